@@ -1,0 +1,59 @@
+# Build helpers shared by every folder of the project.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+endif()
+
+add_library(cobbleton_options INTERFACE)
+target_compile_options(cobbleton_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(COBBLETON_WERROR)
+    target_compile_options(cobbleton_options INTERFACE -Werror)
+endif()
+if(COBBLETON_SANITIZE)
+    target_compile_options(cobbleton_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                       -fno-sanitize-recover=undefined)
+    target_link_options(cobbleton_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(cobbleton_options INTERFACE "${PROJECT_SOURCE_DIR}/src")
+
+# Adds every subfolder of DIR (recursively) that has a CMakeLists.txt.
+function(cobbleton_add_subdirectories dir)
+    file(GLOB_RECURSE lists CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*/CMakeLists.txt")
+    list(SORT lists)
+    foreach(list_file IN LISTS lists)
+        get_filename_component(sub "${list_file}" DIRECTORY)
+        add_subdirectory("${sub}")
+    endforeach()
+endfunction()
+
+# cobbleton_library(<name> [DEPS targets...])
+# A static library made of the .cpp files of the current folder and of its subfolders
+# that have no CMakeLists.txt of their own. Its target is cobbleton_<name>.
+function(cobbleton_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    set(target cobbleton_${name})
+    if(sources)
+        add_library(${target} STATIC ${sources} ${headers})
+        target_link_libraries(${target} PUBLIC cobbleton_options ${ARG_DEPS})
+    else()
+        add_library(${target} INTERFACE ${headers})
+        target_link_libraries(${target} INTERFACE cobbleton_options ${ARG_DEPS})
+    endif()
+endfunction()
+
+# cobbleton_test(<name> [DEPS targets...])
+# One GoogleTest executable, test_<name>, made of the .cpp files of the current folder.
+function(cobbleton_test name)
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    set(target test_${name})
+    add_executable(${target} ${sources})
+    target_link_libraries(${target} PRIVATE cobbleton_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    target_compile_definitions(${target} PRIVATE COBBLETON_ASSETS_DIR="${COBBLETON_ASSETS_DIR}"
+                                                 COBBLETON_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${name})
+endfunction()

@@ -1,0 +1,84 @@
+#include "main/Player.h"
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "platform/engine/Debug.h"
+
+namespace Cobbleton::Player {
+
+using namespace Kestrel::Engine;
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::filesystem::path(xdg) / "cobbleton";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".local" / "share" / "cobbleton";
+    }
+    return std::filesystem::current_path() / ".cobbleton";
+}
+
+Player::Player(PlayerOptions options) : options_(std::move(options)) {
+    if (options_.fixedStep) {
+        manualClock_ = std::make_shared<ManualClock>();
+        loop_ = std::make_unique<FrameLoop>(manualClock_);
+        driver_ = std::make_unique<FrameDriver>(*loop_, manualClock_, options_.deltaTime);
+    } else {
+        loop_ = std::make_unique<FrameLoop>(std::make_shared<SystemClock>());
+        driver_ = std::make_unique<FrameDriver>(*loop_, FrameDriver::DefaultTargetFrameRate);
+    }
+    events_ = std::make_unique<PlatformEvents>(*loop_);
+    events_->OnEvent().Add([this](const PlatformEvent& event) { OnPlatformEvent(event); });
+    if (options_.script) {
+        script_ = InputScript::Load(*options_.script);
+    }
+    std::filesystem::create_directories(options_.dataDir);
+}
+
+Player::~Player() = default;
+
+void Player::OnPlatformEvent(const PlatformEvent& event) {
+    std::visit(
+        [this](const auto& e) {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, QuitEvent>) {
+                quitRequested_ = true;
+            } else if constexpr (std::is_same_v<T, FocusEvent>) {
+                Debug::Log(e.hasFocus ? "focus gained" : "focus lost");
+            } else if constexpr (std::is_same_v<T, PauseEvent>) {
+                Debug::Log(e.paused ? "paused" : "resumed");
+            }
+        },
+        event);
+}
+
+bool Player::LimitReached() const {
+    const auto& time = loop_->Time();
+    if (options_.frames && time.FrameCount() >= *options_.frames) {
+        return true;
+    }
+    return options_.seconds && time.RealtimeSinceStartup() >= *options_.seconds;
+}
+
+int Player::Run(const std::atomic<bool>& stopRequested) {
+    Debug::Log(fmt::format("cobbleton: content \"{}\", data \"{}\", seed {}", options_.contentDir.string(),
+                           options_.dataDir.string(), options_.seed));
+    while (!quitRequested_ && !LimitReached()) {
+        if (stopRequested.load()) {
+            // Lose focus first, so that what the game saves on focus loss is saved, then quit.
+            events_->Enqueue(FocusEvent{false});
+            driver_->RunFrame();
+            break;
+        }
+        if (script_) {
+            script_->QueueDue(loop_->Time().RealtimeSinceStartup(), *events_);
+        }
+        driver_->RunFrame();
+    }
+    Debug::Log(fmt::format("cobbleton: stopped after {} frames", loop_->Time().FrameCount()));
+    return 0;
+}
+
+}  // namespace Cobbleton::Player

@@ -1,0 +1,169 @@
+#include "platform/engine/FrameLoop.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/FrameDriver.h"
+
+namespace Kestrel::Engine {
+namespace {
+
+struct Recorder {
+    std::vector<std::string> calls;
+    static void Record(void* context) {
+        auto* entry = static_cast<std::pair<Recorder*, std::string>*>(context);
+        entry->first->calls.push_back(entry->second);
+    }
+};
+
+class FrameLoopTest : public ::testing::Test {
+protected:
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    FrameLoop loop{clock};
+    FrameDriver driver{loop, clock, 0.02f};
+};
+
+TEST_F(FrameLoopTest, PointsAndSlotsRunInTheDocumentedOrder) {
+    Recorder recorder;
+    std::vector<SlotRegistration> registrations;
+    const std::vector<std::pair<FrameSlot, std::string>> slots = {
+        {FrameSlot::DestroyObjects, "destroy"},   {FrameSlot::LateTweens, "lateTweens"},
+        {FrameSlot::LateTickables, "lateTick"},   {FrameSlot::VirtualCamera, "vcam"},
+        {FrameSlot::EcsCleanup, "ecsCleanup"},    {FrameSlot::EcsLateUpdate, "ecsLate"},
+        {FrameSlot::ComponentLateUpdate, "late"}, {FrameSlot::Tweens, "tweens"},
+        {FrameSlot::Tickables, "tick"},           {FrameSlot::EcsUpdate, "ecsUpdate"},
+        {FrameSlot::ComponentUpdate, "update"},   {FrameSlot::Physics, "physics"},
+        {FrameSlot::FixedEcs, "ecsFixed"},        {FrameSlot::Content, "content"},
+        {FrameSlot::WebRequests, "web"},          {FrameSlot::PlatformEvents, "platform"},
+        {FrameSlot::Input, "input"},
+    };
+    for (const auto& [slot, name] : slots) {
+        registrations.push_back(loop.Register(slot, [&recorder, name = name] { recorder.calls.push_back(name); }));
+    }
+    std::vector<std::pair<Recorder*, std::string>> contexts = {
+        {&recorder, "@last"},   {&recorder, "@postLate"}, {&recorder, "@preLate"}, {&recorder, "@update"},
+        {&recorder, "@preUpdate"}, {&recorder, "@fixed"}, {&recorder, "@early"},
+    };
+    const FramePoint points[] = {FramePoint::LastPostLateUpdate, FramePoint::PostLateUpdate,
+                                 FramePoint::PreLateUpdate,      FramePoint::Update,
+                                 FramePoint::PreUpdate,          FramePoint::FixedUpdate,
+                                 FramePoint::EarlyUpdate};
+    for (std::size_t i = 0; i < contexts.size(); ++i) {
+        loop.Post(points[i], FrameCallback{&Recorder::Record, &contexts[i]});
+    }
+    driver.RunFrame();
+    const std::vector<std::string> expected = {
+        "input",      "platform", "web",     "content",    "@early",    "ecsFixed",  "physics",
+        "@fixed",     "@preUpdate", "update", "ecsUpdate", "tick",      "tweens",    "@update",
+        "@preLate",   "late",     "ecsLate", "ecsCleanup", "vcam",      "lateTick",  "lateTweens",
+        "@postLate",  "@last",    "destroy"};
+    EXPECT_EQ(recorder.calls, expected);
+}
+
+struct Reposting {
+    FrameLoop* loop;
+    std::vector<std::int64_t> frames;
+    int reposts;
+    static void Invoke(void* raw) {
+        auto* self = static_cast<Reposting*>(raw);
+        self->frames.push_back(self->loop->Time().FrameCount());
+        if (self->reposts-- > 0) {
+            self->loop->Post(FramePoint::Update, FrameCallback{&Invoke, raw});
+        }
+    }
+};
+
+TEST_F(FrameLoopTest, ContinuationPostedWhileServingItsPointWaitsForTheNextFrame) {
+    Reposting context{&loop, {}, 2};
+    loop.Post(FramePoint::Update, FrameCallback{&Reposting::Invoke, &context});
+    driver.RunFrames(4);
+    EXPECT_EQ(context.frames, (std::vector<std::int64_t>{1, 2, 3}));
+}
+
+TEST_F(FrameLoopTest, ContinuationPostedFromAnEarlierPointRunsInTheSameFrame) {
+    std::vector<std::int64_t> ran;
+    struct Context {
+        FrameLoop* loop;
+        std::vector<std::int64_t>* ran;
+    } context{&loop, &ran};
+    auto registration = loop.Register(FrameSlot::ComponentUpdate, [&] {
+        loop.Post(FramePoint::PreLateUpdate, FrameCallback{[](void* raw) {
+                                                               auto* c = static_cast<Context*>(raw);
+                                                               c->ran->push_back(c->loop->Time().FrameCount());
+                                                           },
+                                                           &context});
+    });
+    driver.RunFrames(2);
+    EXPECT_EQ(ran, (std::vector<std::int64_t>{1, 2}));
+}
+
+TEST_F(FrameLoopTest, FixedStepsFollowScaledTime) {
+    int fixedSteps = 0;
+    float fixedDelta = 0;
+    auto registration = loop.Register(FrameSlot::FixedEcs, [&] {
+        ++fixedSteps;
+        fixedDelta = loop.Time().DeltaTime();
+    });
+    driver.RunFrames(10);  // 0.2 s at a 0.02 s fixed step
+    EXPECT_EQ(fixedSteps, 10);
+    EXPECT_FLOAT_EQ(fixedDelta, 0.02f);
+
+    loop.Time().SetTimeScale(0.5f);
+    fixedSteps = 0;
+    driver.RunFrames(10);
+    EXPECT_EQ(fixedSteps, 5);
+
+    loop.Time().SetTimeScale(0);
+    fixedSteps = 0;
+    driver.RunFrames(10);
+    EXPECT_EQ(fixedSteps, 0);
+    EXPECT_FLOAT_EQ(loop.Time().DeltaTime(), 0);
+    EXPECT_FLOAT_EQ(loop.Time().UnscaledDeltaTime(), 0.02f);
+}
+
+TEST_F(FrameLoopTest, ClocksMoveWithFramesAndInTheBackground) {
+    const auto utcStart = loop.Time().UtcNow();
+    driver.RunFrames(50);
+    EXPECT_NEAR(loop.Time().RealtimeSinceStartup(), 1.0, 1e-6);
+    EXPECT_NEAR(loop.Time().TimeSinceStartup(), 1.0, 1e-5);
+    driver.AdvanceInBackground(900);
+    EXPECT_NEAR(loop.Time().RealtimeSinceStartup(), 901.0, 1e-6);
+    EXPECT_NEAR(loop.Time().TimeSinceStartup(), 1.0, 1e-5);  // scaled time only moves with frames
+    EXPECT_NEAR(std::chrono::duration<double>(loop.Time().UtcNow() - utcStart).count(), 901.0, 1e-3);
+    EXPECT_EQ(loop.Time().FrameCount(), 50);
+}
+
+TEST_F(FrameLoopTest, AFailingCallbackIsLoggedAndTheFrameGoesOn) {
+    int after = 0;
+    auto failing = loop.Register(FrameSlot::ComponentUpdate, [] { throw std::runtime_error("broken update"); });
+    auto next = loop.Register(FrameSlot::ComponentUpdate, [&] { ++after; });
+    testing::internal::CaptureStderr();
+    driver.RunFrames(2);
+    const auto log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(after, 2);
+    EXPECT_NE(log.find("broken update"), std::string::npos);
+}
+
+TEST_F(FrameLoopTest, RegistrationEndsWithItsHandleEvenDuringItsSlot) {
+    int calls = 0;
+    SlotRegistration other;
+    auto first = loop.Register(FrameSlot::Tickables, [&] { other.Reset(); });
+    other = loop.Register(FrameSlot::Tickables, [&] { ++calls; });
+    driver.RunFrames(3);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(FrameLoopCurrentTest, NewestLoopIsCurrentUntilDestroyed) {
+    FrameLoop outer;
+    EXPECT_EQ(&FrameLoop::Current(), &outer);
+    {
+        FrameLoop inner;
+        EXPECT_EQ(&FrameLoop::Current(), &inner);
+    }
+    EXPECT_EQ(&FrameLoop::Current(), &outer);
+}
+
+}  // namespace
+}  // namespace Kestrel::Engine
