@@ -27,13 +27,26 @@ function(cobbleton_add_subdirectories dir)
     endforeach()
 endfunction()
 
+# The .cpp and .h files below the current folder, leaving out subfolders that are targets of their own.
+function(cobbleton_collect_sources out_sources out_headers)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    file(GLOB_RECURSE nested CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+    foreach(list_file IN LISTS nested)
+        get_filename_component(nested_dir "${list_file}" DIRECTORY)
+        list(FILTER sources EXCLUDE REGEX "^${nested_dir}/")
+        list(FILTER headers EXCLUDE REGEX "^${nested_dir}/")
+    endforeach()
+    set(${out_sources} ${sources} PARENT_SCOPE)
+    set(${out_headers} ${headers} PARENT_SCOPE)
+endfunction()
+
 # cobbleton_library(<name> [DEPS targets...])
 # A static library made of the .cpp files of the current folder and of its subfolders
 # that have no CMakeLists.txt of their own. Its target is cobbleton_<name>.
 function(cobbleton_library name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-    file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    cobbleton_collect_sources(sources headers)
     set(target cobbleton_${name})
     if(sources)
         add_library(${target} STATIC ${sources} ${headers})
@@ -45,10 +58,11 @@ function(cobbleton_library name)
 endfunction()
 
 # cobbleton_test(<name> [DEPS targets...])
-# One GoogleTest executable, test_<name>, made of the .cpp files of the current folder.
+# One GoogleTest executable, test_<name>, made of the .cpp files of the current folder
+# (and of its subfolders that have no CMakeLists.txt of their own).
 function(cobbleton_test name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    cobbleton_collect_sources(sources headers)
     set(target test_${name})
     add_executable(${target} ${sources})
     target_link_libraries(${target} PRIVATE cobbleton_options ${ARG_DEPS} GTest::gmock GTest::gtest_main)
