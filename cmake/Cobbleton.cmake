@@ -7,6 +7,9 @@ endif()
 
 add_library(cobbleton_options INTERFACE)
 target_compile_options(cobbleton_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# g++ 12 reports false "may be used uninitialized" warnings through std::variant and std::optional
+# at -O2 and above; the debug build keeps the warning.
+target_compile_options(cobbleton_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Wno-maybe-uninitialized>)
 if(COBBLETON_WERROR)
     target_compile_options(cobbleton_options INTERFACE -Werror)
 endif()
