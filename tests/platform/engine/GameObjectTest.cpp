@@ -17,9 +17,9 @@
 namespace Kestrel::Engine {
 namespace {
 
+using ::testing::ElementsAre;
 using Testing::Recorder;
 using Testing::RecorderLog;
-using ::testing::ElementsAre;
 
 class ITapHandler {
 public:
@@ -153,7 +153,8 @@ TEST_F(GameObjectTest, ReparentingKeepsTheWorldPoseOrTheLocalOne) {
 
     child.SetParent(&parent, true);
     ExpectNear(child.Position(), {10, 0, 4});
-    ExpectNear(child.LocalPosition(), {-2, 0, 0});  // 4 forward in the world is 2 left of the turned, doubled parent
+    ExpectNear(child.LocalPosition(),
+               {-2, 0, 0});  // 4 forward in the world is 2 left of the turned, doubled parent
     ExpectNear(child.LocalEulerAngles(), {0, 0, 0}, 1e-3f);
     ExpectNear(child.LocalScale(), {0.5f, 0.5f, 0.5f});
     ExpectNear(child.LossyScale(), {1, 1, 1});

@@ -88,7 +88,8 @@ TEST(QuaternionTest, InterpolationAndAnglesBetweenRotations) {
     const Quaternion negated{-b.x, -b.y, -b.z, -b.w};
     EXPECT_NE(negated, b);
     EXPECT_NEAR(Quaternion::Angle(b, negated), 0, 1e-3f);
-    ExpectNear(Quaternion::FromToRotation(Vector3::Forward(), Vector3::Back()) * Vector3::Forward(), Vector3::Back());
+    ExpectNear(Quaternion::FromToRotation(Vector3::Forward(), Vector3::Back()) * Vector3::Forward(),
+               Vector3::Back());
 }
 
 TEST(MatrixTest, TrsAndItsInverseUndoEachOther) {
@@ -100,7 +101,8 @@ TEST(MatrixTest, TrsAndItsInverseUndoEachOther) {
         }
     }
     const Vector3 p{0.5f, -1, 2};
-    ExpectNear(m.MultiplyPoint3x4(p), Vector3{1, 2, 3} + Quaternion::Euler(10, 20, 30) * Vector3{1, -0.5f, 6});
+    ExpectNear(m.MultiplyPoint3x4(p),
+               Vector3{1, 2, 3} + Quaternion::Euler(10, 20, 30) * Vector3{1, -0.5f, 6});
     ExpectNear(m.Inverse().MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p);
     EXPECT_EQ(Matrix4x4::Scale({0, 1, 1}).Inverse(), Matrix4x4::Zero());
 }
@@ -112,8 +114,8 @@ TEST(MathfTest, ApproximatelyIsRelativeWithAFloorNearZero) {
         bool expected;
     };
     const Case cases[] = {
-        {1.0f, 1.0000001f, true},  {1.0f, 1.00001f, false},         {1e6f, 1e6f + 0.5f, true},
-        {0.0f, 1e-45f, true},      {0.0f, 8 * Mathf::Epsilon, false}, {0.0f, 1e-30f, false},
+        {1.0f, 1.0000001f, true}, {1.0f, 1.00001f, false},           {1e6f, 1e6f + 0.5f, true},
+        {0.0f, 1e-45f, true},     {0.0f, 8 * Mathf::Epsilon, false}, {0.0f, 1e-30f, false},
         {-2.0f, -2.0f, true},
     };
     for (const auto& c : cases) {
