@@ -340,7 +340,7 @@ bool Raycast(const WorldShape& shape, Vector3 origin, Vector3 direction, float m
             }
         }
     }
-    if (best > maxDistance) {
+    if (best == std::numeric_limits<float>::infinity() || best > maxDistance) {
         return false;
     }
     distance = best;
