@@ -36,6 +36,16 @@ void RemoveAll(const fs::path& path) {
     fs::remove_all(path, ignored);
 }
 
+// File system failures reach callers as IOException, whatever call met them.
+template <class Action>
+auto Guarded(Action&& action) -> decltype(action()) {
+    try {
+        return action();
+    } catch (const fs::filesystem_error& error) {
+        throw IOException(error.what());
+    }
+}
+
 [[noreturn]] void FailRename(const fs::path& from, const fs::path& to, int error) {
     throw IOException("Cannot move " + from.string() + " to " + to.string() + ": " + std::strerror(error));
 }
@@ -51,8 +61,10 @@ void Rename(const fs::path& from, const fs::path& to) {
 FileStoragePersistence::FileStoragePersistence(fs::path saveLocation, std::string fileExtension)
     : saveLocation_(Normalized(std::move(saveLocation))),
       fileExtension_(fileExtension.starts_with('.') ? std::move(fileExtension) : "." + fileExtension) {
-    Recover();
-    fs::create_directories(saveLocation_);
+    Guarded([&] {
+        Recover();
+        fs::create_directories(saveLocation_);
+    });
 }
 
 fs::path FileStoragePersistence::Sibling(const char* suffix) const {
@@ -101,22 +113,26 @@ void FileStoragePersistence::WriteChunk(const fs::path& root, const std::string&
 }
 
 bool FileStoragePersistence::ChunkExists(const std::string& key) {
-    std::error_code error;
-    return fs::exists(ChunkPath(saveLocation_, key), error);
+    return Guarded([&] {
+        std::error_code error;
+        return fs::exists(ChunkPath(saveLocation_, key), error);
+    });
 }
 
 void FileStoragePersistence::CreateChunk(const std::string& key, std::string_view text) {
-    WriteChunk(saveLocation_, key, text, true);
+    return Guarded([&] { WriteChunk(saveLocation_, key, text, true); });
 }
 
 void FileStoragePersistence::SaveChunk(const std::string& key, std::string_view text) {
-    WriteChunk(saveLocation_, key, text, true);
+    return Guarded([&] { WriteChunk(saveLocation_, key, text, true); });
 }
 
 std::string FileStoragePersistence::LoadChunk(const std::string& key) {
-    const fs::path file = ChunkPath(saveLocation_, key);
-    CheckInside(saveLocation_, file);
-    return FileUtility::ReadAll(file);
+    return Guarded([&] {
+        const fs::path file = ChunkPath(saveLocation_, key);
+        CheckInside(saveLocation_, file);
+        return FileUtility::ReadAll(file);
+    });
 }
 
 ChunkTexts FileStoragePersistence::ListChunks(const fs::path& folder) const {
@@ -137,20 +153,22 @@ ChunkTexts FileStoragePersistence::ListChunks(const fs::path& folder) const {
 }
 
 std::vector<std::pair<std::string, ChunkTexts>> FileStoragePersistence::GetChunks() {
-    fs::create_directories(saveLocation_);
-    std::vector<std::pair<std::string, ChunkTexts>> folders;
-    folders.emplace_back(std::string(), ListChunks(saveLocation_));
-    std::set<std::string> subfolders;
-    for (const auto& entry : fs::directory_iterator(saveLocation_)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.symlink_status().type() == fs::file_type::directory && IsValidChunkName(name)) {
-            subfolders.insert(name);
+    return Guarded([&] {
+        fs::create_directories(saveLocation_);
+        std::vector<std::pair<std::string, ChunkTexts>> folders;
+        folders.emplace_back(std::string(), ListChunks(saveLocation_));
+        std::set<std::string> subfolders;
+        for (const auto& entry : fs::directory_iterator(saveLocation_)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.symlink_status().type() == fs::file_type::directory && IsValidChunkName(name)) {
+                subfolders.insert(name);
+            }
         }
-    }
-    for (const auto& name : subfolders) {
-        folders.emplace_back(name, ListChunks(saveLocation_ / name));
-    }
-    return folders;
+        for (const auto& name : subfolders) {
+            folders.emplace_back(name, ListChunks(saveLocation_ / name));
+        }
+        return folders;
+    });
 }
 
 void FileStoragePersistence::SetChunks(const ChunkTexts& chunks) {
@@ -160,64 +178,69 @@ void FileStoragePersistence::SetChunks(const ChunkTexts& chunks) {
 }
 
 void FileStoragePersistence::ClearChunks() {
-    std::error_code error;
-    if (!fs::exists(saveLocation_, error)) {
-        return;
-    }
-    // Moved aside first, so that a crash never leaves half a save behind.
-    const fs::path removed = Sibling(".removed");
-    RemoveAll(removed);
-    Rename(saveLocation_, removed);
-    FileUtility::SyncDirectory(ParentOf(saveLocation_));
-    RemoveAll(removed);
+    return Guarded([&] {
+        std::error_code error;
+        if (!fs::exists(saveLocation_, error)) {
+            return;
+        }
+        // Moved aside first, so that a crash never leaves half a save behind.
+        const fs::path removed = Sibling(".removed");
+        RemoveAll(removed);
+        Rename(saveLocation_, removed);
+        FileUtility::SyncDirectory(ParentOf(saveLocation_));
+        RemoveAll(removed);
+    });
 }
 
 void FileStoragePersistence::ReplaceChunks(const ChunkTexts& chunks) {
-    for (const auto& chunk : chunks) {
-        ValidateChunkKey(chunk.first);
-    }
-    if (chunks.empty()) {
-        ClearChunks();  // no folder until the next write
-        return;
-    }
-    const fs::path incoming = Sibling(".incoming");
-    const fs::path parent = ParentOf(saveLocation_);
-    RemoveAll(incoming);
-    try {
-        fs::create_directories(incoming);
-        std::set<fs::path> folders{incoming};
-        for (const auto& [key, text] : chunks) {
-            WriteChunk(incoming, key, text, false);
-            folders.insert(ChunkPath(incoming, key).parent_path());
+    return Guarded([&] {
+        for (const auto& chunk : chunks) {
+            ValidateChunkKey(chunk.first);
         }
-        for (const auto& folder : folders) {
-            FileUtility::SyncDirectory(folder);
-        }
-        std::error_code error;
-        if (!fs::exists(saveLocation_, error)) {
-            Rename(incoming, saveLocation_);
-            FileUtility::SyncDirectory(parent);
+        if (chunks.empty()) {
+            ClearChunks();  // no folder until the next write
             return;
         }
-        if (::renameat2(AT_FDCWD, incoming.c_str(), AT_FDCWD, saveLocation_.c_str(), RENAME_EXCHANGE) == 0) {
-            FileUtility::SyncDirectory(parent);
-        } else if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
-            // No atomic exchange on this file system: two renames, undone on start-up if cut.
-            const fs::path previous = Sibling(".previous");
-            RemoveAll(previous);
-            Rename(saveLocation_, previous);
-            Rename(incoming, saveLocation_);
-            FileUtility::SyncDirectory(parent);
-            RemoveAll(previous);
-            return;
-        } else {
-            FailRename(incoming, saveLocation_, errno);
-        }
-    } catch (...) {
+        const fs::path incoming = Sibling(".incoming");
+        const fs::path parent = ParentOf(saveLocation_);
         RemoveAll(incoming);
-        throw;
-    }
-    RemoveAll(incoming);  // now the old folder
+        try {
+            fs::create_directories(incoming);
+            std::set<fs::path> folders{incoming};
+            for (const auto& [key, text] : chunks) {
+                WriteChunk(incoming, key, text, false);
+                folders.insert(ChunkPath(incoming, key).parent_path());
+            }
+            for (const auto& folder : folders) {
+                FileUtility::SyncDirectory(folder);
+            }
+            std::error_code error;
+            if (!fs::exists(saveLocation_, error)) {
+                Rename(incoming, saveLocation_);
+                FileUtility::SyncDirectory(parent);
+                return;
+            }
+            if (::renameat2(AT_FDCWD, incoming.c_str(), AT_FDCWD, saveLocation_.c_str(), RENAME_EXCHANGE) ==
+                0) {
+                FileUtility::SyncDirectory(parent);
+            } else if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) {
+                // No atomic exchange on this file system: two renames, undone on start-up if cut.
+                const fs::path previous = Sibling(".previous");
+                RemoveAll(previous);
+                Rename(saveLocation_, previous);
+                Rename(incoming, saveLocation_);
+                FileUtility::SyncDirectory(parent);
+                RemoveAll(previous);
+                return;
+            } else {
+                FailRename(incoming, saveLocation_, errno);
+            }
+        } catch (...) {
+            RemoveAll(incoming);
+            throw;
+        }
+        RemoveAll(incoming);  // now the old folder
+    });
 }
 
 }  // namespace Kestrel
