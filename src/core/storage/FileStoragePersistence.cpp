@@ -59,8 +59,10 @@ void Rename(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 FileStoragePersistence::FileStoragePersistence(fs::path saveLocation, std::string fileExtension)
-    : saveLocation_(Normalized(std::move(saveLocation))),
-      fileExtension_(fileExtension.starts_with('.') ? std::move(fileExtension) : "." + fileExtension) {
+    : saveLocation_(Normalized(std::move(saveLocation))), fileExtension_(std::move(fileExtension)) {
+    if (!fileExtension_.starts_with('.')) {
+        fileExtension_.insert(fileExtension_.begin(), '.');
+    }
     Guarded([&] {
         Recover();
         fs::create_directories(saveLocation_);
@@ -68,7 +70,10 @@ FileStoragePersistence::FileStoragePersistence(fs::path saveLocation, std::strin
 }
 
 fs::path FileStoragePersistence::Sibling(const char* suffix) const {
-    return ParentOf(saveLocation_) / ("." + saveLocation_.filename().string() + suffix);
+    std::string name = saveLocation_.filename().string();
+    name.insert(name.begin(), '.');
+    name += suffix;
+    return ParentOf(saveLocation_) / name;
 }
 
 void FileStoragePersistence::Recover() {
