@@ -1,6 +1,7 @@
 #include "platform/engine/FrameLoop.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,22 +30,31 @@ TEST_F(FrameLoopTest, PointsAndSlotsRunInTheDocumentedOrder) {
     Recorder recorder;
     std::vector<SlotRegistration> registrations;
     const std::vector<std::pair<FrameSlot, std::string>> slots = {
-        {FrameSlot::DestroyObjects, "destroy"},   {FrameSlot::LateTweens, "lateTweens"},
-        {FrameSlot::LateTickables, "lateTick"},   {FrameSlot::VirtualCamera, "vcam"},
-        {FrameSlot::EcsCleanup, "ecsCleanup"},    {FrameSlot::EcsLateUpdate, "ecsLate"},
-        {FrameSlot::ComponentLateUpdate, "late"}, {FrameSlot::Tweens, "tweens"},
-        {FrameSlot::Tickables, "tick"},           {FrameSlot::EcsUpdate, "ecsUpdate"},
-        {FrameSlot::ComponentUpdate, "update"},   {FrameSlot::Physics, "physics"},
-        {FrameSlot::FixedEcs, "ecsFixed"},        {FrameSlot::Content, "content"},
-        {FrameSlot::WebRequests, "web"},          {FrameSlot::PlatformEvents, "platform"},
+        {FrameSlot::DestroyObjects, "destroy"},
+        {FrameSlot::LateTweens, "lateTweens"},
+        {FrameSlot::LateTickables, "lateTick"},
+        {FrameSlot::VirtualCamera, "vcam"},
+        {FrameSlot::EcsCleanup, "ecsCleanup"},
+        {FrameSlot::EcsLateUpdate, "ecsLate"},
+        {FrameSlot::ComponentLateUpdate, "late"},
+        {FrameSlot::Tweens, "tweens"},
+        {FrameSlot::Tickables, "tick"},
+        {FrameSlot::EcsUpdate, "ecsUpdate"},
+        {FrameSlot::ComponentUpdate, "update"},
+        {FrameSlot::Physics, "physics"},
+        {FrameSlot::FixedEcs, "ecsFixed"},
+        {FrameSlot::Content, "content"},
+        {FrameSlot::WebRequests, "web"},
+        {FrameSlot::PlatformEvents, "platform"},
         {FrameSlot::Input, "input"},
     };
     for (const auto& [slot, name] : slots) {
-        registrations.push_back(loop.Register(slot, [&recorder, name = name] { recorder.calls.push_back(name); }));
+        registrations.push_back(
+            loop.Register(slot, [&recorder, name = name] { recorder.calls.push_back(name); }));
     }
     std::vector<std::pair<Recorder*, std::string>> contexts = {
-        {&recorder, "@last"},   {&recorder, "@postLate"}, {&recorder, "@preLate"}, {&recorder, "@update"},
-        {&recorder, "@preUpdate"}, {&recorder, "@fixed"}, {&recorder, "@early"},
+        {&recorder, "@last"},      {&recorder, "@postLate"}, {&recorder, "@preLate"}, {&recorder, "@update"},
+        {&recorder, "@preUpdate"}, {&recorder, "@fixed"},    {&recorder, "@early"},
     };
     const FramePoint points[] = {FramePoint::LastPostLateUpdate, FramePoint::PostLateUpdate,
                                  FramePoint::PreLateUpdate,      FramePoint::Update,
@@ -55,10 +65,10 @@ TEST_F(FrameLoopTest, PointsAndSlotsRunInTheDocumentedOrder) {
     }
     driver.RunFrame();
     const std::vector<std::string> expected = {
-        "input",      "platform", "web",     "content",    "@early",    "ecsFixed",  "physics",
-        "@fixed",     "@preUpdate", "update", "ecsUpdate", "tick",      "tweens",    "@update",
-        "@preLate",   "late",     "ecsLate", "ecsCleanup", "vcam",      "lateTick",  "lateTweens",
-        "@postLate",  "@last",    "destroy"};
+        "input",   "platform", "web",        "content",   "@early",    "ecsFixed",
+        "physics", "@fixed",   "@preUpdate", "update",    "ecsUpdate", "tick",
+        "tweens",  "@update",  "@preLate",   "late",      "ecsLate",   "ecsCleanup",
+        "vcam",    "lateTick", "lateTweens", "@postLate", "@last",     "destroy"};
     EXPECT_EQ(recorder.calls, expected);
 }
 
@@ -89,11 +99,12 @@ TEST_F(FrameLoopTest, ContinuationPostedFromAnEarlierPointRunsInTheSameFrame) {
         std::vector<std::int64_t>* ran;
     } context{&loop, &ran};
     auto registration = loop.Register(FrameSlot::ComponentUpdate, [&] {
-        loop.Post(FramePoint::PreLateUpdate, FrameCallback{[](void* raw) {
-                                                               auto* c = static_cast<Context*>(raw);
-                                                               c->ran->push_back(c->loop->Time().FrameCount());
-                                                           },
-                                                           &context});
+        loop.Post(FramePoint::PreLateUpdate,
+                  FrameCallback{[](void* raw) {
+                                    auto* c = static_cast<Context*>(raw);
+                                    c->ran->push_back(c->loop->Time().FrameCount());
+                                },
+                                &context});
     });
     driver.RunFrames(2);
     EXPECT_EQ(ran, (std::vector<std::int64_t>{1, 2}));
@@ -137,7 +148,8 @@ TEST_F(FrameLoopTest, ClocksMoveWithFramesAndInTheBackground) {
 
 TEST_F(FrameLoopTest, AFailingCallbackIsLoggedAndTheFrameGoesOn) {
     int after = 0;
-    auto failing = loop.Register(FrameSlot::ComponentUpdate, [] { throw std::runtime_error("broken update"); });
+    auto failing =
+        loop.Register(FrameSlot::ComponentUpdate, [] { throw std::runtime_error("broken update"); });
     auto next = loop.Register(FrameSlot::ComponentUpdate, [&] { ++after; });
     testing::internal::CaptureStderr();
     driver.RunFrames(2);
@@ -162,6 +174,42 @@ TEST(FrameLoopCurrentTest, NewestLoopIsCurrentUntilDestroyed) {
         FrameLoop inner;
         EXPECT_EQ(&FrameLoop::Current(), &inner);
     }
+    EXPECT_EQ(&FrameLoop::Current(), &outer);
+}
+
+// A queued continuation that, when cancelled, queues one more once (as an unwinding wait may).
+struct Cancellable {
+    FrameLoop* loop;
+    std::vector<std::string>* log;
+    std::string name;
+    bool requeue;
+    static void Invoke(void* raw) {
+        static_cast<Cancellable*>(raw)->log->push_back("ran " + static_cast<Cancellable*>(raw)->name);
+    }
+    static void Cancel(void* raw) {
+        auto* self = static_cast<Cancellable*>(raw);
+        self->log->push_back("cancelled " + self->name);
+        EXPECT_EQ(&FrameLoop::Current(), self->loop);
+        if (std::exchange(self->requeue, false)) {
+            self->loop->Post(FramePoint::EarlyUpdate, FrameCallback{&Invoke, raw, &Cancel});
+        }
+    }
+};
+
+TEST(FrameLoopDestructionTest, QueuedContinuationsAreCancelledInQueueOrderUntilNoneRemain) {
+    std::vector<std::string> log;
+    FrameLoop outer;
+    int dropped = 0;
+    {
+        FrameLoop loop;
+        Cancellable a{&loop, &log, "a", true};
+        Cancellable b{&loop, &log, "b", false};
+        loop.Post(FramePoint::Update, FrameCallback{&Cancellable::Invoke, &a, &Cancellable::Cancel});
+        loop.Post(FramePoint::Update, FrameCallback{[](void* d) { ++*static_cast<int*>(d); }, &dropped});
+        loop.Post(FramePoint::Update, FrameCallback{&Cancellable::Invoke, &b, &Cancellable::Cancel});
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"cancelled a", "cancelled b", "cancelled a"}));
+    EXPECT_EQ(dropped, 0);
     EXPECT_EQ(&FrameLoop::Current(), &outer);
 }
 
