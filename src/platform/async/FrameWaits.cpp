@@ -146,10 +146,19 @@ void FrameWait::OnServed(void* context) {
         return;
     }
     bool done = false;
+    std::exception_ptr failure;
     try {
         done = wait->Poll();
     } catch (...) {
-        wait->failure_ = std::current_exception();
+        failure = std::current_exception();
+    }
+    if (node->wait == nullptr) {
+        // The poll cancelled the wait's own token: it has ended, and may be gone.
+        Pool().Recycle(node);
+        return;
+    }
+    if (failure) {
+        wait->failure_ = std::move(failure);
         wait->End(State::Failed, false);
         return;
     }

@@ -44,8 +44,11 @@ namespace Kestrel {
 // SuppressCancellation() answers true (false when it ended normally).
 //
 // The loop going away. When its FrameLoop is destroyed, a wait still queued ends as cancelled
-// (an OperationCanceledException without a token), while the loop still exists; waits started
-// during that end the same way. No coroutine is left suspended on a loop that is gone.
+// (an OperationCanceledException without a token), while the loop still exists and is still the
+// current one; waits that the unwinding coroutines start on it end the same way. No coroutine is
+// left suspended on a loop that is gone.
+//
+// Main thread only: the loop and the recycled nodes are not guarded against other threads.
 //
 // Waiting allocates nothing: the wait lives in the awaiting coroutine's frame and the loop queues
 // a small recycled node for it. ToTask(wait) turns a wait into a task, for WhenAll and WhenAny.

@@ -254,6 +254,19 @@ TEST(FrameWaitTest, APredicateThatThrowsFailsTheWait) {
     EXPECT_THROW(task.Result(), ArgumentException);
 }
 
+TEST(FrameWaitTest, APredicateThatCancelsItsOwnWaitEndsItCancelled) {
+    FrameHarness harness;
+    CancellationTokenSource source;
+    auto cancelling = [&source] {
+        source.Cancel();
+        return true;
+    };
+    auto task = ToTask(WaitUntil(std::ref(cancelling), source.Token()));
+    harness.RunFrame();
+    EXPECT_TRUE(task.IsCanceled());
+    EXPECT_EQ(Detail::FrameWaitNodesInUse(), 0u);
+}
+
 TEST(FrameWaitTest, WaitingNeedsAFrameLoop) {
     EXPECT_THROW((void)Yield(), InvalidOperationException);
 }
