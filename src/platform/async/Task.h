@@ -37,8 +37,8 @@ namespace Kestrel {
 // never destroyed while suspended. So dropping every handle of an unfinished task does not stop
 // it: it runs on, detached, and its result is discarded. A failure (not a cancellation) that
 // nobody observed (by awaiting it, reading Result or Exception) goes to UnobservedFailureReport
-// when the last handle goes, or at once for a task that was Forget()-ed. Discarding a task is a
-// compile error ([[nodiscard]]): keep it, await it, or Forget() it.
+// when the last handle goes, or at once for a task that was Forget()-ed. Discarding a task draws
+// a [[nodiscard]] warning (an error in this build): keep it, await it, or Forget() it.
 //
 // Lifetime of what a coroutine points to. A coroutine frame holds its parameters (take them by
 // value: a reference parameter dangles once the caller's statement ends) and whatever `this` or

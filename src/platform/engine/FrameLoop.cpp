@@ -77,9 +77,7 @@ FrameLoop& FrameLoop::Current() {
     return *currentLoop;
 }
 
-FrameLoop* FrameLoop::TryCurrent() {
-    return currentLoop;
-}
+FrameLoop* FrameLoop::TryCurrent() { return currentLoop; }
 
 SlotRegistration FrameLoop::Register(FrameSlot slot, std::function<void()> callback) {
     const auto id = ++lastId_;
