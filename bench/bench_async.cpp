@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/async/CancellationToken.h"
@@ -65,26 +66,41 @@ struct Loop {
 
 enum class Kind { Yield, NextFrame, Delay, WaitUntil };
 
-// Waits again and again (yields, next frames) or once for ever (delays, predicates) until cancelled.
+// Each waits again and again (yields, next frames) or once for ever (delays, predicates) until
+// cancelled.
+Task<> Yielding(CancellationToken token) {
+    while (true) {
+        co_await Yield(token);
+    }
+}
+
+Task<> NextFrames(CancellationToken token) {
+    while (true) {
+        co_await NextFrame(token);
+    }
+}
+
+Task<> Delaying(CancellationToken token) {
+    co_await Delay(1'000'000'000, token);
+}
+
+Task<> WaitingUntil(CancellationToken token, const bool* flag) {
+    auto ready = [flag] { return *flag; };
+    co_await WaitUntil(ready, token);
+}
+
 Task<> Waiting(Kind kind, CancellationToken token, const bool* flag) {
     switch (kind) {
         case Kind::Yield:
-            while (true) {
-                co_await Yield(token);
-            }
+            return Yielding(std::move(token));
         case Kind::NextFrame:
-            while (true) {
-                co_await NextFrame(token);
-            }
+            return NextFrames(std::move(token));
         case Kind::Delay:
-            co_await Delay(1'000'000'000, token);
+            return Delaying(std::move(token));
+        case Kind::WaitUntil:
             break;
-        case Kind::WaitUntil: {
-            auto ready = [flag] { return *flag; };
-            co_await WaitUntil(ready, token);
-            break;
-        }
     }
+    return WaitingUntil(std::move(token), flag);
 }
 
 // The cost of one frame with `range(0)` waits of one kind pending, and what it allocates.
@@ -121,10 +137,10 @@ void BM_FrameWithPendingDelays(benchmark::State& state) {
 void BM_FrameWithPendingWaitUntils(benchmark::State& state) {
     FrameWithPendingWaits(state, Kind::WaitUntil);
 }
-BENCHMARK(BM_FrameWithPendingYields)->Arg(10000);
-BENCHMARK(BM_FrameWithPendingNextFrames)->Arg(10000);
-BENCHMARK(BM_FrameWithPendingDelays)->Arg(10000);
-BENCHMARK(BM_FrameWithPendingWaitUntils)->Arg(10000);
+BENCHMARK(BM_FrameWithPendingYields)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_FrameWithPendingNextFrames)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_FrameWithPendingDelays)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_FrameWithPendingWaitUntils)->Arg(1000)->Arg(10000);
 
 // The loop with nothing pending, for comparison.
 void BM_EmptyFrame(benchmark::State& state) {
