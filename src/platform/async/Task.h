@@ -42,14 +42,16 @@ namespace Kestrel {
 //
 // Lifetime of what a coroutine points to. A coroutine frame holds its parameters (take them by
 // value: a reference parameter dangles once the caller's statement ends) and whatever `this` or
-// captures point to. The rule that keeps frames from outliving those: an object whose coroutines
+// its pointers point to. A lambda that is a coroutine captures nothing: its captures live in the
+// lambda object, which is gone after the call, not in the frame. The rule that keeps frames from outliving those: an object whose coroutines
 // use it cancels them through a token before it dies (typically Cancel() in its destructor or
 // Dispose). Cancelling ends every wait at once, synchronously, so the coroutine unwinds while the
 // object is still whole. Every suspension ends eventually, so no frame leaks even without that:
 // - frame-loop waits end cancelled when their FrameLoop is destroyed;
 // - awaits of a completion source end cancelled when its last CompletionSource handle goes;
 // - awaits of a task end when that task does.
-// Only a coroutine that never lets go (catching every cancellation and waiting again) can leak.
+// Only a coroutine that never lets go can leak: one that catches every cancellation and waits
+// again, or one that holds the last handle of the completion source it awaits.
 //
 // Compiler note (g++ 12): keep each co_await a whole statement or the initializer of a named
 // local, and build lambdas and tasks into named locals first:
