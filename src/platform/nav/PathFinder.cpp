@@ -1,6 +1,5 @@
 #include "platform/nav/PathFinder.h"
 
-#include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
@@ -37,17 +36,14 @@ static_assert(sizeof(Vec3) == 3 * sizeof(float), "Vec3 is passed to Detour as th
 PathFinder::PathFinder(PathFinderSettings settings, Engine::FrameLoop* loop)
     : settings_(settings),
       mesh_(std::make_unique<Detail::TiledNavMesh>(settings_)),
-      filter_(std::make_unique<dtQueryFilter>()) {
+      filter_(std::make_unique<dtQueryFilter>()),
+      crowd_(std::make_unique<Detail::Crowd>()) {
     query_ = dtAllocNavMeshQuery();
     searchQuery_ = dtAllocNavMeshQuery();
-    crowd_ = dtAllocCrowd();
-    if (query_ == nullptr || searchQuery_ == nullptr || crowd_ == nullptr ||
-        dtStatusFailed(query_->init(mesh_->Mesh(), 512)) ||
-        dtStatusFailed(searchQuery_->init(mesh_->Mesh(), settings_.maxSearchNodes)) ||
-        !crowd_->init(settings_.maxCrowdAgents, settings_.maxAgentRadius, mesh_->Mesh())) {
+    if (query_ == nullptr || searchQuery_ == nullptr || dtStatusFailed(query_->init(mesh_->Mesh(), 512)) ||
+        dtStatusFailed(searchQuery_->init(mesh_->Mesh(), settings_.maxSearchNodes))) {
         dtFreeNavMeshQuery(query_);
         dtFreeNavMeshQuery(searchQuery_);
-        dtFreeCrowd(crowd_);
         throw InvalidOperationException("The navigation queries could not be set up");
     }
     polygonScratch_.resize(static_cast<std::size_t>(std::max(settings_.maxPathPolys, 1)));
@@ -61,7 +57,6 @@ PathFinder::PathFinder(PathFinderSettings settings, Engine::FrameLoop* loop)
 PathFinder::~PathFinder() {
     registration_.Reset();
     for (auto* controller : controllers_) {
-        controller->agent_ = -1;
         controller->finder_ = nullptr;
     }
     for (auto* follower : followers_) {
@@ -73,7 +68,6 @@ PathFinder::~PathFinder() {
     for (auto* seeker : seekers_) {
         seeker->finder_ = nullptr;
     }
-    dtFreeCrowd(crowd_);
     dtFreeNavMeshQuery(searchQuery_);
     dtFreeNavMeshQuery(query_);
 }
@@ -320,91 +314,6 @@ void PathFinder::ProcessPaths() {
 
 // ---- agents ----
 
-void PathFinder::StepCrowd(float deltaTime) {
-    bool any = false;
-    for (auto* controller : controllers_) {
-        PathFollower* follower = controller->follower_;
-        const bool wanted = controller->enabled_ && follower != nullptr && follower->enabled_ &&
-                            follower->constrainInsideGraph_;
-        if (!wanted) {
-            if (controller->InCrowd()) {
-                controller->Leave();
-            }
-            continue;
-        }
-        if (!controller->InCrowd()) {
-            continue;
-        }
-        const dtCrowdAgent* agent = crowd_->getAgent(controller->agent_);
-        // Keep the crowd's agent where the follower is: teleports, manual moves, and locked
-        // agents pushed aside by others in the last update.
-        if (agent->state != DT_CROWDAGENT_STATE_WALKING ||
-            HorizontalDistance(ToVec(agent->npos), follower->position_) > 1e-3f) {
-            controller->Leave();
-            controller->Join();
-            agent = controller->InCrowd() ? crowd_->getAgent(controller->agent_) : nullptr;
-            if (agent == nullptr || agent->state != DT_CROWDAGENT_STATE_WALKING) {
-                continue;
-            }
-        }
-        controller->pinned_ = controller->locked_ || !follower->canMove_;
-        const float maxSpeed = controller->target_ ? controller->target_->maxSpeed : follower->maxSpeed_;
-        if (maxSpeed != controller->agentMaxSpeed_ || follower->radius_ != controller->agentRadius_) {
-            dtCrowdAgentParams params = agent->params;
-            params.maxSpeed = std::max(maxSpeed, 0.0f);
-            params.radius = follower->radius_;
-            params.height = follower->height_;
-            params.collisionQueryRange = follower->radius_ * 12.0f;
-            params.pathOptimizationRange = follower->radius_ * 30.0f;
-            crowd_->updateAgentParameters(controller->agent_, &params);
-            controller->agentMaxSpeed_ = maxSpeed;
-            controller->agentRadius_ = follower->radius_;
-        }
-        Vec3 velocity;
-        if (controller->pinned_) {
-            velocity = {};
-        } else if (controller->target_) {
-            const auto& target = *controller->target_;
-            const Vec3 toTarget = (target.position - follower->position_).Horizontal();
-            const float distance = toTarget.Magnitude();
-            float speed = std::max(std::min(target.desiredSpeed, target.maxSpeed), 0.0f);
-            if (deltaTime > 0) {
-                speed =
-                    std::min(speed, HorizontalDistance(target.endOfPath, follower->position_) / deltaTime);
-            }
-            velocity = distance > 1e-5f ? toTarget * (speed / distance) : Vec3{};
-        } else {
-            velocity = follower->desiredVelocity_;
-        }
-        crowd_->requestMoveVelocity(controller->agent_, Ptr(velocity));
-        any = true;
-    }
-    if (!any) {
-        for (auto* controller : controllers_) {
-            controller->target_.reset();
-        }
-        return;
-    }
-    crowd_->update(deltaTime, nullptr);
-    for (auto* controller : controllers_) {
-        controller->target_.reset();
-        if (!controller->InCrowd() || controller->follower_ == nullptr) {
-            continue;
-        }
-        const dtCrowdAgent* agent = crowd_->getAgent(controller->agent_);
-        PathFollower& follower = *controller->follower_;
-        if (controller->pinned_ || agent->state != DT_CROWDAGENT_STATE_WALKING) {
-            controller->velocity_ = {};
-            if (!follower.moved_) {
-                follower.velocity_ = {};
-            }
-            continue;
-        }
-        controller->velocity_ = ToVec(agent->vel);
-        follower.ApplyCrowdMove(ToVec(agent->npos), deltaTime);
-    }
-}
-
 void PathFinder::Update(float deltaTime) {
     if (scanning_) {
         ScanStep(settings_.tilesPerScanStep);
@@ -420,17 +329,13 @@ void PathFinder::Update(float deltaTime) {
             continue;
         }
         follower->PrepareStep(deltaTime);
-        AvoidanceController* avoidance = follower->avoidance_;
-        if (avoidance != nullptr && avoidance->enabled_ && follower->constrainInsideGraph_ &&
-            !avoidance->InCrowd()) {
-            avoidance->Join();
-        }
-        // Without a place in the crowd (it is full) the follower moves on its own.
-        const bool crowdDriven = avoidance != nullptr && avoidance->enabled_ &&
-                                 follower->constrainInsideGraph_ && avoidance->InCrowd();
-        if (crowdDriven) {
+        const AvoidanceController* avoidance = follower->avoidance_;
+        if (avoidance != nullptr && avoidance->Active()) {
+            // The crowd below moves it.
             follower->desiredVelocity_ =
-                follower->canMove_ ? follower->ComputeDesiredVelocity(deltaTime) : Vec3{};
+                follower->canMove_
+                    ? follower->ComputeDesiredVelocity(deltaTime, avoidance->settings_.maxAcceleration)
+                    : Vec3{};
         } else if (follower->canMove_) {
             Vec3 position;
             Quat rotation;
@@ -441,7 +346,7 @@ void PathFinder::Update(float deltaTime) {
         }
     }
     if (!controllers_.empty()) {
-        StepCrowd(deltaTime);
+        crowd_->Step(controllers_, deltaTime, query_, filter_.get());
     }
     for (auto* follower : followers_) {
         follower->moved_ = false;

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/engine/FrameLoop.h"
+#include "platform/nav/Crowd.h"
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/NavMath.h"
 #include "platform/nav/NavPath.h"
 #include "platform/nav/PathFinderSettings.h"
 #include "platform/nav/TiledNavMesh.h"
 
-class dtCrowd;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
@@ -89,7 +89,6 @@ private:
     void ProcessPaths();
     bool BeginSearch(Request& request);
     void FinishSearch(PathState state);
-    void StepCrowd(float deltaTime);
     void CutChanged(const Detail::CutVolume* before, const Detail::CutVolume* after);
     void MarkDirty(const Detail::CutVolume& volume);
 
@@ -102,8 +101,8 @@ private:
     std::unique_ptr<Detail::TiledNavMesh> mesh_;
     dtNavMeshQuery* query_ = nullptr;
     dtNavMeshQuery* searchQuery_ = nullptr;
-    dtCrowd* crowd_ = nullptr;
     std::unique_ptr<dtQueryFilter> filter_;
+    std::unique_ptr<Detail::Crowd> crowd_;
     std::shared_ptr<INavGeometrySource> source_;
 
     bool scanning_ = false;

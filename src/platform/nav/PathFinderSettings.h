@@ -32,9 +32,6 @@ struct PathFinderSettings {
     int maxPathPolys = 512;
     // Nearest-point queries look at most this far.
     float maxNearestDistance = 100.0f;
-
-    int maxCrowdAgents = 256;
-    float maxAgentRadius = 2.0f;
 };
 
 }  // namespace Kestrel::Nav

@@ -5,6 +5,7 @@
 #include <recastnavigation/DetourPathCorridor.h>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "platform/nav/AvoidanceController.h"
@@ -42,7 +43,6 @@ PathFollower::PathFollower(PathFinder& finder, Vec3 position, Quat rotation)
 
 PathFollower::~PathFollower() {
     if (avoidance_ != nullptr) {
-        avoidance_->Leave();
         avoidance_->follower_ = nullptr;
     }
     if (finder_ != nullptr) {
@@ -175,7 +175,7 @@ void PathFollower::Adopt(const NavPath& path) {
     reachedEnd_ = false;
 }
 
-Vec3 PathFollower::ComputeDesiredVelocity(float deltaTime) {
+Vec3 PathFollower::ComputeDesiredVelocity(float deltaTime, float deceleration) {
     reachedEnd_ = false;
     if (finder_ == nullptr || !hasPath_ || !constrainInsideGraph_) {
         return {};
@@ -213,7 +213,7 @@ Vec3 PathFollower::ComputeDesiredVelocity(float deltaTime) {
     }
     float speed = std::max(maxSpeed_, 0.0f);
     if (deltaTime > 0 && remaining < std::numeric_limits<float>::infinity()) {
-        speed = std::min(speed, remaining / deltaTime);
+        speed = std::min({speed, remaining / deltaTime, std::sqrt(2 * deceleration * remaining)});
     }
     return direction * (speed / length);
 }
@@ -257,8 +257,7 @@ void PathFollower::FinalizeMovement(Vec3 nextPosition, Quat nextRotation) {
 void PathFollower::ApplyCrowdMove(Vec3 position, float deltaTime) {
     const Vec3 from = position_;
     ClampOntoMesh(position);
-    // Take the crowd's position as it is, so that crowd and follower agree exactly.
-    position_ = position;
+    position_ = ToVec(corridor_->getPos());
     velocity_ = deltaTime > 0 ? (position_ - from) / deltaTime : Vec3{};
     if (enableRotation_) {
         rotation_ = TurnTowards(velocity_, deltaTime);

@@ -13,6 +13,9 @@ namespace Kestrel::Nav {
 
 class AvoidanceController;
 class PathFinder;
+namespace Detail {
+class Crowd;
+}
 
 // Moves an agent along paths on the walkable mesh: give it a destination and it searches a path
 // (again when the destination moves away from the path's end, at most every repath interval;
@@ -86,6 +89,7 @@ public:
 
 private:
     friend class AvoidanceController;
+    friend class Detail::Crowd;
     friend class PathFinder;
 
     void Detach();
@@ -95,7 +99,9 @@ private:
     void Adopt(const NavPath& path);
     // Places the corridor on the mesh when it is not; false when there is no mesh near.
     bool EnsureOnMesh();
-    Vec3 ComputeDesiredVelocity(float deltaTime);
+    // Towards the next corner of the path; slow enough near the end to stop there with
+    // `deceleration` (units/s²) and without passing it in one step.
+    Vec3 ComputeDesiredVelocity(float deltaTime, float deceleration = std::numeric_limits<float>::infinity());
     void ClampOntoMesh(Vec3 target);
     void ApplyCrowdMove(Vec3 position, float deltaTime);
     Quat TurnTowards(Vec3 direction, float deltaTime) const;
