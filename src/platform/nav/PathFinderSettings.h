@@ -24,7 +24,7 @@ struct PathFinderSettings {
     int maxPolysPerTile = 1024;
 
     // Work spread over frames.
-    int tilesPerScanStep = 4;          // tiles rasterized anew per frame while scanning
+    int tilesPerScanStep = 2;          // tiles rasterized anew per frame while scanning
     int tileRebuildsPerStep = 16;      // tiles rebuilt per frame for mesh cuts
     int pathIterationsPerStep = 4096;  // search nodes expanded per frame for queued paths
 

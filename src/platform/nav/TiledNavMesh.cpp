@@ -6,6 +6,7 @@
 #include <recastnavigation/DetourTileCacheBuilder.h>
 #include <recastnavigation/Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -154,24 +155,37 @@ std::vector<TileCoord> TiledNavMesh::SetGeometry(const NavGeometry& geometry) {
         }
     }
 
-    std::vector<TileCoord> tiles;
-    std::unordered_map<std::int64_t, bool> listed;
-    if (count > 0) {
-        TileCoord from;
-        TileCoord to;
-        TileRange(geometryMin_, geometryMax_, 0, from, to);
-        for (int y = from.y; y <= to.y; ++y) {
-            for (int x = from.x; x <= to.x; ++x) {
-                tiles.push_back({x, y});
-                listed[Key({x, y})] = true;
+    bucketHashes_.clear();
+    for (const auto& [key, triangles] : buckets_) {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const int triangle : triangles) {
+            const auto* bytes =
+                reinterpret_cast<const unsigned char*>(&triangles_[static_cast<std::size_t>(triangle) * 9]);
+            for (std::size_t b = 0; b < 9 * sizeof(float); ++b) {
+                hash = (hash ^ bytes[b]) * 1099511628211ull;
             }
+            hash = (hash ^ areas_[static_cast<std::size_t>(triangle)]) * 1099511628211ull;
+        }
+        bucketHashes_[key] = hash;
+    }
+    std::vector<TileCoord> tiles;
+    const auto decode = [](std::int64_t key) {
+        return TileCoord{static_cast<int>(key >> 32), static_cast<int>(static_cast<std::uint32_t>(key))};
+    };
+    for (const auto& [key, hash] : bucketHashes_) {
+        const auto done = rasterizedHashes_.find(key);
+        if (done == rasterizedHashes_.end() || done->second != hash) {
+            tiles.push_back(decode(key));
         }
     }
-    for (const auto& [key, column] : columns_) {
-        if (!listed.contains(key)) {
-            tiles.push_back({static_cast<int>(key >> 32), static_cast<int>(static_cast<std::uint32_t>(key))});
+    for (const auto& [key, hash] : rasterizedHashes_) {
+        if (!bucketHashes_.contains(key)) {
+            tiles.push_back(decode(key));
         }
     }
+    // Row by row, so that a scan spread over frames sweeps the stage in a steady order.
+    std::sort(tiles.begin(), tiles.end(),
+              [](TileCoord a, TileCoord b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     return tiles;
 }
 
@@ -183,15 +197,21 @@ void TiledNavMesh::RasterizeColumn(TileCoord tile, std::span<const CutVolume> cu
     }
     const auto bucket = buckets_.find(key);
     if (bucket == buckets_.end()) {
+        rasterizedHashes_.erase(key);
         RemoveMeshTiles(tile);
         return;
     }
+    rasterizedHashes_[key] = bucketHashes_[key];
 
     const float cs = settings_.cellSize;
     const float border = static_cast<float>(borderCells_) * cs;
     const int size = settings_.tileSize + 2 * borderCells_;
-    float bmin[3] = {settings_.origin.x + static_cast<float>(tile.x) * TileWidth() - border,
-                     geometryMin_.y - 1.0f,
+    // The height grid starts a whole number of cells from the origin, so that tiles rasterized
+    // in different scans (with different stage bounds) agree on their heights.
+    const float floorY =
+        settings_.origin.y + std::floor((geometryMin_.y - 1.0f - settings_.origin.y) / settings_.cellHeight) *
+                                 settings_.cellHeight;
+    float bmin[3] = {settings_.origin.x + static_cast<float>(tile.x) * TileWidth() - border, floorY,
                      settings_.origin.z + static_cast<float>(tile.y) * TileWidth() - border};
     float bmax[3] = {bmin[0] + static_cast<float>(size) * cs, geometryMax_.y + 1.0f,
                      bmin[2] + static_cast<float>(size) * cs};

@@ -48,7 +48,8 @@ public:
     std::uint64_t Version() const { return version_; }
 
     // Takes the geometry for the next rasterizations and returns the columns to rasterize: those
-    // the geometry covers and those built before (which may now be empty).
+    // whose share of the geometry differs from when they were last rasterized (columns that lost
+    // all their geometry included).
     std::vector<TileCoord> SetGeometry(const NavGeometry& geometry);
     // Rasterizes one column from the current geometry and rebuilds its mesh tiles.
     void RasterizeColumn(TileCoord tile, std::span<const CutVolume> cuts);
@@ -88,6 +89,9 @@ private:
     Vec3 geometryMin_;
     Vec3 geometryMax_;
     std::unordered_map<std::int64_t, std::vector<int>> buckets_;
+    // Per column, a hash of the triangles it was last rasterized from.
+    std::unordered_map<std::int64_t, std::uint64_t> bucketHashes_;
+    std::unordered_map<std::int64_t, std::uint64_t> rasterizedHashes_;
     std::unordered_map<std::int64_t, Column> columns_;
 };
 

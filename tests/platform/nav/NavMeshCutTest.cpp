@@ -129,8 +129,11 @@ TEST(NavMeshCutLifecycle, CutsMadeBeforeAScanHoldThroughRescans) {
     };
     world.Build();
     EXPECT_EQ(holes(), static_cast<int>(centres.size()));
+    // Raise the ground a little: every tile is rasterized again, and cut again.
+    world.stage->boxes[0].center.y += 0.3f;
     world.Build();
     EXPECT_EQ(holes(), static_cast<int>(centres.size()));
+    EXPECT_NEAR(world.finder.GetNearest({3, 0, 3})->y, 0.3f, 0.06f);
 
     // Uncutting many tiles takes a few frames at two tiles per frame; none is forgotten.
     for (auto& cut : cuts) {

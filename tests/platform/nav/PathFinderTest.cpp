@@ -161,6 +161,17 @@ TEST(PathFinderScan, SpreadsOverFramesAndReportsProgress) {
     }
     EXPECT_EQ(frames, 8);
     EXPECT_TRUE(world.finder.GetNearest({3, 0, 3}));
+
+    // A rescan redoes only the tiles whose geometry changed: none, then the four around a step
+    // added at a tile corner.
+    world.finder.Scan();
+    world.Run(1);
+    EXPECT_FALSE(world.finder.IsScanning());
+    world.stage->AddBlock(6.4f, 6.4f, 0.4f, 0.4f);
+    world.finder.Scan();
+    world.Run(2);
+    EXPECT_FALSE(world.finder.IsScanning());
+    EXPECT_GT(Distance(*world.finder.GetNearest({6.4f, 0, 6.4f}), {6.4f, 0, 6.4f}), 0.5f);
 }
 
 TEST(PathFinderScan, FollowsTheGeometryAsTilesOpenAndClose) {
