@@ -65,7 +65,8 @@ public:
     std::optional<Vec3> GetNearest(Vec3 point) const;
 
     // Queues a search from `start` to `end`. The callback runs once, in a later Update, when the
-    // path is done (also when it failed or was cancelled).
+    // path is done (also when it failed or was cancelled). It may start searches and destroy
+    // agents, but not the path finder.
     std::shared_ptr<NavPath> RequestPath(Vec3 start, Vec3 end, PathCallback callback = {});
 
     // One frame of navigation work; `deltaTime` in scaled seconds.

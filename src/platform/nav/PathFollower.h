@@ -39,8 +39,6 @@ public:
 
     float Radius() const { return radius_; }
     void SetRadius(float radius) { radius_ = radius; }
-    float Height() const { return height_; }
-    void SetHeight(float height) { height_ = height; }
     float MaxSpeed() const { return maxSpeed_; }
     void SetMaxSpeed(float speed) { maxSpeed_ = speed; }
     float EndReachedDistance() const { return endReachedDistance_; }
@@ -78,9 +76,10 @@ public:
     // destination is searched again at the next update.
     void Teleport(Vec3 position);
 
-    // Manual movement: Move adds a displacement for the next MovementUpdate; MovementUpdate tells
-    // where the follower would go in `deltaTime` (its path plus the added displacement) without
-    // going there; FinalizeMovement goes there, clamped onto the mesh when constrained.
+    // Manual movement, for agents a script moves (can-move off): Move adds a displacement for the
+    // next MovementUpdate; MovementUpdate tells where the follower would go in `deltaTime` (its
+    // path plus the added displacement) without going there; FinalizeMovement goes there, clamped
+    // onto the mesh when constrained.
     void Move(Vec3 deltaPosition) { accumulatedMove_ += deltaPosition; }
     void MovementUpdate(float deltaTime, Vec3& nextPosition, Quat& nextRotation);
     void FinalizeMovement(Vec3 nextPosition, Quat nextRotation);
@@ -119,7 +118,6 @@ private:
     bool moved_ = false;
 
     float radius_ = 0.5f;
-    float height_ = 2.0f;
     float maxSpeed_ = 1.0f;
     float endReachedDistance_ = 0.2f;
     bool enableRotation_ = true;
