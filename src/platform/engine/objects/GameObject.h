@@ -80,6 +80,12 @@ public:
     // Clears `results`, then adds every T of this object in component order.
     template <class T>
     void GetComponents(std::vector<T*>& results) const;
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> results;
+        GetComponents<T>(results);
+        return results;
+    }
     // On this object, then its parents, nearest first.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
@@ -90,6 +96,12 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& results, bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> results;
+        GetComponentsInChildren<T>(results, includeInactive);
+        return results;
+    }
 
     std::size_t ComponentCount() const { return components_.size(); }
     Component& GetComponentAt(std::size_t index) const { return *components_.at(index); }

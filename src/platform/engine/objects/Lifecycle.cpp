@@ -363,6 +363,7 @@ void Lifecycle::DestroyNow(Object& object) {
         }
         auto keep = component->shared_from_this();
         component->destroying_ = true;
+        NotifyDestroying(*component);
         Refresh(*component);
         if (component->awoken_) {
             Invoke([&] { component->OnDestroy(); });
@@ -386,6 +387,14 @@ void Lifecycle::DestroyNow(Object& object) {
     });
     auto& components = ScratchComponents();
     CollectComponents(gameObject, components);
+    // Destroy tokens first: work tied to these objects stops while they are still whole.
+    gameObject.VisitHierarchy([](GameObject& node) {
+        NotifyDestroying(node);
+        return true;
+    });
+    for (const auto& component : components) {
+        NotifyDestroying(*component);
+    }
     for (const auto& component : components) {
         Refresh(*component);
     }
@@ -406,6 +415,12 @@ void Lifecycle::DestroyNow(Object& object) {
     graveyard_.push_back(std::move(keep));
 }
 
+void Lifecycle::NotifyDestroying(Object& object) noexcept {
+    if (auto* attachment = object.attachment_.get()) {
+        attachment->OnDestroying();
+    }
+}
+
 void Lifecycle::Finalize(GameObject& top) {
     top.VisitHierarchy([](GameObject& node) {
         node.destroyed_ = true;
@@ -421,6 +436,13 @@ void Lifecycle::Finalize(GameObject& top) {
 
 void Lifecycle::Discard(GameObject& top) {
     auto keep = top.shared_from_this();
+    top.VisitHierarchy([](GameObject& node) {
+        NotifyDestroying(node);
+        for (const auto& component : node.components_) {
+            NotifyDestroying(*component);
+        }
+        return true;
+    });
     if (GameObject* parent = top.parent_) {
         std::erase_if(parent->children_, [&](const auto& c) { return c.get() == &top; });
         top.parent_ = nullptr;

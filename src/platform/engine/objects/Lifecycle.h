@@ -71,6 +71,7 @@ private:
     void Refresh(Component& component);
     void Propagate(GameObject& top);
     void Finalize(GameObject& top);
+    static void NotifyDestroying(Object& object) noexcept;
     void RunStarts();
     void RunList(CallList& list, void (Component::*callback)());
     void Broadcast(bool (*send)(Component&, bool), bool value);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/IDestroyable.h"
+
 namespace Kestrel::Engine {
 
 class Runtime;
@@ -12,9 +14,17 @@ class Runtime;
 // Objects are owned by their scene (or template) and parent; code keeps them through Ref<T>, which
 // knows when the object has been destroyed. A raw pointer or reference to an object is valid only
 // until the end of the current frame's destruction step.
-class Object : public std::enable_shared_from_this<Object> {
+class Object : public std::enable_shared_from_this<Object>, public IDestroyable {
 public:
-    virtual ~Object() = default;
+    // Something kept with an object and told once, when the object's destruction begins (before its
+    // OnDisable and OnDestroy): the lifetime layer keeps the object's destroy token this way.
+    class LifetimeAttachment {
+    public:
+        virtual ~LifetimeAttachment() = default;
+        virtual void OnDestroying() noexcept = 0;
+    };
+
+    ~Object() override = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -25,7 +35,7 @@ public:
 
     // True once the object is gone: after the end of the frame in which Destroy was called, after
     // DestroyImmediate, or when its scene was unloaded.
-    bool IsDestroyed() const { return destroyed_; }
+    bool IsDestroyed() const override { return destroyed_; }
     // Destroy was called and the object goes at the end of this frame.
     bool IsDestroyPending() const { return destroyPending_ && !destroyed_; }
     // Its (or its parent's) destruction is running: OnDisable and OnDestroy are being called.
@@ -41,6 +51,11 @@ public:
     // The runtime the object lives in.
     virtual Runtime& OwnerRuntime() const = 0;
 
+    LifetimeAttachment* GetLifetimeAttachment() const { return attachment_.get(); }
+    void SetLifetimeAttachment(std::unique_ptr<LifetimeAttachment> attachment) {
+        attachment_ = std::move(attachment);
+    }
+
 protected:
     Object();
 
@@ -52,6 +67,7 @@ private:
     bool destroyPending_ = false;
     // Set while the object's OnDisable/OnDestroy run: it takes part in no new lifecycle.
     bool destroying_ = false;
+    std::unique_ptr<LifetimeAttachment> attachment_;
 };
 
 }  // namespace Kestrel::Engine
