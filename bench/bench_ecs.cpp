@@ -83,7 +83,22 @@ struct Extra {
     int value = 0;
 };
 
-// A world of `count` entities holding Position, Velocity and Mass.
+// Adds the allocations made during its scope to a total, so that only the measured work is
+// counted and not the benchmark library's own bookkeeping.
+class CountAllocations {
+public:
+    explicit CountAllocations(std::size_t& total) : total_(total), start_(allocations.load()) {}
+    CountAllocations(const CountAllocations&) = delete;
+    CountAllocations& operator=(const CountAllocations&) = delete;
+    ~CountAllocations() { total_ += allocations.load() - start_; }
+
+private:
+    std::size_t& total_;
+    std::size_t start_;
+};
+
+// A world of `count` entities holding Position, Velocity and Mass, with filters over one, two
+// and three of them.
 struct Populated {
     explicit Populated(std::size_t count) {
         auto& positions = world.GetStash<Position>();
@@ -106,180 +121,164 @@ struct Populated {
     Filter* three;
 };
 
-void ReportAllocations(benchmark::State& state, std::size_t before) {
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
-                                                       static_cast<double>(state.iterations()));
-}
-
-void BM_IterateOne(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    Populated populated(count);
-    auto& positions = populated.world.GetStash<Position>();
-    const auto before = allocations.load();
-    for (auto _ : state) {
-        for (Entity entity : *populated.one) {
-            positions.Get(entity).x += 1.0f;
-        }
-        benchmark::ClobberMemory();
-    }
-    ReportAllocations(state, before);
+void Report(benchmark::State& state, std::size_t perIteration, std::size_t allocated) {
     state.counters["ns/entity"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * count),
+        benchmark::Counter(static_cast<double>(state.iterations() * perIteration),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs"] = static_cast<double>(allocated);
 }
 
-void BM_IterateTwo(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    Populated populated(count);
-    auto& positions = populated.world.GetStash<Position>();
-    auto& velocities = populated.world.GetStash<Velocity>();
-    const auto before = allocations.load();
-    for (auto _ : state) {
-        for (Entity entity : *populated.two) {
-            auto& position = positions.Get(entity);
-            const auto& velocity = velocities.Get(entity);
-            position.x += velocity.dx;
-            position.y += velocity.dy;
-        }
-        benchmark::ClobberMemory();
-    }
-    ReportAllocations(state, before);
-    state.counters["ns/entity"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * count),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-void BM_IterateThree(benchmark::State& state) {
+// Iterating a filter with a range-for and reading components through Stash::Get.
+template <int Components>
+void BM_RangeFor(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     Populated populated(count);
     auto& positions = populated.world.GetStash<Position>();
     auto& velocities = populated.world.GetStash<Velocity>();
     auto& masses = populated.world.GetStash<Mass>();
-    const auto before = allocations.load();
+    Filter& filter = Components == 1 ? *populated.one : Components == 2 ? *populated.two : *populated.three;
+    filter.FirstOrDefault();  // the first loop lists the members
+    std::size_t allocated = 0;
     for (auto _ : state) {
-        for (Entity entity : *populated.three) {
+        CountAllocations counting(allocated);
+        for (Entity entity : filter) {
             auto& position = positions.Get(entity);
-            const auto& velocity = velocities.Get(entity);
-            const float mass = masses.Get(entity).value;
-            position.x += velocity.dx * mass;
-            position.y += velocity.dy * mass;
+            if constexpr (Components == 1) {
+                position.x += 1.0f;
+            } else if constexpr (Components == 2) {
+                const auto& velocity = velocities.Get(entity);
+                position.x += velocity.dx;
+                position.y += velocity.dy;
+            } else {
+                const auto& velocity = velocities.Get(entity);
+                const float mass = masses.Get(entity).value;
+                position.x += velocity.dx * mass;
+                position.y += velocity.dy * mass;
+            }
         }
         benchmark::ClobberMemory();
     }
-    ReportAllocations(state, before);
-    state.counters["ns/entity"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * count),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Report(state, count, allocated);
 }
 
 // The same loops through Filter::ForEach, the form the system bases use.
-void BM_ForEachOne(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    Populated populated(count);
-    auto& positions = populated.world.GetStash<Position>();
-    const auto before = allocations.load();
-    for (auto _ : state) {
-        populated.one->ForEach(positions, [](Entity, Position& position) { position.x += 1.0f; });
-        benchmark::ClobberMemory();
-    }
-    ReportAllocations(state, before);
-    state.counters["ns/entity"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * count),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-void BM_ForEachTwo(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    Populated populated(count);
-    auto& positions = populated.world.GetStash<Position>();
-    auto& velocities = populated.world.GetStash<Velocity>();
-    const auto before = allocations.load();
-    for (auto _ : state) {
-        populated.two->ForEach(positions, velocities, [](Entity, Position& position, Velocity& velocity) {
-            position.x += velocity.dx;
-            position.y += velocity.dy;
-        });
-        benchmark::ClobberMemory();
-    }
-    ReportAllocations(state, before);
-    state.counters["ns/entity"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * count),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-void BM_ForEachThree(benchmark::State& state) {
+template <int Components>
+void BM_ForEach(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     Populated populated(count);
     auto& positions = populated.world.GetStash<Position>();
     auto& velocities = populated.world.GetStash<Velocity>();
     auto& masses = populated.world.GetStash<Mass>();
-    const auto before = allocations.load();
+    populated.three->FirstOrDefault();
+    populated.two->FirstOrDefault();
+    populated.one->FirstOrDefault();
+    std::size_t allocated = 0;
     for (auto _ : state) {
-        populated.three->ForEach(positions, velocities, masses,
-                                 [](Entity, Position& position, Velocity& velocity, Mass& mass) {
-                                     position.x += velocity.dx * mass.value;
-                                     position.y += velocity.dy * mass.value;
-                                 });
+        CountAllocations counting(allocated);
+        if constexpr (Components == 1) {
+            populated.one->ForEach(positions, [](Entity, Position& position) { position.x += 1.0f; });
+        } else if constexpr (Components == 2) {
+            populated.two->ForEach(positions, velocities, [](Entity, Position& position, Velocity& velocity) {
+                position.x += velocity.dx;
+                position.y += velocity.dy;
+            });
+        } else {
+            populated.three->ForEach(positions, velocities, masses,
+                                     [](Entity, Position& position, Velocity& velocity, Mass& mass) {
+                                         position.x += velocity.dx * mass.value;
+                                         position.y += velocity.dy * mass.value;
+                                     });
+        }
         benchmark::ClobberMemory();
     }
-    ReportAllocations(state, before);
-    state.counters["ns/entity"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * count),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Report(state, count, allocated);
 }
 
-// Creating entities with two components and disposing them again, in batches, in a populated
-// world whose filters must follow every change (one commit per batch, as after a system).
-void BM_CreateAndDispose(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    Populated populated(count);
+constexpr std::size_t Batch = 1000;
+
+// Creating entities with two components, then disposing them, in batches of 1000 in a populated
+// world whose filters follow every change (one commit per batch, as after a system). The first
+// batch grows the world and is not measured.
+void BM_CreateWithTwoComponents(benchmark::State& state) {
+    Populated populated(static_cast<std::size_t>(state.range(0)));
     auto& world = populated.world;
     auto& positions = world.GetStash<Position>();
     auto& velocities = world.GetStash<Velocity>();
-    constexpr std::size_t Batch = 1000;
     std::vector<Entity> batch(Batch);
-    double createSeconds = 0;
-    double disposeSeconds = 0;
-    std::size_t before = 0;
-    bool warm = false;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+    auto create = [&] {
         for (auto& entity : batch) {
             entity = world.CreateEntity();
             positions.Add(entity);
             velocities.Add(entity);
         }
         world.Commit();
-        const auto t1 = std::chrono::steady_clock::now();
+    };
+    auto dispose = [&] {
         for (const auto& entity : batch) {
             world.DisposeEntity(entity);
         }
         world.Commit();
-        const auto t2 = std::chrono::steady_clock::now();
-        createSeconds += std::chrono::duration<double>(t1 - t0).count();
-        disposeSeconds += std::chrono::duration<double>(t2 - t1).count();
-        if (!warm) {
-            // The first batch grows the world; count allocations from the second on.
-            warm = true;
-            before = allocations.load();
+    };
+    create();
+    dispose();
+    std::size_t allocated = 0;
+    for (auto _ : state) {
+        {
+            CountAllocations counting(allocated);
+            create();
         }
+        state.PauseTiming();
+        dispose();
+        state.ResumeTiming();
     }
-    const auto batches = static_cast<double>(state.iterations());
-    state.counters["create+2 ns"] = createSeconds * 1e9 / (batches * Batch);
-    state.counters["dispose ns"] = disposeSeconds * 1e9 / (batches * Batch);
-    state.counters["allocs/batch"] =
-        static_cast<double>(allocations.load() - before) / (batches > 1 ? batches - 1 : 1);
+    Report(state, Batch, allocated);
 }
 
-// Adding a component to existing entities and removing it again, committing after each pass.
-void BM_AddAndRemove(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    Populated populated(count);
+void BM_Dispose(benchmark::State& state) {
+    Populated populated(static_cast<std::size_t>(state.range(0)));
+    auto& world = populated.world;
+    auto& positions = world.GetStash<Position>();
+    auto& velocities = world.GetStash<Velocity>();
+    std::vector<Entity> batch(Batch);
+    auto create = [&] {
+        for (auto& entity : batch) {
+            entity = world.CreateEntity();
+            positions.Add(entity);
+            velocities.Add(entity);
+        }
+        world.Commit();
+    };
+    create();
+    for (const auto& entity : batch) {
+        world.DisposeEntity(entity);
+    }
+    world.Commit();
+    create();
+    std::size_t allocated = 0;
+    for (auto _ : state) {
+        {
+            CountAllocations counting(allocated);
+            for (const auto& entity : batch) {
+                world.DisposeEntity(entity);
+            }
+            world.Commit();
+        }
+        state.PauseTiming();
+        create();
+        state.ResumeTiming();
+    }
+    Report(state, Batch, allocated);
+}
+
+// Adding a component to 1000 existing entities and removing it again (one commit after each
+// pass), with filters that include and exclude it.
+template <bool Remove>
+void BM_AddOrRemoveComponent(benchmark::State& state) {
+    Populated populated(static_cast<std::size_t>(state.range(0)));
     auto& world = populated.world;
     auto& extras = world.GetStash<Extra>();
     world.Filter().With<Position>().With<Extra>().Build();
     world.Filter().With<Position>().Without<Extra>().Build();
-    constexpr std::size_t Batch = 1000;
     std::vector<Entity> batch;
     for (Entity entity : *populated.one) {
         batch.push_back(entity);
@@ -287,34 +286,39 @@ void BM_AddAndRemove(benchmark::State& state) {
             break;
         }
     }
-    double addSeconds = 0;
-    double removeSeconds = 0;
-    std::size_t before = 0;
-    bool warm = false;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+    auto add = [&] {
         for (const auto& entity : batch) {
             extras.Add(entity);
         }
         world.Commit();
-        const auto t1 = std::chrono::steady_clock::now();
+    };
+    auto remove = [&] {
         for (const auto& entity : batch) {
             extras.Remove(entity);
         }
         world.Commit();
-        const auto t2 = std::chrono::steady_clock::now();
-        addSeconds += std::chrono::duration<double>(t1 - t0).count();
-        removeSeconds += std::chrono::duration<double>(t2 - t1).count();
-        if (!warm) {
-            warm = true;
-            before = allocations.load();
+    };
+    add();
+    remove();
+    std::size_t allocated = 0;
+    for (auto _ : state) {
+        if constexpr (Remove) {
+            state.PauseTiming();
+            add();
+            state.ResumeTiming();
+            CountAllocations counting(allocated);
+            remove();
+        } else {
+            {
+                CountAllocations counting(allocated);
+                add();
+            }
+            state.PauseTiming();
+            remove();
+            state.ResumeTiming();
         }
     }
-    const auto batches = static_cast<double>(state.iterations());
-    state.counters["add ns"] = addSeconds * 1e9 / (batches * static_cast<double>(batch.size()));
-    state.counters["remove ns"] = removeSeconds * 1e9 / (batches * static_cast<double>(batch.size()));
-    state.counters["allocs/batch"] =
-        static_cast<double>(allocations.load() - before) / (batches > 1 ? batches - 1 : 1);
+    Report(state, Batch, allocated);
 }
 
 template <int N>
@@ -350,9 +354,7 @@ public:
         if (filter_->IsEmpty()) {
             return;
         }
-        for (Entity entity : *filter_) {
-            positions_->Get(entity).x += 1;
-        }
+        filter_->ForEach(*positions_, [](Entity, Position& position) { position.x += 1; });
     }
     void Dispose() override {}
 
@@ -364,11 +366,10 @@ private:
     Stash<Position>* positions_ = nullptr;
 };
 
-// One whole world frame (fixed step, update, late, cleanup) with 400 systems whose filters match
-// nothing: 320 update, 30 fixed, 30 late and 20 cleanup systems.
+// One whole world frame (one fixed step, update, late, cleanup) with 400 systems whose filters
+// match nothing: 320 update, 30 fixed, 30 late and 20 cleanup systems.
 void BM_IdleSystemsFrame(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    Populated populated(count);
+    Populated populated(static_cast<std::size_t>(state.range(0)));
     auto& world = populated.world;
     auto group = world.CreateSystemsGroup();
     for (int i = 0; i < 400; ++i) {
@@ -379,20 +380,20 @@ void BM_IdleSystemsFrame(benchmark::State& state) {
         group->AddSystem(std::make_shared<IdleSystem>(phase, i));
     }
     world.AddSystemsGroup(1, group);
-    for (int i = 0; i < 3; ++i) {
+    auto frame = [&] {
         world.FixedUpdate(0.02f);
         world.Update(0.016f);
         world.LateUpdate(0.016f);
         world.CleanupUpdate(0.016f);
-    }
-    const auto before = allocations.load();
+    };
+    frame();
+    frame();
+    std::size_t allocated = 0;
     for (auto _ : state) {
-        world.FixedUpdate(0.02f);
-        world.Update(0.016f);
-        world.LateUpdate(0.016f);
-        world.CleanupUpdate(0.016f);
+        CountAllocations counting(allocated);
+        frame();
     }
-    ReportAllocations(state, before);
+    state.counters["allocs"] = static_cast<double>(allocated);
 }
 
 double Minimum(const std::vector<double>& values) {
@@ -401,14 +402,25 @@ double Minimum(const std::vector<double>& values) {
 
 }  // namespace
 
-BENCHMARK(BM_IterateOne)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
-BENCHMARK(BM_IterateTwo)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
-BENCHMARK(BM_IterateThree)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
-BENCHMARK(BM_ForEachOne)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
-BENCHMARK(BM_ForEachTwo)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
-BENCHMARK(BM_ForEachThree)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
-BENCHMARK(BM_CreateAndDispose)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
-BENCHMARK(BM_AddAndRemove)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
+// Run with --benchmark_repetitions=N to get the minimum over N runs (the machine is shared).
+BENCHMARK(BM_RangeFor<1>)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_RangeFor<2>)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_RangeFor<3>)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_ForEach<1>)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_ForEach<2>)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_ForEach<3>)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_CreateWithTwoComponents)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_Dispose)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_AddOrRemoveComponent<false>)
+    ->Name("BM_AddComponent")
+    ->Arg(10'000)
+    ->Arg(1'000'000)
+    ->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_AddOrRemoveComponent<true>)
+    ->Name("BM_RemoveComponent")
+    ->Arg(10'000)
+    ->Arg(1'000'000)
+    ->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_IdleSystemsFrame)
     ->Arg(10'000)
     ->Arg(1'000'000)

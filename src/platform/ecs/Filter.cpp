@@ -65,6 +65,7 @@ void Filter::LockFirst() {
     if (orderStale_) {
         orderStale_ = false;
         order_.clear();
+        order_.reserve(members_.Count());
         members_.ForEach([this](std::uint32_t index) { order_.push_back(index); });
     }
 }
