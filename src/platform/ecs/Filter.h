@@ -1,6 +1,6 @@
 #pragma once
 
-#include <bit>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <tuple>
@@ -45,9 +45,10 @@ public:
     FilterSentinel end() const { return {}; }
 
     // The same walk, handing f(entity, components...) a reference to each member's component of
-    // every given stash. Where a member no longer holds one of them (removed since it was listed),
-    // the access throws as Get does. While nothing has been removed from any filtered stash since
-    // the filter was last in step, the components are handed out without a per-entity check.
+    // every given stash. Where a member does not hold one of them (removed since it was listed, or
+    // a stash the filter does not require), the access throws as Get does. While the stashes are
+    // all With stashes of this filter and nothing has been removed from a filtered stash since the
+    // filter was last in step, the components are handed out without a per-entity check.
     template <class T1, class F>
     void ForEach(Stash<T1>& s1, F&& f) {
         Loop(f, s1);
@@ -80,6 +81,9 @@ private:
     Filter(Kestrel::Ecs::World& world, std::vector<StashBase*> with, std::vector<StashBase*> without);
 
     bool Matches(std::uint32_t index) const;
+    bool Requires(const StashBase& stash) const {
+        return std::find(with_.begin(), with_.end(), &stash) != with_.end();
+    }
     void Reevaluate(std::uint32_t index);
     // The first loop after a membership change lists the members in order again.
     void Lock() {
@@ -127,10 +131,10 @@ private:
         const std::uint64_t start = *removals_;
         // Every member held every With component at the last commit; if nothing was removed
         // since (and no commit result is held back), they all still do.
-        bool inStep = held_.empty() && start == *removalsAtCommit_;
+        bool inStep = held_.empty() && start == *removalsAtCommit_ && (Requires(stashes) && ...);
         std::tuple<Cursor<T>...> cursors{Cursor<T>{&stashes}...};
         std::uint32_t page = ~std::uint32_t{0};
-        constexpr std::uint32_t Shift = Stash<std::uint8_t>::PageShift;
+        constexpr std::uint32_t Shift = StashBase::PageShift;
         for (; at != end; ++at) {
             const std::uint32_t index = *at;
             if (inStep && *removals_ == start) {

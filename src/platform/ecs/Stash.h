@@ -24,6 +24,10 @@ class World;
 // world's last commit (only tracked while some filter looks at the type).
 class StashBase {
 public:
+    // Components sit in pages of PageSize slots indexed by the entity's index.
+    static constexpr std::uint32_t PageShift = 12;
+    static constexpr std::uint32_t PageSize = 1u << PageShift;
+
     StashBase(const StashBase&) = delete;
     StashBase& operator=(const StashBase&) = delete;
     virtual ~StashBase() = default;
@@ -85,9 +89,6 @@ class Stash final : public StashBase {
                   "components are movable values");
 
 public:
-    static constexpr std::uint32_t PageShift = 12;
-    static constexpr std::uint32_t PageSize = 1u << PageShift;
-
     ~Stash() override {
         present_.ForEach([this](std::uint32_t index) { Slot(index)->~T(); });
     }

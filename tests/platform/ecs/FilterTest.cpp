@@ -260,6 +260,17 @@ TEST_F(FilterTest, ForEachHandsOutTheComponents) {
     EXPECT_EQ(Members(filter), std::vector<Entity>({entities[0], entities[2], entities[4]}));
 }
 
+TEST_F(FilterTest, ForEachChecksStashesTheFilterDoesNotRequire) {
+    const Entity both = Make(true, true, false);
+    Make(true, false, false);  // has no B
+    Filter& filter = world.Filter().With<A>().Build();
+    world.Commit();
+    std::vector<Entity> visited;
+    EXPECT_THROW(filter.ForEach(a, b, [&](Entity entity, A&, B&) { visited.push_back(entity); }),
+                 InvalidOperationException);
+    EXPECT_EQ(visited, std::vector<Entity>({both}));
+}
+
 TEST_F(FilterTest, AFilterBuiltLaterStartsFromTheCurrentComponents) {
     const Entity entity = Make(true, false, false);
     Filter& filter = world.Filter().With<A>().Build();
