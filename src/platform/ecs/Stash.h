@@ -159,6 +159,10 @@ public:
 
     bool Has(const Entity& entity) const { return Holds(entity); }
 
+    // The entity's component, or null when it has none.
+    T* TryGet(const Entity& entity) { return Holds(entity) ? Slot(entity.index) : nullptr; }
+    const T* TryGet(const Entity& entity) const { return Holds(entity) ? Slot(entity.index) : nullptr; }
+
     // Returns whether there was a component to remove; removing an absent one does nothing.
     bool Remove(const Entity& entity) {
         if (!Holds(entity)) {

@@ -125,6 +125,7 @@ TEST(StashTest, TryAddSetGetHasAndRemove) {
 
     EXPECT_FALSE(health.Has(entity));
     EXPECT_THROW(health.Get(entity), InvalidOperationException);
+    EXPECT_EQ(health.TryGet(entity), nullptr);
     EXPECT_FALSE(health.Remove(entity));
 
     EXPECT_EQ(health.TryAdd(entity).value, 10);  // adds a default one
@@ -132,6 +133,7 @@ TEST(StashTest, TryAddSetGetHasAndRemove) {
     EXPECT_EQ(health.TryAdd(entity).value, 4);   // keeps the present one, silently
     EXPECT_EQ(health.Set(entity, Health{7}).value, 7);
     EXPECT_EQ(health.Get(entity).value, 7);
+    EXPECT_EQ(health.TryGet(entity), &health.Get(entity));
     EXPECT_TRUE(health.Has(entity));
     EXPECT_EQ(health.Count(), 1u);
 
