@@ -322,6 +322,9 @@ void World::AddPluginSystemsGroup(std::shared_ptr<SystemsGroup> group) {
     if (&group->World() != this) {
         throw ArgumentException("[ECS] The systems group belongs to another world");
     }
+    if (disposed_) {
+        throw InvalidOperationException(fmt::format("[ECS] World {} is disposed", name_));
+    }
     pendingPluginGroups_.push_back(std::move(group));
 }
 
