@@ -1,8 +1,11 @@
 #include "platform/web/CurlWebTransport.h"
 
 #include <curl/curl.h>
+#include <sys/epoll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string>
 
@@ -149,10 +152,19 @@ void Finish(CurlWebTransport::Easy& easy, CURLcode code) {
 
 CurlWebTransport::CurlWebTransport() {
     InitialiseCurlOnce();
+    epoll_ = epoll_create1(EPOLL_CLOEXEC);
+    if (epoll_ < 0) {
+        throw InvalidOperationException("web transport: cannot create an epoll set");
+    }
     multi_ = curl_multi_init();
     if (multi_ == nullptr) {
+        close(epoll_);
         throw InvalidOperationException("libcurl: cannot create a multi handle");
     }
+    curl_multi_setopt(Multi(multi_), CURLMOPT_SOCKETFUNCTION, &CurlWebTransport::OnSocket);
+    curl_multi_setopt(Multi(multi_), CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(Multi(multi_), CURLMOPT_TIMERFUNCTION, &CurlWebTransport::OnTimer);
+    curl_multi_setopt(Multi(multi_), CURLMOPT_TIMERDATA, this);
 }
 
 CurlWebTransport::~CurlWebTransport() {
@@ -160,6 +172,7 @@ CurlWebTransport::~CurlWebTransport() {
         Remove(*active_.back());
     }
     curl_multi_cleanup(Multi(multi_));
+    close(epoll_);
 }
 
 void CurlWebTransport::Start(const std::shared_ptr<WebTransfer>& transfer) {
@@ -244,12 +257,57 @@ void CurlWebTransport::Abort(WebTransfer& transfer) {
     }
 }
 
+int CurlWebTransport::OnSocket(void* /*easy*/, int socket, int what, void* context, void* socketContext) {
+    auto& self = *static_cast<CurlWebTransport*>(context);
+    if (what == CURL_POLL_REMOVE) {
+        // libcurl may already have closed the socket, which leaves the epoll set by itself.
+        epoll_ctl(self.epoll_, EPOLL_CTL_DEL, socket, nullptr);
+        curl_multi_assign(Multi(self.multi_), socket, nullptr);
+        return 0;
+    }
+    epoll_event event{};
+    event.data.fd = socket;
+    event.events = ((what & CURL_POLL_IN) ? EPOLLIN : 0u) | ((what & CURL_POLL_OUT) ? EPOLLOUT : 0u);
+    // A socket libcurl has not told about before has no context yet.
+    if (socketContext == nullptr) {
+        epoll_ctl(self.epoll_, EPOLL_CTL_ADD, socket, &event);
+        curl_multi_assign(Multi(self.multi_), socket, &self);
+    } else {
+        epoll_ctl(self.epoll_, EPOLL_CTL_MOD, socket, &event);
+    }
+    return 0;
+}
+
+int CurlWebTransport::OnTimer(void* /*multi*/, long timeoutMs, void* context) {
+    auto& self = *static_cast<CurlWebTransport*>(context);
+    self.timerSet_ = timeoutMs >= 0;
+    if (self.timerSet_) {
+        self.timerDue_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    }
+    return 0;
+}
+
 void CurlWebTransport::Poll(std::vector<std::shared_ptr<WebTransfer>>& finished) {
     if (active_.empty()) {
         return;
     }
+    // Event-driven: one zero-time look at an epoll set of the transfers' sockets; libcurl runs only
+    // for the sockets that are ready and when its timer is due. Most frames nothing has arrived.
     int running = 0;
-    curl_multi_perform(Multi(multi_), &running);
+    std::array<epoll_event, 64> events{};
+    const int ready = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 0);
+    for (int i = 0; i < ready; ++i) {
+        const std::uint32_t what = events[static_cast<std::size_t>(i)].events;
+        int flags = 0;
+        flags |= (what & EPOLLIN) ? CURL_CSELECT_IN : 0;
+        flags |= (what & EPOLLOUT) ? CURL_CSELECT_OUT : 0;
+        flags |= (what & (EPOLLERR | EPOLLHUP)) ? CURL_CSELECT_ERR : 0;
+        curl_multi_socket_action(Multi(multi_), events[static_cast<std::size_t>(i)].data.fd, flags, &running);
+    }
+    if (timerSet_ && std::chrono::steady_clock::now() >= timerDue_) {
+        timerSet_ = false;
+        curl_multi_socket_action(Multi(multi_), CURL_SOCKET_TIMEOUT, 0, &running);
+    }
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(Multi(multi_), &queued)) {
         if (message->msg != CURLMSG_DONE) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -7,7 +8,8 @@
 
 namespace Kestrel::Engine {
 
-// Web transfers over libcurl's multi interface, advanced by non-blocking polls. Certificate and host
+// Web transfers over libcurl's multi interface, advanced by non-blocking polls (event-driven, over
+// Linux's epoll). Certificate and host
 // checks are always on, only http and https are spoken, and answers are never decoded (a gzip body
 // stays gzip).
 class CurlWebTransport final : public IWebTransport {
@@ -25,10 +27,15 @@ public:
     struct Easy;
 
 private:
+    static int OnSocket(void* easy, int socket, int what, void* context, void* socketContext);
+    static int OnTimer(void* multi, long timeoutMs, void* context);
     void Remove(Easy& easy);
 
     void* multi_ = nullptr;
     std::vector<std::unique_ptr<Easy>> active_;
+    int epoll_ = -1;  // the sockets libcurl wants watched
+    bool timerSet_ = false;
+    std::chrono::steady_clock::time_point timerDue_;
 };
 
 }  // namespace Kestrel::Engine

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include "platform/bytes/Gzip.h"
 #include "platform/web/CurlWebTransport.h"
 #include "platform/web/WebRequest.h"
@@ -209,6 +207,37 @@ TEST_F(WebRequestHttpTest, AbortEndsTheTransferAtOnce) {
         EXPECT_EQ(service.ActiveCount(), 1u);
     }
     EXPECT_EQ(service.ActiveCount(), 0u);
+}
+
+TEST_F(WebRequestHttpTest, FramesNeverWaitOnASlowServer) {
+    backend.Route("GET", "/slow", Reply::Text("late").Delayed(20));
+    std::vector<std::unique_ptr<WebRequest>> requests;
+    for (int i = 0; i < 50; ++i) {
+        requests.push_back(std::make_unique<WebRequest>(backend.Url("/slow")));
+        requests.back()->Send(service);
+    }
+    double slowest = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        const auto started = std::chrono::steady_clock::now();
+        harness.RunFrame();
+        slowest = std::max(slowest,
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+    EXPECT_EQ(service.ActiveCount(), 50u);
+    // Generous for a sanitizer build; a loop that waited on the network would take seconds.
+    EXPECT_LT(slowest, 0.25);
+}
+
+TEST_F(WebRequestHttpTest, UntrustedCertificatesAreRefused) {
+    Testing::TestBackend secure({.tls = true});
+    secure.Route("GET", "/secret", Reply::Text("must not arrive"));
+    WebRequest request(secure.Url("/secret"));
+    Complete(request);
+    EXPECT_EQ(request.Result(), WebRequestResult::ConnectionError);
+    EXPECT_NE(request.Error().find("certificate"), std::string::npos) << request.Error();
+    EXPECT_EQ(request.ResponseCode(), 0);
+    EXPECT_TRUE(request.DownloadedBytes().empty());
+    EXPECT_EQ(secure.RequestCount(), 0u);
 }
 
 TEST_F(WebRequestHttpTest, OnlyHttpAndHttpsAreSpoken) {

@@ -1,6 +1,8 @@
 #include "support/backend/TestBackend.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -93,8 +95,50 @@ Reply& Reply::WithFault(Fault what) {
     return *this;
 }
 
+// A throwaway self-signed certificate for 127.0.0.1 that no client trusts.
+struct SelfSigned {
+    EVP_PKEY* key = nullptr;
+    X509* certificate = nullptr;
+
+    SelfSigned() {
+        key = EVP_EC_gen("P-256");
+        certificate = X509_new();
+        if (key == nullptr || certificate == nullptr) {
+            throw std::runtime_error("test backend: cannot make a certificate");
+        }
+        X509_set_version(certificate, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+        X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+        X509_set_pubkey(certificate, key);
+        X509_NAME* name = X509_get_subject_name(certificate);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(certificate, name);
+        if (X509_sign(certificate, key, EVP_sha256()) == 0) {
+            throw std::runtime_error("test backend: cannot sign the certificate");
+        }
+    }
+    ~SelfSigned() {
+        X509_free(certificate);
+        EVP_PKEY_free(key);
+    }
+};
+
 struct TestBackend::Impl {
-    httplib::Server server;
+    std::unique_ptr<SelfSigned> selfSigned;
+    std::unique_ptr<httplib::Server> serverHolder;
+    httplib::Server& server;
+    bool tls = false;
+
+    explicit Impl(bool withTls)
+        : selfSigned(withTls ? std::make_unique<SelfSigned>() : nullptr),
+          serverHolder(withTls
+                           ? std::make_unique<httplib::SSLServer>(selfSigned->certificate, selfSigned->key)
+                           : std::make_unique<httplib::Server>()),
+          server(*serverHolder),
+          tls(withTls) {}
+
     std::thread thread;
     int port = 0;
 
@@ -234,7 +278,9 @@ struct TestBackend::Impl {
     }
 };
 
-TestBackend::TestBackend() : impl_(std::make_unique<Impl>()) {
+TestBackend::TestBackend() : TestBackend(Options{}) {}
+
+TestBackend::TestBackend(Options options) : impl_(std::make_unique<Impl>(options.tls)) {
     Impl& impl = *impl_;
     // Enough workers that many slow answers can wait side by side.
     impl.server.new_task_queue = [] { return new httplib::ThreadPool(64); };
@@ -277,7 +323,7 @@ int TestBackend::Port() const {
 }
 
 std::string TestBackend::BaseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(impl_->port);
+    return (impl_->tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(impl_->port);
 }
 
 void TestBackend::Route(std::string method, std::string path, Reply reply) {

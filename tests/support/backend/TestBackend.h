@@ -63,13 +63,19 @@ class TestBackend {
 public:
     using Handler = std::function<Reply(const RecordedRequest&)>;
 
+    struct Options {
+        // Speaks https with a self-signed certificate that no client trusts.
+        bool tls = false;
+    };
+
     TestBackend();
+    explicit TestBackend(Options options);
     ~TestBackend();
     TestBackend(const TestBackend&) = delete;
     TestBackend& operator=(const TestBackend&) = delete;
 
     int Port() const;
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>" ("https://" with tls)
     std::string BaseUrl() const;
     std::string Url(std::string_view path) const { return BaseUrl() + std::string(path); }
 
