@@ -82,8 +82,15 @@ void AsyncOperationHandle<void>::Release() const {
     operation_->Release();
 }
 
-void ThrowNoResult(const std::string& operation, const char* type) {
-    throw InvalidCastException("Operation " + operation + " has no result of type " + type);
+void ThrowNoResult(const AsyncOperationHandle<void>& handle, const char* type) {
+    std::string state = handle.IsDone()
+                            ? (handle.Status() == AsyncOperationStatus::Failed ? "failed" : "succeeded")
+                            : "still running";
+    if (const std::exception_ptr error = handle.OperationException()) {
+        state += ": " + Engine::DescribeException(error);
+    }
+    throw InvalidCastException("Operation " + handle.DebugName() + " has no result of type " + type + " (" +
+                               state + ")");
 }
 
 void OperationRunner::Add(const std::shared_ptr<AsyncOperationBase>& operation) {

@@ -155,14 +155,14 @@ public:
     }
 };
 
-[[noreturn]] void ThrowNoResult(const std::string& operation, const char* type);
+[[noreturn]] void ThrowNoResult(const AsyncOperationHandle<void>& handle, const char* type);
 
 template <class T>
 const T& AsyncOperationHandle<T>::Result() const {
     const std::any& result = AsyncOperationHandle<void>::Result();
     const T* value = std::any_cast<T>(&result);
     if (value == nullptr) {
-        ThrowNoResult(DebugName(), typeid(T).name());
+        ThrowNoResult(*this, typeid(T).name());
     }
     return *value;
 }

@@ -172,6 +172,17 @@ ResourceLocationPtr FakeContentSystem::LocationOf(const std::string& key) const 
     return nullptr;
 }
 
+std::vector<ResourceLocationPtr> FakeContentSystem::Resolve(const std::string& key) const {
+    std::vector<ResourceLocationPtr> found;
+    for (const Entry& entry : entries_) {
+        if (entry.key == key ||
+            std::find(entry.labels.begin(), entry.labels.end(), key) != entry.labels.end()) {
+            found.push_back(entry.location);
+        }
+    }
+    return found;
+}
+
 const FakeContentSystem::Entry* FakeContentSystem::FindAsset(const std::string& key,
                                                              std::type_index type) const {
     for (const Entry& entry : entries_) {
@@ -299,11 +310,11 @@ AsyncOperationHandle<std::int64_t> FakeContentSystem::GetDownloadSizeAsync(std::
         [this, keys] {
             std::vector<ResourceLocationPtr> locations;
             for (const std::string& key : keys) {
-                const ResourceLocationPtr location = LocationOf(key);
-                if (!location) {
+                const std::vector<ResourceLocationPtr> found = Resolve(key);
+                if (found.empty()) {
                     throw InvalidKeyException(key);
                 }
-                locations.push_back(location);
+                locations.insert(locations.end(), found.begin(), found.end());
             }
             std::int64_t size = 0;
             for (const auto& bundle : UncachedBundles(locations)) {

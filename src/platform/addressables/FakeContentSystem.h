@@ -133,6 +133,8 @@ private:
     std::shared_ptr<Operation> Begin(ContentOperationKind kind, std::vector<std::string> keys,
                                      std::function<std::any()> produce, bool answerAtOnce);
     std::vector<ResourceLocationPtr> UncachedBundles(const std::vector<ResourceLocationPtr>& locations) const;
+    // The locations of a key or label.
+    std::vector<ResourceLocationPtr> Resolve(const std::string& key) const;
     const Entry* FindAsset(const std::string& key, std::type_index type) const;
     const Entry* FindEntry(const ResourceLocationPtr& location) const;
 
