@@ -110,7 +110,7 @@ std::string ContentCatalog::ComputeBundleHash(const CatalogBundle& bundle) {
     return ToHexLower(hasher.Finish());
 }
 
-ContentCatalog ContentCatalog::Parse(std::string_view text, std::string_view source) {
+ContentCatalog ContentCatalog::Parse(std::string_view text, std::string_view source, ParseMode mode) {
     json root;
     try {
         root = json::parse(Utf8::SkipBom(text));
@@ -155,6 +155,11 @@ ContentCatalog ContentCatalog::Parse(std::string_view text, std::string_view sou
             bundle.remote = remote->get<bool>();
         }
         bundle.dependencies = Names(item, "dependencies", source, where);
+        if (mode == ParseMode::Authoring) {
+            // The tool fills in files, sizes and hashes from the folders.
+            catalog.bundles.push_back(std::move(bundle));
+            continue;
+        }
         bundle.size = Size(item, source, where);
         bundle.hash = Text(item, "hash", source, where);
         if (!IsHash(bundle.hash)) {
@@ -230,7 +235,10 @@ ContentCatalog ContentCatalog::Parse(std::string_view text, std::string_view sou
         if (bundle == nullptr) {
             Fail(source, where + " is in unknown bundle \"" + entry.bundle + "\"");
         }
-        if (catalog.FindFile(*bundle, entry.file) == nullptr) {
+        if (!IsSafeRelativePath(entry.file)) {
+            Fail(source, where + ": unsafe file \"" + entry.file + "\"");
+        }
+        if (mode == ParseMode::Checked && catalog.FindFile(*bundle, entry.file) == nullptr) {
             Fail(source, where + ": file \"" + entry.file + "\" is not in bundle \"" + entry.bundle + "\"");
         }
         entry.labels = Names(item, "labels", source, where);

@@ -51,8 +51,15 @@ public:
     static constexpr std::string_view FileName = "catalog.json";
     static constexpr std::string_view HashFileName = "catalog.hash";
 
+    enum class ParseMode : std::uint8_t {
+        Checked,
+        // For the catalog tool: bundles need no files, sizes or hashes yet; those are refreshed from disk.
+        Authoring,
+    };
+
     // Throws Kestrel::FormatException naming `sourceName` and what is wrong.
-    static ContentCatalog Parse(std::string_view json, std::string_view sourceName);
+    static ContentCatalog Parse(std::string_view json, std::string_view sourceName,
+                                ParseMode mode = ParseMode::Checked);
     // Indented two spaces, members in a fixed order; ends with a line break.
     std::string ToJson() const;
 
