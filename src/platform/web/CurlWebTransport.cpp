@@ -269,12 +269,12 @@ int CurlWebTransport::OnSocket(void* /*easy*/, int socket, int what, void* conte
     event.data.fd = socket;
     event.events = ((what & CURL_POLL_IN) ? EPOLLIN : 0u) | ((what & CURL_POLL_OUT) ? EPOLLOUT : 0u);
     // A socket libcurl has not told about before has no context yet.
-    if (socketContext == nullptr) {
-        epoll_ctl(self.epoll_, EPOLL_CTL_ADD, socket, &event);
-        curl_multi_assign(Multi(self.multi_), socket, &self);
-    } else {
-        epoll_ctl(self.epoll_, EPOLL_CTL_MOD, socket, &event);
+    // A socket number can come back for a new connection; either call falls back on the other.
+    const int first = socketContext == nullptr ? EPOLL_CTL_ADD : EPOLL_CTL_MOD;
+    if (epoll_ctl(self.epoll_, first, socket, &event) != 0) {
+        epoll_ctl(self.epoll_, first == EPOLL_CTL_ADD ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, socket, &event);
     }
+    curl_multi_assign(Multi(self.multi_), socket, &self);
     return 0;
 }
 
@@ -304,7 +304,9 @@ void CurlWebTransport::Poll(std::vector<std::shared_ptr<WebTransfer>>& finished)
         flags |= (what & (EPOLLERR | EPOLLHUP)) ? CURL_CSELECT_ERR : 0;
         curl_multi_socket_action(Multi(multi_), events[static_cast<std::size_t>(i)].data.fd, flags, &running);
     }
-    if (timerSet_ && std::chrono::steady_clock::now() >= timerDue_) {
+    // libcurl often asks to be called again at once (a zero timer) as a transfer moves from step to
+    // step; a few rounds here save a frame of delay each, and the bound keeps the frame short.
+    for (int round = 0; round < 8 && timerSet_ && std::chrono::steady_clock::now() >= timerDue_; ++round) {
         timerSet_ = false;
         curl_multi_socket_action(Multi(multi_), CURL_SOCKET_TIMEOUT, 0, &running);
     }
