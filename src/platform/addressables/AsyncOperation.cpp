@@ -103,6 +103,13 @@ void OperationRunner::Remove(AsyncOperationBase& operation) {
     std::erase_if(running_, [&](const auto& entry) { return entry.get() == &operation; });
 }
 
+void OperationRunner::Clear() {
+    for (const auto& operation : running_) {
+        operation->AttachTo(nullptr);
+    }
+    running_.clear();
+}
+
 void OperationRunner::UpdateAll() {
     // Operations may finish, start or release others while they update.
     updating_ = running_;

@@ -170,6 +170,13 @@ const T& AsyncOperationHandle<T>::Result() const {
 // Keeps running operations and updates them at the frame's Content slot.
 class OperationRunner {
 public:
+    OperationRunner() = default;
+    // Operations still running are let go: they never finish, and their handles stay usable.
+    ~OperationRunner() { Clear(); }
+    OperationRunner(const OperationRunner&) = delete;
+    OperationRunner& operator=(const OperationRunner&) = delete;
+
+    void Clear();
     void Add(const std::shared_ptr<AsyncOperationBase>& operation);
     void Remove(AsyncOperationBase& operation);
     void UpdateAll();

@@ -896,6 +896,8 @@ ContentSystem::ContentSystem(Engine::FrameLoop& loop, ContentSettings settings,
 
 ContentSystem::~ContentSystem() {
     core_->slot.Reset();
+    // Running operations and loaded scenes hold the core; letting them go ends the cycle.
+    core_->runner.Clear();
     core_->loadedScenes.clear();
 }
 

@@ -245,6 +245,28 @@ TEST_F(ContentSystemLocalTest, HandlesCountReferences) {
     EXPECT_FALSE(autoReleased.IsValid());
 }
 
+TEST(ContentSystemLifetimeTest, HandlesMayOutliveTheSystem) {
+    Testing::ContentFolder folder;
+    folder.AddBundle("core");
+    folder.AddEntry("A", "Text", "core", "a.txt", "a");
+    folder.Publish();
+    Kestrel::Testing::FrameHarness harness;
+    AsyncOperationHandle<std::shared_ptr<TextAsset>> running;
+    AsyncOperationHandle<std::shared_ptr<TextAsset>> done;
+    {
+        ContentSystem content(harness.loop, ContentSettings{folder.root, {}, folder.cache, 0}, nullptr,
+                              nullptr);
+        done = content.LoadAssetAsync<TextAsset>("A");
+        harness.RunFrame();
+        running = content.LoadAssetAsync<TextAsset>("A");
+    }
+    harness.RunFrame();
+    EXPECT_FALSE(running.IsDone());
+    EXPECT_EQ(done.Result()->text, "a");
+    running.Release();
+    done.Release();
+}
+
 TEST_F(ContentSystemLocalTest, FailureReportsStopWhenTheHandlerIsCleared) {
     content.SetFailedOperationHandler(nullptr);
     const auto handle = content.LoadAssetAsync<TextAsset>("Unknown");
