@@ -263,7 +263,6 @@ TEST(ContentSystemLifetimeTest, HandlesMayOutliveTheSystem) {
     harness.RunFrame();
     EXPECT_FALSE(running.IsDone());
     EXPECT_EQ(done.Result()->text, "a");
-    running.Release();
     done.Release();
 }
 
