@@ -209,6 +209,31 @@ TEST_F(WebRequestHttpTest, AbortEndsTheTransferAtOnce) {
     EXPECT_EQ(service.ActiveCount(), 0u);
 }
 
+TEST_F(WebRequestHttpTest, ManyRequestsInFlightEachGetTheirOwnAnswer) {
+    backend.Route("GET", "/echo", [](const Testing::RecordedRequest& request) {
+        // Answers finish out of order: later queries are answered sooner.
+        const int n = std::stoi(request.query.substr(2));
+        return Reply::Text("answer " + std::to_string(n)).Delayed(0.002 * (40 - n % 40));
+    });
+    std::vector<std::unique_ptr<WebRequest>> requests;
+    for (int i = 0; i < 40; ++i) {
+        requests.push_back(std::make_unique<WebRequest>(backend.Url("/echo?n=" + std::to_string(i))));
+        requests.back()->Send(service);
+    }
+    // Dropping some while others run must not disturb the rest.
+    requests[3].reset();
+    requests[17].reset();
+    ASSERT_TRUE(RunFramesUntil(harness, [&] {
+        return std::all_of(requests.begin(), requests.end(), [](const auto& r) { return !r || r->IsDone(); });
+    }));
+    for (int i = 0; i < 40; ++i) {
+        if (requests[static_cast<std::size_t>(i)]) {
+            EXPECT_EQ(requests[static_cast<std::size_t>(i)]->DownloadedText(), "answer " + std::to_string(i));
+        }
+    }
+    EXPECT_EQ(service.ActiveCount(), 0u);
+}
+
 TEST_F(WebRequestHttpTest, FramesNeverWaitOnASlowServer) {
     backend.Route("GET", "/slow", Reply::Text("late").Delayed(20));
     std::vector<std::unique_ptr<WebRequest>> requests;
