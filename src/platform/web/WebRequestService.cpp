@@ -32,7 +32,14 @@ void WebRequestService::Start(const std::shared_ptr<WebTransfer>& transfer) {
     transfer->started = true;
     transfer->service = this;
     started_.push_back(transfer);
-    transport_->Start(transfer);
+    try {
+        transport_->Start(transfer);
+    } catch (...) {
+        // Not started after all: the request can be looked at, but it never runs.
+        transfer->service = nullptr;
+        started_.pop_back();
+        throw;
+    }
 }
 
 void WebRequestService::Abort(WebTransfer& transfer) {
