@@ -1,6 +1,10 @@
 #include "platform/web/WebRequest.h"
 
+#include "platform/async/FrameWaits.h"
+#include "platform/async/OperationCanceledException.h"
 #include "platform/base/Exceptions.h"
+#include "platform/bytes/Utf8.h"
+#include "platform/web/WebRequestException.h"
 
 namespace Kestrel::Engine {
 
@@ -26,9 +30,7 @@ WebRequest::WebRequest(std::string url, std::string method) : transfer_(std::mak
 }
 
 WebRequest::~WebRequest() {
-    if (transfer_->service != nullptr) {
-        transfer_->service->Abort(*transfer_);
-    }
+    Abort();
 }
 
 namespace {
@@ -78,18 +80,55 @@ void WebRequest::Send(WebRequestService& service) {
     service.Start(transfer_);
 }
 
-void WebRequest::Abort() {
-    if (!transfer_->started || transfer_->done) {
+namespace {
+
+void AbortTransfer(const std::shared_ptr<WebTransfer>& transfer) {
+    if (!transfer->started || transfer->done) {
         return;
     }
-    if (transfer_->service != nullptr) {
-        transfer_->service->Abort(*transfer_);
+    if (transfer->service != nullptr) {
+        transfer->service->Abort(*transfer);
     }
-    transfer_->done = true;
-    transfer_->response.result = WebRequestResult::ConnectionError;
-    transfer_->response.error = "Request aborted";
-    const std::shared_ptr<WebTransfer> keep = transfer_;
-    keep->onCompleted.Raise();
+    transfer->done = true;
+    transfer->response.result = WebRequestResult::ConnectionError;
+    transfer->response.error = "Request aborted";
+    transfer->onCompleted.Raise();
+}
+
+// Holds the transfer, not the request, so the request may be destroyed while this waits.
+Task<> AwaitTransfer(std::shared_ptr<WebTransfer> transfer, CancellationToken token) {
+    const auto isDone = [transfer] { return transfer->done; };
+    if (!isDone()) {
+        auto wait = WaitUntil(isDone, token).SuppressCancellation();
+        const bool canceled = co_await wait;
+        if (canceled) {
+            AbortTransfer(transfer);
+            throw OperationCanceledException(token);
+        }
+    }
+    const WebResponseData& response = transfer->response;
+    if (response.result != WebRequestResult::Success) {
+        throw WebRequestException(response.result, response.responseCode, response.error,
+                                  Utf8::Decode(response.body), response.headers);
+    }
+}
+
+}  // namespace
+
+void WebRequest::Abort() {
+    AbortTransfer(transfer_);
+}
+
+Task<> WebRequest::SendAsync(WebRequestService& service, CancellationToken token) {
+    if (token.IsCancellationRequested()) {
+        return Task<>::FromCanceled(token);
+    }
+    try {
+        Send(service);
+    } catch (...) {
+        return Task<>::FromException(std::current_exception());
+    }
+    return AwaitTransfer(transfer_, std::move(token));
 }
 
 }  // namespace Kestrel::Engine

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
 #include "platform/web/WebRequestService.h"
 #include "platform/web/WebTransfer.h"
 
@@ -45,6 +47,11 @@ public:
 
     // Starts the transfer. Throws InvalidOperationException when the request was sent before.
     void Send(WebRequestService& service);
+    // Sends and completes when the request is done, resuming at the frame's Update point. An error
+    // result fails the task with WebRequestException; cancelling `token` aborts the transfer and
+    // cancels the task. The task keeps what it needs alive: the request may go before it ends
+    // (which aborts the transfer).
+    Task<> SendAsync(WebRequestService& service, CancellationToken token = {});
     // Ends a running request at once with ConnectionError and "Request aborted", raising OnCompleted.
     // Does nothing once the request is done.
     void Abort();
@@ -66,7 +73,8 @@ public:
         return transfer_->response.headers.Get(name);
     }
 
-    // Raised once, when the request is done (at the frame's WebRequests slot, or inside Abort).
+    // Raised once, when the request is done (at the frame's WebRequests slot, or inside Abort, which
+    // destroying a running request does too).
     Event<>& OnCompleted() { return transfer_->onCompleted; }
 
 private:

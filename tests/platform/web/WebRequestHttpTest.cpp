@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/async/CancellationToken.h"
 #include "platform/bytes/Gzip.h"
 #include "platform/web/CurlWebTransport.h"
 #include "platform/web/WebRequest.h"
@@ -263,6 +264,30 @@ TEST_F(WebRequestHttpTest, UntrustedCertificatesAreRefused) {
     EXPECT_EQ(request.ResponseCode(), 0);
     EXPECT_TRUE(request.DownloadedBytes().empty());
     EXPECT_EQ(secure.RequestCount(), 0u);
+}
+
+TEST_F(WebRequestHttpTest, AwaitedSendsFailAndCancelOverHttp) {
+    backend.Route("GET", "/broken", Reply::Text("server trouble", 500));
+    backend.Route("GET", "/hang", Reply::Text("late").Delayed(30));
+    WebRequest broken(backend.Url("/broken"));
+    auto failed = broken.SendAsync(service);
+    ASSERT_TRUE(RunFramesUntil(harness, [&] { return failed.IsCompleted(); }));
+    ASSERT_TRUE(failed.IsFaulted());
+    try {
+        std::rethrow_exception(failed.Exception());
+    } catch (const WebRequestException& failure) {
+        EXPECT_EQ(failure.Result(), WebRequestResult::ProtocolError);
+        EXPECT_EQ(failure.ResponseCode(), 500);
+        EXPECT_EQ(failure.Text(), "server trouble");
+    }
+
+    CancellationTokenSource source;
+    WebRequest hanging(backend.Url("/hang"));
+    auto canceled = hanging.SendAsync(service, source.Token());
+    ASSERT_TRUE(RunFramesUntil(harness, [&] { return backend.RequestsTo("/hang").size() == 1; }));
+    source.Cancel();
+    EXPECT_TRUE(canceled.IsCanceled());
+    EXPECT_EQ(service.ActiveCount(), 0u);
 }
 
 TEST_F(WebRequestHttpTest, OnlyHttpAndHttpsAreSpoken) {
