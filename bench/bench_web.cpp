@@ -1,4 +1,6 @@
 // links: cobbleton_platform_web Threads::Threads
+// This file replaces operator new to count allocations; g++ cannot see that the pairs match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -7,7 +9,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -17,6 +21,22 @@
 #include "platform/web/WebRequest.h"
 
 using namespace Kestrel::Engine;
+
+// Counts the C++ allocations of the measured frames (libcurl's own mallocs are not seen).
+static std::atomic<std::size_t> allocationCount{0};
+void* operator new(std::size_t size) {
+    ++allocationCount;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace {
 
@@ -94,9 +114,12 @@ void BM_FrameWithRequestsInFlight(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) {
         driver.RunFrame();
     }
+    const std::size_t allocationsBefore = allocationCount;
     for (auto _ : state) {
         driver.RunFrame();
     }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocationCount - allocationsBefore) / static_cast<double>(state.iterations());
     std::size_t done = 0;
     for (const auto& request : requests) {
         done += request->IsDone() ? 1 : 0;
