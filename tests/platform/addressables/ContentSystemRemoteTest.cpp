@@ -110,6 +110,15 @@ TEST_F(ContentSystemRemoteTest, LoadingARemoteAssetFetchesItsBundle) {
     ASSERT_EQ(map.Status(), AsyncOperationStatus::Succeeded);
     EXPECT_EQ(map.Result()->text.size(), 300'000u);
     EXPECT_EQ(map.GetDownloadStatus().downloadedBytes, folder.catalog.FindBundle("stage")->size);
+
+    // A key the catalog does not have fails without asking the server.
+    backend.ClearRequests();
+    const auto unknown = content.LoadAssetAsync<TextAsset>("stage/map.txt");
+    const auto unknownSize = content.GetDownloadSizeAsync({"Map", "Missing"});
+    Finish(unknown);
+    EXPECT_NE(As<InvalidKeyException>(unknown.OperationException()), nullptr);
+    EXPECT_NE(As<InvalidKeyException>(unknownSize.OperationException()), nullptr);
+    EXPECT_EQ(backend.RequestCount(), 0u);
 }
 
 TEST_F(ContentSystemRemoteTest, ABundleThatFailsItsCheckIsNeverUsed) {
