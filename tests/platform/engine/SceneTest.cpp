@@ -18,6 +18,7 @@
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/PhysicsScene.h"
+#include "platform/engine/scenes/AssetReference.h"
 #include "platform/engine/scenes/ComponentRegistry.h"
 #include "platform/engine/scenes/Fields.h"
 #include "platform/engine/scenes/SceneManager.h"
@@ -72,6 +73,7 @@ public:
     Ref<Guard> buddy;
     Ref<GameObject> prefab;
     std::vector<Ref<GameObject>> squad;
+    AssetReference skin;
 
     static void DeclareFields(FieldList<Guard>& fields) {
         fields.Add("speed", &Guard::speed)
@@ -90,7 +92,8 @@ public:
             .Add("partner", &Guard::partner)
             .Add("buddy", &Guard::buddy)
             .Add("prefab", &Guard::prefab)
-            .Add("squad", &Guard::squad);
+            .Add("squad", &Guard::squad)
+            .Add("skin", &Guard::skin);
     }
 };
 
@@ -160,7 +163,8 @@ constexpr const char* CampScene = R"({"objects": [
         "tint": [1, 0, 0], "curve": {"keys": [[0, 0, 0, 1], [1, 1, 1, 0]], "postWrapMode": "Loop"},
         "mask": ["Ground", "Default"], "facing": [0, 45, 0], "limit": 7,
         "route": [{"point": [1, 0, 0], "wait": 2}, {"point": [0, 0, 1]}],
-        "target": {"ref": 3}, "partner": {"ref": 2}, "buddy": {"ref": 20}, "squad": [{"ref": 2}, {"ref": 30}, null]}},
+        "target": {"ref": 3}, "partner": {"ref": 2}, "buddy": {"ref": 20}, "squad": [{"ref": 2}, {"ref": 30}, null],
+        "skin": "Skins/Chief"}},
      {"type": "BoxCollider", "fields": {"size": [1, 2, 3], "isTrigger": true}}
    ],
    "children": [
@@ -201,6 +205,7 @@ TEST_F(SceneTest, ASceneFileBecomesLiveObjectsWithTheirFieldsAndReferences) {
     EXPECT_EQ(guard->mask.value, (1 << 8) | 1);
     EXPECT_NEAR(guard->facing.EulerAngles().y, 45, 1e-3f);
     EXPECT_EQ(guard->limit, 7);
+    EXPECT_EQ(guard->skin.RuntimeKey(), "Skins/Chief");
     ASSERT_EQ(guard->route.size(), 2u);
     EXPECT_EQ(guard->route[0].wait, 2.0f);
     EXPECT_EQ(guard->route[1].point, Vector3::Forward());
