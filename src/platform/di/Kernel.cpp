@@ -25,7 +25,15 @@ std::vector<std::shared_ptr<T>> ResolveLocal(Container& container) {
 
 }  // namespace
 
-Kernel::Kernel(std::shared_ptr<Instantiator> container) : container_(std::move(container)) {}
+Kernel::Kernel(std::shared_ptr<Instantiator> container) : container_(std::move(container)) {
+    // Built with the kernel, so that every lifecycle service of a container tree exists (in
+    // binding order, a sub-container's where its kernel is bound) before the first Initialize.
+    Container& owner = container_->Container();
+    initializables_ = ResolveLocal<IInitializable>(owner);
+    tickables_ = ResolveLocal<ITickable>(owner);
+    lateTickables_ = ResolveLocal<ILateTickable>(owner);
+    disposables_ = ResolveLocal<IDisposable>(owner);
+}
 
 void Kernel::Initialize() {
     if (initialized_) {
@@ -34,12 +42,6 @@ void Kernel::Initialize() {
             "parent must not be started on its own)");
     }
     initialized_ = true;
-    Container& container = container_->Container();
-    // Every lifecycle service is built before the first Initialize runs.
-    initializables_ = ResolveLocal<IInitializable>(container);
-    tickables_ = ResolveLocal<ITickable>(container);
-    lateTickables_ = ResolveLocal<ILateTickable>(container);
-    disposables_ = ResolveLocal<IDisposable>(container);
     for (const auto& initializable : initializables_) {
         initializable->Initialize();
     }

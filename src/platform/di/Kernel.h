@@ -10,7 +10,8 @@ namespace Kestrel::Di {
 
 class Instantiator;
 
-// Runs the lifecycle of the services bound in one container (its own bindings only): Initialize in
+// Runs the lifecycle of the services bound in one container (its own bindings only, taken when the
+// kernel is built): Initialize in
 // binding order, Tick and LateTick each frame in binding order, Dispose in reverse order. A root
 // container's Start makes one; a sub-container gets one with sub->Bind<Di::Kernel>().AsCached(), and
 // its parent takes it in with BindInterfacesTo<Di::Kernel>().FromSubContainerResolve(sub).AsCached(),

@@ -170,10 +170,15 @@ std::shared_ptr<T> Container::InstantiatePrefabForComponentWith(const ObjectPtr&
         model.Destroy(root);
         throw InvalidOperationException("Di: the template has no component of type " + TypeName(TypeOf<T>()));
     }
-    for (std::size_t i = own; i < components.size(); ++i) {
-        Construct(*components[i], components[i].get() == targetObject ? &args : nullptr);
+    try {
+        for (std::size_t i = own; i < components.size(); ++i) {
+            Construct(*components[i], components[i].get() == targetObject ? &args : nullptr);
+        }
+        args.CheckAllUsed(TypeOf<T>());
+    } catch (...) {
+        model.Destroy(root);
+        throw;
     }
-    args.CheckAllUsed(TypeOf<T>());
     model.Release(root);
     return target;
 }

@@ -105,12 +105,17 @@ std::shared_ptr<Concrete> NewComponentOnNewGameObject(Container& container, cons
     ObjectPtr gameObject = model.CreateGameObject(name.empty() ? ShortTypeName(TypeOf<Concrete>()) : name,
                                                   parent ? parent : container.DefaultParent());
     auto component = std::make_shared<Concrete>();
-    model.AddComponent(gameObject, component);
-    if constexpr (HasConstructMethod<Concrete>) {
-        CallConstruct<Concrete>(container, *component, args);
-    }
-    if (args != nullptr) {
-        args->CheckAllUsed(TypeOf<Concrete>());
+    try {
+        model.AddComponent(gameObject, component);
+        if constexpr (HasConstructMethod<Concrete>) {
+            CallConstruct<Concrete>(container, *component, args);
+        }
+        if (args != nullptr) {
+            args->CheckAllUsed(TypeOf<Concrete>());
+        }
+    } catch (...) {
+        model.Destroy(gameObject);
+        throw;
     }
     model.Release(gameObject);
     return component;
