@@ -199,6 +199,11 @@ void Container::Install(Installer& installer) {
     installer.InstallBindings(*this);
 }
 
+void Container::KeepInstaller(std::shared_ptr<Installer> installer) {
+    ThrowIfTornDown();
+    installers_.push_back(std::move(installer));
+}
+
 Detail::BindingData& Container::OpenStatement() {
     ThrowIfTornDown();
     auto& binding = *bindings_.emplace_back(std::make_unique<Detail::BindingData>());
@@ -623,6 +628,7 @@ void Container::Teardown() {
     hierarchyRoot_.reset();
     defaultParent_.reset();
     bindings_.clear();
+    installers_.clear();
     flushed_ = 0;
     tornDown_ = true;
     releasing_ = false;

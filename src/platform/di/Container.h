@@ -113,7 +113,8 @@ public:
     // Runs an installer on this container. Bindings it makes into a parent container are
     // withdrawn when this container is torn down.
     void Install(Installer& installer);
-    // Builds the installer with `args` (through the container when it declares Dependencies).
+    // Builds the installer with `args` (through the container when it declares Dependencies) and
+    // keeps it until teardown, so that its methods can build sub-containers on first use.
     template <class TInstaller, class... Args>
     void Install(Args&&... args);
 
@@ -186,6 +187,7 @@ public:
     void BuildSubContainer(Detail::SubContainerSource& source);
     void ResolveNonLazy();
     void ThrowIfTornDown() const;
+    void KeepInstaller(std::shared_ptr<Installer> installer);
 
 private:
     struct Key {
@@ -221,6 +223,7 @@ private:
     std::unordered_map<Key, std::vector<Detail::BindingData*>, KeyHash> singles_;
     std::vector<Detail::BindingData*> nonLazy_;
     std::vector<Detail::BindingData*> published_;
+    std::vector<std::shared_ptr<Installer>> installers_;
     std::unordered_map<std::string, ObjectPtr> groups_;
     std::shared_ptr<Instantiator> instantiator_;
     std::shared_ptr<IObjectModel> objectModel_;

@@ -208,11 +208,13 @@ private:
 // deactivated and put back under the group; an item beyond MaxSize is destroyed.
 template <class TValue, class... TParams>
 class ObjectMemoryPool : public MemoryPool<TValue, TParams...>, public ObjectMemoryPoolBase {
-    static_assert(std::is_base_of_v<IObject, TValue>, "Di: an object memory pool holds components");
-
 protected:
     using typename MemoryPool<TValue, TParams...>::Item;
-    void OnCreated(const Item& item) override { Model().SetActive(item, false); }
+    void OnCreated(const Item& item) override {
+        // Here, not at class scope: pools are often declared inside their (incomplete) item class.
+        static_assert(std::is_base_of_v<IObject, TValue>, "Di: an object memory pool holds components");
+        Model().SetActive(item, false);
+    }
     void OnDestroyed(const Item& item) override { Model().Destroy(item); }
     void OnSpawned(const Item& item) override { Model().SetActive(item, true); }
     void OnDespawned(const Item& item) override {

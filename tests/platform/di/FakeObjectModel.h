@@ -7,7 +7,11 @@
 
 #include "platform/di/IObjectModel.h"
 
-namespace Kestrel::Di::Testing {
+namespace Kestrel::Testing {
+
+using Di::IObject;
+using Di::IObjectModel;
+using Di::ObjectPtr;
 
 struct FakeGameObject;
 
@@ -190,4 +194,4 @@ private:
     }
 };
 
-}  // namespace Kestrel::Di::Testing
+}  // namespace Kestrel::Testing

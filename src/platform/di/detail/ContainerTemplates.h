@@ -19,13 +19,15 @@ std::shared_ptr<T> InjectContext::Resolve(const BindingId& id) const {
 template <class TInstaller, class... Args>
 void Container::Install(Args&&... args) {
     static_assert(std::is_base_of_v<Installer, TInstaller>, "Di: Install takes an installer");
+    std::shared_ptr<TInstaller> installer;
     if constexpr (Detail::HasDependencies<TInstaller>) {
-        auto installer = Instantiate<TInstaller>(std::forward<Args>(args)...);
-        Install(*installer);
+        installer = Instantiate<TInstaller>(std::forward<Args>(args)...);
     } else {
-        TInstaller installer(std::forward<Args>(args)...);
-        Install(installer);
+        installer = std::make_shared<TInstaller>(std::forward<Args>(args)...);
     }
+    // Kept with the container: bindings built later (sub-containers by method) may call back into it.
+    KeepInstaller(installer);
+    Install(*installer);
 }
 
 template <class... Contracts>

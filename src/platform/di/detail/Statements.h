@@ -623,8 +623,8 @@ public:
             pool->Prewarm();
             return pool;
         };
-        if constexpr (Detail::CanBuild<Value> && !IsObjectPool) {
-            FromNew();
+        if constexpr (!IsObjectPool) {
+            SetNewSource();
         }
     }
 
@@ -653,12 +653,7 @@ public:
 
     PoolStatement FromNew() {
         Data();
-        if constexpr (Detail::CanBuild<Value>) {
-            options_->makeFactory = [](Container& container, const ObjectPtr&) {
-                return
-                    [weak = container.weak_from_this()] { return Lock(weak)->template Instantiate<Value>(); };
-            };
-        }
+        SetNewSource();
         return std::move(*this);
     }
     // method(Di::Container&) or method(), returning std::shared_ptr<TValue>.
@@ -726,6 +721,14 @@ private:
     PoolStatement Scope(Detail::Scope scope) {
         Data().scope = scope;
         return std::move(*this);
+    }
+    void SetNewSource() {
+        if constexpr (Detail::CanBuild<Value>) {
+            options_->makeFactory = [](Container& container, const ObjectPtr&) {
+                return
+                    [weak = container.weak_from_this()] { return Lock(weak)->template Instantiate<Value>(); };
+            };
+        }
     }
     PoolStatement Expand(PoolExpandMethod method) {
         Data();
