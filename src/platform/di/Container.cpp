@@ -96,14 +96,6 @@ std::string ShortTypeName(TypeId type) {
     return separator == std::string::npos ? name : name.substr(separator + 2);
 }
 
-std::shared_ptr<void> ResolveFromSubContainer(InjectContext& context, TypeId type) {
-    SubContainerSource& source = *context.Binding().subContainer;
-    if (!source.container) {
-        context.Container().BuildSubContainer(source);
-    }
-    return source.container->ResolveErased(type, NoId(), nullptr, false);
-}
-
 }  // namespace Detail
 
 struct Container::FrameHooks {
@@ -322,6 +314,7 @@ void Container::Withdraw(Detail::BindingData& binding) {
     binding.publisher = nullptr;
     binding.cache.reset();
     binding.create = nullptr;
+    binding.state.reset();
     binding.onInstantiated = nullptr;
     binding.subContainer.reset();
 }
@@ -613,6 +606,7 @@ void Container::Teardown() {
         Detail::BindingData& binding = **it;
         binding.cache.reset();
         binding.create = nullptr;
+        binding.state.reset();
         binding.onInstantiated = nullptr;
         binding.subContainer.reset();
         binding.parent.reset();

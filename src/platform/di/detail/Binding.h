@@ -69,7 +69,8 @@ struct BindingData {
     BindingId id;
     Source source = Source::None;
     Scope scope = Scope::Unset;
-    std::function<std::shared_ptr<void>(InjectContext&)> create;
+    std::shared_ptr<void> (*create)(InjectContext&) = nullptr;
+    std::shared_ptr<void> state;  // what `create` works from: an instance, a method, a container
     std::shared_ptr<SharedInstance> cache;
     Arguments arguments;
     std::vector<TypeId> injectInto;  // when not empty: visible to these consumers only

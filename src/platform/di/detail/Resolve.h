@@ -160,9 +160,9 @@ template <class T, class... Params>
 std::shared_ptr<T> NewWith(ResolveScope& scope, Inject<Params...>*) {
     static_assert(std::is_constructible_v<T, typename ParamTraits<Params>::Type...>,
                   "Di: the class cannot be constructed from the types its Dependencies declare");
-    // Braces: resolved left to right, in the declared order.
-    std::tuple<typename ParamTraits<Params>::Type...> values{ParamTraits<Params>::Get(scope, NoId())...};
-    return std::apply([](auto&... value) { return std::make_shared<T>(std::move(value)...); }, values);
+    // Braces: resolved left to right, in the declared order. A plain new (not make_shared, no
+    // tuple) keeps what every bound class instantiates small, so installers compile fast.
+    return std::shared_ptr<T>(new T{ParamTraits<Params>::Get(scope, NoId())...});
 }
 
 // Builds T from its declared Dependencies (or its default constructor).
@@ -190,9 +190,16 @@ template <class C, class R, class... A>
 Inject<std::remove_cvref_t<A>...>* ConstructSignature(R (C::*)(A...) noexcept);
 
 template <class T, class... Params>
+struct ConstructCall {
+    // A constructor, so that the braced call below resolves the parameters left to right.
+    ConstructCall(T& component, typename ParamTraits<Params>::Type... values) {
+        component.Construct(std::move(values)...);
+    }
+};
+
+template <class T, class... Params>
 void ConstructWith(ResolveScope& scope, T& component, Inject<Params...>*) {
-    std::tuple<typename ParamTraits<Params>::Type...> values{ParamTraits<Params>::Get(scope, NoId())...};
-    std::apply([&component](auto&... value) { component.Construct(std::move(value)...); }, values);
+    ConstructCall<T, Params...>{component, ParamTraits<Params>::Get(scope, NoId())...};
 }
 
 // Calls T::Construct with its dependencies; `args` fill the parameters of their types.

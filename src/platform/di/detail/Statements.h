@@ -2,7 +2,8 @@
 
 // Part of Container.h: the binding statements. Each call returns the statement to continue with;
 // the statement ends (and the container may take it in) when the last of them goes away, at the
-// end of the installer's line.
+// end of the installer's line. The templates stay thin: what does not depend on the bound types
+// lives in StatementBase (Statements.cpp), so that a file of installers compiles fast.
 
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@ class SubContainerStatement;
 
 namespace Detail {
 
+using CreateFunction = std::shared_ptr<void> (*)(InjectContext&);
+
 class StatementBase {
 public:
     StatementBase(StatementBase&& other) noexcept
@@ -42,9 +45,7 @@ protected:
 
     BindingData& Data() const {
         if (data_ == nullptr) {
-            throw InvalidOperationException(
-                "Di: this binding statement was continued already; go on with the "
-                "statement its last call returned");
+            ThrowContinued();
         }
         return *data_;
     }
@@ -53,32 +54,72 @@ protected:
         return std::exchange(data_, nullptr);
     }
 
+    void SetSource(Source source, CreateFunction create, std::shared_ptr<void> state);
+    void SetScope(Scope scope) { Data().scope = scope; }
+    void SetId(BindingId id) { Data().id = std::move(id); }
+    void SetArguments(Arguments arguments);
+    void SetInjectInto(std::vector<TypeId> consumers) { Data().injectInto = std::move(consumers); }
+    void SetNonLazy() { Data().nonLazy = true; }
+    void SetIfNotBound() { Data().ifNotBound = true; }
+    void SetGameObjectName(std::string name);
+    void SetParent(ObjectPtr parent);
+    void SetSubContainer(std::function<void(Container&)> install, CreateFunction create);
+    void AddKernelOfSubContainer();
+    [[noreturn]] static void ThrowContinued();
+
     Container* container_;
     BindingData* data_;
 };
+
+void AddContract(BindingData& data, TypeId type, Caster cast);
 
 template <class Concrete, class... Contracts>
 void SetContracts(BindingData& data) {
     static_assert((std::is_convertible_v<Concrete*, Contracts*> && ...),
                   "Di: the bound class does not implement every contract of the binding");
     data.concrete = TypeOf<Concrete>();
-    data.contracts = {Contract{TypeOf<Contracts>(), &Cast<Concrete, Contracts>}...};
+    data.contracts.clear();
+    (AddContract(data, TypeOf<Contracts>(), &Cast<Concrete, Contracts>), ...);
 }
 
 template <class Concrete>
-std::function<std::shared_ptr<void>(InjectContext&)> NewCreator() {
-    return [](InjectContext& context) -> std::shared_ptr<void> {
-        const BindingData& binding = context.Binding();
-        if (binding.arguments.Empty()) {
-            ResolveScope scope{context.Container(), TypeOf<Concrete>(), nullptr};
-            return New<Concrete>(scope);
-        }
-        Arguments args = binding.arguments;
-        ResolveScope scope{context.Container(), TypeOf<Concrete>(), &args};
-        auto value = New<Concrete>(scope);
-        args.CheckAllUsed(TypeOf<Concrete>());
-        return value;
-    };
+std::shared_ptr<void> CreateNew(InjectContext& context) {
+    const BindingData& binding = context.Binding();
+    if (binding.arguments.Empty()) {
+        ResolveScope scope{context.Container(), TypeOf<Concrete>(), nullptr};
+        return New<Concrete>(scope);
+    }
+    Arguments args = binding.arguments;
+    ResolveScope scope{context.Container(), TypeOf<Concrete>(), &args};
+    auto value = New<Concrete>(scope);
+    args.CheckAllUsed(TypeOf<Concrete>());
+    return value;
+}
+
+std::shared_ptr<void> CreateFromState(InjectContext& context);
+std::shared_ptr<void> ResolveFromContainer(InjectContext& context, TypeId type);
+std::shared_ptr<void> ResolveFromGivenSubContainer(InjectContext& context, TypeId type);
+std::shared_ptr<void> ResolveFromSubContainer(InjectContext& context, TypeId type);
+[[noreturn]] void ThrowNoComponent(TypeId type);
+[[noreturn]] void ThrowNullArgument(const char* what);
+
+template <class Concrete>
+std::shared_ptr<void> CreateByResolve(InjectContext& context) {
+    return ResolveFromContainer(context, TypeOf<Concrete>());
+}
+template <class Concrete>
+std::shared_ptr<void> CreateFromGivenSubContainer(InjectContext& context) {
+    return ResolveFromGivenSubContainer(context, TypeOf<Concrete>());
+}
+template <class Concrete>
+std::shared_ptr<void> CreateFromSubContainer(InjectContext& context) {
+    return ResolveFromSubContainer(context, TypeOf<Concrete>());
+}
+
+template <class Concrete, class F>
+std::shared_ptr<void> CreateByMethod(InjectContext& context) {
+    F& method = *static_cast<F*>(context.Binding().state.get());
+    return CallMethod<Concrete>(method, context);
 }
 
 template <class Concrete>
@@ -90,8 +131,12 @@ std::shared_ptr<Concrete> FindInHierarchy(Container& container) {
             return found;
         }
     }
-    throw InvalidOperationException("Di: no component of type " + TypeName(TypeOf<Concrete>()) +
-                                    " in the hierarchy, inactive objects included");
+    ThrowNoComponent(TypeOf<Concrete>());
+}
+
+template <class Concrete>
+std::shared_ptr<void> CreateFromHierarchy(InjectContext& context) {
+    return FindInHierarchy<Concrete>(context.Container());
 }
 
 template <class Concrete>
@@ -121,6 +166,23 @@ std::shared_ptr<Concrete> NewComponentOnNewGameObject(Container& container, cons
     return component;
 }
 
+template <class Concrete>
+std::shared_ptr<void> CreateNewComponent(InjectContext& context) {
+    const BindingData& binding = context.Binding();
+    Arguments args = binding.arguments;
+    return NewComponentOnNewGameObject<Concrete>(context.Container(), binding.gameObjectName, binding.parent,
+                                                 &args);
+}
+
+template <class Concrete>
+std::shared_ptr<void> CreateFromPrefab(InjectContext& context) {
+    const BindingData& binding = context.Binding();
+    Arguments args = binding.arguments;
+    auto prefab = std::static_pointer_cast<IObject>(binding.state);
+    return context.Container().template InstantiatePrefabForComponentWith<Concrete>(prefab, binding.parent,
+                                                                                    args);
+}
+
 template <class F>
 std::function<void(Container&)> InstallMethod(F method) {
     static_assert(std::is_invocable_v<F&, Container&>, "Di: a sub-container method takes (Di::Container&)");
@@ -134,7 +196,10 @@ std::function<void(Container&)> InstallInstaller(Args&&... args) {
     };
 }
 
-std::shared_ptr<void> ResolveFromSubContainer(InjectContext& context, TypeId type);
+struct SubContainerResolve {
+    std::shared_ptr<Container> container;
+    BindingId id;
+};
 
 }  // namespace Detail
 
@@ -144,12 +209,12 @@ class BindStatement : public Detail::StatementBase {
 public:
     BindStatement(Container* container, Detail::BindingData* data) : StatementBase(container, data) {
         if (data->contracts.empty()) {
-            data->contracts = {Detail::Contract{TypeOf<Contracts>(), nullptr}...};  // named in messages
+            (Detail::AddContract(*data, TypeOf<Contracts>(), nullptr), ...);  // named in messages
         }
     }
 
     BindStatement WithId(BindingId id) {
-        Data().id = std::move(id);
+        SetId(std::move(id));
         return std::move(*this);
     }
     template <class T>
@@ -157,78 +222,59 @@ public:
         return BindStatement<T, Contracts...>(container_, Take());
     }
 
-    SourcedStatement<Concrete> FromNew() {
-        return Source(Detail::Source::New, Detail::NewCreator<Concrete>());
-    }
+    SourcedStatement<Concrete> FromNew() { return Source(Detail::Source::New, &Detail::CreateNew<Concrete>); }
 
     // An object (a shared pointer binds the object it points to) or a value (copied).
     template <class U>
     SourcedStatement<Concrete> FromInstance(U&& instance) {
-        std::shared_ptr<void> value = Detail::ToYield<Concrete>(std::forward<U>(instance));
-        if (!value) {
-            throw ArgumentNullException("Di: FromInstance of " + TypeName(TypeOf<Concrete>()) +
-                                        " got nothing");
-        }
-        return Source(Detail::Source::Instance, [value](InjectContext&) { return value; });
+        return Source(Detail::Source::Instance, &Detail::CreateFromState,
+                      Detail::ToYield<Concrete>(std::forward<U>(instance)));
     }
 
     // method(Di::InjectContext&) or method(), returning a shared pointer or a value. Transient by
     // default: run again for every request.
     template <class F>
     SourcedStatement<Concrete> FromMethod(F method) {
-        return Source(Detail::Source::Method, [method = std::move(method)](InjectContext& context) mutable {
-            return Detail::CallMethod<Concrete>(method, context);
-        });
+        return Source(Detail::Source::Method, &Detail::CreateByMethod<Concrete, F>,
+                      std::make_shared<F>(std::move(method)));
     }
 
     // What this container resolves for Concrete (with `id`): one object under several contracts.
     SourcedStatement<Concrete> FromResolve(BindingId id = {}) {
-        return Source(Detail::Source::Resolve, [id = std::move(id)](InjectContext& context) {
-            return context.Container().ResolveErased(TypeOf<Concrete>(), id, context.Consumer(), false);
-        });
+        return Source(Detail::Source::Resolve, &Detail::CreateByResolve<Concrete>,
+                      std::make_shared<BindingId>(std::move(id)));
     }
 
     // What `sub` resolves for Concrete (with `subId`).
     SourcedStatement<Concrete> FromSubContainerResolve(std::shared_ptr<Container> sub, BindingId subId = {}) {
         if (!sub) {
-            throw ArgumentNullException("Di: FromSubContainerResolve got no container");
+            Detail::ThrowNullArgument("FromSubContainerResolve got no container");
         }
-        return Source(Detail::Source::SubContainer,
-                      [sub = std::move(sub), subId = std::move(subId)](InjectContext&) {
-                          return sub->ResolveErased(TypeOf<Concrete>(), subId, nullptr, false);
-                      });
+        return Source(Detail::Source::SubContainer, &Detail::CreateFromGivenSubContainer<Concrete>,
+                      std::make_shared<Detail::SubContainerResolve>(
+                          Detail::SubContainerResolve{std::move(sub), std::move(subId)}));
     }
     // A sub-container built on first use: go on with ByMethod or ByInstaller.
-    SubContainerStatement<Concrete> FromSubContainerResolve();
+    SubContainerStatement<Concrete> FromSubContainerResolve() {
+        Detail::SetContracts<Concrete, Contracts...>(Data());
+        return SubContainerStatement<Concrete>(container_, Take());
+    }
 
     // The first component of type Concrete under the container's hierarchy root, inactive
     // objects included.
     SourcedStatement<Concrete> FromComponentInHierarchy() {
-        return Source(Detail::Source::Hierarchy, [](InjectContext& context) -> std::shared_ptr<void> {
-            return Detail::FindInHierarchy<Concrete>(context.Container());
-        });
+        return Source(Detail::Source::Hierarchy, &Detail::CreateFromHierarchy<Concrete>);
     }
 
     // A new game object (named after the class unless WithGameObjectName says otherwise, under
     // UnderTransform's parent or the default parent) holding a new Concrete, given its Construct.
     SourcedStatement<Concrete> FromNewComponentOnNewGameObject() {
-        return Source(Detail::Source::NewComponent, [](InjectContext& context) -> std::shared_ptr<void> {
-            const Detail::BindingData& binding = context.Binding();
-            Detail::Arguments args = binding.arguments;
-            return Detail::NewComponentOnNewGameObject<Concrete>(context.Container(), binding.gameObjectName,
-                                                                 binding.parent, &args);
-        });
+        return Source(Detail::Source::NewComponent, &Detail::CreateNewComponent<Concrete>);
     }
 
     // The Concrete of a new copy of `prefab` (every component of it given its Construct).
     SourcedStatement<Concrete> FromComponentInNewPrefab(ObjectPtr prefab) {
-        return Source(Detail::Source::Prefab,
-                      [prefab = std::move(prefab)](InjectContext& context) -> std::shared_ptr<void> {
-                          const Detail::BindingData& binding = context.Binding();
-                          Detail::Arguments args = binding.arguments;
-                          return context.Container().template InstantiatePrefabForComponentWith<Concrete>(
-                              prefab, binding.parent, args);
-                      });
+        return Source(Detail::Source::Prefab, &Detail::CreateFromPrefab<Concrete>, std::move(prefab));
     }
 
     SourcedStatement<Concrete> AsSingle() { return FromNew().AsSingle(); }
@@ -236,15 +282,10 @@ public:
     SourcedStatement<Concrete> AsTransient() { return FromNew().AsTransient(); }
 
 private:
-    template <class, class...>
-    friend class BindStatement;
-
-    SourcedStatement<Concrete> Source(Detail::Source source,
-                                      std::function<std::shared_ptr<void>(InjectContext&)> create) {
-        Detail::BindingData& data = Data();
-        Detail::SetContracts<Concrete, Contracts...>(data);
-        data.source = source;
-        data.create = std::move(create);
+    SourcedStatement<Concrete> Source(Detail::Source source, Detail::CreateFunction create,
+                                      std::shared_ptr<void> state = nullptr) {
+        Detail::SetContracts<Concrete, Contracts...>(Data());
+        SetSource(source, create, std::move(state));
         return SourcedStatement<Concrete>(container_, Take());
     }
 };
@@ -257,46 +298,40 @@ public:
 
     // One instance. Built by its constructor, it is one instance per class and id in this
     // container, shared by every statement that binds the class so.
-    SourcedStatement AsSingle() { return Scope(Detail::Scope::Single); }
+    SourcedStatement AsSingle() { return Scoped(Detail::Scope::Single); }
     // One instance for this statement, shared by its contracts.
-    SourcedStatement AsCached() { return Scope(Detail::Scope::Cached); }
+    SourcedStatement AsCached() { return Scoped(Detail::Scope::Cached); }
     // A new instance for every request.
-    SourcedStatement AsTransient() { return Scope(Detail::Scope::Transient); }
+    SourcedStatement AsTransient() { return Scoped(Detail::Scope::Transient); }
 
     SourcedStatement WithId(BindingId id) {
-        Data().id = std::move(id);
+        SetId(std::move(id));
         return std::move(*this);
     }
 
     // Extra constructor (or Construct) arguments, each filling the parameter of its type.
     template <class... Args>
     SourcedStatement WithArguments(Args&&... args) {
-        Detail::BindingData& data = Data();
-        if (data.source != Detail::Source::New && data.source != Detail::Source::NewComponent &&
-            data.source != Detail::Source::Prefab) {
-            throw InvalidOperationException("Di: arguments are given only to objects the container builds: " +
-                                            data.Describe());
-        }
-        data.arguments = Detail::Arguments::Make(std::forward<Args>(args)...);
+        SetArguments(Detail::Arguments::Make(std::forward<Args>(args)...));
         return std::move(*this);
     }
 
     // Visible only when injecting into one of these classes.
     template <class... Consumers>
     SourcedStatement WhenInjectedInto() {
-        Data().injectInto = {TypeOf<Consumers>()...};
+        SetInjectInto({TypeOf<Consumers>()...});
         return std::move(*this);
     }
 
     // Built when the container starts, not on first use.
     SourcedStatement NonLazy() {
-        Data().nonLazy = true;
+        SetNonLazy();
         return std::move(*this);
     }
 
     // Made only for the contracts that nothing visible from this container is bound to yet.
     SourcedStatement IfNotBound() {
-        Data().ifNotBound = true;
+        SetIfNotBound();
         return std::move(*this);
     }
 
@@ -312,31 +347,25 @@ public:
     }
 
     SourcedStatement WithGameObjectName(std::string name) {
-        RequireObjectSource("WithGameObjectName");
-        Data().gameObjectName = std::move(name);
+        SetGameObjectName(std::move(name));
         return std::move(*this);
     }
     SourcedStatement UnderTransform(ObjectPtr parent) {
-        RequireObjectSource("UnderTransform");
-        Data().parent = std::move(parent);
+        SetParent(std::move(parent));
         return std::move(*this);
     }
 
     // The sub-container built by ByMethod/ByInstaller gets a kernel of its own, which this
     // container takes in among its lifecycle interfaces at this point of its binding order.
-    SourcedStatement WithKernel();
-
-private:
-    SourcedStatement Scope(Detail::Scope scope) {
-        Data().scope = scope;
+    SourcedStatement WithKernel() {
+        AddKernelOfSubContainer();
         return std::move(*this);
     }
-    void RequireObjectSource(const char* option) const {
-        const Detail::BindingData& data = Data();
-        if (data.source != Detail::Source::NewComponent && data.source != Detail::Source::Prefab) {
-            throw InvalidOperationException(std::string("Di: ") + option +
-                                            " applies to new game objects only: " + data.Describe());
-        }
+
+private:
+    SourcedStatement Scoped(Detail::Scope scope) {
+        SetScope(scope);
+        return std::move(*this);
     }
 };
 
@@ -348,52 +377,16 @@ public:
     // method(Di::Container& sub) fills the sub-container.
     template <class F>
     SourcedStatement<Concrete> ByMethod(F method) {
-        return Built(Detail::InstallMethod(std::move(method)));
+        SetSubContainer(Detail::InstallMethod(std::move(method)), &Detail::CreateFromSubContainer<Concrete>);
+        return SourcedStatement<Concrete>(container_, Take());
     }
     template <class TInstaller, class... Args>
     SourcedStatement<Concrete> ByInstaller(Args&&... args) {
-        return Built(Detail::InstallInstaller<TInstaller>(std::forward<Args>(args)...));
-    }
-
-private:
-    SourcedStatement<Concrete> Built(std::function<void(Container&)> install) {
-        Detail::BindingData& data = Data();
-        data.subContainer = std::make_shared<Detail::SubContainerSource>();
-        data.subContainer->install = std::move(install);
-        data.create = [](InjectContext& context) {
-            return Detail::ResolveFromSubContainer(context, TypeOf<Concrete>());
-        };
+        SetSubContainer(Detail::InstallInstaller<TInstaller>(std::forward<Args>(args)...),
+                        &Detail::CreateFromSubContainer<Concrete>);
         return SourcedStatement<Concrete>(container_, Take());
     }
 };
-
-template <class Concrete, class... Contracts>
-SubContainerStatement<Concrete> BindStatement<Concrete, Contracts...>::FromSubContainerResolve() {
-    Detail::BindingData& data = Data();
-    Detail::SetContracts<Concrete, Contracts...>(data);
-    data.source = Detail::Source::SubContainer;
-    return SubContainerStatement<Concrete>(container_, Take());
-}
-
-template <class Concrete>
-SourcedStatement<Concrete> SourcedStatement<Concrete>::WithKernel() {
-    Detail::BindingData& data = Data();
-    if (!data.subContainer) {
-        throw InvalidOperationException(
-            "Di: WithKernel applies to sub-containers built by a method or an installer: " + data.Describe());
-    }
-    data.subContainer->withKernel = true;
-    Detail::BindingData& kernel = container_->OpenStatement();
-    Detail::SetContracts<Kernel, IInitializable, ITickable, ILateTickable, IDisposable>(kernel);
-    kernel.source = Detail::Source::SubContainer;
-    kernel.scope = Detail::Scope::Cached;
-    kernel.subContainer = data.subContainer;
-    kernel.create = [](InjectContext& context) {
-        return Detail::ResolveFromSubContainer(context, TypeOf<Kernel>());
-    };
-    container_->CloseStatement(kernel);
-    return std::move(*this);
-}
 
 // Decorate<Contract>(): With<TDecorator>() names the class built around the decorated instance; it
 // receives that instance where its Dependencies ask for Contract.
@@ -401,21 +394,19 @@ template <class Contract>
 class DecorateStatement : public Detail::StatementBase {
 public:
     DecorateStatement(Container* container, Detail::BindingData* data) : StatementBase(container, data) {
-        data->contracts = {Detail::Contract{TypeOf<Contract>(), nullptr}};
+        Detail::AddContract(*data, TypeOf<Contract>(), nullptr);
     }
 
     DecorateStatement WithId(BindingId id) {
-        Data().id = std::move(id);
+        SetId(std::move(id));
         return std::move(*this);
     }
     template <class TDecorator>
     void With() {
-        Detail::BindingData& data = Data();
-        Detail::SetContracts<TDecorator, Contract>(data);
-        data.source = Detail::Source::New;
-        data.scope = Detail::Scope::Cached;
-        data.create = Detail::NewCreator<TDecorator>();
-        Take();
+        Detail::SetContracts<TDecorator, Contract>(Data());
+        SetSource(Detail::Source::New, &Detail::CreateNew<TDecorator>, nullptr);
+        SetScope(Detail::Scope::Cached);
+        Detail::BindingData& data = *Take();
         container_->CloseStatement(data);
     }
 };
@@ -424,23 +415,26 @@ namespace Detail {
 
 template <class TFactory>
 struct FactoryOptions {
-    using Value = typename TFactory::ValueType;
     // Builds the creator a new factory gets, in the factory binding's container.
     std::function<typename TFactory::Creator(Container&)> makeCreator;
     ObjectPtr parent;
 };
 
-template <class TFactory, class... Params>
-typename TFactory::Creator NewValueCreator(Container& container, Types<Params...>*) {
-    using Value = typename TFactory::ValueType;
-    return [weak = container.weak_from_this()](Params... params) {
-        auto owner = weak.lock();
-        if (!owner) {
-            throw InvalidOperationException("Di: the container of a factory is gone");
-        }
-        return owner->template Instantiate<Value>(std::forward<Params>(params)...);
-    };
+template <class TFactory>
+std::shared_ptr<void> CreateFactory(InjectContext& context) {
+    auto& options = *static_cast<FactoryOptions<TFactory>*>(context.Binding().state.get());
+    ResolveScope scope{context.Container(), TypeOf<TFactory>(), nullptr};
+    auto factory = New<TFactory>(scope);
+    if (!options.makeCreator) {
+        throw InvalidOperationException(
+            "Di: the factory " + TypeName(TypeOf<TFactory>()) +
+            " cannot build its abstract product: give it FromFactory or FromMethod");
+    }
+    factory->SetCreator(options.makeCreator(context.Container()));
+    return factory;
 }
+
+std::shared_ptr<Container> LockContainer(const std::weak_ptr<Container>& container);
 
 }  // namespace Detail
 
@@ -455,29 +449,18 @@ public:
     FactoryStatement(Container* container, Detail::BindingData* data)
         : StatementBase(container, data), options_(std::make_shared<Options>()) {
         Detail::SetContracts<TFactory, TFactory>(*data);
-        data->source = Detail::Source::New;
-        data->scope = Detail::Scope::Cached;
+        SetSource(Detail::Source::New, &Detail::CreateFactory<TFactory>, options_);
+        SetScope(Detail::Scope::Cached);
         data->isFactoryOrPool = true;
-        data->create = [options = options_](InjectContext& context) -> std::shared_ptr<void> {
-            Detail::ResolveScope scope{context.Container(), TypeOf<TFactory>(), nullptr};
-            auto factory = Detail::New<TFactory>(scope);
-            if (!options->makeCreator) {
-                throw InvalidOperationException(
-                    "Di: the factory " + TypeName(TypeOf<TFactory>()) +
-                    " cannot build its abstract product: give it FromFactory or FromMethod");
-            }
-            factory->SetCreator(options->makeCreator(context.Container()));
-            return factory;
-        };
         if constexpr (Detail::CanBuild<Value>) {
             options_->makeCreator = [](Container& container) {
-                return Detail::NewValueCreator<TFactory>(container, static_cast<Params*>(nullptr));
+                return NewCreator(container.weak_from_this(), static_cast<Params*>(nullptr));
             };
         }
     }
 
     FactoryStatement WithId(BindingId id) {
-        Data().id = std::move(id);
+        SetId(std::move(id));
         return std::move(*this);
     }
 
@@ -487,8 +470,7 @@ public:
     FactoryStatement FromFactory() {
         Data();
         options_->makeCreator = [](Container& container) -> typename TFactory::Creator {
-            std::shared_ptr<TCustom> custom = container.template Instantiate<TCustom>();
-            return Forward(std::move(custom), static_cast<Params*>(nullptr));
+            return Forward(container.template Instantiate<TCustom>(), static_cast<Params*>(nullptr));
         };
         return std::move(*this);
     }
@@ -520,19 +502,26 @@ public:
         return std::move(*this);
     }
 
-    FactoryStatement AsSingle() { return Scope(Detail::Scope::Single); }
-    FactoryStatement AsCached() { return Scope(Detail::Scope::Cached); }
+    FactoryStatement AsSingle() { return Scoped(Detail::Scope::Single); }
+    FactoryStatement AsCached() { return Scoped(Detail::Scope::Cached); }
     // Every requester gets a factory of its own.
-    FactoryStatement AsTransient() { return Scope(Detail::Scope::Transient); }
+    FactoryStatement AsTransient() { return Scoped(Detail::Scope::Transient); }
     FactoryStatement NonLazy() {
-        Data().nonLazy = true;
+        SetNonLazy();
         return std::move(*this);
     }
 
 private:
-    FactoryStatement Scope(Detail::Scope scope) {
-        Data().scope = scope;
+    FactoryStatement Scoped(Detail::Scope scope) {
+        SetScope(scope);
         return std::move(*this);
+    }
+
+    template <class... P>
+    static typename TFactory::Creator NewCreator(std::weak_ptr<Container> weak, Types<P...>*) {
+        return [weak = std::move(weak)](P... params) {
+            return Detail::LockContainer(weak)->template Instantiate<Value>(std::forward<P>(params)...);
+        };
     }
 
     template <class TCustom, class... P>
@@ -547,11 +536,7 @@ private:
     static typename TFactory::Creator BindMethod(std::weak_ptr<Container> weak, F method, Types<P...>*) {
         return [weak = std::move(weak),
                 method = std::move(method)](P... params) mutable -> std::shared_ptr<Value> {
-            auto owner = weak.lock();
-            if (!owner) {
-                throw InvalidOperationException("Di: the container of a factory is gone");
-            }
-            return method(*owner, std::forward<P>(params)...);
+            return method(*Detail::LockContainer(weak), std::forward<P>(params)...);
         };
     }
 
@@ -559,12 +544,8 @@ private:
     static typename TFactory::Creator PrefabCreator(std::weak_ptr<Container> weak, ObjectPtr prefab,
                                                     ObjectPtr parent, Types<P...>*) {
         return [weak = std::move(weak), prefab = std::move(prefab), parent = std::move(parent)](P... params) {
-            auto owner = weak.lock();
-            if (!owner) {
-                throw InvalidOperationException("Di: the container of a factory is gone");
-            }
-            return owner->template InstantiatePrefabForComponent<Value>(prefab, parent,
-                                                                        std::forward<P>(params)...);
+            return Detail::LockContainer(weak)->template InstantiatePrefabForComponent<Value>(
+                prefab, parent, std::forward<P>(params)...);
         };
     }
 
@@ -584,6 +565,32 @@ struct PoolOptions {
     ObjectPtr parent;
 };
 
+template <class TPool>
+std::shared_ptr<void> CreatePool(InjectContext& context) {
+    auto& options = *static_cast<PoolOptions<TPool>*>(context.Binding().state.get());
+    Container& owner = context.Container();
+    ResolveScope scope{owner, TypeOf<TPool>(), nullptr};
+    auto pool = New<TPool>(scope);
+    ObjectPtr parent = options.parent;
+    if constexpr (std::is_base_of_v<ObjectMemoryPoolBase, TPool>) {
+        if (!parent && !options.group.empty()) {
+            parent = owner.GroupObject(options.group);
+        }
+        if (!parent) {
+            parent = owner.DefaultParent();
+        }
+        pool->SetObjects(owner.ObjectModelPtr(), parent);
+    }
+    if (!options.makeFactory) {
+        throw InvalidOperationException("Di: the pool " + TypeName(TypeOf<TPool>()) +
+                                        " has no item source: give it FromComponentInNewPrefab, "
+                                        "FromNewComponentOnNewGameObject or FromMethod");
+    }
+    pool->Setup(options.settings, options.makeFactory(owner, parent));
+    pool->Prewarm();
+    return pool;
+}
+
 }  // namespace Detail
 
 // BindMemoryPool<TPool>(): TPool is (or derives from) MemoryPool<TValue, TParams...> or
@@ -592,44 +599,21 @@ template <class TPool>
 class PoolStatement : public Detail::StatementBase {
     using Value = typename TPool::ValueType;
     using Options = Detail::PoolOptions<TPool>;
-    static constexpr bool IsObjectPool = std::is_base_of_v<ObjectMemoryPoolBase, TPool>;
 
 public:
     PoolStatement(Container* container, Detail::BindingData* data)
         : StatementBase(container, data), options_(std::make_shared<Options>()) {
         Detail::SetContracts<TPool, TPool>(*data);
-        data->source = Detail::Source::New;
-        data->scope = Detail::Scope::Cached;
+        SetSource(Detail::Source::New, &Detail::CreatePool<TPool>, options_);
+        SetScope(Detail::Scope::Cached);
         data->isFactoryOrPool = true;
-        data->create = [options = options_](InjectContext& context) -> std::shared_ptr<void> {
-            Container& owner = context.Container();
-            Detail::ResolveScope scope{owner, TypeOf<TPool>(), nullptr};
-            auto pool = Detail::New<TPool>(scope);
-            ObjectPtr parent = options->parent;
-            if constexpr (IsObjectPool) {
-                if (!parent && !options->group.empty()) {
-                    parent = owner.GroupObject(options->group);
-                }
-                if (!parent) {
-                    parent = owner.DefaultParent();
-                }
-                pool->SetObjects(owner.ObjectModelPtr(), parent);
-            }
-            if (!options->makeFactory) {
-                throw InvalidOperationException("Di: the pool " + TypeName(TypeOf<TPool>()) +
-                                                " cannot build its abstract items: give it a source");
-            }
-            pool->Setup(options->settings, options->makeFactory(owner, parent));
-            pool->Prewarm();
-            return pool;
-        };
-        if constexpr (!IsObjectPool) {
+        if constexpr (!std::is_base_of_v<ObjectMemoryPoolBase, TPool>) {
             SetNewSource();
         }
     }
 
     PoolStatement WithId(BindingId id) {
-        Data().id = std::move(id);
+        SetId(std::move(id));
         return std::move(*this);
     }
     PoolStatement WithInitialSize(int size) {
@@ -637,6 +621,7 @@ public:
         options_->settings.InitialSize = size;
         return std::move(*this);
     }
+    // Idle items beyond this many are destroyed when despawned.
     PoolStatement WithMaxSize(int size) {
         Data();
         options_->settings.MaxSize = size;
@@ -663,7 +648,7 @@ public:
         options_->makeFactory = [method = std::move(method)](Container& container, const ObjectPtr&) {
             return [weak = container.weak_from_this(), method]() mutable -> std::shared_ptr<Value> {
                 if constexpr (std::is_invocable_v<F&, Container&>) {
-                    return method(*Lock(weak));
+                    return method(*Detail::LockContainer(weak));
                 } else {
                     return method();
                 }
@@ -676,7 +661,8 @@ public:
         Data();
         options_->makeFactory = [prefab = std::move(prefab)](Container& container, const ObjectPtr& parent) {
             return [weak = container.weak_from_this(), prefab, parent] {
-                return Lock(weak)->template InstantiatePrefabForComponent<Value>(prefab, parent);
+                return Detail::LockContainer(weak)->template InstantiatePrefabForComponent<Value>(prefab,
+                                                                                                  parent);
             };
         };
         return std::move(*this);
@@ -686,7 +672,8 @@ public:
         Data();
         options_->makeFactory = [options = options_.get()](Container& container, const ObjectPtr& parent) {
             return [weak = container.weak_from_this(), name = options->gameObjectName, parent] {
-                return Lock(weak)->template InstantiateComponentOnNewGameObject<Value>(name, parent);
+                return Detail::LockContainer(weak)->template InstantiateComponentOnNewGameObject<Value>(
+                    name, parent);
             };
         };
         return std::move(*this);
@@ -708,39 +695,33 @@ public:
         return std::move(*this);
     }
 
-    PoolStatement AsSingle() { return Scope(Detail::Scope::Single); }
-    PoolStatement AsCached() { return Scope(Detail::Scope::Cached); }
+    PoolStatement AsSingle() { return Scoped(Detail::Scope::Single); }
+    PoolStatement AsCached() { return Scoped(Detail::Scope::Cached); }
     // Every requester gets a pool of its own.
-    PoolStatement AsTransient() { return Scope(Detail::Scope::Transient); }
+    PoolStatement AsTransient() { return Scoped(Detail::Scope::Transient); }
     PoolStatement NonLazy() {
-        Data().nonLazy = true;
+        SetNonLazy();
         return std::move(*this);
     }
 
 private:
-    PoolStatement Scope(Detail::Scope scope) {
-        Data().scope = scope;
+    PoolStatement Scoped(Detail::Scope scope) {
+        SetScope(scope);
         return std::move(*this);
-    }
-    void SetNewSource() {
-        if constexpr (Detail::CanBuild<Value>) {
-            options_->makeFactory = [](Container& container, const ObjectPtr&) {
-                return
-                    [weak = container.weak_from_this()] { return Lock(weak)->template Instantiate<Value>(); };
-            };
-        }
     }
     PoolStatement Expand(PoolExpandMethod method) {
         Data();
         options_->settings.ExpandMethod = method;
         return std::move(*this);
     }
-    static std::shared_ptr<Container> Lock(const std::weak_ptr<Container>& weak) {
-        auto owner = weak.lock();
-        if (!owner) {
-            throw InvalidOperationException("Di: the container of a memory pool is gone");
+    void SetNewSource() {
+        if constexpr (Detail::CanBuild<Value>) {
+            options_->makeFactory = [](Container& container, const ObjectPtr&) {
+                return [weak = container.weak_from_this()] {
+                    return Detail::LockContainer(weak)->template Instantiate<Value>();
+                };
+            };
         }
-        return owner;
     }
 
     std::shared_ptr<Options> options_;
