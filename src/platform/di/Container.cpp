@@ -494,13 +494,17 @@ void Container::Construct(IObject& component, Detail::Arguments* args) {
     }
 }
 
-ObjectPtr Container::InstantiatePrefab(const ObjectPtr& prefab, const ObjectPtr& parent) {
+ObjectPtr Container::InstantiatePrefab(const ObjectPtr& prefab, const ObjectPtr& parent,
+                                       const std::function<void(const ObjectPtr&)>& place) {
     ThrowIfTornDown();
     IObjectModel& model = ObjectModel();
     ObjectPtr root = model.Instantiate(prefab, parent ? parent : DefaultParent());
     std::vector<ObjectPtr> components;
     model.GetComponentsInHierarchy(root, components);
     try {
+        if (place) {
+            place(root);
+        }
         for (const auto& component : components) {
             Construct(*component, nullptr);
         }

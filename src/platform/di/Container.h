@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -74,6 +75,9 @@ private:
 // LateTickables slots. Teardown() (also run by the destructor) unhooks the ticks, disposes the
 // IDisposables in reverse order, tears down the sub-containers, withdraws what its installers bound
 // into parent containers, and releases every instance it holds.
+//
+// A statement is taken in when its line ends; mistakes in it (no source, a class bound as single
+// twice) are reported by the first resolution after it, or by Start.
 //
 // Containers are owned by shared pointers: roots by whoever creates them, sub-containers by their
 // parent (they go down with it). Services never hold their container strongly: they get it
@@ -151,7 +155,10 @@ public:
     std::shared_ptr<T> Instantiate(Args&&... args);
     // A copy of the template under `parent` (empty: the default parent), with Construct called on
     // every component of the new tree. Returns its root game object.
-    ObjectPtr InstantiatePrefab(const ObjectPtr& prefab, const ObjectPtr& parent = nullptr);
+    // `place` (when given) runs on the held copy before any component wakes: the caller sets the
+    // position and rotation there.
+    ObjectPtr InstantiatePrefab(const ObjectPtr& prefab, const ObjectPtr& parent = nullptr,
+                                const std::function<void(const ObjectPtr&)>& place = nullptr);
     // The same, returning the new tree's T (on the root first, else the first below); `args` go
     // to that component's Construct.
     template <class T, class... Args>
@@ -160,7 +167,8 @@ public:
     template <class T, class... Args>
     std::shared_ptr<T> InstantiateComponentOnNewGameObject(const std::string& name, const ObjectPtr& parent,
                                                            Args&&... args);
-    // Calls Construct on every component under `root` (a loaded scene, an object).
+    // Calls Construct on every component under `root` (a loaded scene, an object). The scene
+    // loader passes each object that has a context of its own to that context's container instead.
     void Inject(const ObjectPtr& root);
 
     void Start();

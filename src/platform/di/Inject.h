@@ -13,7 +13,7 @@ namespace Kestrel::Di {
 //   std::vector<std::shared_ptr<T>>     every binding of T, outer containers first, binding order
 //   T (any other value type)            a copy of the bound value (a float, a token, a settings record)
 //   Di::Optional<T>                     std::shared_ptr<T>, empty when nothing is bound
-//   Di::Lazy<T>                         resolved on first Get()
+//   Di::Lazy<T>                         resolved on first Get() (Container.h)
 //   Di::Id<Enum::Value, P>              P resolved with an enum id
 //   Di::Named<"Name", P>                P resolved with a string id
 // Extra arguments (WithArguments, factories, Instantiate) fill the parameters whose type they

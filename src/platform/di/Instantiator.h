@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,8 +23,9 @@ public:
     std::shared_ptr<T> Instantiate(Args&&... args) const {
         return Container().template Instantiate<T>(std::forward<Args>(args)...);
     }
-    ObjectPtr InstantiatePrefab(const ObjectPtr& prefab, const ObjectPtr& parent = nullptr) const {
-        return Container().InstantiatePrefab(prefab, parent);
+    ObjectPtr InstantiatePrefab(const ObjectPtr& prefab, const ObjectPtr& parent = nullptr,
+                                const std::function<void(const ObjectPtr&)>& place = nullptr) const {
+        return Container().InstantiatePrefab(prefab, parent, place);
     }
     template <class T, class... Args>
     std::shared_ptr<T> InstantiatePrefabForComponent(const ObjectPtr& prefab, const ObjectPtr& parent,

@@ -160,6 +160,21 @@ TEST_F(SceneBindingsTest, InstantiatingFailsForATemplateWithoutTheComponentAndLe
     EXPECT_TRUE(model->scene->root->children.empty());
 }
 
+TEST_F(SceneBindingsTest, ACopyIsPlacedBeforeItsComponentsWake) {
+    auto prefab = FakeObjectModel::MakeTemplate("Pickup");
+    auto badge = prefab->Add<Badge>();
+    std::shared_ptr<Badge> copy;
+    auto root = c->InstantiatePrefab(prefab, nullptr, [&copy](const ObjectPtr& placed) {
+        copy = std::static_pointer_cast<Badge>(FakeObjectModel::GameObjectOf(placed)->components[0]);
+        EXPECT_EQ(copy->awakeCount, 0);
+    });
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, badge);
+    EXPECT_EQ(copy->awakeCount, 1);
+    EXPECT_TRUE(copy->constructedWhenAwake);
+    EXPECT_EQ(FakeObjectModel::GameObjectOf(root), copy->gameObject.lock().get());
+}
+
 TEST_F(SceneBindingsTest, InjectingALoadedSceneConstructsEachComponent) {
     auto badge = model->scene->root->AddChild("Hud", false)->Add<Badge>();
     c->Inject(model->scene);
