@@ -1,4 +1,5 @@
 #include "platform/di/Container.h"
+#include "platform/di/Installer.h"
 #include "platform/di/Instantiator.h"
 
 #include <memory>
@@ -467,6 +468,24 @@ TEST_F(ContainerTest, ResolvingWhileAStatementIsWrittenSeesOnlyTheEarlierBinding
     // The Bind of int starts first, then its argument resolves the string.
     c->Bind<int>().FromInstance(static_cast<int>(c->Resolve<std::string>()->size()));
     EXPECT_EQ(*c->Resolve<int>(), 7);
+}
+
+// An installer found by type is built through the container: it gets what is bound and its arguments.
+class AdapterInstaller final : public Installer {
+public:
+    using Dependencies = Inject<Settings, std::string>;
+    AdapterInstaller(Settings settings, std::string key) : settings(settings), key(std::move(key)) {}
+    void InstallBindings(Container& c) override {
+        c.BindInstance(key + std::to_string(settings.retries)).WithId("key");
+    }
+    Settings settings;
+    std::string key;
+};
+
+TEST_F(ContainerTest, AnInstallerThatDeclaresDependenciesIsBuiltThroughTheContainer) {
+    c->BindInstance(Settings{4});
+    c->Install<AdapterInstaller>("attribution-");
+    EXPECT_EQ(*c->Resolve<std::string>("key"), "attribution-4");
 }
 
 TEST_F(ContainerTest, ATornDownContainerRefusesWork) {
