@@ -186,7 +186,7 @@ TEST_F(MemoryPoolTest, DespawningWhatThePoolDidNotHandOutFails) {
     EXPECT_THROW(pool->Despawn(std::make_shared<Balloon>()), InvalidOperationException);
 }
 
-// A pool of the 2.145 kind, made by hand with its own hooks.
+// A pool made by hand, with hooks of its own (the shape of a component pool manager's pools).
 struct CountingPool : MemoryPool<Balloon, std::string, int> {
     using MemoryPool::MemoryPool;
     void OnCreated(const Item&) override { ++created; }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Part of Container.h: the member templates of Container.
+// Included by Container.h: the member templates of Container.
 
 #include <type_traits>
 #include <utility>

@@ -1,10 +1,9 @@
 #pragma once
 
-// Part of Container.h: how declared dependencies are resolved and objects are built.
+// Included by Container.h: how declared dependencies are resolved and objects are built.
 
 #include <memory>
 #include <string>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -211,11 +210,6 @@ void CallConstruct(Container& container, T& component, Arguments* args) {
     } else {
         ConstructWith(scope, component, static_cast<decltype(ConstructSignature(&T::Construct))>(nullptr));
     }
-}
-
-template <class T>
-std::shared_ptr<void> Erase(std::shared_ptr<T> value) {
-    return std::shared_ptr<void>(std::move(value));
 }
 
 template <class T>

@@ -1,6 +1,6 @@
 #pragma once
 
-// Part of Container.h: the binding statements. Each call returns the statement to continue with;
+// Included by Container.h: the binding statements. Each call returns the statement to continue with;
 // the statement ends (and the container may take it in) when the last of them goes away, at the
 // end of the installer's line. The templates stay thin: what does not depend on the bound types
 // lives in StatementBase (Statements.cpp), so that a file of installers compiles fast.
