@@ -9,6 +9,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/Lifecycle.h"
 #include "platform/engine/objects/TagsAndLayers.h"
 #include "platform/engine/physics/Physics2D.h"
@@ -49,6 +50,7 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
       application_(std::make_unique<ApplicationState>(*this, options_)),
       templates_(std::make_unique<TemplateLibrary>(*this)),
       sceneManager_(std::make_unique<SceneManager>(*this)),
+      objectModel_(std::make_shared<EngineObjectModel>(*this)),
       platformEvents_(platformEvents) {
     currentRuntime = this;
     if (!options_.contentDir.empty()) {

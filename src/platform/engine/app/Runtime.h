@@ -11,6 +11,7 @@
 namespace Kestrel::Engine {
 
 class ApplicationState;
+class EngineObjectModel;
 class Lifecycle;
 class PhysicsScene;
 class PhysicsScene2D;
@@ -60,6 +61,8 @@ public:
     PhysicsScene2D& GetPhysicsScene2D() { return *physics2D_; }
     ApplicationState& GetApplication() { return *application_; }
     TemplateLibrary& GetTemplates() { return *templates_; }
+    // For the dependency-injection container (Container::SetObjectModel).
+    std::shared_ptr<EngineObjectModel> GetObjectModel() const { return objectModel_; }
 
     // Reads ProjectSettings.json (tags, layers, physics, the scenes of the build); a missing file
     // leaves the defaults. A bad file throws FormatException naming it.
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<ApplicationState> application_;
     std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<SceneManager> sceneManager_;
+    std::shared_ptr<EngineObjectModel> objectModel_;
     PlatformEvents* platformEvents_ = nullptr;
     EventSubscription platformSubscription_;
     SlotRegistration contentSlot_;

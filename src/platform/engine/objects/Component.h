@@ -80,6 +80,7 @@ private:
     friend class GameObject;
     friend class Lifecycle;
     friend class Transform;
+    friend class EngineObjectModel;
 
     virtual void Awake() {}
     virtual void OnEnable() {}

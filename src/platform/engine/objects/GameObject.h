@@ -129,6 +129,7 @@ private:
     friend class ObjectTreeBuilder;
     friend class Template;
     friend struct InstantiateAccess;
+    friend class EngineObjectModel;
     friend class Collider;
     friend class Collider2D;
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/IDestroyable.h"
+#include "platform/di/IObjectModel.h"
 
 namespace Kestrel::Engine {
 
@@ -14,7 +15,9 @@ class Runtime;
 // Objects are owned by their scene (or template) and parent; code keeps them through Ref<T>, which
 // knows when the object has been destroyed. A raw pointer or reference to an object is valid only
 // until the end of the current frame's destruction step.
-class Object : public std::enable_shared_from_this<Object>, public IDestroyable {
+// Every object is also a Di::IObject, the root the dependency-injection container holds the object
+// model's things by (EngineObjectModel).
+class Object : public std::enable_shared_from_this<Object>, public IDestroyable, public Di::IObject {
 public:
     // Something kept with an object and told once, when the object's destruction begins (before its
     // OnDisable and OnDestroy): the lifetime layer keeps the object's destroy token this way.

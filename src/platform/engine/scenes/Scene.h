@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/di/IObjectModel.h"
+
 namespace Kestrel::Engine {
 
 class GameObject;
@@ -12,7 +14,8 @@ class SceneManager;
 
 // A handle to a scene of the scene manager. It stays a valid value after the scene is unloaded,
 // but then IsValid() is false and it has no roots. Handles must not outlive their runtime.
-class Scene {
+// (A Di::IObject, so that the container can take a scene as the root of its hierarchy bindings.)
+class Scene : public Di::IObject {
 public:
     Scene() = default;
 
@@ -32,7 +35,9 @@ public:
     void GetRootGameObjects(std::vector<GameObject*>& results) const;
     std::vector<GameObject*> GetRootGameObjects() const;
 
-    friend bool operator==(const Scene&, const Scene&) = default;
+    friend bool operator==(const Scene& a, const Scene& b) {
+        return a.manager_ == b.manager_ && a.handle_ == b.handle_;
+    }
 
 private:
     friend class GameObject;

@@ -22,67 +22,71 @@ const std::string& Template::Source() const {
     return tree_->source;
 }
 
-struct InstantiateAccess {
-    static GameObject& Run(const GameObject& original, const InstantiateOptions& options) {
-        Template* owner = original.template_;
-        if (owner == nullptr || original.sourceNode_ == nullptr) {
-            throw ArgumentException(fmt::format(
-                "\"{}\" is not an object of a template; only template objects can be instantiated",
-                original.Name()));
-        }
-        Runtime& runtime = original.OwnerRuntime();
-        const auto& node = *static_cast<const ObjectNode*>(original.sourceNode_);
-        ObjectTreeBuilder builder(runtime, *owner->tree_, nullptr, &owner->ids_);
-        std::shared_ptr<GameObject> copy = builder.Add(node);
-        builder.Finish();
-        copy->name_ = original.Name() + "(Clone)";
-
-        GameObject* parent = options.parent != nullptr ? &options.parent->GetGameObject() : nullptr;
-        if (parent != nullptr && (parent->IsDestroyed() || parent->IsBeingDestroyed())) {
-            runtime.GetLifecycle().Discard(*copy);
-            throw InvalidOperationException("Cannot instantiate under a destroyed parent");
-        }
-        if (parent != nullptr && parent->IsTemplate()) {
-            runtime.GetLifecycle().Discard(*copy);
-            throw ArgumentException("Cannot instantiate under a template object");
-        }
-        const Transform& source = original.GetTransform();
-        Transform& transform = *copy->transform_;
-        const bool keepWorld = parent == nullptr || options.worldPositionStays;
-        const Vector3 worldPosition = options.position.value_or(source.Position());
-        const Quaternion worldRotation = options.rotation.value_or(source.Rotation());
-
-        copy->suspended_ = true;
-        if (parent != nullptr) {
-            copy->parent_ = parent;
-            parent->children_.push_back(copy);
-        } else {
-            SceneData* scene = runtime.GetSceneManager().ActiveSceneData();
-            copy->scene_ = scene;
-            scene->AddRoot(copy);
-        }
-        runtime.GetLifecycle().RefreshHierarchy(*copy);
-        if (keepWorld || options.position || options.rotation) {
-            const Vector3 position = keepWorld || options.position ? worldPosition : transform.Position();
-            const Quaternion rotation = keepWorld || options.rotation ? worldRotation : transform.Rotation();
-            transform.SetPositionAndRotation(position, rotation);
-        }
-        if (options.beforeAwake) {
-            try {
-                options.beforeAwake(*copy);
-            } catch (...) {
-                Object::DestroyImmediate(copy.get());
-                throw;
-            }
-        }
-        copy->suspended_ = false;
-        runtime.GetLifecycle().RefreshHierarchy(*copy);
-        return *copy;
+std::shared_ptr<GameObject> InstantiateAccess::Place(const GameObject& original,
+                                                     const InstantiateOptions& options) {
+    Template* owner = original.template_;
+    if (owner == nullptr || original.sourceNode_ == nullptr) {
+        throw ArgumentException(
+            fmt::format("\"{}\" is not an object of a template; only template objects can be instantiated",
+                        original.Name()));
     }
-};
+    Runtime& runtime = original.OwnerRuntime();
+    GameObject* parent = options.parent != nullptr ? &options.parent->GetGameObject() : nullptr;
+    if (parent != nullptr && (parent->IsDestroyed() || parent->IsBeingDestroyed())) {
+        throw InvalidOperationException("Cannot instantiate under a destroyed parent");
+    }
+    if (parent != nullptr && parent->IsTemplate()) {
+        throw ArgumentException("Cannot instantiate under a template object");
+    }
+    const auto& node = *static_cast<const ObjectNode*>(original.sourceNode_);
+    ObjectTreeBuilder builder(runtime, *owner->tree_, nullptr, &owner->ids_);
+    std::shared_ptr<GameObject> copy = builder.Add(node);
+    builder.Finish();
+    copy->name_ = original.Name() + "(Clone)";
+
+    const Transform& source = original.GetTransform();
+    Transform& transform = *copy->transform_;
+    const bool keepWorld = parent == nullptr || options.worldPositionStays;
+    copy->suspended_ = true;
+    if (parent != nullptr) {
+        copy->parent_ = parent;
+        parent->children_.push_back(copy);
+    } else {
+        SceneData* scene = runtime.GetSceneManager().ActiveSceneData();
+        copy->scene_ = scene;
+        scene->AddRoot(copy);
+    }
+    runtime.GetLifecycle().RefreshHierarchy(*copy);
+    if (keepWorld || options.position || options.rotation) {
+        const Vector3 position =
+            options.position.value_or(keepWorld ? source.Position() : transform.Position());
+        const Quaternion rotation =
+            options.rotation.value_or(keepWorld ? source.Rotation() : transform.Rotation());
+        transform.SetPositionAndRotation(position, rotation);
+    }
+    return copy;
+}
+
+void InstantiateAccess::Release(GameObject& copy) {
+    if (!copy.suspended_ || copy.IsDestroyed()) {
+        return;
+    }
+    copy.suspended_ = false;
+    copy.OwnerRuntime().GetLifecycle().RefreshHierarchy(copy);
+}
 
 GameObject& Instantiate(const GameObject& original, const InstantiateOptions& options) {
-    return InstantiateAccess::Run(original, options);
+    std::shared_ptr<GameObject> copy = InstantiateAccess::Place(original, options);
+    if (options.beforeAwake) {
+        try {
+            options.beforeAwake(*copy);
+        } catch (...) {
+            Object::DestroyImmediate(copy.get());
+            throw;
+        }
+    }
+    InstantiateAccess::Release(*copy);
+    return *copy;
 }
 
 GameObject& Instantiate(const GameObject& original, Transform* parent, bool instantiateInWorldSpace) {

@@ -61,6 +61,13 @@ struct InstantiateOptions {
     BeforeAwake beforeAwake;
 };
 
+// The two halves of Instantiate, for the object model: a copy built, placed and held inactive
+// (nothing awakes), then released.
+struct InstantiateAccess {
+    static std::shared_ptr<GameObject> Place(const GameObject& original, const InstantiateOptions& options);
+    static void Release(GameObject& copy);
+};
+
 // Copies an object of a template, with its children, as the engine's Instantiate: the copy is named
 // after the original with "(Clone)", references inside the copied part point at the copies, and
 // references to the rest of the template point at the template. Only template objects can be
