@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Kestrel::Tween {
 
@@ -160,6 +161,26 @@ void TweenCore::DoKill() {
     if (onKill) {
         onKill();
     }
+    auto listeners = std::move(endListeners_);
+    endListeners_.clear();
+    for (auto& listener : listeners) {
+        if (listener.callback) {
+            listener.callback(complete_);
+        }
+    }
+}
+
+std::uint64_t TweenCore::AddEndListener(EndListener listener) {
+    if (killed_) {
+        listener(complete_);
+        return 0;
+    }
+    endListeners_.push_back(Listener{++lastListenerId_, std::move(listener)});
+    return lastListenerId_;
+}
+
+void TweenCore::RemoveEndListener(std::uint64_t id) {
+    std::erase_if(endListeners_, [id](const Listener& listener) { return listener.id == id; });
 }
 
 }  // namespace Kestrel::Tween

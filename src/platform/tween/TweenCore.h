@@ -68,6 +68,12 @@ public:
     // callbacks, is harmless; a kill asked for during the completion happens right after it.
     void Kill(bool complete);
 
+    // Called once when the tween ends, after its kill callback, with whether it completed. For the
+    // layers that wait on tweens; a listener added to an ended tween is called at once.
+    using EndListener = std::function<void(bool completed)>;
+    std::uint64_t AddEndListener(EndListener listener);
+    void RemoveEndListener(std::uint64_t id);
+
 protected:
     friend class TweenManager;
     friend class SequenceCore;
@@ -101,6 +107,12 @@ private:
     void RunCompletion();
     void DoKill();
 
+    struct Listener {
+        std::uint64_t id;
+        EndListener callback;
+    };
+    std::vector<Listener> endListeners_;
+    std::uint64_t lastListenerId_ = 0;
     double elapsed_ = 0;
     float delayElapsed_ = 0;
     float duration_ = 0;
