@@ -126,6 +126,28 @@ TEST_F(TweenTest, SpeedBasedDurationIsTheDistanceOverTheSpeed) {
     EXPECT_TRUE(fade.IsComplete());
 }
 
+struct Point {
+    float x = 0;
+    float y = 0;
+    static float Distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+    friend Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
+    friend Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
+    friend Point operator*(Point a, float s) { return {a.x * s, a.y * s}; }
+};
+
+TEST_F(TweenTest, VectorTweensMoveEveryComponentAndMeasureTheirDistance) {
+    Point anchored{0, 0};
+    auto move =
+        To([&] { return anchored; }, [&](Point p) { anchored = p; }, Point{3, 4}, 10.0f).SetSpeedBased();
+    harness.RunFrame();
+    EXPECT_FLOAT_EQ(move.Duration(), 0.5f);  // 5 units at 10 per second
+    EXPECT_FLOAT_EQ(anchored.x, 0.6f);
+    EXPECT_FLOAT_EQ(anchored.y, 0.8f);
+    harness.RunFrames(4);
+    EXPECT_FLOAT_EQ(anchored.x, 3);
+    EXPECT_FLOAT_EQ(anchored.y, 4);
+}
+
 TEST_F(TweenTest, CallbacksInOrderAndKillAfterCompleteOrOnAnyKill) {
     auto finished = TweenValue(1, 0.2f);
     Record(finished, "a");
