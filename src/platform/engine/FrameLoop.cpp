@@ -41,6 +41,30 @@ FrameLoop::FrameLoop(std::shared_ptr<IClock> clock) : time_(std::move(clock)), p
 }
 
 FrameLoop::~FrameLoop() {
+    // Cancelling may queue more (a coroutine that unwinds can start another wait): repeat until
+    // every queue stays empty.
+    bool cancelled = true;
+    while (cancelled) {
+        cancelled = false;
+        for (auto& queue : pending_) {
+            if (queue.empty()) {
+                continue;
+            }
+            cancelled = true;
+            std::swap(queue, servingQueue_);
+            for (const auto& callback : servingQueue_) {
+                if (callback.cancel == nullptr) {
+                    continue;
+                }
+                try {
+                    callback.cancel(callback.context);
+                } catch (...) {
+                    Debug::LogException(std::current_exception());
+                }
+            }
+            servingQueue_.clear();
+        }
+    }
     if (currentLoop == this) {
         currentLoop = previous_;
     }

@@ -24,6 +24,8 @@ namespace Kestrel::Engine {
 // A continuation posted to a point while that point is being served runs the next time the point
 // is served: at the next frame (for FixedUpdate, at the next fixed step). So no wait can spin
 // inside one frame. Callbacks of one slot run in registration order.
+// Destroying the loop calls `cancel` of every continuation still queued (and of those queued while
+// that happens), in queue order, point by point; continuations without one are dropped.
 
 // Points at which continuations are resumed.
 enum class FramePoint : std::uint8_t {
@@ -61,9 +63,12 @@ enum class FrameSlot : std::uint8_t {
 inline constexpr std::size_t FrameSlotCount = 17;
 
 // A continuation: a plain function pointer and its context, so that queueing allocates nothing.
+// `cancel`, when set, is called in place of `invoke` if the loop is destroyed while the
+// continuation is still queued, so that whatever waits on it can end and free itself.
 struct FrameCallback {
     void (*invoke)(void* context) = nullptr;
     void* context = nullptr;
+    void (*cancel)(void* context) = nullptr;
 };
 
 class FrameLoop;
@@ -90,7 +95,8 @@ private:
 
 class FrameLoop {
 public:
-    // The newest live loop of this thread becomes current; destroying it restores the previous one.
+    // The newest live loop of this thread becomes current; destroying it restores the previous one
+    // (after the queued continuations have been cancelled, so that they still see this loop).
     explicit FrameLoop(std::shared_ptr<IClock> clock = std::make_shared<ManualClock>());
     ~FrameLoop();
     FrameLoop(const FrameLoop&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/engine/FrameLoop.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -162,6 +163,42 @@ TEST(FrameLoopCurrentTest, NewestLoopIsCurrentUntilDestroyed) {
         FrameLoop inner;
         EXPECT_EQ(&FrameLoop::Current(), &inner);
     }
+    EXPECT_EQ(&FrameLoop::Current(), &outer);
+}
+
+// A queued continuation that, when cancelled, queues one more once (as an unwinding wait may).
+struct Cancellable {
+    FrameLoop* loop;
+    std::vector<std::string>* log;
+    std::string name;
+    bool requeue;
+    static void Invoke(void* raw) {
+        static_cast<Cancellable*>(raw)->log->push_back("ran " + static_cast<Cancellable*>(raw)->name);
+    }
+    static void Cancel(void* raw) {
+        auto* self = static_cast<Cancellable*>(raw);
+        self->log->push_back("cancelled " + self->name);
+        EXPECT_EQ(&FrameLoop::Current(), self->loop);
+        if (std::exchange(self->requeue, false)) {
+            self->loop->Post(FramePoint::EarlyUpdate, FrameCallback{&Invoke, raw, &Cancel});
+        }
+    }
+};
+
+TEST(FrameLoopDestructionTest, QueuedContinuationsAreCancelledInQueueOrderUntilNoneRemain) {
+    std::vector<std::string> log;
+    FrameLoop outer;
+    int dropped = 0;
+    {
+        FrameLoop loop;
+        Cancellable a{&loop, &log, "a", true};
+        Cancellable b{&loop, &log, "b", false};
+        loop.Post(FramePoint::Update, FrameCallback{&Cancellable::Invoke, &a, &Cancellable::Cancel});
+        loop.Post(FramePoint::Update, FrameCallback{[](void* d) { ++*static_cast<int*>(d); }, &dropped});
+        loop.Post(FramePoint::Update, FrameCallback{&Cancellable::Invoke, &b, &Cancellable::Cancel});
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"cancelled a", "cancelled b", "cancelled a"}));
+    EXPECT_EQ(dropped, 0);
     EXPECT_EQ(&FrameLoop::Current(), &outer);
 }
 

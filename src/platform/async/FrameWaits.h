@@ -1,0 +1,247 @@
+#pragma once
+
+#include <chrono>
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+#include "platform/engine/FrameLoop.h"
+
+namespace Kestrel {
+
+// Waits on the frame loop. Each is an awaitable made by a call (Yield, NextFrame, EndOfFrame,
+// Delay, WaitUntil, WaitWhile) on the current FrameLoop of the thread (InvalidOperationException
+// when there is none) and awaited once, at once:
+//     co_await Delay(500, token);
+//     const bool canceled = co_await NextFrame(token).SuppressCancellation();
+//
+// Where they resume. A wait queues on its frame point (FrameLoop.h gives the order of a frame)
+// and is looked at each time that point is served. Queued while the point is being served, it
+// is first looked at the next time (the next frame, or the next fixed step for FixedUpdate);
+// queued earlier in a frame, it is looked at in that same frame. Waits looked at in one service
+// are taken in the order they were queued.
+// - Yield(point): resumes at the next service of `point`, in this frame when it is still ahead.
+// - NextFrame(point): resumes at the first service of `point` in a later frame than the call's.
+// - EndOfFrame(): Yield(LastPostLateUpdate), the last point of the frame.
+// - Delay(ms, type, token, point): resumes at the first service of `point` at which `ms` of the
+//   given time has passed since the call; delays of 0 resume like Yield. Scaled time (DeltaTime)
+//   follows the time scale and stops at scale 0; at FixedUpdate it is fixed-step time. Unscaled
+//   time ignores the time scale; Realtime is the real time since start-up, which also runs while
+//   the application is in the background. Frame deltas are floats: a delay counts as reached
+//   within a millionth of its length, so that sixty 1/60 s frames make one second.
+// - WaitUntil(predicate) / WaitWhile(predicate): the predicate is first called at the next service
+//   of the point (Update by default), then once per service, until it answers true (false); a
+//   predicate that throws ends the wait with that failure.
+//
+// Cancellation. Every wait takes a token. A token that is already cancelled ends the wait at once,
+// without suspending; cancelling it later resumes the waiting coroutine synchronously, inside
+// Cancel(). Either way the wait throws OperationCanceledException with that token, or with
+// SuppressCancellation() answers true (false when it ended normally).
+//
+// The loop going away. When its FrameLoop is destroyed, a wait still queued ends as cancelled
+// (an OperationCanceledException without a token), while the loop still exists and is still the
+// current one; waits that the unwinding coroutines start on it end the same way. No coroutine is
+// left suspended on a loop that is gone.
+//
+// Main thread only: the loop and the recycled nodes are not guarded against other threads.
+//
+// Waiting allocates nothing: the wait lives in the awaiting coroutine's frame and the loop queues
+// a small recycled node for it. ToTask(wait) turns a wait into a task, for WhenAll and WhenAny.
+
+using Engine::FramePoint;
+
+enum class DelayType : std::uint8_t {
+    DeltaTime,          // scaled game time
+    UnscaledDeltaTime,  // frame time without the time scale
+    Realtime,           // real time since start-up
+};
+
+namespace Detail {
+
+struct FrameWaitNode;
+
+// The base of every frame-loop wait.
+class FrameWait {
+public:
+    FrameWait(const FrameWait&) = delete;
+    FrameWait& operator=(const FrameWait&) = delete;
+    FrameWait& operator=(FrameWait&&) = delete;
+
+    bool await_ready() noexcept;
+    bool await_suspend(std::coroutine_handle<> continuation);
+    void await_resume() const;
+    // True when the wait was cancelled; rethrows any other failure.
+    bool ResumeSuppressingCancellation() const;
+
+protected:
+    FrameWait(CancellationToken token, FramePoint point);
+    // Only before it is awaited.
+    FrameWait(FrameWait&& other) noexcept;
+    ~FrameWait();
+
+    Engine::FrameLoop& Loop() const noexcept { return *loop_; }
+    FramePoint Point() const noexcept { return point_; }
+    // Called at each service of the point while waiting; true ends the wait.
+    virtual bool Poll() = 0;
+
+private:
+    enum class State : std::uint8_t { Idle, Waiting, Done, Canceled, LoopDestroyed, Failed };
+
+    static void OnServed(void* context);
+    static void OnLoopDestroyed(void* context);
+    static void OnCanceled(CancellationCallbackNode& node) noexcept;
+    void Queue(FrameWaitNode* node);
+    // The node is still queued in the loop when the wait ends by its token.
+    void End(State state, bool nodeStillQueued) noexcept;
+
+    Engine::FrameLoop* loop_;
+    CancellationToken token_;
+    CancellationCallbackNode cancelNode_;
+    FrameWaitNode* node_ = nullptr;
+    std::coroutine_handle<> continuation_;
+    std::exception_ptr failure_;
+    FramePoint point_;
+    State state_ = State::Idle;
+};
+
+// How many loop nodes are in use (queued, or waiting to be recycled): for tests.
+std::size_t FrameWaitNodesInUse() noexcept;
+
+// A wait awaited with SuppressCancellation(): answers whether it was cancelled.
+template <class Wait>
+class SuppressedWait {
+public:
+    explicit SuppressedWait(Wait&& wait) noexcept : wait_(std::move(wait)) {}
+
+    bool await_ready() noexcept { return wait_.await_ready(); }
+    bool await_suspend(std::coroutine_handle<> continuation) { return wait_.await_suspend(continuation); }
+    bool await_resume() const { return wait_.ResumeSuppressingCancellation(); }
+
+private:
+    Wait wait_;
+};
+
+template <class Derived>
+class FrameWaitOf : public FrameWait {
+public:
+    SuppressedWait<Derived> SuppressCancellation() && {
+        return SuppressedWait<Derived>(std::move(static_cast<Derived&>(*this)));
+    }
+
+protected:
+    using FrameWait::FrameWait;
+};
+
+}  // namespace Detail
+
+class YieldAwaitable final : public Detail::FrameWaitOf<YieldAwaitable> {
+public:
+    YieldAwaitable(FramePoint point, CancellationToken token) : FrameWaitOf(std::move(token), point) {}
+    YieldAwaitable(YieldAwaitable&&) noexcept = default;
+
+private:
+    bool Poll() override { return true; }
+};
+
+class NextFrameAwaitable final : public Detail::FrameWaitOf<NextFrameAwaitable> {
+public:
+    NextFrameAwaitable(FramePoint point, CancellationToken token);
+    NextFrameAwaitable(NextFrameAwaitable&&) noexcept = default;
+
+private:
+    bool Poll() override;
+    std::int64_t startFrame_;
+};
+
+class DelayAwaitable final : public Detail::FrameWaitOf<DelayAwaitable> {
+public:
+    DelayAwaitable(double seconds, DelayType type, FramePoint point, CancellationToken token);
+    DelayAwaitable(DelayAwaitable&&) noexcept = default;
+
+private:
+    bool Poll() override;
+    double Elapsed();
+
+    double seconds_;
+    double start_ = 0;
+    std::int64_t startFrame_ = 0;
+    DelayType type_;
+    // Scaled time made inside a fixed step reads its start at the first look (the frame's time is
+    // not known inside the step).
+    bool startPending_ = false;
+};
+
+template <class Predicate, bool Until>
+class PredicateAwaitable final : public Detail::FrameWaitOf<PredicateAwaitable<Predicate, Until>> {
+public:
+    PredicateAwaitable(Predicate predicate, FramePoint point, CancellationToken token)
+        : Detail::FrameWaitOf<PredicateAwaitable>(std::move(token), point),
+          predicate_(std::move(predicate)) {}
+    PredicateAwaitable(PredicateAwaitable&&) noexcept = default;
+
+private:
+    bool Poll() override { return static_cast<bool>(predicate_()) == Until; }
+    Predicate predicate_;
+};
+
+inline YieldAwaitable Yield(FramePoint point = FramePoint::Update, CancellationToken token = {}) {
+    return YieldAwaitable(point, std::move(token));
+}
+inline YieldAwaitable Yield(CancellationToken token) {
+    return YieldAwaitable(FramePoint::Update, std::move(token));
+}
+
+inline NextFrameAwaitable NextFrame(FramePoint point = FramePoint::Update, CancellationToken token = {}) {
+    return NextFrameAwaitable(point, std::move(token));
+}
+inline NextFrameAwaitable NextFrame(CancellationToken token) {
+    return NextFrameAwaitable(FramePoint::Update, std::move(token));
+}
+
+inline YieldAwaitable EndOfFrame(CancellationToken token = {}) {
+    return YieldAwaitable(FramePoint::LastPostLateUpdate, std::move(token));
+}
+
+inline DelayAwaitable Delay(int milliseconds, DelayType type, CancellationToken token = {},
+                            FramePoint point = FramePoint::Update) {
+    return DelayAwaitable(milliseconds / 1000.0, type, point, std::move(token));
+}
+inline DelayAwaitable Delay(int milliseconds, CancellationToken token = {}) {
+    return Delay(milliseconds, DelayType::DeltaTime, std::move(token));
+}
+template <class Rep, class Period>
+DelayAwaitable Delay(std::chrono::duration<Rep, Period> duration, DelayType type = DelayType::DeltaTime,
+                     CancellationToken token = {}, FramePoint point = FramePoint::Update) {
+    return DelayAwaitable(std::chrono::duration<double>(duration).count(), type, point, std::move(token));
+}
+
+template <class Predicate>
+PredicateAwaitable<std::decay_t<Predicate>, true> WaitUntil(Predicate&& predicate,
+                                                            CancellationToken token = {},
+                                                            FramePoint point = FramePoint::Update) {
+    return {std::forward<Predicate>(predicate), point, std::move(token)};
+}
+template <class Predicate>
+PredicateAwaitable<std::decay_t<Predicate>, false> WaitWhile(Predicate&& predicate,
+                                                             CancellationToken token = {},
+                                                             FramePoint point = FramePoint::Update) {
+    return {std::forward<Predicate>(predicate), point, std::move(token)};
+}
+
+// A task that awaits `awaitable` (a wait, or a wait with SuppressCancellation()).
+template <class Awaitable, class Result = decltype(std::declval<Awaitable&>().await_resume())>
+Task<std::remove_cvref_t<Result>> ToTask(Awaitable awaitable) {
+    if constexpr (std::is_void_v<Result>) {
+        co_await awaitable;
+    } else {
+        std::remove_cvref_t<Result> result = co_await awaitable;
+        co_return result;
+    }
+}
+
+}  // namespace Kestrel
