@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/async/CompletionSource.h"
 #include "platform/comics/ComicSteps.h"
 
 namespace Kestrel::Comics {
@@ -16,6 +17,19 @@ PanelScene::~PanelScene() {
 
 bool PanelScene::IsOnLastStep() const {
     return ComicSteps::TargetStep() == LastStep();
+}
+
+Task<> PanelScene::StartRoutine() {
+    CompletionSource<> source;
+    auto task = source.Task();
+    Start([source](bool started) mutable {
+        if (started) {
+            source.TrySetResult();
+        } else {
+            source.TrySetCanceled();
+        }
+    });
+    return task;
 }
 
 void PanelScene::Start(std::function<void(bool started)> done) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/async/Task.h"
 #include "platform/comics/Panel.h"
 #include "platform/engine/FrameLoop.h"
 
@@ -29,13 +30,14 @@ public:
     std::vector<std::shared_ptr<Panel>>& Panels() { return panels_; }
     const std::vector<std::shared_ptr<Panel>>& Panels() const { return panels_; }
 
-    // Starts the scene; `done` is called with true when it has started, false when the scene was
-    // destroyed or started again first.
-    void Start(std::function<void(bool started)> done);
+    // Starts the scene: the task ends at the next frame's update, or ends cancelled when the scene
+    // is destroyed or started again first.
+    [[nodiscard]] Task<> StartRoutine();
     bool IsStarting() const { return static_cast<bool>(starting_); }
     bool IsStarted() const { return started_; }
 
 private:
+    void Start(std::function<void(bool started)> done);
     void Tick(Engine::FrameLoop& loop, std::int64_t startFrame);
     void FinishStart(bool started);
 

@@ -1,8 +1,10 @@
 #include "platform/sdk/TelemetrySdk.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
+#include "platform/async/CompletionSource.h"
 #include "platform/engine/Debug.h"
 
 namespace Kestrel::Sdk {
@@ -48,6 +50,24 @@ void TelemetrySdk::CheckAndFixDependencies(std::function<void(DependencyStatus)>
     if (!tick_) {
         tick_ = Engine::FrameLoop::Current().Register(Engine::FrameSlot::PlatformEvents, [this] { Tick(); });
     }
+}
+
+Task<DependencyStatus> TelemetrySdk::CheckAndFixDependenciesAsync(CancellationToken token) {
+    CompletionSource<DependencyStatus> source;
+    auto task = source.Task();
+    if (token.IsCancellationRequested()) {
+        source.TrySetCanceled(token);
+        return task;
+    }
+    auto registration = std::make_shared<CancellationTokenRegistration>();
+    if (token.CanBeCanceled()) {
+        *registration = token.Register([source, token]() mutable { source.TrySetCanceled(token); });
+    }
+    CheckAndFixDependencies([source, registration](DependencyStatus status) mutable {
+        registration->Dispose();
+        source.TrySetResult(status);
+    });
+    return task;
 }
 
 void TelemetrySdk::Tick() {

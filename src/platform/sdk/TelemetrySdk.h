@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/sdk/VendorRecorder.h"
 
@@ -53,6 +55,9 @@ public:
     // Start-up. The check answers after `dependencyCheckFrames` frames (at the platform-events
     // slot); `done` is not called when the SDK is destroyed first.
     void CheckAndFixDependencies(std::function<void(DependencyStatus)> done);
+    // The same as a task; cancelling `token` ends the task cancelled (the check itself runs on).
+    // The task ends cancelled too when the SDK is destroyed first.
+    [[nodiscard]] Task<DependencyStatus> CheckAndFixDependenciesAsync(CancellationToken token = {});
     int DependencyChecksStarted() const { return checksStarted_; }
     const TelemetryApp& DefaultInstance();
     bool HasDefaultInstance() const { return hasApp_; }

@@ -13,6 +13,12 @@
 namespace Kestrel::Comics {
 namespace {
 
+Task<> Present(std::unique_ptr<PanelScene>& scene) {
+    auto start = scene->StartRoutine();
+    co_await start;
+    scene.reset();
+}
+
 class PanelSceneTest : public ::testing::Test {
 protected:
     void SetUp() override { ComicSteps::Reset(); }
@@ -24,30 +30,31 @@ protected:
 TEST_F(PanelSceneTest, StartEndsAtTheNextFrameOrCancelledWhenTheSceneGoes) {
     auto scene = std::make_unique<PanelScene>();
     scene->SetStepCount(3);
-    std::optional<bool> result;
-    scene->Start([&](bool started) { result = started; });
+    auto start = scene->StartRoutine();
     EXPECT_TRUE(scene->IsStarting());
-    EXPECT_FALSE(result);
+    EXPECT_FALSE(start.IsCompleted());
     harness.RunFrame();
-    EXPECT_EQ(result, true);
+    EXPECT_TRUE(start.IsCompletedSuccessfully());
     EXPECT_TRUE(scene->IsStarted());
 
-    result.reset();
     auto other = std::make_unique<PanelScene>();
-    other->Start([&](bool started) { result = started; });
+    auto otherStart = other->StartRoutine();
+    auto restart = other->StartRoutine();
+    EXPECT_TRUE(otherStart.IsCanceled());
     other.reset();
-    EXPECT_EQ(result, false);
+    EXPECT_TRUE(restart.IsCanceled());
 
-    // The waiter may destroy the scene when it has started.
-    scene->Start([&](bool) { scene.reset(); });
+    // The waiter may destroy the scene as soon as it has started.
+    auto presented = Present(scene);
     harness.RunFrames(2);
+    EXPECT_TRUE(presented.IsCompletedSuccessfully());
     EXPECT_EQ(scene, nullptr);
 }
 
 TEST_F(PanelSceneTest, StepsMoveToTheTargetAndReportChanges) {
     PanelScene scene;
     scene.SetStepCount(3);
-    scene.Start(nullptr);
+    auto start = scene.StartRoutine();
     std::vector<std::pair<int, int>> changes;
     ComicSteps::OnTargetStepChanged().Add([&](int from, int to) { changes.emplace_back(from, to); });
 

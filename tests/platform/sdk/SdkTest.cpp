@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/async/CancellationToken.h"
 #include "platform/sdk/AttributionSdk.h"
 #include "platform/sdk/TelemetrySdk.h"
 #include "support/FrameHarness.h"
@@ -69,6 +70,23 @@ TEST_F(SdkTest, CheckStartedFromAnAnswerWaitsAndADestroyedSdkAnswersNothing) {
     sdk.reset();
     harness.RunFrames(2);
     EXPECT_EQ(answers, 2);
+}
+
+TEST_F(SdkTest, DependencyCheckAsATaskEndsWithTheStatusOrCancelled) {
+    auto sdk = std::make_unique<TelemetrySdk>(TelemetrySettings{.dependencyCheckFrames = 2});
+    auto check = sdk->CheckAndFixDependenciesAsync();
+    CancellationTokenSource source;
+    auto cancelled = sdk->CheckAndFixDependenciesAsync(source.Token());
+    harness.RunFrame();
+    source.Cancel();
+    EXPECT_TRUE(cancelled.IsCanceled());
+    harness.RunFrame();
+    ASSERT_TRUE(check.IsCompletedSuccessfully());
+    EXPECT_EQ(check.Result(), DependencyStatus::Available);
+
+    auto orphan = sdk->CheckAndFixDependenciesAsync();
+    sdk.reset();
+    EXPECT_TRUE(orphan.IsCanceled());
 }
 
 TEST_F(SdkTest, TelemetryKeepsStateAndWritesEveryCall) {
