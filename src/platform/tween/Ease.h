@@ -51,7 +51,7 @@ float Evaluate(Ease ease, float time, float duration);
 using EaseFunction = std::function<float(float time, float duration)>;
 
 // An animation curve the tween layer can ease by: anything with Evaluate(time). Its length (the
-// time of its last key) is taken from LastKeyTime() or Length() when it has one, else 1.
+// time of its last key) comes from LastKeyTime() or from the last of Keys(), else it is 1.
 template <class C>
 concept EaseCurve = requires(const C& curve, float time) {
     { curve.Evaluate(time) } -> std::convertible_to<float>;
@@ -59,14 +59,11 @@ concept EaseCurve = requires(const C& curve, float time) {
 
 template <EaseCurve C>
 float CurveLength(const C& curve) {
-    if constexpr (requires {
-                      { curve.LastKeyTime() } -> std::convertible_to<float>;
-                  }) {
+    if constexpr (requires { { curve.LastKeyTime() } -> std::convertible_to<float>; }) {
         return curve.LastKeyTime();
-    } else if constexpr (requires {
-                             { curve.Length() } -> std::convertible_to<float>;
-                         }) {
-        return curve.Length();
+    } else if constexpr (requires { curve.Keys().back().time; }) {
+        const auto& keys = curve.Keys();
+        return keys.empty() ? 0.0f : static_cast<float>(keys.back().time);
     } else {
         return 1.0f;
     }
