@@ -1,0 +1,223 @@
+// links: cobbleton_app
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/converters/SaveStateConverters.h"
+#include "buildings/records/TransformerBuildingState.h"
+#include "buildings/records/TransformerItemPriceConditionState.h"
+#include "buildings/records/TransformerLevelConditionState.h"
+#include "content/records/ChestState.h"
+#include "core/storage/DataStorage.h"
+#include "core/storage/FileStoragePersistence.h"
+#include "core/storage/FileUtility.h"
+#include "items/records/CarryItemState.h"
+#include "platform/json/Json.h"
+#include "stages/records/ExplorationStageState.h"
+#include "stages/records/StageStateChunk.h"
+#include "stages/records/TilesBuildingConditionState.h"
+
+using namespace Cobbleton;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int ChunkCount = 200;
+
+// One exploration stage of about 50 KB: tiles with conditions, placed objects of several kinds
+// with handlers, pickups.
+std::shared_ptr<Stages::StageStateChunk> MakeStage(int index) {
+    auto state = std::make_shared<Stages::ExplorationStageState>("LOC_" + std::to_string(index));
+    state->playtime = 1234.5f;
+    for (int t = 0; t < 40; ++t) {
+        auto tile = std::make_shared<Stages::TileState>("tile_" + std::to_string(t), t % 2 == 0);
+        tile->costPaid = {{"wood", t}, {"stone", 2 * t}};
+        auto built = std::make_shared<Stages::TilesBuildingConditionState>();
+        built->built = {"tile_a", "tile_b"};
+        tile->conditionStates.emplace(std::vector<std::shared_ptr<World::ConditionState>>{built});
+        state->tiles.push_back(tile);
+    }
+    for (int o = 0; o < 60; ++o) {
+        const std::string id = "obj_" + std::to_string(index) + "_" + std::to_string(o);
+        if (o % 3 == 0) {
+            auto chest = std::make_shared<Content::ChestState>("chest_model", id);
+            chest->pricePaid = {{"gold", o}, {"iron", 3}};
+            state->worldObjectStates.push_back(chest);
+        } else if (o % 3 == 1) {
+            auto transformer = std::make_shared<Buildings::TransformerBuildingState>("transformer_model", id);
+            auto handler = std::make_shared<World::HandlerState>();
+            handler->id = "level_" + std::to_string(o);
+            auto price = std::make_shared<Buildings::TransformerItemPriceConditionState>();
+            price->collectedCount = {{"wood", 4}, {"plank", 1}};
+            handler->conditions = {price, std::make_shared<Buildings::TransformerLevelConditionState>()};
+            transformer->handlers = {handler};
+            transformer->input.emplace(std::map<std::string, int>{{"wood", 4}});
+            state->worldObjectStates.push_back(transformer);
+        } else {
+            auto item = std::make_shared<Items::CarryItemState>("box_model", id);
+            item->position = {o * 1000, 250, -o * 333};
+            item->rotation = 90000;
+            state->worldObjectStates.push_back(item);
+        }
+    }
+    for (int p = 0; p < 60; ++p) {
+        auto pickup = std::make_shared<Stages::PickupState>();
+        pickup->uniqueId = "p" + std::to_string(p);
+        pickup->itemId = "resource_wood";
+        pickup->count = p;
+        pickup->position = {p, p * 2, p * 3};
+        pickup->originId = "tree_" + std::to_string(p);
+        state->pickups.push_back(pickup);
+    }
+    auto chunk = std::make_shared<Stages::StageStateChunk>();
+    chunk->state = state;
+    return chunk;
+}
+
+struct SaveFixture {
+    SaveFixture() {
+        App::AttachSaveStateConverters();
+        std::string pattern = (fs::temp_directory_path() / "bench-storage-XXXXXX").string();
+        root = ::mkdtemp(pattern.data());
+        storage = std::make_shared<Kestrel::DataStorage>(
+            std::make_shared<Kestrel::FileStoragePersistence>(root / "Storage", "json"),
+            std::make_shared<Kestrel::Json::JsonSettings>(Kestrel::Json::StorageSettings));
+        std::size_t bytes = 0;
+        for (int i = 0; i < ChunkCount; ++i) {
+            auto chunk = MakeStage(i);
+            storage->CacheChunk(chunk);
+            const std::string text = Kestrel::Json::Serialize(chunk, Kestrel::Json::StorageSettings);
+            bytes += text.size();
+            documents.push_back(nlohmann::json::parse(text));
+        }
+        storage->SaveAll();
+        totalBytes = bytes;
+    }
+    ~SaveFixture() { fs::remove_all(root); }
+
+    fs::path root;
+    std::shared_ptr<Kestrel::DataStorage> storage;
+    std::vector<nlohmann::json> documents;
+    std::size_t totalBytes = 0;
+};
+
+SaveFixture& Fixture() {
+    static SaveFixture fixture;
+    return fixture;
+}
+
+void Report(benchmark::State& state) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Fixture().totalBytes));
+    state.counters["MB"] = static_cast<double>(Fixture().totalBytes) / 1e6;
+}
+
+// Text only: our writer over the records, against the library's dump of the same documents.
+void BM_WriteChunkTexts(benchmark::State& state) {
+    auto& fixture = Fixture();
+    std::vector<std::shared_ptr<Stages::StageStateChunk>> chunks;
+    for (int i = 0; i < ChunkCount; ++i) {
+        chunks.push_back(
+            fixture.storage->LoadChunk<Stages::StageStateChunk>("stages/LOC_" + std::to_string(i)));
+    }
+    std::string text;
+    for (auto _ : state) {
+        for (const auto& chunk : chunks) {
+            text.clear();
+            Kestrel::Json::Writer writer(text, Kestrel::Json::StorageSettings);
+            writer.Object(*chunk);
+            benchmark::DoNotOptimize(text.data());
+        }
+    }
+    Report(state);
+}
+BENCHMARK(BM_WriteChunkTexts)->Unit(benchmark::kMillisecond);
+
+void BM_BaselineDumpTexts(benchmark::State& state) {
+    auto& fixture = Fixture();
+    for (auto _ : state) {
+        for (const auto& document : fixture.documents) {
+            std::string text = document.dump(2);
+            benchmark::DoNotOptimize(text.data());
+        }
+    }
+    Report(state);
+}
+BENCHMARK(BM_BaselineDumpTexts)->Unit(benchmark::kMillisecond);
+
+// The whole save pass: texts and files (each replaced atomically and synced).
+void BM_SaveAll(benchmark::State& state) {
+    auto& fixture = Fixture();
+    for (auto _ : state) {
+        fixture.storage->SaveAll();
+    }
+    Report(state);
+}
+BENCHMARK(BM_SaveAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BaselineDumpAndWrite(benchmark::State& state) {
+    auto& fixture = Fixture();
+    const fs::path folder = fixture.root / "baseline";
+    fs::create_directories(folder);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < fixture.documents.size(); ++i) {
+            std::ofstream(folder / (std::to_string(i) + ".json"), std::ios::binary)
+                << fixture.documents[i].dump(2);
+        }
+    }
+    Report(state);
+}
+BENCHMARK(BM_BaselineDumpAndWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BaselineDumpAndWriteSynced(benchmark::State& state) {
+    auto& fixture = Fixture();
+    const fs::path folder = fixture.root / "baseline-synced";
+    fs::create_directories(folder);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < fixture.documents.size(); ++i) {
+            Kestrel::FileUtility::WriteAtomically(folder / (std::to_string(i) + ".json"),
+                                                  fixture.documents[i].dump(2));
+        }
+        Kestrel::FileUtility::SyncDirectory(folder);
+    }
+    Report(state);
+}
+BENCHMARK(BM_BaselineDumpAndWriteSynced)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The upload body: every chunk file read back, parsed and written as one compact document.
+void BM_TakeSnapshotJson(benchmark::State& state) {
+    auto& fixture = Fixture();
+    for (auto _ : state) {
+        std::string snapshot = fixture.storage->TakeSnapshotJson(false, false);
+        benchmark::DoNotOptimize(snapshot.data());
+    }
+    Report(state);
+}
+BENCHMARK(BM_TakeSnapshotJson)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BaselineReadParseDump(benchmark::State& state) {
+    auto& fixture = Fixture();
+    const fs::path folder = fixture.root / "Storage" / "stages";
+    for (auto _ : state) {
+        nlohmann::json stages = nlohmann::json::object();
+        stages["isDirectory"] = true;
+        for (int i = 0; i < ChunkCount; ++i) {
+            const std::string name = "LOC_" + std::to_string(i);
+            std::ifstream stream(folder / (name + ".json"), std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+            stages[name] = nlohmann::json::parse(text);
+        }
+        nlohmann::json snapshot = nlohmann::json::object();
+        snapshot["stages"] = std::move(stages);
+        std::string body = snapshot.dump();
+        benchmark::DoNotOptimize(body.data());
+    }
+    Report(state);
+}
+BENCHMARK(BM_BaselineReadParseDump)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "platform/json/JsonFwd.h"
+
+namespace Cobbleton::Content {
+
+// The treasure navigator's target, held by the exploration stage state.
+struct NavigatorState {
+    void WriteJson(Kestrel::Json::Writer& writer) const;
+    void ReadJson(const Kestrel::Json::Reader& reader);
+
+    std::string treasureMarkId;
+};
+
+}  // namespace Cobbleton::Content

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "core/storage/IDataPersistence.h"
+
+namespace Kestrel {
+
+// Chunks as files of one folder: the key "game-state" is "<folder>/game-state.json", the key
+// "stages/LOC_HOME" is "<folder>/stages/LOC_HOME.json"; deeper folders are never visited.
+//
+// Every write replaces its file atomically (a temporary file beside it, synced, renamed over it),
+// so a crash leaves each chunk with its old or its new text. Replacing all chunks builds the new
+// folder beside the old one and swaps the two; deleting all chunks first moves the folder aside.
+// Leftovers of an interrupted swap or deletion are cleared when the persistence is built.
+class FileStoragePersistence final : public IDataPersistence {
+public:
+    FileStoragePersistence(std::filesystem::path saveLocation, std::string fileExtension);
+
+    bool ChunkExists(const std::string& key) override;
+    void CreateChunk(const std::string& key, std::string_view text) override;
+    void SaveChunk(const std::string& key, std::string_view text) override;
+    std::string LoadChunk(const std::string& key) override;
+    std::vector<std::pair<std::string, ChunkTexts>> GetChunks() override;
+    void SetChunks(const ChunkTexts& chunks) override;
+    void ClearChunks() override;
+    void ReplaceChunks(const ChunkTexts& chunks) override;
+
+    const std::filesystem::path& SaveLocation() const { return saveLocation_; }
+    const std::string& FileExtension() const { return fileExtension_; }
+
+private:
+    std::filesystem::path ChunkPath(const std::filesystem::path& root, const std::string& key) const;
+    void CheckInside(const std::filesystem::path& root, const std::filesystem::path& path) const;
+    ChunkTexts ListChunks(const std::filesystem::path& folder) const;
+    void WriteChunk(const std::filesystem::path& root, const std::string& key, std::string_view text,
+                    bool sync);
+    std::filesystem::path Sibling(const char* suffix) const;
+    void Recover();
+
+    std::filesystem::path saveLocation_;
+    std::string fileExtension_;
+};
+
+}  // namespace Kestrel

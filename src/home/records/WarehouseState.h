@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "home/records/CarriageState.h"
+
+namespace Cobbleton::Home {
+
+// Saved state of the warehouse carriage.
+class WarehouseState : public CarriageState {
+public:
+    static constexpr std::string_view TypeName = "warehouse";
+
+    WarehouseState();
+    WarehouseState(std::string modelId, std::string uniqueId);
+
+    void WriteJson(Kestrel::Json::Writer& writer) const override;
+    void ReadJson(const Kestrel::Json::Reader& reader) override;
+};
+
+}  // namespace Cobbleton::Home

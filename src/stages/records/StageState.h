@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/records/ComicsState.h"
+#include "items/records/ItemTransactionState.h"
+#include "world/records/WorldObjectState.h"
+
+namespace Cobbleton::Stages {
+
+// The saved state of one stage; its "type" ("exploration" or "home") names the record class, which
+// the stage-state converter attached at start-up creates when reading.
+class StageState {
+public:
+    using JsonConverterBase = StageState;
+
+    explicit StageState(std::string stageType);
+    StageState(std::string stageType, std::string stageId);
+    virtual ~StageState() = default;
+
+    virtual void WriteJson(Kestrel::Json::Writer& writer) const;
+    virtual void ReadJson(const Kestrel::Json::Reader& reader);
+
+    // The record of the placed object with that unique id.
+    virtual bool TryGetObjectState(const std::string& uniqueId,
+                                   std::shared_ptr<World::WorldObjectState>& state) const = 0;
+    virtual void AddObjectState(std::shared_ptr<World::WorldObjectState> state) = 0;
+
+    std::string type;
+    std::string id;
+    std::vector<std::string> shownComicsId;
+    std::shared_ptr<Content::ComicsState> startedComics;
+    std::vector<std::shared_ptr<Items::ItemTransactionState>> transactions;
+    float playtime = 0;
+};
+
+}  // namespace Cobbleton::Stages
