@@ -1,6 +1,8 @@
 // links: cobbleton_platform_tween
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "platform/engine/FrameDriver.h"
@@ -8,6 +10,34 @@
 #include "platform/tween/Tweens.h"
 
 using namespace Kestrel;
+
+// Counts the allocations of the process, to show that running tweens allocate nothing per frame.
+namespace {
+std::size_t allocations = 0;
+}
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 // One frame advancing N endless tweens (the steady state of idle spins and bounces).
 static void BM_FrameWithRunningTweens(benchmark::State& state) {
@@ -21,9 +51,13 @@ static void BM_FrameWithRunningTweens(benchmark::State& state) {
             .SetEase(Tween::Ease::InOutBack)
             .SetLoops(-1, Tween::LoopType::Yoyo);
     }
+    driver.RunFrame();
+    const std::size_t before = allocations;
     for (auto _ : state) {
         driver.RunFrame();
     }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(values.data());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
