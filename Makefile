@@ -1,5 +1,5 @@
 # Thin wrapper over CMake presets. `make run` and `make test` do all the set-up.
-.PHONY: all deps run build test build-test bench smoke format clean
+.PHONY: all deps run build test build-test bench smoke catalog format clean
 
 JOBS ?= $(shell nproc)
 ARGS ?=
@@ -29,6 +29,11 @@ bench: build
 # A short run of the release player: what CI does after the tests.
 smoke: build
 	./build/release/src/main/cobbleton --fixed-step --seconds 5
+
+# Recomputes the sizes and hashes in assets/catalog.json after content files changed.
+catalog: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target content_catalog
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

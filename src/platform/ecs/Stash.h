@@ -1,0 +1,280 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/ecs/ComponentType.h"
+#include "platform/ecs/Entity.h"
+#include "platform/ecs/IndexSet.h"
+
+namespace Kestrel::Ecs {
+
+class Filter;
+class World;
+
+// What all stashes share: which entities hold the type, and which of them changed since the
+// world's last commit (only tracked while some filter looks at the type).
+class StashBase {
+public:
+    // Components sit in pages of PageSize slots indexed by the entity's index.
+    static constexpr std::uint32_t PageShift = 12;
+    static constexpr std::uint32_t PageSize = 1u << PageShift;
+
+    StashBase(const StashBase&) = delete;
+    StashBase& operator=(const StashBase&) = delete;
+    virtual ~StashBase() = default;
+
+    std::uint32_t ComponentTypeId() const { return typeId_; }
+    const std::string& ComponentTypeName() const { return typeName_; }
+    // How many entities hold the component now (not as of the last commit).
+    std::size_t Count() const { return present_.Count(); }
+    bool IsEmpty() const { return present_.Empty(); }
+
+    // Removes the component from every entity that holds it, disposing it on a disposing stash.
+    // Costs the number of holders (nothing when there are none).
+    void RemoveAll();
+
+protected:
+    StashBase(World& world, std::uint32_t typeId, std::string typeName);
+
+    bool IsLive(const Entity& entity) const {
+        return entity.worldId == worldId_ && entity.index < generations_->size() &&
+               (*generations_)[entity.index] == entity.generation && (entity.generation & 1u) != 0;
+    }
+    void NoteAdded(std::uint32_t index);
+    void NoteRemoved(std::uint32_t index);
+    [[noreturn, gnu::cold, gnu::noinline]] void ThrowMissing(Entity entity) const;
+    [[noreturn, gnu::cold, gnu::noinline]] void ThrowNotAlive(Entity entity, const char* operation) const;
+    [[gnu::cold, gnu::noinline]] void LogAlreadyPresent(Entity entity) const;
+
+    // Takes the component off one slot (presence first, then the value), disposing it if asked.
+    virtual void RemoveIndex(std::uint32_t index) = 0;
+
+    IndexSet present_;
+
+private:
+    friend class Filter;
+    friend class World;
+
+    World* world_;
+    std::uint32_t worldId_;
+    const std::vector<std::uint32_t>* generations_;
+    std::uint32_t typeId_;
+    std::string typeName_;
+    IndexSet changed_;
+    std::vector<Filter*> filters_;
+    bool dirty_ = false;
+};
+
+// The components of one type in one world, addressed by entity. Values sit in pages of
+// PageSize slots indexed by the entity's index, so a reference stays valid until that
+// component is removed, whatever else is added meanwhile. Each slot also keeps the generation
+// of the entity holding it (0 when empty), so Has and Get are one comparison and a stale handle
+// never reaches the component of a newer entity in the same slot. Empty tag types store no value.
+//
+// Reads (Has, Get) and writes of values take effect at once; which filters list the entity
+// changes only when the world commits.
+template <class T>
+class Stash final : public StashBase {
+    static_assert(std::is_default_constructible_v<T>, "components are default-constructible values");
+    static_assert(std::is_move_constructible_v<T> && std::is_move_assignable_v<T>,
+                  "components are movable values");
+
+public:
+    ~Stash() override {
+        present_.ForEach([this](std::uint32_t index) { Slot(index)->~T(); });
+    }
+
+    // Adds a default component. When the entity already has one, an error is logged and the
+    // present component is returned unchanged.
+    T& Add(const Entity& entity) {
+        if (!IsLive(entity)) {
+            ThrowNotAlive(entity, "Add");
+        }
+        if (present_.Contains(entity.index)) {
+            LogAlreadyPresent(entity);
+            return *Slot(entity.index);
+        }
+        return Emplace(entity);
+    }
+
+    // Adds the given component, with Add's rule when one is present (the given value is dropped).
+    T& Add(const Entity& entity, T value) {
+        if (!IsLive(entity)) {
+            ThrowNotAlive(entity, "Add");
+        }
+        if (present_.Contains(entity.index)) {
+            LogAlreadyPresent(entity);
+            return *Slot(entity.index);
+        }
+        return Emplace(entity, std::move(value));
+    }
+
+    // The entity's component, adding a default one first when it has none. Silent.
+    T& TryAdd(const Entity& entity) {
+        if (!IsLive(entity)) {
+            ThrowNotAlive(entity, "TryAdd");
+        }
+        if (present_.Contains(entity.index)) {
+            return *Slot(entity.index);
+        }
+        return Emplace(entity);
+    }
+
+    // Adds the component or overwrites the present one (an overwritten value is not disposed).
+    T& Set(const Entity& entity, T value) {
+        if (!IsLive(entity)) {
+            ThrowNotAlive(entity, "Set");
+        }
+        if (present_.Contains(entity.index)) {
+            T& slot = *Slot(entity.index);
+            slot = std::move(value);
+            return slot;
+        }
+        return Emplace(entity, std::move(value));
+    }
+
+    // The entity's component by reference. Throws InvalidOperationException when it has none
+    // (or the handle is stale).
+    T& Get(const Entity& entity) {
+        if (!Holds(entity)) [[unlikely]] {
+            ThrowMissing(entity);
+        }
+        return *Slot(entity.index);
+    }
+    const T& Get(const Entity& entity) const {
+        if (!Holds(entity)) [[unlikely]] {
+            ThrowMissing(entity);
+        }
+        return *Slot(entity.index);
+    }
+
+    bool Has(const Entity& entity) const { return Holds(entity); }
+
+    // The entity's component, or null when it has none.
+    T* TryGet(const Entity& entity) { return Holds(entity) ? Slot(entity.index) : nullptr; }
+    const T* TryGet(const Entity& entity) const { return Holds(entity) ? Slot(entity.index) : nullptr; }
+
+    // Returns whether there was a component to remove; removing an absent one does nothing.
+    bool Remove(const Entity& entity) {
+        if (!Holds(entity)) {
+            return false;
+        }
+        RemoveIndex(entity.index);
+        return true;
+    }
+
+    // From now on a component leaving an entity (removed, stripped by RemoveAll, or its entity
+    // disposed, also when the world is disposed) has its Dispose() called.
+    void MakeDisposing() requires requires(T& component) { component.Dispose(); }
+    {
+        disposer_ = [](T& component) { component.Dispose(); };
+    }
+    bool IsDisposing() const { return disposer_ != nullptr; }
+
+private:
+    friend class Filter;
+    friend class World;
+    static constexpr bool Stored = !(std::is_empty_v<T> && std::is_trivially_default_constructible_v<T> &&
+                                     std::is_trivially_destructible_v<T>);
+
+    struct NoValue {};
+    struct Page {
+        std::uint32_t owners[PageSize];
+        alignas(T)
+            [[no_unique_address]] std::conditional_t<Stored, std::byte[sizeof(T) * PageSize], NoValue> bytes;
+    };
+
+    Stash(World& world, std::uint32_t typeId) : StashBase(world, typeId, Ecs::TypeName<T>()) {}
+
+    bool Holds(const Entity& entity) const {
+        const std::size_t page = entity.index >> PageShift;
+        return page < pages_.size() && pages_[page] &&
+               pages_[page]->owners[entity.index & (PageSize - 1)] == entity.generation &&
+               entity.generation != 0;
+    }
+
+    T* PageBase(std::uint32_t page) const {
+        if constexpr (Stored) {
+            return std::launder(reinterpret_cast<T*>(pages_[page]->bytes));
+        } else {
+            return const_cast<T*>(&empty_);
+        }
+    }
+
+    T* Slot(std::uint32_t index) const {
+        if constexpr (Stored) {
+            return std::launder(reinterpret_cast<T*>(pages_[index >> PageShift]->bytes)) +
+                   (index & (PageSize - 1));
+        } else {
+            return const_cast<T*>(&empty_);
+        }
+    }
+
+    template <class... Args>
+    T& Emplace(const Entity& entity, Args&&... args) {
+        const std::uint32_t index = entity.index;
+        T* slot;
+        if constexpr (Stored) {
+            const std::size_t page = index >> PageShift;
+            if (page >= pages_.size()) {
+                pages_.resize(page + 1);
+            }
+            if (!pages_[page]) {
+                pages_[page] = NewPage();
+            }
+            slot = ::new (static_cast<void*>(Slot(index))) T(std::forward<Args>(args)...);
+        } else {
+            ((void)args, ...);
+            const std::size_t page = index >> PageShift;
+            if (page >= pages_.size()) {
+                pages_.resize(page + 1);
+            }
+            if (!pages_[page]) {
+                pages_[page] = NewPage();
+            }
+            slot = &empty_;
+        }
+        pages_[index >> PageShift]->owners[index & (PageSize - 1)] = entity.generation;
+        present_.Insert(index);
+        NoteAdded(index);
+        return *slot;
+    }
+
+    static std::unique_ptr<Page> NewPage() {
+        auto page = std::unique_ptr<Page>(new Page);
+        std::fill(std::begin(page->owners), std::end(page->owners), 0u);
+        return page;
+    }
+
+    void RemoveIndex(std::uint32_t index) override {
+        T* slot = Slot(index);
+        pages_[index >> PageShift]->owners[index & (PageSize - 1)] = 0;
+        present_.Erase(index);
+        NoteRemoved(index);
+        if (disposer_ != nullptr) {
+            // Move the value out first: its Dispose may add or remove components of this type.
+            T leaving(std::move(*slot));
+            if constexpr (Stored) {
+                slot->~T();
+            }
+            disposer_(leaving);
+        } else if constexpr (Stored) {
+            slot->~T();
+        }
+    }
+
+    std::vector<std::unique_ptr<Page>> pages_;
+    [[no_unique_address]] std::conditional_t<Stored, NoValue, T> empty_{};
+    void (*disposer_)(T&) = nullptr;
+};
+
+}  // namespace Kestrel::Ecs
