@@ -1,34 +1,24 @@
 #pragma once
 
-#include <string>
+#include "platform/engine/math/Vector3.h"
+#include "platform/engine/objects/Component.h"
+#include "platform/engine/scenes/Fields.h"
 
 namespace Kestrel::Comics {
 
-// Stand-in for the engine's vector until the comic's objects are engine objects.
-struct Vector3 {
-    float x = 0;
-    float y = 0;
-    float z = 0;
-    friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-    friend constexpr bool operator==(Vector3 a, Vector3 b) = default;
-};
-
-// One panel of a comic: the place its camera shows.
-class Panel {
+// One panel of a comic (a component on the panel's object): the place its camera shows.
+// Scene fields: "homePosition".
+class Panel : public Engine::Component {
 public:
-    explicit Panel(std::string name = {}, Vector3 homePosition = {})
-        : name_(std::move(name)), home_(homePosition) {}
+    Panel() { DropAllMessages(); }
 
-    const std::string& Name() const { return name_; }
-    Vector3 HomePosition() const { return home_; }
-    void SetHomePosition(Vector3 position) { home_ = position; }
-    bool IsActive() const { return active_; }
-    void SetActive(bool active) { active_ = active; }
+    static void DeclareFields(Engine::FieldList<Panel>& fields) { fields.Add("homePosition", &Panel::home_); }
+
+    Engine::Vector3 HomePosition() const { return home_; }
+    void SetHomePosition(Engine::Vector3 position) { home_ = position; }
 
 private:
-    std::string name_;
-    Vector3 home_;
-    bool active_ = true;
+    Engine::Vector3 home_;
 };
 
 }  // namespace Kestrel::Comics

@@ -4,6 +4,8 @@
 
 #include "platform/async/CompletionSource.h"
 #include "platform/comics/ComicSteps.h"
+#include "platform/engine/app/Runtime.h"
+#include "platform/engine/objects/GameObject.h"
 
 namespace Kestrel::Comics {
 
@@ -11,12 +13,24 @@ PanelScene::~PanelScene() {
     if (ComicSteps::RunningScene() == this) {
         ComicSteps::SetRunningScene(nullptr);
     }
-    update_.Reset();
+    FinishStart(false);
+}
+
+void PanelScene::OnDestroy() {
+    if (ComicSteps::RunningScene() == this) {
+        ComicSteps::SetRunningScene(nullptr);
+    }
     FinishStart(false);
 }
 
 bool PanelScene::IsOnLastStep() const {
     return ComicSteps::TargetStep() == LastStep();
+}
+
+std::vector<Panel*> PanelScene::Panels() const {
+    std::vector<Panel*> panels;
+    GetComponentsInChildren(panels);
+    return panels;
 }
 
 Task<> PanelScene::StartRoutine() {
@@ -35,22 +49,17 @@ Task<> PanelScene::StartRoutine() {
 void PanelScene::Start(std::function<void(bool started)> done) {
     FinishStart(false);
     started_ = false;
-    starting_ = std::move(done);
-    if (!starting_) {
-        starting_ = [](bool) {};
-    }
+    starting_ = done ? std::move(done) : [](bool) {};
+    startFrame_ = OwnerRuntime().Loop().Time().FrameCount();
     ComicSteps::SetRunningScene(this);
-    auto& loop = Engine::FrameLoop::Current();
-    const auto startFrame = loop.Time().FrameCount();
-    update_ = loop.Register(Engine::FrameSlot::ComponentUpdate,
-                            [this, &loop, startFrame] { Tick(loop, startFrame); });
 }
 
-void PanelScene::Tick(Engine::FrameLoop& loop, std::int64_t startFrame) {
+void PanelScene::Update() {
+    const auto& time = OwnerRuntime().Loop().Time();
     if (ComicSteps::RunningScene() == this) {
-        ComicSteps::Follow(loop.Time().UnscaledDeltaTime());
+        ComicSteps::Follow(time.UnscaledDeltaTime());
     }
-    if (starting_ && loop.Time().FrameCount() > startFrame) {
+    if (starting_ && time.FrameCount() > startFrame_) {
         started_ = true;
         // Last: whoever waits may destroy the scene.
         FinishStart(true);

@@ -2,24 +2,28 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "platform/async/Task.h"
 #include "platform/comics/Panel.h"
-#include "platform/engine/FrameLoop.h"
+#include "platform/engine/objects/Component.h"
+#include "platform/engine/scenes/Fields.h"
 
 namespace Kestrel::Comics {
 
-// A comic's panel scene: its panels and its number of steps. Starting it lays it out; the start
-// ends at the next frame's update (or ends cancelled when the scene goes away first). While it
-// runs, the package's interpolated step follows the target step each frame.
-class PanelScene {
+// A comic's panel scene (a component on the comic's root): its number of steps and the panels
+// below it. Starting it lays it out: the start ends at the next frame's update (or ends cancelled
+// when the scene is destroyed or started again first). While it runs, enabled and active, the
+// package's interpolated step follows the target step each frame.
+// Scene fields: "stepCount".
+class PanelScene : public Engine::Component {
 public:
     PanelScene() = default;
-    ~PanelScene();
-    PanelScene(const PanelScene&) = delete;
-    PanelScene& operator=(const PanelScene&) = delete;
+    ~PanelScene() override;
+
+    static void DeclareFields(Engine::FieldList<PanelScene>& fields) {
+        fields.Add("stepCount", &PanelScene::stepCount_);
+    }
 
     int StepCount() const { return stepCount_; }
     void SetStepCount(int count) { stepCount_ = count; }
@@ -27,25 +31,22 @@ public:
     // Whether the package's target step is this scene's last step.
     bool IsOnLastStep() const;
 
-    std::vector<std::shared_ptr<Panel>>& Panels() { return panels_; }
-    const std::vector<std::shared_ptr<Panel>>& Panels() const { return panels_; }
+    // The panels among the scene's children, active ones only, depth first.
+    std::vector<Panel*> Panels() const;
 
-    // Starts the scene: the task ends at the next frame's update, or ends cancelled when the scene
-    // is destroyed or started again first.
     [[nodiscard]] Task<> StartRoutine();
     bool IsStarting() const { return static_cast<bool>(starting_); }
     bool IsStarted() const { return started_; }
 
 private:
+    void Update() override;
+    void OnDestroy() override;
     void Start(std::function<void(bool started)> done);
-    void Tick(Engine::FrameLoop& loop, std::int64_t startFrame);
     void FinishStart(bool started);
 
-    std::vector<std::shared_ptr<Panel>> panels_;
     std::function<void(bool)> starting_;
-    Engine::SlotRegistration update_;
+    std::int64_t startFrame_ = 0;
     int stepCount_ = 0;
-    int startFrames_ = 0;
     bool started_ = false;
 };
 

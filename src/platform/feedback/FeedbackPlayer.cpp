@@ -1,12 +1,11 @@
 #include "platform/feedback/FeedbackPlayer.h"
 
+#include "platform/engine/app/Runtime.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace Kestrel::Feedback {
-
-FeedbackPlayer::FeedbackPlayer(std::string name, std::vector<HapticFeedback> feedbacks)
-    : name_(std::move(name)), feedbacks_(std::move(feedbacks)) {}
 
 float FeedbackPlayer::TotalDuration() const {
     float total = 0;
@@ -28,7 +27,7 @@ void FeedbackPlayer::PlayFeedbacks() {
         return;
     }
     if (!registration_) {
-        auto& loop = Engine::FrameLoop::Current();
+        auto& loop = OwnerRuntime().Loop();
         registration_ = loop.Register(Engine::FrameSlot::ComponentUpdate,
                                       [this, &loop] { Advance(loop.Time().UnscaledDeltaTime()); });
     }

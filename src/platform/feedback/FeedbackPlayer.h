@@ -1,9 +1,10 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/engine/FrameLoop.h"
+#include "platform/engine/objects/Component.h"
+#include "platform/engine/scenes/Fields.h"
 #include "platform/feedback/Haptics.h"
 
 namespace Kestrel::Feedback {
@@ -12,18 +13,28 @@ namespace Kestrel::Feedback {
 struct HapticFeedback {
     HapticPattern pattern;
     float delay = 0;
+
+    static void DeclareFields(Engine::FieldList<HapticFeedback>& fields) {
+        fields.Add("pattern", &HapticFeedback::pattern).Add("delay", &HapticFeedback::delay);
+    }
 };
 
-// A player of the feedback-effects package: plays its feedbacks in real (unscaled) time, driven
-// by the frame loop's component update while it plays. "Is playing" holds until the last feedback
-// has ended; "has a feedback still playing" only while one of the started feedbacks runs.
-class FeedbackPlayer {
+// A player of the feedback-effects package (a component, so that scenes can hold and point at
+// presets): plays its feedbacks in real (unscaled) time, driven by the frame loop's component
+// update slot while it plays, whether or not its object is active. "Is playing" holds until the
+// last feedback has ended; "has a feedback still playing" only while one of the started feedbacks
+// runs. Scene fields: "feedbacks" [{"pattern": {"name", "duration", "amplitude", "frequency"}, "delay"}].
+class FeedbackPlayer : public Engine::Component {
 public:
-    explicit FeedbackPlayer(std::string name = {}, std::vector<HapticFeedback> feedbacks = {});
-    FeedbackPlayer(const FeedbackPlayer&) = delete;
-    FeedbackPlayer& operator=(const FeedbackPlayer&) = delete;
+    FeedbackPlayer() { DropAllMessages(); }
+    explicit FeedbackPlayer(std::vector<HapticFeedback> feedbacks) : feedbacks_(std::move(feedbacks)) {
+        DropAllMessages();
+    }
 
-    const std::string& Name() const { return name_; }
+    static void DeclareFields(Engine::FieldList<FeedbackPlayer>& fields) {
+        fields.Add("feedbacks", &FeedbackPlayer::feedbacks_);
+    }
+
     const std::vector<HapticFeedback>& Feedbacks() const { return feedbacks_; }
     void AddFeedback(HapticFeedback feedback) { feedbacks_.push_back(std::move(feedback)); }
 
@@ -41,7 +52,6 @@ private:
     void Advance(float unscaledDelta);
     void StartDue();
 
-    std::string name_;
     std::vector<HapticFeedback> feedbacks_;
     std::vector<bool> started_;
     Engine::SlotRegistration registration_;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/scenes/Fields.h"
+
 namespace Kestrel::Feedback {
 
 // A haptic preset: one vibration of the device.
@@ -11,6 +13,13 @@ struct HapticPattern {
     float duration = 0.1f;   // seconds
     float amplitude = 1.0f;  // 0..1
     float frequency = 1.0f;  // 0..1
+
+    static void DeclareFields(Engine::FieldList<HapticPattern>& fields) {
+        fields.Add("name", &HapticPattern::name)
+            .Add("duration", &HapticPattern::duration)
+            .Add("amplitude", &HapticPattern::amplitude)
+            .Add("frequency", &HapticPattern::frequency);
+    }
 };
 
 // One vibration the device was asked for.

@@ -59,7 +59,9 @@ concept EaseCurve = requires(const C& curve, float time) {
 
 template <EaseCurve C>
 float CurveLength(const C& curve) {
-    if constexpr (requires { { curve.LastKeyTime() } -> std::convertible_to<float>; }) {
+    if constexpr (requires {
+                      { curve.LastKeyTime() } -> std::convertible_to<float>;
+                  }) {
         return curve.LastKeyTime();
     } else if constexpr (requires { curve.Keys().back().time; }) {
         const auto& keys = curve.Keys();

@@ -10,7 +10,20 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenCore.h"
 
+namespace Kestrel::Engine {
+class GameObject;
+}
+
 namespace Kestrel::Tween {
+
+// How a tween follows the life of a scene object it is linked to.
+enum class LinkBehaviour {
+    KillOnDestroy,  // killed when the object is destroyed
+    KillOnDisable,  // killed when the object is deactivated (or destroyed)
+};
+
+// Links a tween to an object's life (TweenLink.cpp).
+void LinkTween(const std::shared_ptr<TweenCore>& tween, Engine::GameObject& object, LinkBehaviour behaviour);
 
 inline TweenId IdOf(int id) {
     return TweenId{static_cast<std::int64_t>(id)};
@@ -86,6 +99,12 @@ public:
     // The end value is added to the start value.
     Self& SetRelative(bool relative = true) {
         Core().relative = relative;
+        return Me();
+    }
+    // Kills the tween (without completing it) when the object is destroyed, or also when it is
+    // deactivated.
+    Self& SetLink(Engine::GameObject& object, LinkBehaviour behaviour = LinkBehaviour::KillOnDestroy) {
+        LinkTween(Shared(), object, behaviour);
         return Me();
     }
     Self& OnStart(std::function<void()> callback) {

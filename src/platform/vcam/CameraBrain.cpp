@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/app/Runtime.h"
 #include "platform/vcam/CameraRegistry.h"
 #include "platform/vcam/PositionConstraint.h"
 
@@ -22,21 +23,44 @@ CameraState Lerp(const CameraState& a, const CameraState& b, float t) {
 
 }  // namespace
 
-CameraBrain::CameraBrain(Engine::FrameLoop& loop, Camera& camera) : loop_(loop), camera_(camera) {
-    CameraRegistry::Current().brains.push_back(this);
-    registration_ =
-        loop.Register(Engine::FrameSlot::VirtualCamera, [this] { ManualUpdate(loop_.Time().DeltaTime()); });
+CameraBrain::CameraBrain() {
+    DropAllMessages();
 }
 
 CameraBrain::~CameraBrain() {
-    CameraRegistry::Remove(CameraRegistry::Current().brains, this);
+    Leave();
 }
 
-std::optional<CameraBlend> CameraBrain::ActiveBlend() const {
-    return blend_;
+void CameraBrain::Awake() {
+    CameraRegistry::Current().brains.push_back(this);
+    registered_ = true;
+}
+
+void CameraBrain::OnDestroy() {
+    Leave();
+}
+
+void CameraBrain::Leave() {
+    if (registered_) {
+        registered_ = false;
+        CameraRegistry::Remove(CameraRegistry::Current().brains, this);
+    }
+}
+
+void CameraBrain::OnEnable() {
+    auto& loop = OwnerRuntime().Loop();
+    registration_ = loop.Register(Engine::FrameSlot::VirtualCamera,
+                                  [this, &loop] { ManualUpdate(loop.Time().DeltaTime()); });
+}
+
+void CameraBrain::OnDisable() {
+    registration_.Reset();
 }
 
 bool CameraBrain::IsLive(const VirtualCamera& camera) const {
+    if (!IsActiveAndEnabled()) {
+        return false;
+    }
     if (active_ == &camera) {
         return true;
     }
@@ -46,7 +70,7 @@ bool CameraBrain::IsLive(const VirtualCamera& camera) const {
 VirtualCamera* CameraBrain::ChooseLive() const {
     VirtualCamera* best = nullptr;
     for (auto* camera : CameraRegistry::Current().cameras) {
-        if (!camera->IsEnabled()) {
+        if (!camera->IsEnabledAndActive()) {
             continue;
         }
         if (best == nullptr || camera->Priority() > best->Priority() ||
@@ -68,7 +92,7 @@ CameraState CameraBrain::Blended() const {
 
 void CameraBrain::ManualUpdate(float deltaTime) {
     auto& registry = CameraRegistry::Current();
-    const auto frame = loop_.Time().FrameCount();
+    const auto frame = OwnerRuntime().Loop().Time().FrameCount();
     if (registry.constraintsFrame != frame) {
         registry.constraintsFrame = frame;
         for (std::size_t i = 0; i < registry.constraints.size(); ++i) {
@@ -76,8 +100,8 @@ void CameraBrain::ManualUpdate(float deltaTime) {
         }
     }
     for (auto* camera : registry.cameras) {
-        if (camera->IsEnabled() || IsLive(*camera)) {
-            camera->UpdateState(camera_.aspect);
+        if (camera->IsEnabledAndActive() || IsLive(*camera)) {
+            camera->UpdateState(aspect_);
         }
     }
 
@@ -121,8 +145,8 @@ void CameraBrain::ManualUpdate(float deltaTime) {
         lastOutgoing_ = from_ ? *from_ : blend_->outgoing->State();
     }
     const CameraState state = Blended();
-    camera_.transform.SetPositionAndRotation(state.position, state.rotation);
-    camera_.fieldOfView = state.fieldOfView;
+    GetTransform().SetPositionAndRotation(state.position, state.rotation);
+    fieldOfView_ = state.fieldOfView;
 }
 
 void CameraBrain::Forget(const VirtualCamera& camera) {

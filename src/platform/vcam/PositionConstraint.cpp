@@ -7,15 +7,28 @@
 
 namespace Kestrel::VCam {
 
-PositionConstraint::PositionConstraint(std::shared_ptr<Transform> target) : target_(std::move(target)) {
-    if (!target_) {
-        throw ArgumentNullException("target");
-    }
-    CameraRegistry::Current().constraints.push_back(this);
+PositionConstraint::PositionConstraint() {
+    DropAllMessages();
 }
 
 PositionConstraint::~PositionConstraint() {
-    CameraRegistry::Remove(CameraRegistry::Current().constraints, this);
+    Leave();
+}
+
+void PositionConstraint::Awake() {
+    CameraRegistry::Current().constraints.push_back(this);
+    registered_ = true;
+}
+
+void PositionConstraint::OnDestroy() {
+    Leave();
+}
+
+void PositionConstraint::Leave() {
+    if (registered_) {
+        registered_ = false;
+        CameraRegistry::Remove(CameraRegistry::Current().constraints, this);
+    }
 }
 
 void PositionConstraint::CheckIndex(int index) const {
@@ -45,24 +58,24 @@ void PositionConstraint::SetSource(int index, ConstraintSource source) {
 }
 
 void PositionConstraint::Evaluate() {
-    if (!active_) {
+    if (!active_ || !IsActiveAndEnabled()) {
         return;
     }
-    Vector3 sum;
+    Engine::Vector3 sum;
     float total = 0;
     for (const auto& source : sources_) {
-        const auto transform = source.sourceTransform.lock();
-        if (!transform || source.weight <= 0) {
+        const auto* transform = source.sourceTransform.Get();
+        if (transform == nullptr || source.weight <= 0) {
             continue;
         }
-        sum = sum + transform->position * source.weight;
+        sum += transform->Position() * source.weight;
         total += source.weight;
     }
     if (total <= 0) {
         return;
     }
-    const Vector3 constrained = sum / total + offset_;
-    target_->position = Vector3::Lerp(target_->position, constrained, weight_);
+    auto& transform = GetTransform();
+    transform.SetPosition(Engine::Vector3::Lerp(transform.Position(), sum / total + offset_, weight_));
 }
 
 }  // namespace Kestrel::VCam

@@ -1,29 +1,42 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
-#include "platform/vcam/StandIns.h"
+#include "platform/engine/math/Vector3.h"
+#include "platform/engine/objects/Component.h"
+#include "platform/engine/objects/Ref.h"
+#include "platform/engine/objects/Transform.h"
+#include "platform/engine/scenes/Fields.h"
 
 namespace Kestrel::VCam {
 
 struct ConstraintSource {
-    std::weak_ptr<Transform> sourceTransform;
+    Engine::Ref<Engine::Transform> sourceTransform;
     float weight = 1;
+
+    static void DeclareFields(Engine::FieldList<ConstraintSource>& fields) {
+        fields.Add("sourceTransform", &ConstraintSource::sourceTransform)
+            .Add("weight", &ConstraintSource::weight);
+    }
 };
 
-// Holds an object at the weighted average of its sources' positions (plus an offset) while it is
-// active. Sources that are gone or weigh nothing do not count; with none left the object stays.
-// Evaluated once a frame by the camera brains, before they place the camera.
-class PositionConstraint {
+// Holds its object at the weighted average of its sources' positions (plus an offset) while the
+// constraint is active and the component enabled. Sources that are gone or weigh nothing do not
+// count; with none left the object stays. Evaluated once a frame by the camera brains, before they
+// place the camera.
+// Scene fields: "constraintActive", "weight", "translationOffset", "sources" [{"sourceTransform", "weight"}].
+class PositionConstraint : public Engine::Component {
 public:
-    explicit PositionConstraint(std::shared_ptr<Transform> target);
-    ~PositionConstraint();
-    PositionConstraint(const PositionConstraint&) = delete;
-    PositionConstraint& operator=(const PositionConstraint&) = delete;
+    PositionConstraint();
+    ~PositionConstraint() override;
 
-    const std::shared_ptr<Transform>& Target() const { return target_; }
+    static void DeclareFields(Engine::FieldList<PositionConstraint>& fields) {
+        fields.Add("constraintActive", &PositionConstraint::active_)
+            .Add("weight", &PositionConstraint::weight_)
+            .Add("translationOffset", &PositionConstraint::offset_)
+            .Add("sources", &PositionConstraint::sources_);
+    }
 
     // Returns the index of the new source; removing one moves those after it down by one.
     int AddSource(ConstraintSource source);
@@ -37,19 +50,22 @@ public:
     // 0..1: how far the object is pulled from where it stands to the constrained position.
     float Weight() const { return weight_; }
     void SetWeight(float weight) { weight_ = weight; }
-    Vector3 TranslationOffset() const { return offset_; }
-    void SetTranslationOffset(Vector3 offset) { offset_ = offset; }
+    Engine::Vector3 TranslationOffset() const { return offset_; }
+    void SetTranslationOffset(Engine::Vector3 offset) { offset_ = offset; }
 
     void Evaluate();
 
 private:
+    void Awake() override;
+    void OnDestroy() override;
+    void Leave();
     void CheckIndex(int index) const;
 
-    std::shared_ptr<Transform> target_;
     std::vector<ConstraintSource> sources_;
-    Vector3 offset_;
+    Engine::Vector3 offset_;
     float weight_ = 1;
     bool active_ = false;
+    bool registered_ = false;
 };
 
 }  // namespace Kestrel::VCam

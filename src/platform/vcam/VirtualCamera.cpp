@@ -1,7 +1,6 @@
 #include "platform/vcam/VirtualCamera.h"
 
 #include <cmath>
-#include <utility>
 
 #include "platform/vcam/CameraBrain.h"
 #include "platform/vcam/CameraRegistry.h"
@@ -13,13 +12,32 @@ CameraRegistry& CameraRegistry::Current() {
     return registry;
 }
 
-VirtualCamera::VirtualCamera(std::string name, int priority) : name_(std::move(name)), priority_(priority) {
-    auto& registry = CameraRegistry::Current();
-    activationStamp_ = registry.NextStamp();
-    registry.cameras.push_back(this);
+VirtualCamera::VirtualCamera() {
+    DropAllMessages();
 }
 
 VirtualCamera::~VirtualCamera() {
+    Leave();
+}
+
+void VirtualCamera::Awake() {
+    CameraRegistry::Current().cameras.push_back(this);
+    registered_ = true;
+}
+
+void VirtualCamera::OnEnable() {
+    activationStamp_ = CameraRegistry::Current().NextStamp();
+}
+
+void VirtualCamera::OnDestroy() {
+    Leave();
+}
+
+void VirtualCamera::Leave() {
+    if (!registered_) {
+        return;
+    }
+    registered_ = false;
     auto& registry = CameraRegistry::Current();
     CameraRegistry::Remove(registry.cameras, this);
     for (auto* brain : registry.brains) {
@@ -27,15 +45,8 @@ VirtualCamera::~VirtualCamera() {
     }
 }
 
-void VirtualCamera::SetEnabled(bool enabled) {
-    if (enabled && !enabled_) {
-        activationStamp_ = CameraRegistry::Current().NextStamp();
-    }
-    enabled_ = enabled;
-}
-
 void VirtualCamera::ForceCameraPosition(Vector3 position, Quaternion rotation) {
-    transform_->SetPositionAndRotation(position, rotation);
+    GetTransform().SetPositionAndRotation(position, rotation);
 }
 
 bool VirtualCamera::IsLive() const {
@@ -48,20 +59,22 @@ bool VirtualCamera::IsLive() const {
 }
 
 CameraState VirtualCamera::UpdateState(float aspect) {
-    const auto target = follow_.lock();
-    if (target && body_) {
+    auto* target = follow_.Get();
+    if (target != nullptr && body_) {
         // Where the target must sit in camera space to appear at the body's screen point.
         const float d = body_->cameraDistance;
         const float halfHeight = d * std::tan(lens_.fieldOfView * 0.5f * 0.0174532924f);
         const float halfWidth = halfHeight * aspect;
         const Vector3 local{(body_->screenX * 2 - 1) * halfWidth, (1 - body_->screenY * 2) * halfHeight, d};
-        transform_->position = target->position - transform_->rotation * local;
+        auto& transform = GetTransform();
+        transform.SetPosition(target->Position() - transform.Rotation() * local);
     }
     return State();
 }
 
 CameraState VirtualCamera::State() const {
-    return CameraState{transform_->position, transform_->rotation, lens_.fieldOfView};
+    const auto& transform = GetTransform();
+    return CameraState{transform.Position(), transform.Rotation(), lens_.fieldOfView};
 }
 
 }  // namespace Kestrel::VCam

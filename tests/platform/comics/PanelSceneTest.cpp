@@ -8,15 +8,25 @@
 #include <gtest/gtest.h>
 
 #include "platform/comics/ComicSteps.h"
-#include "support/FrameHarness.h"
+#include "platform/comics/Registration.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/scenes/SceneManager.h"
+#include "support/EngineHarness.h"
 
 namespace Kestrel::Comics {
 namespace {
 
-Task<> Present(std::unique_ptr<PanelScene>& scene) {
-    auto start = scene->StartRoutine();
+// Starts the scene and destroys its object as soon as it has started.
+Task<> Present(PanelScene& scene) {
+    auto start = scene.StartRoutine();
     co_await start;
-    scene.reset();
+    Engine::Object::DestroyImmediate(&scene.GetGameObject());
+}
+
+PanelScene& MakeScene(int steps) {
+    auto& scene = Engine::GameObject::Create("Comic").AddComponent<PanelScene>();
+    scene.SetStepCount(steps);
+    return scene;
 }
 
 class PanelSceneTest : public ::testing::Test {
@@ -24,36 +34,35 @@ protected:
     void SetUp() override { ComicSteps::Reset(); }
     void TearDown() override { ComicSteps::Reset(); }
 
-    Testing::FrameHarness harness{0.1f};
+    Testing::EngineHarness harness{{}, 0.1f};
 };
 
 TEST_F(PanelSceneTest, StartEndsAtTheNextFrameOrCancelledWhenTheSceneGoes) {
-    auto scene = std::make_unique<PanelScene>();
-    scene->SetStepCount(3);
-    auto start = scene->StartRoutine();
-    EXPECT_TRUE(scene->IsStarting());
+    auto& scene = MakeScene(3);
+    auto start = scene.StartRoutine();
+    EXPECT_TRUE(scene.IsStarting());
     EXPECT_FALSE(start.IsCompleted());
     harness.RunFrame();
     EXPECT_TRUE(start.IsCompletedSuccessfully());
-    EXPECT_TRUE(scene->IsStarted());
+    EXPECT_TRUE(scene.IsStarted());
 
-    auto other = std::make_unique<PanelScene>();
-    auto otherStart = other->StartRoutine();
-    auto restart = other->StartRoutine();
+    auto& other = MakeScene(2);
+    auto otherStart = other.StartRoutine();
+    auto restart = other.StartRoutine();
     EXPECT_TRUE(otherStart.IsCanceled());
-    other.reset();
+    Engine::Object::DestroyImmediate(&other.GetGameObject());
     EXPECT_TRUE(restart.IsCanceled());
 
     // The waiter may destroy the scene as soon as it has started.
+    const Engine::Ref<PanelScene> ref(&scene);
     auto presented = Present(scene);
     harness.RunFrames(2);
     EXPECT_TRUE(presented.IsCompletedSuccessfully());
-    EXPECT_EQ(scene, nullptr);
+    EXPECT_FALSE(ref);
 }
 
 TEST_F(PanelSceneTest, StepsMoveToTheTargetAndReportChanges) {
-    PanelScene scene;
-    scene.SetStepCount(3);
+    auto& scene = MakeScene(3);
     auto start = scene.StartRoutine();
     std::vector<std::pair<int, int>> changes;
     ComicSteps::OnTargetStepChanged().Add([&](int from, int to) { changes.emplace_back(from, to); });
@@ -61,7 +70,7 @@ TEST_F(PanelSceneTest, StepsMoveToTheTargetAndReportChanges) {
     ComicSteps::IncrementStep();
     EXPECT_EQ(ComicSteps::TargetStep(), 1);
     EXPECT_FALSE(scene.IsOnLastStep());
-    harness.Time().SetTimeScale(0);  // the display moves in real time
+    harness.frames.Time().SetTimeScale(0);  // the display moves in real time
     harness.RunFrames(2);
     EXPECT_FLOAT_EQ(ComicSteps::InterpolatedStep(), 0.4f);
     harness.RunFrames(4);
@@ -74,6 +83,24 @@ TEST_F(PanelSceneTest, StepsMoveToTheTargetAndReportChanges) {
     harness.RunFrame();
     EXPECT_GT(ComicSteps::InterpolatedStep(), static_cast<float>(ComicSteps::TargetStep()));
     EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 0}}));
+}
+
+TEST_F(PanelSceneTest, SceneFileGivesStepsAndActivePanelsWithTheirHomes) {
+    RegisterComponents();
+    auto load =
+        harness.runtime.GetSceneManager().LoadSceneFromTextAsync("Comic", R"({"objects": [
+      {"name": "Comic", "components": [{"type": "PanelScene", "fields": {"stepCount": 4}}], "children": [
+        {"name": "First", "components": [{"type": "Panel", "fields": {"homePosition": [0, 2, 0]}}]},
+        {"name": "Hidden", "active": false, "components": [{"type": "Panel"}]},
+        {"name": "Second", "components": [{"type": "Panel", "fields": {"homePosition": [5, 2, 0]}}]}]}]})",
+                                                                 "Comic.json", Engine::LoadSceneMode::Single);
+    harness.RunFrames(3);
+    ASSERT_TRUE(load->IsDone() && !load->Failed());
+    auto* scene = Engine::GameObject::Find("Comic")->GetComponent<PanelScene>();
+    EXPECT_EQ(scene->StepCount(), 4);
+    const auto panels = scene->Panels();
+    ASSERT_EQ(panels.size(), 2u);
+    EXPECT_EQ(panels[1]->HomePosition(), Engine::Vector3(5, 2, 0));
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/FrameHarness.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/scenes/SceneManager.h"
+#include "platform/feedback/FrameRateCounter.h"
+#include "platform/feedback/Registration.h"
+#include "support/EngineHarness.h"
 
 namespace Kestrel::Feedback {
 namespace {
@@ -12,13 +16,17 @@ protected:
     void SetUp() override { Haptics::Reset(); }
     void TearDown() override { Haptics::Reset(); }
 
-    Testing::FrameHarness harness{0.05f};
+    Testing::EngineHarness harness{{}, 0.05f};
+
+    FeedbackPlayer& MakePlayer(std::vector<HapticFeedback> feedbacks = {}) {
+        return Engine::GameObject::Create("Preset").AddComponent<FeedbackPlayer>(std::move(feedbacks));
+    }
 };
 
 TEST_F(FeedbackPlayerTest, PlaysFeedbacksInRealTimeAndReportsBothStates) {
-    FeedbackPlayer player("Build",
-                          {{HapticPattern{"Light", 0.1f}, 0.0f}, {HapticPattern{"Heavy", 0.1f}, 0.2f}});
-    harness.Time().SetTimeScale(0);  // haptics ignore the game's time scale
+    auto& player = MakePlayer({{HapticPattern{"Light", 0.1f}, 0.0f}, {HapticPattern{"Heavy", 0.1f}, 0.2f}});
+    player.GetGameObject().SetActive(false);  // presets play from inactive objects too
+    harness.frames.Time().SetTimeScale(0);    // haptics ignore the game's time scale
 
     player.PlayFeedbacks();
     ASSERT_EQ(Haptics::History().size(), 1u);
@@ -43,7 +51,7 @@ TEST_F(FeedbackPlayerTest, PlaysFeedbacksInRealTimeAndReportsBothStates) {
 }
 
 TEST_F(FeedbackPlayerTest, RestartStopAndEmptyPlayers) {
-    FeedbackPlayer player("Tap", {{HapticPattern{"Light", 0.2f}, 0.0f}});
+    auto& player = MakePlayer({{HapticPattern{"Light", 0.2f}, 0.0f}});
     player.PlayFeedbacks();
     harness.RunFrames(3);
     player.PlayFeedbacks();  // restarts from the beginning
@@ -56,7 +64,7 @@ TEST_F(FeedbackPlayerTest, RestartStopAndEmptyPlayers) {
     EXPECT_FALSE(player.IsPlaying());
     EXPECT_FALSE(player.HasFeedbackStillPlaying());
 
-    FeedbackPlayer empty;
+    auto& empty = MakePlayer();
     empty.PlayFeedbacks();
     EXPECT_FALSE(empty.IsPlaying());
     EXPECT_EQ(empty.PlayCount(), 1);
@@ -67,6 +75,26 @@ TEST_F(FeedbackPlayerTest, LibraryRecordsInitialization) {
     Haptics::Initialize();
     EXPECT_TRUE(Haptics::IsInitialized());
     EXPECT_EQ(Haptics::InitializeCount(), 1);
+}
+
+TEST_F(FeedbackPlayerTest, PresetsFromASceneFileAndTheFrameRateCounter) {
+    RegisterComponents();
+    auto load = harness.runtime.GetSceneManager().LoadSceneFromTextAsync("Haptics", R"({"objects": [
+      {"name": "Build", "components": [{"type": "FeedbackPlayer", "fields": {"feedbacks": [
+        {"pattern": {"name": "Heavy", "duration": 0.3, "amplitude": 0.8}, "delay": 0.1}]}}]},
+      {"name": "FPS", "components": [{"type": "FrameRateCounter"}]}]})",
+                                                                         "Haptics.json",
+                                                                         Engine::LoadSceneMode::Single);
+    harness.RunFrames(3);
+    ASSERT_TRUE(load->IsDone() && !load->Failed());
+    auto* player = Engine::GameObject::Find("Build")->GetComponent<FeedbackPlayer>();
+    ASSERT_EQ(player->Feedbacks().size(), 1u);
+    EXPECT_FLOAT_EQ(player->TotalDuration(), 0.4f);
+    EXPECT_FLOAT_EQ(player->Feedbacks()[0].pattern.amplitude, 0.8f);
+
+    harness.RunFrames(20);  // a second at 20 frames per second
+    EXPECT_NEAR(Engine::GameObject::Find("FPS")->GetComponent<FrameRateCounter>()->FramesPerSecond(), 20,
+                1e-3f);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Exceptions.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/objects/Transform.h"
 #include "platform/vcam/PositionConstraint.h"
-#include "support/FrameHarness.h"
+#include "support/EngineHarness.h"
 
 namespace Kestrel::VCam {
 namespace {
@@ -19,12 +21,27 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
     EXPECT_NEAR(actual.z, expected.z, 1e-3f);
 }
 
+using Engine::GameObject;
+using Engine::Transform;
+
 class CameraBrainTest : public ::testing::Test {
 protected:
-    Testing::FrameHarness harness{0.1f};
-    Camera camera;
-    CameraBrain brain{harness.loop, camera};
+    Testing::EngineHarness harness{{}, 0.1f};
+    GameObject& cameraObject = GameObject::Create("World Camera");
+    CameraBrain& brain = cameraObject.AddComponent<CameraBrain>();
+    Transform& camera = cameraObject.GetTransform();
     std::vector<std::pair<VirtualCamera*, VirtualCamera*>> activations;
+
+    VirtualCamera& Make(const char* name, int priority = 10) {
+        auto& camera = GameObject::Create(name).AddComponent<VirtualCamera>();
+        camera.SetPriority(priority);
+        return camera;
+    }
+    Transform& Place(const char* name, Vector3 position) {
+        auto& transform = GameObject::Create(name).GetTransform();
+        transform.SetPosition(position);
+        return transform;
+    }
 
     void SetUp() override {
         brain.CameraActivatedEvent().Add(
@@ -45,20 +62,20 @@ protected:
 };
 
 TEST_F(CameraBrainTest, HighestPriorityEnabledCameraIsLiveAndTiesGoToTheLastEnabled) {
-    VirtualCamera low("low", 5);
-    VirtualCamera high("high", 20);
-    low.GetTransform()->position = {1, 0, 0};
-    high.GetTransform()->position = {2, 0, 0};
+    auto& low = Make("low", 5);
+    auto& high = Make("high", 20);
+    low.GetTransform().SetPosition({1, 0, 0});
+    high.GetTransform().SetPosition({2, 0, 0});
     high.GetLens().fieldOfView = 40;
     harness.RunFrame();
     EXPECT_EQ(brain.ActiveVirtualCamera(), &high);
     EXPECT_FALSE(brain.ActiveBlend());  // the first camera is a cut
-    ExpectNear(camera.transform.position, {2, 0, 0});
-    EXPECT_FLOAT_EQ(camera.fieldOfView, 40);
+    ExpectNear(camera.Position(), {2, 0, 0});
+    EXPECT_FLOAT_EQ(brain.FieldOfView(), 40);
     EXPECT_TRUE(high.IsLive());
     EXPECT_FALSE(low.IsLive());
 
-    VirtualCamera twin("twin", 20);  // created later, but enabled from the start: newest of its priority
+    auto& twin = Make("twin", 20);  // created later, but enabled from the start: newest of its priority
     high.SetEnabled(false);
     high.SetEnabled(true);  // enabled again: now the newest
     harness.RunFrame();
@@ -71,10 +88,10 @@ TEST_F(CameraBrainTest, HighestPriorityEnabledCameraIsLiveAndTiesGoToTheLastEnab
 }
 
 TEST_F(CameraBrainTest, SwitchingBlendsOverTheDefaultTime) {
-    VirtualCamera a("a");
-    VirtualCamera b("b");
-    a.GetTransform()->position = {0, 0, 0};
-    b.GetTransform()->position = {10, 0, 0};
+    auto& a = Make("a");
+    auto& b = Make("b");
+    a.GetTransform().SetPosition({0, 0, 0});
+    b.GetTransform().SetPosition({10, 0, 0});
     a.GetLens().fieldOfView = 60;
     b.GetLens().fieldOfView = 40;
     b.SetEnabled(false);
@@ -88,27 +105,27 @@ TEST_F(CameraBrainTest, SwitchingBlendsOverTheDefaultTime) {
     EXPECT_EQ(brain.ActiveBlend()->incoming, &b);
     EXPECT_FLOAT_EQ(brain.ActiveBlend()->duration, 2);
     EXPECT_TRUE(a.IsLive() && b.IsLive());
-    ExpectNear(camera.transform.position, {0, 0, 0});
+    ExpectNear(camera.Position(), {0, 0, 0});
 
     harness.RunFrames(10);  // half way: the ease in and out is at one half too
     EXPECT_NEAR(brain.ActiveBlend()->timeInBlend, 1, 1e-4f);
-    ExpectNear(camera.transform.position, {5, 0, 0});
-    EXPECT_NEAR(camera.fieldOfView, 50, 1e-3f);
+    ExpectNear(camera.Position(), {5, 0, 0});
+    EXPECT_NEAR(brain.FieldOfView(), 50, 1e-3f);
 
-    harness.Time().SetTimeScale(0);  // blends run on game time
+    harness.frames.Time().SetTimeScale(0);  // blends run on game time
     harness.RunFrames(5);
     EXPECT_NEAR(brain.ActiveBlend()->timeInBlend, 1, 1e-4f);
-    harness.Time().SetTimeScale(1);
+    harness.frames.Time().SetTimeScale(1);
     harness.RunFrames(10);
     EXPECT_FALSE(brain.ActiveBlend());
     EXPECT_FALSE(a.IsLive());
-    ExpectNear(camera.transform.position, {10, 0, 0});
+    ExpectNear(camera.Position(), {10, 0, 0});
 }
 
 TEST_F(CameraBrainTest, GoingBackMidBlendTurnsBackFromWhereTheViewStands) {
-    VirtualCamera defaultCamera("default");
-    VirtualCamera zoomOut("zoomOut");
-    zoomOut.GetTransform()->position = {0, 10, 0};
+    auto& defaultCamera = Make("default");
+    auto& zoomOut = Make("zoomOut");
+    zoomOut.GetTransform().SetPosition({0, 10, 0});
     zoomOut.SetEnabled(false);
     harness.RunFrame();
 
@@ -117,7 +134,7 @@ TEST_F(CameraBrainTest, GoingBackMidBlendTurnsBackFromWhereTheViewStands) {
     harness.RunFrames(7);  // 0.6 s into the 2 s blend
     const float before = ZoomOutPercent(zoomOut, defaultCamera, zoomOut);
     EXPECT_NEAR(before, 0.3f, 1e-4f);
-    const Vector3 standing = camera.transform.position;
+    const Vector3 standing = camera.Position();
 
     defaultCamera.SetEnabled(true);
     zoomOut.SetEnabled(false);
@@ -125,76 +142,82 @@ TEST_F(CameraBrainTest, GoingBackMidBlendTurnsBackFromWhereTheViewStands) {
     ASSERT_TRUE(brain.ActiveBlend());
     EXPECT_NEAR(brain.ActiveBlend()->duration, 0.6f, 1e-4f);
     EXPECT_NEAR(ZoomOutPercent(defaultCamera, defaultCamera, zoomOut), before, 1e-4f);
-    ExpectNear(camera.transform.position, standing);
+    ExpectNear(camera.Position(), standing);
 
     harness.RunFrames(3);
     EXPECT_NEAR(ZoomOutPercent(defaultCamera, defaultCamera, zoomOut), 0.15f, 1e-4f);
     harness.RunFrames(3);
     EXPECT_EQ(ZoomOutPercent(defaultCamera, defaultCamera, zoomOut), 0.0f);
-    ExpectNear(camera.transform.position, {0, 0, 0});
+    ExpectNear(camera.Position(), {0, 0, 0});
 }
 
 TEST_F(CameraBrainTest, CameraFollowsATrackerHeldByAConstraintInTheSameFrame) {
-    auto player = std::make_shared<Transform>();
-    auto stagePoint = std::make_shared<Transform>();
-    auto tracker = std::make_shared<Transform>();
-    PositionConstraint constraint(tracker);
-    VirtualCamera follow("follow");
-    follow.SetFollow(tracker);
+    auto& player = Place("player", {3, 0, 4});
+    auto& stagePoint = Place("stage point", {-2, 0, 0});
+    auto& trackerObject = GameObject::Create("tracker");
+    auto& tracker = trackerObject.GetTransform();
+    auto& constraint = trackerObject.AddComponent<PositionConstraint>();
+    auto& follow = Make("follow");
+    follow.SetFollow(&tracker);
     follow.SetBody(FramingTransposer{0.5f, 0.5f, 10});
-    follow.GetTransform()->SetEulerAngles({90, 0, 0});  // looking straight down
+    follow.GetTransform().SetEulerAngles({90, 0, 0});  // looking straight down
 
-    player->position = {3, 0, 4};
-    EXPECT_EQ(constraint.AddSource({player, 1}), 0);
+    EXPECT_EQ(constraint.AddSource({&player, 1}), 0);
     harness.RunFrame();
-    ExpectNear(tracker->position, {0, 0, 0});  // not active yet
+    ExpectNear(tracker.Position(), {0, 0, 0});  // not active yet
     constraint.SetConstraintActive(true);
     harness.RunFrame();
-    ExpectNear(tracker->position, {3, 0, 4});
-    ExpectNear(camera.transform.position, {3, 10, 4});
+    ExpectNear(tracker.Position(), {3, 0, 4});
+    ExpectNear(camera.Position(), {3, 10, 4});
 
     // A new target replaces the source; weights average the live ones.
     constraint.RemoveSource(0);
-    stagePoint->position = {-2, 0, 0};
-    EXPECT_EQ(constraint.AddSource({stagePoint, 1}), 0);
-    EXPECT_EQ(constraint.AddSource({player, 3}), 1);
+    EXPECT_EQ(constraint.AddSource({&stagePoint, 1}), 0);
+    EXPECT_EQ(constraint.AddSource({&player, 3}), 1);
     harness.RunFrame();
-    ExpectNear(tracker->position, {(-2 + 9) / 4.0f, 0, 3});
-    player.reset();
-    harness.RunFrame();
-    ExpectNear(tracker->position, {-2, 0, 0});
+    ExpectNear(tracker.Position(), {(-2 + 9) / 4.0f, 0, 3});
+    Engine::Object::Destroy(&player.GetGameObject());
+    harness.RunFrames(2);
+    ExpectNear(tracker.Position(), {-2, 0, 0});
     EXPECT_THROW(constraint.RemoveSource(2), ArgumentOutOfRangeException);
 }
 
 TEST_F(CameraBrainTest, FramingPutsTheTargetAtItsScreenPoint) {
-    auto target = std::make_shared<Transform>();
-    VirtualCamera framed("framed");
-    framed.SetFollow(target);
+    auto& target = Place("target", {0, 0, 0});
+    auto& framed = Make("framed");
+    framed.SetFollow(&target);
     framed.SetBody(FramingTransposer{0.75f, 0.25f, 10});  // right of centre, above it
     harness.RunFrame();
-    const Vector3 offset = target->position - camera.transform.position;  // camera looks along +z
+    const Vector3 offset = target.Position() - camera.Position();  // camera looks along +z
     EXPECT_NEAR(offset.z, 10, 1e-4f);
     EXPECT_GT(offset.x, 0);
     EXPECT_GT(offset.y, 0);
-    EXPECT_NEAR(offset.x / offset.y, camera.aspect, 1e-3f);
+    EXPECT_NEAR(offset.x / offset.y, brain.Aspect(), 1e-3f);
 }
 
 TEST_F(CameraBrainTest, ForcedPositionAndCamerasThatGoAway) {
-    VirtualCamera a("a");
+    auto& a = Make("a");
     harness.RunFrame();
     a.ForceCameraPosition({1, 2, 3}, Quaternion::Euler(0, 90, 0));
     harness.RunFrame();
-    ExpectNear(camera.transform.position, {1, 2, 3});
+    ExpectNear(camera.Position(), {1, 2, 3});
     ExpectNear(a.Forward(), {1, 0, 0});
 
-    auto b = std::make_unique<VirtualCamera>("b", 20);
-    b->GetTransform()->position = {11, 2, 3};
+    auto& b = Make("b", 20);
+    b.GetTransform().SetPosition({11, 2, 3});
     harness.RunFrames(3);
     ASSERT_TRUE(brain.ActiveBlend());
-    b.reset();  // the incoming camera goes away mid-blend
+    Engine::Object::DestroyImmediate(&b.GetGameObject());  // the incoming camera goes away mid-blend
     EXPECT_FALSE(brain.ActiveBlend());
     harness.RunFrame();
     EXPECT_EQ(brain.ActiveVirtualCamera(), &a);
+
+    // A disabled brain places nothing and shows nothing live.
+    brain.SetEnabled(false);
+    a.ForceCameraPosition({5, 5, 5}, Quaternion::Identity());
+    harness.RunFrame();
+    ExpectNear(camera.Position(), {1, 2, 3});
+    EXPECT_FALSE(a.IsLive());
 }
 
 }  // namespace
