@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TweenFixture.h"
+#include "platform/engine/math/AnimationCurve.h"
 
 namespace Kestrel::Tween {
 namespace {
@@ -50,6 +51,10 @@ TEST(EaseTest, CurveIsReadOverItsOwnLength) {
     EXPECT_FLOAT_EQ(ease(0.5f, 1.0f), 0.25f);  // C(0.5 * 2) = 1 / 4
     EXPECT_FLOAT_EQ(ease(3.0f, 3.0f), 1.0f);
     EXPECT_FLOAT_EQ(ease(1.0f, 0.0f), 1.0f);
+
+    // The engine's curve: its length is the time of its last key, not its number of keys.
+    const auto designer = CurveEase(Engine::AnimationCurve::Linear(0, 0, 4, 1));
+    EXPECT_FLOAT_EQ(designer(0.25f, 1.0f), 0.25f);
 }
 
 TEST_F(TweenTest, ValueMovesFromWhatItIsWhenTheTweenStarts) {
