@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Exceptions.h"
+#include "platform/engine/animation/AnimationSystem.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/Lifecycle.h"
@@ -53,6 +54,7 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
       templates_(std::make_unique<TemplateLibrary>(*this)),
       assets_(std::make_unique<AssetLibrary>(options_.contentDir)),
       graphics_(std::make_unique<GraphicsState>()),
+      animation_(std::make_unique<AnimationSystem>()),
       sceneManager_(std::make_unique<SceneManager>(*this)),
       objectModel_(std::make_shared<EngineObjectModel>(*this)),
       platformEvents_(platformEvents) {
@@ -70,7 +72,11 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
         physics_->Simulate();
     });
     updateSlot_ = loop_.Register(FrameSlot::ComponentUpdate, [this] { lifecycle_->RunUpdate(); });
-    lateUpdateSlot_ = loop_.Register(FrameSlot::ComponentLateUpdate, [this] { lifecycle_->RunLateUpdate(); });
+    lateUpdateSlot_ = loop_.Register(FrameSlot::ComponentLateUpdate, [this] {
+        const Time& time = loop_.Time();
+        animation_->Update(time.DeltaTime(), time.UnscaledDeltaTime());
+        lifecycle_->RunLateUpdate();
+    });
     destroySlot_ = loop_.Register(FrameSlot::DestroyObjects, [this] {
         lifecycle_->ProcessDestroyQueue();
         lifecycle_->FlushGraveyard();
@@ -198,9 +204,10 @@ void Runtime::LoadProjectSettings(const std::filesystem::path& file) {
         if (levels.empty()) {
             quality["levels"].Fail("the project needs at least one quality level");
         }
-        const int current = quality.Has("current")
-                                ? static_cast<int>(quality["current"].AsInt(0, static_cast<std::int64_t>(levels.size()) - 1))
-                                : static_cast<int>(levels.size()) - 1;
+        const int current =
+            quality.Has("current")
+                ? static_cast<int>(quality["current"].AsInt(0, static_cast<std::int64_t>(levels.size()) - 1))
+                : static_cast<int>(levels.size()) - 1;
         graphics_->SetQualityLevels(std::move(levels), current);
     }
     if (root.Has("scenes")) {

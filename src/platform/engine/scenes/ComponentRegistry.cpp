@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "platform/base/Exceptions.h"
+#include "platform/engine/animation/Animation.h"
+#include "platform/engine/animation/Animator.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/TypeName.h"
 #include "platform/engine/physics/Collider.h"
@@ -29,6 +31,8 @@ ComponentRegistry::ComponentRegistry() {
     Register<MeshRenderer>("MeshRenderer");
     Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     Register<SpriteRenderer>("SpriteRenderer");
+    Register<Animator>("Animator");
+    Register<Animation>("Animation");
 }
 
 const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
