@@ -15,6 +15,7 @@ class ApplicationState;
 class AssetLibrary;
 class EngineObjectModel;
 class GraphicsState;
+class LocalizationSettings;
 class Lifecycle;
 class PhysicsScene;
 class PhysicsScene2D;
@@ -32,6 +33,8 @@ struct RuntimeOptions {
     std::string version = "0.0.0";
     // The device the player stands in for.
     RuntimePlatform platform = RuntimePlatform::Android;
+    // The device's language, as a locale code ("en", "ru-RU"): it picks the starting locale.
+    std::string systemLanguage = "en";
 };
 
 // The engine of one application run: scenes and their objects, the components' callbacks, physics,
@@ -72,6 +75,8 @@ public:
     GraphicsState& GetGraphics() { return *graphics_; }
     // Animators and legacy animations.
     AnimationSystem& GetAnimation() { return *animation_; }
+    // Locales, the selected one, string tables.
+    LocalizationSettings& GetLocalization() { return *localization_; }
     // For the dependency-injection container (Container::SetObjectModel).
     std::shared_ptr<EngineObjectModel> GetObjectModel() const { return objectModel_; }
 
@@ -94,6 +99,7 @@ private:
     std::unique_ptr<AssetLibrary> assets_;
     std::unique_ptr<GraphicsState> graphics_;
     std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<LocalizationSettings> localization_;
     std::unique_ptr<SceneManager> sceneManager_;
     std::shared_ptr<EngineObjectModel> objectModel_;
     PlatformEvents* platformEvents_ = nullptr;

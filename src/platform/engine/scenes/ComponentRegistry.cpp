@@ -5,6 +5,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/animation/Animator.h"
+#include "platform/engine/localization/LocalizeStringEvent.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/TypeName.h"
 #include "platform/engine/physics/Collider.h"
@@ -33,6 +34,7 @@ ComponentRegistry::ComponentRegistry() {
     Register<SpriteRenderer>("SpriteRenderer");
     Register<Animator>("Animator");
     Register<Animation>("Animation");
+    Register<LocalizeStringEvent>("LocalizeStringEvent");
 }
 
 const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
