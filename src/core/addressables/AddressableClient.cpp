@@ -21,9 +21,8 @@ bool IsRemoteProviderFailure(const std::exception_ptr& failure) {
 
 }  // namespace
 
-AddressableClient::AddressableClient(
-    std::shared_ptr<const Settings::AddressableSettings> settings,
-    std::shared_ptr<const AddressableExceptionInterpreter> exceptionInterpreter)
+AddressableClient::AddressableClient(std::shared_ptr<Settings::AddressableSettings> settings,
+                                     std::shared_ptr<AddressableExceptionInterpreter> exceptionInterpreter)
     : settings(std::move(settings)), exceptionInterpreter(std::move(exceptionInterpreter)) {}
 
 Task<> AddressableClient::RunAsync(IAttempts& attempts, CancellationToken token) {

@@ -5,6 +5,7 @@
 #include "core/addressables/AddressableExceptionInterpreter.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/addressables/IAddressableClient.h"
+#include "platform/di/Inject.h"
 
 namespace Kestrel::AddressableAssets::Client {
 
@@ -15,8 +16,11 @@ namespace Kestrel::AddressableAssets::Client {
 // also pausing after the last one; other failures are thrown at once. Writes nothing to the log.
 class AddressableClient final : public IAddressableClient {
 public:
-    AddressableClient(std::shared_ptr<const Settings::AddressableSettings> settings,
-                      std::shared_ptr<const AddressableExceptionInterpreter> exceptionInterpreter);
+    using Dependencies = Di::Inject<std::shared_ptr<Settings::AddressableSettings>,
+                                    std::shared_ptr<AddressableExceptionInterpreter>>;
+
+    AddressableClient(std::shared_ptr<Settings::AddressableSettings> settings,
+                      std::shared_ptr<AddressableExceptionInterpreter> exceptionInterpreter);
 
 protected:
     Task<> RunAsync(IAttempts& attempts, CancellationToken token) override;
@@ -24,8 +28,8 @@ protected:
 private:
     static Task<> Run(AddressableClient* self, IAttempts* attempts, CancellationToken token);
 
-    std::shared_ptr<const Settings::AddressableSettings> settings;
-    std::shared_ptr<const AddressableExceptionInterpreter> exceptionInterpreter;
+    std::shared_ptr<Settings::AddressableSettings> settings;
+    std::shared_ptr<AddressableExceptionInterpreter> exceptionInterpreter;
 };
 
 }  // namespace Kestrel::AddressableAssets::Client

@@ -5,6 +5,8 @@
 #include "core/addressables/IAddressableRequest.h"
 #include "platform/addressables/IContentSystem.h"
 #include "platform/base/IDisposable.h"
+#include "platform/di/Factory.h"
+#include "platform/di/Inject.h"
 
 namespace Kestrel::AddressableAssets::Requests {
 
@@ -12,6 +14,9 @@ namespace Kestrel::AddressableAssets::Requests {
 // failed operations reach the game only through the requests that await them.
 class AddressableInitializeRequest final : public IAddressableRequest<bool>, public IDisposable {
 public:
+    class Factory : public Di::PlaceholderFactory<AddressableInitializeRequest> {};
+    using Dependencies = Di::Inject<std::shared_ptr<Content::IContentSystem>>;
+
     explicit AddressableInitializeRequest(std::shared_ptr<Content::IContentSystem> contentSystem);
     ~AddressableInitializeRequest() override;
 

@@ -4,6 +4,7 @@
 
 #include "core/addressables/IAddressableLogger.h"
 #include "core/logging/IClientLogger.h"
+#include "platform/di/Inject.h"
 
 namespace Kestrel::AddressableAssets::Logging {
 
@@ -11,6 +12,8 @@ namespace Kestrel::AddressableAssets::Logging {
 // JSON ("Finish download content {"keys":["Map"],"total_size":"1.5 KB",...}").
 class AddressableLogger final : public IAddressableLogger {
 public:
+    using Dependencies = Di::Inject<std::shared_ptr<IClientLogger>>;
+
     explicit AddressableLogger(std::shared_ptr<IClientLogger> clientLogger);
     void LogDownloadStatistic(std::string_view message,
                               const AddressableDownloadStatistic& statistic) override;

@@ -30,7 +30,7 @@ std::vector<std::string> Distinct(const std::vector<std::string>& keys) {
 
 AssetDownloadRequest::AssetDownloadRequest(std::vector<std::string> keys,
                                            std::shared_ptr<IDownloadReport> progress,
-                                           std::shared_ptr<const Settings::AddressableSettings> settings,
+                                           std::shared_ptr<Settings::AddressableSettings> settings,
                                            std::shared_ptr<Logging::IAddressableLogger> logger,
                                            std::shared_ptr<Content::IContentSystem> contentSystem)
     : keys(std::move(keys)),
@@ -93,7 +93,7 @@ Task<> AssetDownloadRequest::WaitForDownloadingComplete(Content::AsyncOperationH
 Task<> AssetDownloadRequest::ReportDownloadStatistic(
     std::shared_ptr<Logging::AddressableDownloadStatistic> statistic,
     Content::AsyncOperationHandle<void> handle, CancellationToken token,
-    std::shared_ptr<const Settings::AddressableSettings> settings,
+    std::shared_ptr<Settings::AddressableSettings> settings,
     std::shared_ptr<Logging::IAddressableLogger> logger) {
     if (!settings->collectStatistic || !statistic) {
         co_return;

@@ -12,6 +12,8 @@
 #include "core/addressables/IDownloadReport.h"
 #include "platform/addressables/IContentSystem.h"
 #include "platform/base/IDisposable.h"
+#include "platform/di/Factory.h"
+#include "platform/di/Inject.h"
 
 namespace Kestrel::AddressableAssets::Requests {
 
@@ -21,8 +23,16 @@ namespace Kestrel::AddressableAssets::Requests {
 // download succeeded; a download that ends without success but without a failure answers false.
 class AssetDownloadRequest final : public IAddressableRequest<bool>, public IDisposable {
 public:
+    // Created with the keys and the download report (which may be none).
+    class Factory : public Di::PlaceholderFactory<AssetDownloadRequest, std::vector<std::string>,
+                                                  std::shared_ptr<IDownloadReport>> {};
+    using Dependencies =
+        Di::Inject<std::vector<std::string>, std::shared_ptr<IDownloadReport>,
+                   std::shared_ptr<Settings::AddressableSettings>,
+                   std::shared_ptr<Logging::IAddressableLogger>, std::shared_ptr<Content::IContentSystem>>;
+
     AssetDownloadRequest(std::vector<std::string> keys, std::shared_ptr<IDownloadReport> progress,
-                         std::shared_ptr<const Settings::AddressableSettings> settings,
+                         std::shared_ptr<Settings::AddressableSettings> settings,
                          std::shared_ptr<Logging::IAddressableLogger> logger,
                          std::shared_ptr<Content::IContentSystem> contentSystem);
     ~AssetDownloadRequest() override;
@@ -42,11 +52,11 @@ private:
     // Runs beside the wait, unawaited: it keeps what it reads, never the request.
     static Task<> ReportDownloadStatistic(std::shared_ptr<Logging::AddressableDownloadStatistic> statistic,
                                           Content::AsyncOperationHandle<void> handle, CancellationToken token,
-                                          std::shared_ptr<const Settings::AddressableSettings> settings,
+                                          std::shared_ptr<Settings::AddressableSettings> settings,
                                           std::shared_ptr<Logging::IAddressableLogger> logger);
 
     std::vector<std::string> keys;
-    std::shared_ptr<const Settings::AddressableSettings> settings;
+    std::shared_ptr<Settings::AddressableSettings> settings;
     std::shared_ptr<Logging::IAddressableLogger> logger;
     std::shared_ptr<IDownloadReport> progress;
     std::shared_ptr<Content::IContentSystem> contentSystem;

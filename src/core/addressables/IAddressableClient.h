@@ -16,9 +16,9 @@ class IAddressableClient {
 public:
     virtual ~IAddressableClient() = default;
 
-    template <class T>
-    Task<T> RequestAsync(std::shared_ptr<Requests::IAddressableRequest<T>> request,
-                         CancellationToken token = {});
+    // R is a request class (or the request interface itself).
+    template <class R>
+    Task<typename R::ResultType> RequestAsync(std::shared_ptr<R> request, CancellationToken token = {});
 
 protected:
     // One request with its result type erased: the typed front keeps the result.
@@ -57,10 +57,11 @@ private:
     };
 };
 
-template <class T>
-Task<T> IAddressableClient::RequestAsync(std::shared_ptr<Requests::IAddressableRequest<T>> request,
-                                         CancellationToken token) {
-    TypedAttempts<T> attempts(std::move(request));
+template <class R>
+Task<typename R::ResultType> IAddressableClient::RequestAsync(std::shared_ptr<R> request,
+                                                              CancellationToken token) {
+    using T = typename R::ResultType;
+    TypedAttempts<T> attempts(std::shared_ptr<Requests::IAddressableRequest<T>>(std::move(request)));
     auto run = RunAsync(attempts, std::move(token));
     co_await run;
     co_return attempts.TakeResult();

@@ -13,6 +13,8 @@ namespace Kestrel::AddressableAssets::Requests {
 template <class T>
 class IAddressableRequest {
 public:
+    using ResultType = T;
+
     virtual ~IAddressableRequest() = default;
     virtual Task<T> SendAsync(CancellationToken token = {}) = 0;
     virtual Task<> ClearAsync(CancellationToken token = {}) = 0;

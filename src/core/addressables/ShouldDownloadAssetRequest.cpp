@@ -25,7 +25,7 @@ std::vector<std::string> Distinct(const std::vector<std::string>& keys) {
 
 ShouldDownloadAssetRequest::ShouldDownloadAssetRequest(
     std::vector<std::string> keys,
-    std::shared_ptr<const Client::AddressableExceptionInterpreter> exceptionInterpreter,
+    std::shared_ptr<Client::AddressableExceptionInterpreter> exceptionInterpreter,
     std::shared_ptr<Content::IContentSystem> contentSystem)
     : keys(std::move(keys)),
       exceptionInterpreter(std::move(exceptionInterpreter)),

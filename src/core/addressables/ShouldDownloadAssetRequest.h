@@ -9,6 +9,8 @@
 #include "core/addressables/IAddressableRequest.h"
 #include "platform/addressables/IContentSystem.h"
 #include "platform/base/IDisposable.h"
+#include "platform/di/Factory.h"
+#include "platform/di/Inject.h"
 
 namespace Kestrel::AddressableAssets::Requests {
 
@@ -16,10 +18,15 @@ namespace Kestrel::AddressableAssets::Requests {
 // with a warning and the others are asked again; when none is left the answer is false.
 class ShouldDownloadAssetRequest final : public IAddressableRequest<bool>, public IDisposable {
 public:
-    ShouldDownloadAssetRequest(
-        std::vector<std::string> keys,
-        std::shared_ptr<const Client::AddressableExceptionInterpreter> exceptionInterpreter,
-        std::shared_ptr<Content::IContentSystem> contentSystem);
+    // Created with the keys.
+    class Factory : public Di::PlaceholderFactory<ShouldDownloadAssetRequest, std::vector<std::string>> {};
+    using Dependencies =
+        Di::Inject<std::vector<std::string>, std::shared_ptr<Client::AddressableExceptionInterpreter>,
+                   std::shared_ptr<Content::IContentSystem>>;
+
+    ShouldDownloadAssetRequest(std::vector<std::string> keys,
+                               std::shared_ptr<Client::AddressableExceptionInterpreter> exceptionInterpreter,
+                               std::shared_ptr<Content::IContentSystem> contentSystem);
     ~ShouldDownloadAssetRequest() override;
 
     Task<bool> SendAsync(CancellationToken token = {}) override;
@@ -28,7 +35,7 @@ public:
 
 private:
     std::vector<std::string> keys;
-    std::shared_ptr<const Client::AddressableExceptionInterpreter> exceptionInterpreter;
+    std::shared_ptr<Client::AddressableExceptionInterpreter> exceptionInterpreter;
     std::shared_ptr<Content::IContentSystem> contentSystem;
     Content::AsyncOperationHandle<std::int64_t> downloadHandle;
 };

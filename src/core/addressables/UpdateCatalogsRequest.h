@@ -7,6 +7,8 @@
 #include "core/addressables/IAddressableRequest.h"
 #include "platform/addressables/IContentSystem.h"
 #include "platform/base/IDisposable.h"
+#include "platform/di/Factory.h"
+#include "platform/di/Inject.h"
 
 namespace Kestrel::AddressableAssets::Requests {
 
@@ -15,6 +17,9 @@ namespace Kestrel::AddressableAssets::Requests {
 // bundle cache of all catalogs. Nothing to update is a success.
 class UpdateCatalogsRequest final : public IAddressableRequest<bool>, public IDisposable {
 public:
+    class Factory : public Di::PlaceholderFactory<UpdateCatalogsRequest> {};
+    using Dependencies = Di::Inject<std::shared_ptr<Content::IContentSystem>>;
+
     explicit UpdateCatalogsRequest(std::shared_ptr<Content::IContentSystem> contentSystem);
     ~UpdateCatalogsRequest() override;
 

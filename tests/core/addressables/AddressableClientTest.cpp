@@ -72,7 +72,7 @@ private:
 class AddressableClientTest : public testing::Test {
 protected:
     Task<int> Request(std::shared_ptr<ScriptedRequest> request, CancellationToken token = {}) {
-        return client.RequestAsync<int>(std::move(request), std::move(token));
+        return client.RequestAsync(std::move(request), std::move(token));
     }
 
     // Eight frames a second, exactly: a one-second pause is eight frames.

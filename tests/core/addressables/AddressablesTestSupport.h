@@ -64,10 +64,16 @@ struct ScopedLog {
     std::shared_ptr<LogRecorder> recorder;
 };
 
+// Every line, with the scaled time at which it was written.
 class RecordingClientLogger final : public IClientLogger {
 public:
-    void Log(std::string_view message) override { lines.emplace_back(message); }
+    void Log(std::string_view message) override {
+        lines.emplace_back(message);
+        const auto* loop = Engine::FrameLoop::TryCurrent();
+        times.push_back(loop ? loop->Time().TimeSinceStartup() : 0);
+    }
     std::vector<std::string> lines;
+    std::vector<double> times;
 };
 
 // Every statistic it receives: the message and the record's JSON at that moment.
@@ -94,12 +100,17 @@ public:
     std::vector<Entry> entries;
 };
 
+// Keeps the handles it was shown and the completed fraction each had when it completed.
 class RecordingDownloadReport final : public IDownloadReport {
 public:
     void Report(Content::AsyncOperationHandle<void> handle, CancellationToken /*token*/) override {
         handles.push_back(handle);
+        handle.OnCompleted([this](Content::AsyncOperationHandle<void> done) {
+            completedPercents.push_back(done.PercentComplete());
+        });
     }
     std::vector<Content::AsyncOperationHandle<void>> handles;
+    std::vector<float> completedPercents;
 };
 
 // Runs frames until the task ends; false when it did not within `maxFrames`.
