@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/ContentBoot.h"
 #include "platform/engine/Debug.h"
 
 namespace Cobbleton::Player {
@@ -35,6 +36,10 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
         script_ = InputScript::Load(*options_.script);
     }
     std::filesystem::create_directories(options_.dataDir);
+    // The pack is read where it lies; bundles fetched from a content server would be cached here.
+    content_ = std::make_shared<Kestrel::Content::ContentSystem>(
+        *loop_, Kestrel::Content::ContentSettings{options_.contentDir, {}, options_.dataDir / "content", 0},
+        nullptr, nullptr);
 }
 
 Player::~Player() = default;
@@ -65,6 +70,8 @@ bool Player::LimitReached() const {
 int Player::Run(const std::atomic<bool>& stopRequested) {
     Debug::Log(fmt::format("cobbleton: content \"{}\", data \"{}\", seed {}", options_.contentDir.string(),
                            options_.dataDir.string(), options_.seed));
+    auto content = App::BootContentAsync(content_, {});
+    bool contentReported = false;
     while (!quitRequested_ && !LimitReached()) {
         if (stopRequested.load()) {
             // Lose focus first, so that what the game saves on focus loss is saved, then quit.
@@ -76,6 +83,14 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
             script_->QueueDue(loop_->Time().RealtimeSinceStartup(), *events_);
         }
         driver_->RunFrame();
+        if (!contentReported && content.IsCompleted()) {
+            contentReported = true;
+            if (content.IsCompletedSuccessfully()) {
+                Debug::Log("cobbleton: content ready");
+            } else {
+                Debug::LogException(content.Exception());
+            }
+        }
     }
     Debug::Log(fmt::format("cobbleton: stopped after {} frames", loop_->Time().FrameCount()));
     return 0;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <memory>
+
+#include "core/addressables/AddressableSettings.h"
+#include "platform/addressables/IContentSystem.h"
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+
+namespace Cobbleton::App {
+
+// Brings the content pack up at boot: its data files become loadable (the game's data-asset
+// classes), the content system is initialised through the addressable client, and the pack's
+// AddressableSettings are read; the result is them, for the client the rest of the game uses.
+Kestrel::Task<std::shared_ptr<Kestrel::AddressableAssets::Settings::AddressableSettings>> BootContentAsync(
+    std::shared_ptr<Kestrel::Content::IContentSystem> content, Kestrel::CancellationToken token);
+
+}  // namespace Cobbleton::App
