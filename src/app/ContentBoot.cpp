@@ -5,6 +5,7 @@
 #include "core/addressables/AddressableInitializeRequest.h"
 #include "core/addressables/AssetLoadRequest.h"
 #include "core/addressables/HandleMemoryCache.h"
+#include "platform/engine/content/TemplateProvider.h"
 
 namespace Cobbleton::App {
 
@@ -12,8 +13,10 @@ using namespace Kestrel;
 using AddressableAssets::Settings::AddressableSettings;
 
 Task<std::shared_ptr<AddressableSettings>> BootContentAsync(std::shared_ptr<Content::IContentSystem> content,
+                                                            Engine::Runtime& runtime,
                                                             CancellationToken token) {
     DataAssetRegistry::RegisterProvider(content->Providers(), GameDataAssets());
+    Engine::RegisterTemplateProvider(content->Providers(), runtime);
     // Until the pack's settings are read, the client runs with the defaults.
     const auto client = std::make_shared<AddressableAssets::Client::AddressableClient>(
         std::make_shared<AddressableSettings>(),

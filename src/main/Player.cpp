@@ -7,6 +7,7 @@
 #include "app/ContentBoot.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/content/EngineSceneLoader.h"
 #include "platform/engine/math/Random.h"
 #include "platform/engine/scenes/SceneManager.h"
 
@@ -53,7 +54,7 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     // The pack is read where it lies; bundles fetched from a content server would be cached here.
     content_ = std::make_shared<Kestrel::Content::ContentSystem>(
         *loop_, Kestrel::Content::ContentSettings{options_.contentDir, {}, options_.dataDir / "content", 0},
-        nullptr, nullptr);
+        nullptr, std::make_shared<EngineSceneLoader>(*runtime_));
 }
 
 Player::~Player() = default;
@@ -85,7 +86,7 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
     Debug::Log(fmt::format("cobbleton: content \"{}\", data \"{}\", seed {}", options_.contentDir.string(),
                            options_.dataDir.string(), options_.seed));
     auto& application = runtime_->GetApplication();
-    auto content = App::BootContentAsync(content_, {});
+    auto content = App::BootContentAsync(content_, *runtime_, {});
     bool contentReported = false;
     while (!quitRequested_ && !application.IsQuitRequested() && !LimitReached()) {
         if (stopRequested.load()) {

@@ -25,12 +25,12 @@ Task<bool> AddressableAssetLoader::HasAsset(std::string guid) {
     co_return found;
 }
 
-Task<std::any> AddressableAssetLoader::LoadContentAsync(std::string guid, std::type_index contentType,
+Task<std::any> AddressableAssetLoader::LoadContentAsync(std::string guid, AssetType type,
                                                         CancellationToken token) {
     if (guid.empty()) {
         return Task<std::any>::FromResult(std::any{});
     }
-    return ResolveObject(this, std::move(guid), contentType, std::move(token));
+    return ResolveObject(this, std::move(guid), type.contentType, std::move(token));
 }
 
 Task<std::any> AddressableAssetLoader::ResolveObject(AddressableAssetLoader* self, std::string guid,
@@ -41,6 +41,8 @@ Task<std::any> AddressableAssetLoader::ResolveObject(AddressableAssetLoader* sel
     auto request = std::make_shared<Requests::AssetLoadRequest>(
         guid, contentType, self->memoryCache, self->downloadReport, false, self->contentSystem);
     const auto report = self->downloadReport;
+    // Answers the content system has at once (a cached handle, a known size) never look at the token.
+    token.ThrowIfCancellationRequested();
     auto check = downloader->IsRequiredDownloadAsync(guid, token);
     const bool required = co_await check;
     if (required) {

@@ -44,8 +44,7 @@ public:
     Task<std::pair<bool, std::shared_ptr<T>>> SafeLoadAsync(std::string guid, CancellationToken token = {});
 
 protected:
-    Task<std::any> LoadContentAsync(std::string guid, std::type_index contentType,
-                                    CancellationToken token) override;
+    Task<std::any> LoadContentAsync(std::string guid, AssetType type, CancellationToken token) override;
 
 private:
     static Task<std::any> ResolveObject(AddressableAssetLoader* self, std::string guid,
