@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+#include "app/network/IMessageHandler.h"
+#include "platform/web/WebRequestService.h"
+
+namespace Kestrel::NetworkClient {
+
+// The innermost handler: sends the request as an engine web request and hands back what came.
+class WebRequestSendHandler final : public IMessageHandler {
+public:
+    explicit WebRequestSendHandler(std::shared_ptr<Engine::WebRequestService> service);
+
+    Task<AnyResponse> SendCoreAsync(RequestContextPtr ctx, ResultType result) override;
+
+private:
+    std::shared_ptr<Engine::WebRequestService> service_;
+};
+
+}  // namespace Kestrel::NetworkClient
