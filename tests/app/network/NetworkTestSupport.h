@@ -23,6 +23,8 @@
 #include "app/network/UrlBuilder.h"
 #include "app/network/WebRequestSendHandler.h"
 #include "core/logging/IClientLogger.h"
+#include "platform/async/UnobservedFailureReport.h"
+#include "platform/engine/Debug.h"
 #include "platform/json/Reader.h"
 #include "platform/json/Writer.h"
 #include "platform/web/FakeWebTransport.h"
@@ -136,6 +138,55 @@ inline std::shared_ptr<NetworkClient> BuildClient(Chain chain, const ClientParts
 template <class T>
 bool RunUntilDone(FrameHarness& harness, const Task<T>& task, int maxFrames = 5000) {
     return harness.driver.RunUntil([&] { return task.IsCompleted(); }, maxFrames);
+}
+
+// Collects the engine log while it lives.
+class EngineLog {
+public:
+    EngineLog() : sink_(std::make_shared<Sink>()), previous_(Engine::Debug::SetHandler(sink_)) {}
+    ~EngineLog() { Engine::Debug::SetHandler(std::move(previous_)); }
+    EngineLog(const EngineLog&) = delete;
+    EngineLog& operator=(const EngineLog&) = delete;
+    const std::vector<std::string>& Lines() const { return sink_->lines; }
+
+private:
+    struct Sink final : Engine::ILogHandler {
+        void LogFormat(Engine::LogType, std::string_view message) override { lines.emplace_back(message); }
+        void LogException(std::exception_ptr exception) override {
+            lines.push_back(Engine::DescribeException(std::move(exception)));
+        }
+        std::vector<std::string> lines;
+    };
+    std::shared_ptr<Sink> sink_;
+    std::shared_ptr<Engine::ILogHandler> previous_;
+};
+
+// Counts what reaches the report of unobserved failures while it lives.
+class UnobservedFailures {
+public:
+    UnobservedFailures()
+        : previous_(UnobservedFailureReport::SetHandler([this](std::exception_ptr) { ++count; })) {}
+    ~UnobservedFailures() { UnobservedFailureReport::SetHandler(std::move(previous_)); }
+    int count = 0;
+
+private:
+    UnobservedFailureReport::Handler previous_;
+};
+
+// The failure a finished task ended with, as E (null when it is none, or not an E). `keep` holds it.
+template <class E, class T>
+const E* FailureAs(const Task<T>& task, std::exception_ptr& keep) {
+    keep = task.Exception();
+    if (!keep) {
+        return nullptr;
+    }
+    try {
+        std::rethrow_exception(keep);
+    } catch (const E& failure) {
+        return &failure;
+    } catch (...) {
+        return nullptr;
+    }
 }
 
 inline std::string Text(const ByteBuffer& bytes) {

@@ -2,8 +2,8 @@
 
 #include "app/network/HeaderMapPool.h"
 #include "app/network/MessageResponse.h"
-#include "app/network/RequestContextFactory.h"
 #include "app/network/NetworkTestSupport.h"
+#include "app/network/RequestContextFactory.h"
 
 namespace Kestrel::NetworkClient {
 namespace {
@@ -100,7 +100,8 @@ TEST(RequestContextTest, SetHeaderNeverAddsAnEmptyValue) {
 
 TEST(RequestContextTest, TimeoutIsTheRestOfTheAttemptWindowInScaledTime) {
     FrameHarness harness(0.25f);
-    const std::pair<int, std::int64_t> cases[] = {{10, 5'000'000}, {16, 0}};  // 2.5 s and 4 s into a 3 s window
+    const std::pair<int, std::int64_t> cases[] = {{10, 5'000'000},
+                                                  {16, 0}};  // 2.5 s and 4 s into a 3 s window
     for (const auto& [frames, expected] : cases) {
         const auto ctx = MakeGet(false, false);
         ctx->CountRetry();
