@@ -125,12 +125,16 @@ TEST(RequestContextTest, DisposedContextsGiveTheirHeaderMapsBack) {
     auto& pool = HeaderMapPool::Shared();
     auto first = MakeGet(false, true);
     first->Dispose();
-    const std::size_t kept = pool.KeptCount();
-    ASSERT_GE(kept, 1u);
-    for (int i = 0; i < 100; ++i) {
+    const auto oneRequest = [] {
         auto ctx = MakeGet(false, true);
         auto copy = RequestContext::Mutate(*ctx);
         EXPECT_EQ(copy->AcceptEncoding(), "gzip");
+    };
+    oneRequest();
+    const std::size_t kept = pool.KeptCount();
+    ASSERT_GE(kept, 2u);
+    for (int i = 0; i < 100; ++i) {
+        oneRequest();
     }
     EXPECT_EQ(pool.KeptCount(), kept);
     // A disposed context still answers, with no headers.
