@@ -5,6 +5,13 @@
 #include <fmt/format.h>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/app/Application.h"
+#include "platform/engine/math/Random.h"
+#include "platform/engine/scenes/SceneManager.h"
+
+#ifndef COBBLETON_VERSION
+#define COBBLETON_VERSION "0.0.0"
+#endif
 
 namespace Cobbleton::Player {
 
@@ -35,6 +42,13 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
         script_ = InputScript::Load(*options_.script);
     }
     std::filesystem::create_directories(options_.dataDir);
+    Random::InitState(static_cast<std::int32_t>(options_.seed));
+    runtime_ = std::make_unique<Runtime>(
+        *loop_, RuntimeOptions{options_.contentDir, options_.dataDir, COBBLETON_VERSION}, events_.get());
+    runtime_->GetApplication().TargetFrameRateChanged().Add(
+        [this](int framesPerSecond) { driver_->SetTargetFrameRate(framesPerSecond); });
+    auto& scenes = runtime_->GetSceneManager();
+    boot_ = scenes.SceneCountInBuildSettings() > 0 ? scenes.LoadScene(0) : scenes.LoadScene("Boot");
 }
 
 Player::~Player() = default;
@@ -65,7 +79,8 @@ bool Player::LimitReached() const {
 int Player::Run(const std::atomic<bool>& stopRequested) {
     Debug::Log(fmt::format("cobbleton: content \"{}\", data \"{}\", seed {}", options_.contentDir.string(),
                            options_.dataDir.string(), options_.seed));
-    while (!quitRequested_ && !LimitReached()) {
+    auto& application = runtime_->GetApplication();
+    while (!quitRequested_ && !application.IsQuitRequested() && !LimitReached()) {
         if (stopRequested.load()) {
             // Lose focus first, so that what the game saves on focus loss is saved, then quit.
             events_->Enqueue(FocusEvent{false});
@@ -76,9 +91,18 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
             script_->QueueDue(loop_->Time().RealtimeSinceStartup(), *events_);
         }
         driver_->RunFrame();
+        if (boot_ && boot_->IsDone()) {
+            if (boot_->Failed()) {
+                // Logged by the scene manager already.
+                return 1;
+            }
+            Debug::Log(fmt::format("cobbleton: scene \"{}\" loaded", boot_->GetScene().Name()));
+            boot_.reset();
+        }
     }
+    application.NotifyQuitting();
     Debug::Log(fmt::format("cobbleton: stopped after {} frames", loop_->Time().FrameCount()));
-    return 0;
+    return application.IsQuitRequested() ? application.ExitCode() : 0;
 }
 
 }  // namespace Cobbleton::Player

@@ -9,11 +9,14 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/InputScript.h"
 #include "platform/engine/PlatformEvents.h"
+#include "platform/engine/app/Runtime.h"
+#include "platform/engine/scenes/AsyncOperation.h"
 
 namespace Cobbleton::Player {
 
-// The headless player: runs the frame loop, feeds it the script's platform events and stops
-// when the script ends, a limit is reached or a stop is requested (SIGINT, SIGTERM).
+// The headless player: boots the content pack's first scene (ProjectSettings.json's "scenes"[0],
+// else "Boot"), runs the frame loop, feeds it the script's platform events and stops when the script
+// ends, the application quits, a limit is reached or a stop is requested (SIGINT, SIGTERM).
 class Player {
 public:
     explicit Player(PlayerOptions options);
@@ -31,6 +34,9 @@ private:
     std::unique_ptr<Kestrel::Engine::FrameLoop> loop_;
     std::unique_ptr<Kestrel::Engine::FrameDriver> driver_;
     std::unique_ptr<Kestrel::Engine::PlatformEvents> events_;
+    // After the loop and the events: it goes first, while they are still there.
+    std::unique_ptr<Kestrel::Engine::Runtime> runtime_;
+    std::shared_ptr<Kestrel::Engine::AsyncOperation> boot_;
     std::optional<Kestrel::Engine::InputScript> script_;
     bool quitRequested_ = false;
 };

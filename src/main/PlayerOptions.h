@@ -8,8 +8,8 @@
 namespace Cobbleton::Player {
 
 struct PlayerOptions {
-    std::optional<long long> frames;     // stop after this many frames
-    std::optional<double> seconds;       // stop after this much real time (fixed step: frames x dt)
+    std::optional<long long> frames;  // stop after this many frames
+    std::optional<double> seconds;    // stop after this much real time (fixed step: frames x dt)
     bool fixedStep = false;
     float deltaTime = 1.0f / 60.0f;
     std::uint32_t seed = 0;

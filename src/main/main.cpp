@@ -20,7 +20,9 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 
-extern "C" void RequestStop(int) { stopRequested.store(true); }
+extern "C" void RequestStop(int) {
+    stopRequested.store(true);
+}
 
 }  // namespace
 
@@ -37,7 +39,8 @@ int main(int argc, char** argv) {
 
     long long frames = 0;
     double seconds = 0;
-    auto* framesOption = app.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    auto* framesOption =
+        app.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
     auto* secondsOption =
         app.add_option("--seconds", seconds, "Stop after S seconds of real time")->check(CLI::PositiveNumber);
     app.add_flag("--fixed-step", options.fixedStep, "Run frames with a fixed step instead of the wall clock");

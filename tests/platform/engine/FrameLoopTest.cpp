@@ -30,22 +30,31 @@ TEST_F(FrameLoopTest, PointsAndSlotsRunInTheDocumentedOrder) {
     Recorder recorder;
     std::vector<SlotRegistration> registrations;
     const std::vector<std::pair<FrameSlot, std::string>> slots = {
-        {FrameSlot::DestroyObjects, "destroy"},   {FrameSlot::LateTweens, "lateTweens"},
-        {FrameSlot::LateTickables, "lateTick"},   {FrameSlot::VirtualCamera, "vcam"},
-        {FrameSlot::EcsCleanup, "ecsCleanup"},    {FrameSlot::EcsLateUpdate, "ecsLate"},
-        {FrameSlot::ComponentLateUpdate, "late"}, {FrameSlot::Tweens, "tweens"},
-        {FrameSlot::Tickables, "tick"},           {FrameSlot::EcsUpdate, "ecsUpdate"},
-        {FrameSlot::ComponentUpdate, "update"},   {FrameSlot::Physics, "physics"},
-        {FrameSlot::FixedEcs, "ecsFixed"},        {FrameSlot::Content, "content"},
-        {FrameSlot::WebRequests, "web"},          {FrameSlot::PlatformEvents, "platform"},
+        {FrameSlot::DestroyObjects, "destroy"},
+        {FrameSlot::LateTweens, "lateTweens"},
+        {FrameSlot::LateTickables, "lateTick"},
+        {FrameSlot::VirtualCamera, "vcam"},
+        {FrameSlot::EcsCleanup, "ecsCleanup"},
+        {FrameSlot::EcsLateUpdate, "ecsLate"},
+        {FrameSlot::ComponentLateUpdate, "late"},
+        {FrameSlot::Tweens, "tweens"},
+        {FrameSlot::Tickables, "tick"},
+        {FrameSlot::EcsUpdate, "ecsUpdate"},
+        {FrameSlot::ComponentUpdate, "update"},
+        {FrameSlot::Physics, "physics"},
+        {FrameSlot::FixedEcs, "ecsFixed"},
+        {FrameSlot::Content, "content"},
+        {FrameSlot::WebRequests, "web"},
+        {FrameSlot::PlatformEvents, "platform"},
         {FrameSlot::Input, "input"},
     };
     for (const auto& [slot, name] : slots) {
-        registrations.push_back(loop.Register(slot, [&recorder, name = name] { recorder.calls.push_back(name); }));
+        registrations.push_back(
+            loop.Register(slot, [&recorder, name = name] { recorder.calls.push_back(name); }));
     }
     std::vector<std::pair<Recorder*, std::string>> contexts = {
-        {&recorder, "@last"},   {&recorder, "@postLate"}, {&recorder, "@preLate"}, {&recorder, "@update"},
-        {&recorder, "@preUpdate"}, {&recorder, "@fixed"}, {&recorder, "@early"},
+        {&recorder, "@last"},      {&recorder, "@postLate"}, {&recorder, "@preLate"}, {&recorder, "@update"},
+        {&recorder, "@preUpdate"}, {&recorder, "@fixed"},    {&recorder, "@early"},
     };
     const FramePoint points[] = {FramePoint::LastPostLateUpdate, FramePoint::PostLateUpdate,
                                  FramePoint::PreLateUpdate,      FramePoint::Update,
@@ -56,10 +65,10 @@ TEST_F(FrameLoopTest, PointsAndSlotsRunInTheDocumentedOrder) {
     }
     driver.RunFrame();
     const std::vector<std::string> expected = {
-        "input",      "platform", "web",     "content",    "@early",    "ecsFixed",  "physics",
-        "@fixed",     "@preUpdate", "update", "ecsUpdate", "tick",      "tweens",    "@update",
-        "@preLate",   "late",     "ecsLate", "ecsCleanup", "vcam",      "lateTick",  "lateTweens",
-        "@postLate",  "@last",    "destroy"};
+        "input",   "platform", "web",        "content",   "@early",    "ecsFixed",
+        "physics", "@fixed",   "@preUpdate", "update",    "ecsUpdate", "tick",
+        "tweens",  "@update",  "@preLate",   "late",      "ecsLate",   "ecsCleanup",
+        "vcam",    "lateTick", "lateTweens", "@postLate", "@last",     "destroy"};
     EXPECT_EQ(recorder.calls, expected);
 }
 
@@ -90,11 +99,12 @@ TEST_F(FrameLoopTest, ContinuationPostedFromAnEarlierPointRunsInTheSameFrame) {
         std::vector<std::int64_t>* ran;
     } context{&loop, &ran};
     auto registration = loop.Register(FrameSlot::ComponentUpdate, [&] {
-        loop.Post(FramePoint::PreLateUpdate, FrameCallback{[](void* raw) {
-                                                               auto* c = static_cast<Context*>(raw);
-                                                               c->ran->push_back(c->loop->Time().FrameCount());
-                                                           },
-                                                           &context});
+        loop.Post(FramePoint::PreLateUpdate,
+                  FrameCallback{[](void* raw) {
+                                    auto* c = static_cast<Context*>(raw);
+                                    c->ran->push_back(c->loop->Time().FrameCount());
+                                },
+                                &context});
     });
     driver.RunFrames(2);
     EXPECT_EQ(ran, (std::vector<std::int64_t>{1, 2}));
@@ -138,7 +148,8 @@ TEST_F(FrameLoopTest, ClocksMoveWithFramesAndInTheBackground) {
 
 TEST_F(FrameLoopTest, AFailingCallbackIsLoggedAndTheFrameGoesOn) {
     int after = 0;
-    auto failing = loop.Register(FrameSlot::ComponentUpdate, [] { throw std::runtime_error("broken update"); });
+    auto failing =
+        loop.Register(FrameSlot::ComponentUpdate, [] { throw std::runtime_error("broken update"); });
     auto next = loop.Register(FrameSlot::ComponentUpdate, [&] { ++after; });
     testing::internal::CaptureStderr();
     driver.RunFrames(2);

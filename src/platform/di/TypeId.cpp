@@ -1,0 +1,21 @@
+#include "platform/di/TypeId.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace Kestrel::Di {
+
+std::string TypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+}
+
+std::string TypeName(TypeId type) {
+    return type == nullptr ? std::string("(none)") : TypeName(*type->info);
+}
+
+}  // namespace Kestrel::Di

@@ -1,0 +1,196 @@
+#include "platform/engine/app/Runtime.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/base/Exceptions.h"
+#include "platform/engine/app/Application.h"
+#include "platform/engine/objects/EngineObjectModel.h"
+#include "platform/engine/objects/Lifecycle.h"
+#include "platform/engine/objects/TagsAndLayers.h"
+#include "platform/engine/physics/Physics2D.h"
+#include "platform/engine/physics/PhysicsScene.h"
+#include "platform/engine/scenes/Fields.h"
+#include "platform/engine/scenes/SceneManager.h"
+#include "platform/engine/scenes/TemplateLibrary.h"
+
+namespace Kestrel::Engine {
+
+namespace {
+
+thread_local Runtime* currentRuntime = nullptr;
+
+class SettingsContext final : public FieldReadContext {
+public:
+    explicit SettingsContext(std::string source) : source_(std::move(source)) {}
+    Object* ResolveLocal(std::int64_t) const override { return nullptr; }
+    GameObject& ResolveTemplate(std::string_view) const override {
+        throw InvalidOperationException("Project settings hold no references");
+    }
+    std::string Where() const override { return source_; }
+
+private:
+    std::string source_;
+};
+
+}  // namespace
+
+Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platformEvents)
+    : loop_(loop),
+      options_(std::move(options)),
+      previous_(currentRuntime),
+      tagsAndLayers_(std::make_unique<TagsAndLayers>()),
+      lifecycle_(std::make_unique<Lifecycle>(*this)),
+      physics_(std::make_unique<PhysicsScene>(*this)),
+      physics2D_(std::make_unique<PhysicsScene2D>()),
+      application_(std::make_unique<ApplicationState>(*this, options_)),
+      templates_(std::make_unique<TemplateLibrary>(*this)),
+      sceneManager_(std::make_unique<SceneManager>(*this)),
+      objectModel_(std::make_shared<EngineObjectModel>(*this)),
+      platformEvents_(platformEvents) {
+    currentRuntime = this;
+    if (!options_.contentDir.empty()) {
+        LoadProjectSettings(options_.contentDir / "ProjectSettings.json");
+    }
+    if (platformEvents_ != nullptr) {
+        platformSubscription_ =
+            platformEvents_->OnEvent().Add([this](const PlatformEvent& event) { OnPlatformEvent(event); });
+    }
+    contentSlot_ = loop_.Register(FrameSlot::Content, [this] { sceneManager_->ProcessOperations(); });
+    physicsSlot_ = loop_.Register(FrameSlot::Physics, [this] {
+        lifecycle_->RunFixedUpdate();
+        physics_->Simulate();
+    });
+    updateSlot_ = loop_.Register(FrameSlot::ComponentUpdate, [this] { lifecycle_->RunUpdate(); });
+    lateUpdateSlot_ = loop_.Register(FrameSlot::ComponentLateUpdate, [this] { lifecycle_->RunLateUpdate(); });
+    destroySlot_ = loop_.Register(FrameSlot::DestroyObjects, [this] {
+        lifecycle_->ProcessDestroyQueue();
+        lifecycle_->FlushGraveyard();
+    });
+}
+
+Runtime::~Runtime() {
+    contentSlot_.Reset();
+    physicsSlot_.Reset();
+    updateSlot_.Reset();
+    lateUpdateSlot_.Reset();
+    destroySlot_.Reset();
+    if (platformEvents_ != nullptr) {
+        platformEvents_->OnEvent().Remove(platformSubscription_);
+    }
+    // Objects go with their callbacks while every service is still there.
+    sceneManager_->UnloadAll();
+    lifecycle_->ProcessDestroyQueue();
+    templates_->Clear();
+    lifecycle_->FlushGraveyard();
+    if (currentRuntime == this) {
+        currentRuntime = previous_;
+    }
+}
+
+Runtime& Runtime::Current() {
+    if (currentRuntime == nullptr) {
+        throw InvalidOperationException("No engine runtime exists on this thread");
+    }
+    return *currentRuntime;
+}
+
+Runtime* Runtime::TryCurrent() {
+    return currentRuntime;
+}
+
+void Runtime::OnPlatformEvent(const PlatformEvent& event) {
+    if (const auto* focus = std::get_if<FocusEvent>(&event)) {
+        application_->SetFocus(focus->hasFocus);
+    } else if (const auto* pause = std::get_if<PauseEvent>(&event)) {
+        application_->SetPaused(pause->paused);
+    }
+}
+
+void Runtime::LoadProjectSettings(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string source = file.filename().string();
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(buffer.str());
+    } catch (const nlohmann::json::parse_error& error) {
+        throw FormatException(fmt::format("{}: not valid JSON ({})", source, error.what()));
+    }
+    const SettingsContext context(source);
+    const FieldValue root(&json, context, "");
+    root.ExpectOnly({"layers", "tags", "physics", "scenes"});
+    if (root.Has("layers")) {
+        root["layers"].ForEachMember([&](std::string_view key, const FieldValue& name) {
+            int layer = -1;
+            const auto result = std::from_chars(key.data(), key.data() + key.size(), layer);
+            if (result.ec != std::errc() || result.ptr != key.data() + key.size()) {
+                name.Fail("a layer is keyed by its number 0..31");
+            }
+            try {
+                tagsAndLayers_->SetLayerName(layer, name.AsString());
+            } catch (const ArgumentException& error) {
+                name.Fail(error.what());
+            }
+        });
+    }
+    if (root.Has("tags")) {
+        std::vector<std::string> tags;
+        root["tags"].Read(tags);
+        for (auto& tag : tags) {
+            tagsAndLayers_->AddTag(std::move(tag));
+        }
+    }
+    if (root.Has("physics")) {
+        const FieldValue physics = root["physics"];
+        physics.ExpectOnly({"gravity", "queriesHitTriggers", "gridCellSize", "ignoreLayerCollisions"});
+        if (physics.Has("gravity")) {
+            Vector3 gravity;
+            physics["gravity"].Read(gravity);
+            physics_->SetGravity(gravity);
+        }
+        if (physics.Has("queriesHitTriggers")) {
+            physics_->SetQueriesHitTriggers(physics["queriesHitTriggers"].AsBool());
+        }
+        if (physics.Has("gridCellSize")) {
+            const FieldValue size = physics["gridCellSize"];
+            if (!(size.AsDouble() > 0)) {
+                size.Fail("must be positive");
+            }
+            physics_->SetCellSize(size.AsFloat());
+        }
+        if (physics.Has("ignoreLayerCollisions")) {
+            const FieldValue pairs = physics["ignoreLayerCollisions"];
+            for (std::size_t i = 0; i < pairs.Size(); ++i) {
+                const FieldValue pair = pairs[i];
+                if (pair.Size() != 2) {
+                    pair.Fail("expected a pair of layer names");
+                }
+                int layers[2];
+                for (std::size_t j = 0; j < 2; ++j) {
+                    const std::string name = pair[j].AsString();
+                    layers[j] = tagsAndLayers_->NameToLayer(name);
+                    if (layers[j] < 0) {
+                        pair[j].Fail(fmt::format("unknown layer \"{}\"", name));
+                    }
+                }
+                physics_->IgnoreLayerCollision(layers[0], layers[1], true);
+            }
+        }
+    }
+    if (root.Has("scenes")) {
+        std::vector<std::string> scenes;
+        root["scenes"].Read(scenes);
+        sceneManager_->SetBuildScenes(std::move(scenes));
+    }
+}
+
+}  // namespace Kestrel::Engine

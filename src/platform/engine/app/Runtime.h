@@ -1,0 +1,94 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/base/Event.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/PlatformEvents.h"
+
+namespace Kestrel::Engine {
+
+class ApplicationState;
+class EngineObjectModel;
+class Lifecycle;
+class PhysicsScene;
+class PhysicsScene2D;
+class SceneManager;
+class TagsAndLayers;
+class TemplateLibrary;
+
+enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer };
+
+struct RuntimeOptions {
+    // The content pack: ProjectSettings.json, scenes/ and templates/. Empty: nothing is read from disk.
+    std::filesystem::path contentDir;
+    // Application.PersistentDataPath: where the game keeps its files.
+    std::filesystem::path persistentDataPath;
+    std::string version = "0.0.0";
+    // The device the player stands in for.
+    RuntimePlatform platform = RuntimePlatform::Android;
+};
+
+// The engine of one application run: scenes and their objects, the components' callbacks, physics,
+// templates and the application's state, hooked into a frame loop:
+//  - Content slot: pending scene loads and unloads;
+//  - PlatformEvents: focus and pause reach the application and the components;
+//  - Physics (every fixed step): pending Starts, FixedUpdate, then the trigger callbacks;
+//  - ComponentUpdate / ComponentLateUpdate: pending Starts, then Update / LateUpdate;
+//  - DestroyObjects: objects destroyed this frame go away.
+// The newest live runtime of the thread is Runtime::Current(), which the engine's static entry points
+// (GameObject::Create, Physics, Application, LayerMask) use.
+// Destroying the runtime unloads every scene (OnDisable and OnDestroy run) and frees everything.
+class Runtime {
+public:
+    explicit Runtime(FrameLoop& loop, RuntimeOptions options = {}, PlatformEvents* platformEvents = nullptr);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static Runtime* TryCurrent();
+
+    FrameLoop& Loop() const { return loop_; }
+    const RuntimeOptions& Options() const { return options_; }
+
+    Lifecycle& GetLifecycle() { return *lifecycle_; }
+    TagsAndLayers& GetTagsAndLayers() { return *tagsAndLayers_; }
+    SceneManager& GetSceneManager() { return *sceneManager_; }
+    PhysicsScene& GetPhysicsScene() { return *physics_; }
+    PhysicsScene2D& GetPhysicsScene2D() { return *physics2D_; }
+    ApplicationState& GetApplication() { return *application_; }
+    TemplateLibrary& GetTemplates() { return *templates_; }
+    // For the dependency-injection container (Container::SetObjectModel).
+    std::shared_ptr<EngineObjectModel> GetObjectModel() const { return objectModel_; }
+
+    // Reads ProjectSettings.json (tags, layers, physics, the scenes of the build); a missing file
+    // leaves the defaults. A bad file throws FormatException naming it.
+    void LoadProjectSettings(const std::filesystem::path& file);
+
+private:
+    void OnPlatformEvent(const PlatformEvent& event);
+
+    FrameLoop& loop_;
+    RuntimeOptions options_;
+    Runtime* previous_;
+    std::unique_ptr<TagsAndLayers> tagsAndLayers_;
+    std::unique_ptr<Lifecycle> lifecycle_;
+    std::unique_ptr<PhysicsScene> physics_;
+    std::unique_ptr<PhysicsScene2D> physics2D_;
+    std::unique_ptr<ApplicationState> application_;
+    std::unique_ptr<TemplateLibrary> templates_;
+    std::unique_ptr<SceneManager> sceneManager_;
+    std::shared_ptr<EngineObjectModel> objectModel_;
+    PlatformEvents* platformEvents_ = nullptr;
+    EventSubscription platformSubscription_;
+    SlotRegistration contentSlot_;
+    SlotRegistration physicsSlot_;
+    SlotRegistration updateSlot_;
+    SlotRegistration lateUpdateSlot_;
+    SlotRegistration destroySlot_;
+};
+
+}  // namespace Kestrel::Engine

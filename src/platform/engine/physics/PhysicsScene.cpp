@@ -1,0 +1,682 @@
+#include "platform/engine/physics/PhysicsScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/base/Exceptions.h"
+#include "platform/engine/app/Runtime.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/objects/Lifecycle.h"
+#include "platform/engine/objects/Transform.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/scenes/Scene.h"
+
+namespace Kestrel::Engine {
+
+namespace {
+
+constexpr std::int32_t CoordinateLimit = 1 << 20;
+// A collider covering more cells than this is tested by every query instead of being gridded.
+constexpr std::int64_t LargeCellCount = 512;
+// A query covering more cells than this looks at every collider instead.
+constexpr std::int64_t ScanCellCount = 4096;
+
+std::uint64_t Key(std::int32_t x, std::int32_t y, std::int32_t z) {
+    const auto part = [](std::int32_t v) {
+        return static_cast<std::uint64_t>(v + CoordinateLimit) & 0x1FFFFFu;
+    };
+    return (part(x) << 42) | (part(y) << 21) | part(z);
+}
+
+std::size_t Hash(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key);
+}
+
+bool BoxesTouch(Vector3 aMin, Vector3 aMax, Vector3 bMin, Vector3 bMax) {
+    return aMin.x <= bMax.x && aMax.x >= bMin.x && aMin.y <= bMax.y && aMax.y >= bMin.y && aMin.z <= bMax.z &&
+           aMax.z >= bMin.z;
+}
+
+// Where a ray enters and leaves a box, if it meets it.
+bool RayBox(Vector3 origin, Vector3 direction, Vector3 min, Vector3 max, float& enter, float& exit) {
+    enter = 0;
+    exit = std::numeric_limits<float>::infinity();
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::fabs(direction[axis]) < 1e-12f) {
+            if (origin[axis] < min[axis] || origin[axis] > max[axis]) {
+                return false;
+            }
+            continue;
+        }
+        float t0 = (min[axis] - origin[axis]) / direction[axis];
+        float t1 = (max[axis] - origin[axis]) / direction[axis];
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsLive(const GameObject& object) {
+    return object.ActiveInHierarchy() && !object.IsDestroyed() && !object.IsBeingDestroyed() &&
+           object.GetScene().IsValid();
+}
+
+}  // namespace
+
+PhysicsScene::PhysicsScene(Runtime& runtime) : runtime_(runtime) {
+    table_.assign(1024, -1);
+    found_.reserve(256);
+}
+
+PhysicsScene::~PhysicsScene() = default;
+
+std::int32_t PhysicsScene::CellCoordinate(float value) const {
+    const float cell = std::floor(value / cellSize_);
+    if (!(cell > -CoordinateLimit)) {
+        return -CoordinateLimit;
+    }
+    if (!(cell < CoordinateLimit - 1)) {
+        return CoordinateLimit - 1;
+    }
+    return static_cast<std::int32_t>(cell);
+}
+
+PhysicsScene::Cell* PhysicsScene::FindCell(std::uint64_t key) {
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+        const std::int32_t at = table_[i];
+        if (at < 0) {
+            return nullptr;
+        }
+        if (cells_[static_cast<std::size_t>(at)].key == key) {
+            return &cells_[static_cast<std::size_t>(at)];
+        }
+    }
+}
+
+PhysicsScene::Cell& PhysicsScene::GetOrAddCell(std::uint64_t key) {
+    if ((cells_.size() + 1) * 2 > table_.size()) {
+        GrowTable();
+    }
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+        const std::int32_t at = table_[i];
+        if (at < 0) {
+            table_[i] = static_cast<std::int32_t>(cells_.size());
+            cells_.push_back(Cell{key, {}});
+            return cells_.back();
+        }
+        if (cells_[static_cast<std::size_t>(at)].key == key) {
+            return cells_[static_cast<std::size_t>(at)];
+        }
+    }
+}
+
+void PhysicsScene::GrowTable() {
+    table_.assign(table_.size() * 2, -1);
+    const std::size_t mask = table_.size() - 1;
+    for (std::size_t c = 0; c < cells_.size(); ++c) {
+        std::size_t i = Hash(cells_[c].key) & mask;
+        while (table_[i] >= 0) {
+            i = (i + 1) & mask;
+        }
+        table_[i] = static_cast<std::int32_t>(c);
+    }
+}
+
+void PhysicsScene::Insert(std::int32_t id) {
+    Proxy& proxy = proxies_[static_cast<std::size_t>(id)];
+    std::int64_t count = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        proxy.cellMin[axis] = CellCoordinate(proxy.min[axis]);
+        proxy.cellMax[axis] = CellCoordinate(proxy.max[axis]);
+        count *= static_cast<std::int64_t>(proxy.cellMax[axis]) - proxy.cellMin[axis] + 1;
+    }
+    proxy.inGrid = true;
+    proxy.large = count > LargeCellCount || !std::isfinite(proxy.min.x + proxy.min.y + proxy.min.z +
+                                                           proxy.max.x + proxy.max.y + proxy.max.z);
+    if (proxy.large) {
+        large_.push_back(id);
+        return;
+    }
+    for (std::int32_t x = proxy.cellMin[0]; x <= proxy.cellMax[0]; ++x) {
+        for (std::int32_t y = proxy.cellMin[1]; y <= proxy.cellMax[1]; ++y) {
+            for (std::int32_t z = proxy.cellMin[2]; z <= proxy.cellMax[2]; ++z) {
+                GetOrAddCell(Key(x, y, z)).proxies.push_back(id);
+            }
+        }
+    }
+    if (gridEmpty_) {
+        gridMin_ = proxy.min;
+        gridMax_ = proxy.max;
+        gridEmpty_ = false;
+    } else {
+        gridMin_ = Vector3::Min(gridMin_, proxy.min);
+        gridMax_ = Vector3::Max(gridMax_, proxy.max);
+    }
+}
+
+void PhysicsScene::Remove(std::int32_t id) {
+    Proxy& proxy = proxies_[static_cast<std::size_t>(id)];
+    if (!proxy.inGrid) {
+        return;
+    }
+    proxy.inGrid = false;
+    if (proxy.large) {
+        std::erase(large_, id);
+        return;
+    }
+    for (std::int32_t x = proxy.cellMin[0]; x <= proxy.cellMax[0]; ++x) {
+        for (std::int32_t y = proxy.cellMin[1]; y <= proxy.cellMax[1]; ++y) {
+            for (std::int32_t z = proxy.cellMin[2]; z <= proxy.cellMax[2]; ++z) {
+                if (Cell* cell = FindCell(Key(x, y, z))) {
+                    auto& ids = cell->proxies;
+                    const auto at = std::find(ids.begin(), ids.end(), id);
+                    if (at != ids.end()) {
+                        *at = ids.back();
+                        ids.pop_back();
+                    }
+                }
+            }
+        }
+    }
+}
+
+void PhysicsScene::Sync() {
+    if (dirty_.empty()) {
+        return;
+    }
+    for (std::size_t i = 0; i < dirty_.size(); ++i) {
+        const std::int32_t id = dirty_[i];
+        Proxy& proxy = proxies_[static_cast<std::size_t>(id)];
+        if (proxy.collider == nullptr || !proxy.dirty) {
+            continue;
+        }
+        proxy.dirty = false;
+        proxy.shape = proxy.collider->GetWorldShape();
+        Geometry::Aabb(proxy.shape, proxy.min, proxy.max);
+        if (proxy.inGrid) {
+            bool sameCells = !proxy.large;
+            for (int axis = 0; axis < 3 && sameCells; ++axis) {
+                sameCells = CellCoordinate(proxy.min[axis]) == proxy.cellMin[axis] &&
+                            CellCoordinate(proxy.max[axis]) == proxy.cellMax[axis];
+            }
+            if (sameCells) {
+                gridMin_ = Vector3::Min(gridMin_, proxy.min);
+                gridMax_ = Vector3::Max(gridMax_, proxy.max);
+                continue;
+            }
+            Remove(id);
+        }
+        Insert(id);
+    }
+    dirty_.clear();
+}
+
+void PhysicsScene::Register(Collider& collider) {
+    if (collider.proxy_ >= 0) {
+        return;
+    }
+    std::int32_t id;
+    if (!freeProxies_.empty()) {
+        id = freeProxies_.back();
+        freeProxies_.pop_back();
+    } else {
+        id = static_cast<std::int32_t>(proxies_.size());
+        proxies_.emplace_back();
+    }
+    Proxy& proxy = proxies_[static_cast<std::size_t>(id)];
+    proxy = Proxy{};
+    proxy.collider = &collider;
+    proxy.order = nextOrder_++;
+    proxy.dirty = true;
+    collider.proxy_ = id;
+    dirty_.push_back(id);
+    if (collider.IsTrigger()) {
+        triggers_.push_back(id);
+    }
+}
+
+void PhysicsScene::Unregister(Collider& collider) {
+    const std::int32_t id = collider.proxy_;
+    if (id < 0) {
+        return;
+    }
+    Remove(id);
+    std::erase(triggers_, id);
+    Proxy& proxy = proxies_[static_cast<std::size_t>(id)];
+    proxy.collider = nullptr;
+    proxy.dirty = false;
+    freeProxies_.push_back(id);
+    collider.proxy_ = -1;
+}
+
+void PhysicsScene::MarkDirty(Collider& collider) {
+    const std::int32_t id = collider.proxy_;
+    if (id < 0) {
+        return;
+    }
+    Proxy& proxy = proxies_[static_cast<std::size_t>(id)];
+    if (!proxy.dirty) {
+        proxy.dirty = true;
+        dirty_.push_back(id);
+    }
+}
+
+void PhysicsScene::TriggerFlagChanged(Collider& collider) {
+    const std::int32_t id = collider.proxy_;
+    if (id < 0) {
+        return;
+    }
+    std::erase(triggers_, id);
+    if (collider.IsTrigger()) {
+        triggers_.push_back(id);
+    }
+}
+
+void PhysicsScene::SetCellSize(float size) {
+    if (!(size > 0) || !std::isfinite(size)) {
+        throw ArgumentOutOfRangeException("The physics grid's cell size must be positive");
+    }
+    cellSize_ = size;
+    cells_.clear();
+    table_.assign(1024, -1);
+    large_.clear();
+    gridEmpty_ = true;
+    for (std::size_t i = 0; i < proxies_.size(); ++i) {
+        Proxy& proxy = proxies_[i];
+        proxy.inGrid = false;
+        if (proxy.collider != nullptr && !proxy.dirty) {
+            proxy.dirty = true;
+            dirty_.push_back(static_cast<std::int32_t>(i));
+        }
+    }
+}
+
+void PhysicsScene::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+        throw ArgumentOutOfRangeException("Layers are 0..31");
+    }
+    const std::uint32_t bit1 = 1u << layer1;
+    const std::uint32_t bit2 = 1u << layer2;
+    if (ignore) {
+        ignoredLayers_[layer1] |= bit2;
+        ignoredLayers_[layer2] |= bit1;
+    } else {
+        ignoredLayers_[layer1] &= ~bit2;
+        ignoredLayers_[layer2] &= ~bit1;
+    }
+}
+
+bool PhysicsScene::GetIgnoreLayerCollision(int layer1, int layer2) const {
+    if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) {
+        throw ArgumentOutOfRangeException("Layers are 0..31");
+    }
+    return (ignoredLayers_[layer1] & (1u << layer2)) != 0;
+}
+
+std::uint32_t PhysicsScene::NextStamp() {
+    if (++stamp_ == 0) {
+        for (auto& proxy : proxies_) {
+            proxy.stamp = 0;
+        }
+        stamp_ = 1;
+    }
+    return stamp_;
+}
+
+bool PhysicsScene::Accepts(const Proxy& proxy, int layerMask, QueryTriggerInteraction triggers) const {
+    const Collider& collider = *proxy.collider;
+    const int layer = collider.GetGameObject().Layer();
+    if ((static_cast<std::uint32_t>(layerMask) & (1u << layer)) == 0) {
+        return false;
+    }
+    if (collider.IsTrigger()) {
+        switch (triggers) {
+            case QueryTriggerInteraction::Ignore:
+                return false;
+            case QueryTriggerInteraction::Collide:
+                return true;
+            case QueryTriggerInteraction::UseGlobal:
+                return queriesHitTriggers_;
+        }
+    }
+    return true;
+}
+
+template <class F>
+void PhysicsScene::ForEachCandidate(Vector3 min, Vector3 max, F&& visit) {
+    const std::uint32_t stamp = NextStamp();
+    const auto offer = [&](std::int32_t id) {
+        Proxy& proxy = proxies_[static_cast<std::size_t>(id)];
+        if (proxy.stamp == stamp || proxy.collider == nullptr) {
+            return;
+        }
+        proxy.stamp = stamp;
+        visit(id);
+    };
+    for (std::size_t i = 0; i < large_.size(); ++i) {
+        offer(large_[i]);
+    }
+    std::int32_t lo[3];
+    std::int32_t hi[3];
+    std::int64_t count = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        lo[axis] = CellCoordinate(min[axis]);
+        hi[axis] = CellCoordinate(max[axis]);
+        count *= static_cast<std::int64_t>(hi[axis]) - lo[axis] + 1;
+    }
+    if (count > ScanCellCount) {
+        for (std::size_t i = 0; i < proxies_.size(); ++i) {
+            if (proxies_[i].inGrid) {
+                offer(static_cast<std::int32_t>(i));
+            }
+        }
+        return;
+    }
+    for (std::int32_t x = lo[0]; x <= hi[0]; ++x) {
+        for (std::int32_t y = lo[1]; y <= hi[1]; ++y) {
+            for (std::int32_t z = lo[2]; z <= hi[2]; ++z) {
+                if (const Cell* cell = FindCell(Key(x, y, z))) {
+                    for (const std::int32_t id : cell->proxies) {
+                        offer(id);
+                    }
+                }
+            }
+        }
+    }
+}
+
+template <class F>
+void PhysicsScene::WalkRay(Vector3 origin, Vector3 direction, float maxDistance, F&& visit) {
+    if (gridEmpty_) {
+        return;
+    }
+    float enter = 0;
+    float exit = 0;
+    if (!RayBox(origin, direction, gridMin_, gridMax_, enter, exit)) {
+        return;
+    }
+    const float limit = std::min(exit, maxDistance);
+    if (enter > limit) {
+        return;
+    }
+    const Vector3 start = origin + direction * enter;
+    std::int32_t cell[3];
+    std::int32_t step[3];
+    float next[3];
+    float delta[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        cell[axis] = CellCoordinate(start[axis]);
+        const float d = direction[axis];
+        if (d > 0) {
+            step[axis] = 1;
+            next[axis] = enter + ((static_cast<float>(cell[axis]) + 1) * cellSize_ - start[axis]) / d;
+            delta[axis] = cellSize_ / d;
+        } else if (d < 0) {
+            step[axis] = -1;
+            next[axis] = enter + (static_cast<float>(cell[axis]) * cellSize_ - start[axis]) / d;
+            delta[axis] = -cellSize_ / d;
+        } else {
+            step[axis] = 0;
+            next[axis] = std::numeric_limits<float>::infinity();
+            delta[axis] = std::numeric_limits<float>::infinity();
+        }
+    }
+    for (int guard = 0; guard < 1 << 20; ++guard) {
+        const int axis = next[0] < next[1] ? (next[0] < next[2] ? 0 : 2) : (next[1] < next[2] ? 1 : 2);
+        const float cellExit = next[axis];
+        if (const Cell* found = FindCell(Key(cell[0], cell[1], cell[2]))) {
+            if (!visit(*found, cellExit)) {
+                return;
+            }
+        }
+        if (cellExit > limit) {
+            return;
+        }
+        cell[axis] += step[axis];
+        next[axis] += delta[axis];
+    }
+}
+
+bool PhysicsScene::TestRay(std::int32_t id, Vector3 origin, Vector3 direction, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers, RaycastHit& hit) {
+    const Proxy& proxy = proxies_[static_cast<std::size_t>(id)];
+    if (!Accepts(proxy, layerMask, triggers)) {
+        return false;
+    }
+    float enter = 0;
+    float exit = 0;
+    if (!RayBox(origin, direction, proxy.min, proxy.max, enter, exit) || enter > maxDistance) {
+        return false;
+    }
+    float distance = 0;
+    Vector3 normal;
+    if (!Geometry::Raycast(proxy.shape, origin, direction, maxDistance, distance, normal)) {
+        return false;
+    }
+    hit.collider = proxy.collider;
+    hit.distance = distance;
+    hit.point = origin + direction * distance;
+    hit.normal = normal;
+    return true;
+}
+
+bool PhysicsScene::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, QueryTriggerInteraction triggers) {
+    const Vector3 unit = direction.Normalized();
+    if (!(maxDistance >= 0) || unit.SqrMagnitude() == 0) {
+        return false;
+    }
+    Sync();
+    const std::uint32_t stamp = NextStamp();
+    bool found = false;
+    float best = maxDistance;
+    RaycastHit candidate;
+    const auto test = [&](std::int32_t id) {
+        Proxy& proxy = proxies_[static_cast<std::size_t>(id)];
+        if (proxy.stamp == stamp || proxy.collider == nullptr) {
+            return;
+        }
+        proxy.stamp = stamp;
+        if (TestRay(id, origin, unit, best, layerMask, triggers, candidate) &&
+            (!found || candidate.distance < best)) {
+            found = true;
+            best = candidate.distance;
+            hit = candidate;
+        }
+    };
+    for (std::size_t i = 0; i < large_.size(); ++i) {
+        test(large_[i]);
+    }
+    WalkRay(origin, unit, maxDistance, [&](const Cell& cell, float cellExit) {
+        for (const std::int32_t id : cell.proxies) {
+            test(id);
+        }
+        // Nothing in a later cell can be nearer than a hit inside this one.
+        return !(found && best <= cellExit);
+    });
+    return found;
+}
+
+int PhysicsScene::RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<RaycastHit> results,
+                                  float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    const Vector3 unit = direction.Normalized();
+    if (!(maxDistance >= 0) || unit.SqrMagnitude() == 0 || results.empty()) {
+        return 0;
+    }
+    Sync();
+    const std::uint32_t stamp = NextStamp();
+    rayHits_.clear();
+    RaycastHit candidate;
+    const auto test = [&](std::int32_t id) {
+        Proxy& proxy = proxies_[static_cast<std::size_t>(id)];
+        if (proxy.stamp == stamp || proxy.collider == nullptr) {
+            return;
+        }
+        proxy.stamp = stamp;
+        if (TestRay(id, origin, unit, maxDistance, layerMask, triggers, candidate)) {
+            rayHits_.emplace_back(candidate.distance, candidate);
+        }
+    };
+    for (std::size_t i = 0; i < large_.size(); ++i) {
+        test(large_[i]);
+    }
+    WalkRay(origin, unit, maxDistance, [&](const Cell& cell, float) {
+        for (const std::int32_t id : cell.proxies) {
+            test(id);
+        }
+        return true;
+    });
+    std::stable_sort(rayHits_.begin(), rayHits_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::size_t count = std::min(rayHits_.size(), results.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        results[i] = rayHits_[i].second;
+    }
+    return static_cast<int>(count);
+}
+
+int PhysicsScene::Overlap(const WorldShape& shape, std::span<Collider*> results, int layerMask,
+                          QueryTriggerInteraction triggers) {
+    if (results.empty()) {
+        return 0;
+    }
+    Sync();
+    Vector3 min;
+    Vector3 max;
+    Geometry::Aabb(shape, min, max);
+    found_.clear();
+    ForEachCandidate(min, max, [&](std::int32_t id) {
+        const Proxy& proxy = proxies_[static_cast<std::size_t>(id)];
+        if (!Accepts(proxy, layerMask, triggers) || !BoxesTouch(min, max, proxy.min, proxy.max)) {
+            return;
+        }
+        if (Geometry::Overlap(shape, proxy.shape)) {
+            found_.push_back(id);
+        }
+    });
+    std::sort(found_.begin(), found_.end(), [this](std::int32_t a, std::int32_t b) {
+        return proxies_[static_cast<std::size_t>(a)].order < proxies_[static_cast<std::size_t>(b)].order;
+    });
+    const std::size_t count = std::min(found_.size(), results.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        results[i] = proxies_[static_cast<std::size_t>(found_[i])].collider;
+    }
+    return static_cast<int>(count);
+}
+
+int PhysicsScene::OverlapSphere(Vector3 position, float radius, std::span<Collider*> results, int layerMask,
+                                QueryTriggerInteraction triggers) {
+    return Overlap(WorldShape::Sphere(position, std::fabs(radius)), results, layerMask, triggers);
+}
+
+int PhysicsScene::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
+                             std::span<Collider*> results, int layerMask, QueryTriggerInteraction triggers) {
+    const Vector3 half{std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
+    return Overlap(WorldShape::Box(center, half, orientation.Normalized()), results, layerMask, triggers);
+}
+
+int PhysicsScene::OverlapCapsule(Vector3 point0, Vector3 point1, float radius, std::span<Collider*> results,
+                                 int layerMask, QueryTriggerInteraction triggers) {
+    return Overlap(WorldShape::Capsule(point0, point1, std::fabs(radius)), results, layerMask, triggers);
+}
+
+void PhysicsScene::Simulate() {
+    if (simulating_) {
+        return;
+    }
+    Sync();
+    contacts_.clear();
+    for (std::size_t t = 0; t < triggers_.size(); ++t) {
+        const std::int32_t triggerId = triggers_[t];
+        const Proxy& trigger = proxies_[static_cast<std::size_t>(triggerId)];
+        if (trigger.collider == nullptr) {
+            continue;
+        }
+        const Transform& triggerRoot = trigger.collider->GetTransform().Root();
+        const int triggerLayer = trigger.collider->GetGameObject().Layer();
+        ForEachCandidate(trigger.min, trigger.max, [&](std::int32_t id) {
+            if (id == triggerId) {
+                return;
+            }
+            const Proxy& other = proxies_[static_cast<std::size_t>(id)];
+            // A pair of triggers is found from both sides; keep it once.
+            if (other.collider->IsTrigger() && other.order < trigger.order) {
+                return;
+            }
+            if (&other.collider->GetTransform().Root() == &triggerRoot) {
+                return;
+            }
+            if (GetIgnoreLayerCollision(triggerLayer, other.collider->GetGameObject().Layer())) {
+                return;
+            }
+            if (!BoxesTouch(trigger.min, trigger.max, other.min, other.max) ||
+                !Geometry::Overlap(trigger.shape, other.shape)) {
+                return;
+            }
+            Collider* a = trigger.collider;
+            Collider* b = other.collider;
+            if (b->GetInstanceID() < a->GetInstanceID()) {
+                std::swap(a, b);
+            }
+            contacts_.push_back(
+                Contact{a->GetInstanceID(), b->GetInstanceID(), Ref<Collider>(a), Ref<Collider>(b)});
+        });
+    }
+    std::sort(contacts_.begin(), contacts_.end());
+
+    events_.clear();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < contacts_.size() || j < previousContacts_.size()) {
+        if (j == previousContacts_.size() || (i < contacts_.size() && contacts_[i] < previousContacts_[j])) {
+            events_.emplace_back(0, contacts_[i++]);
+        } else if (i == contacts_.size() || previousContacts_[j] < contacts_[i]) {
+            events_.emplace_back(2, previousContacts_[j++]);
+        } else {
+            events_.emplace_back(1, contacts_[i++]);
+            ++j;
+        }
+    }
+    std::swap(contacts_, previousContacts_);
+    contacts_.clear();
+
+    // Callbacks may move, enable or destroy colliders: the contacts found above stand for this step.
+    simulating_ = true;
+    for (const auto& [kind, contact] : events_) {
+        SendContact(kind, contact);
+    }
+    simulating_ = false;
+    events_.clear();
+}
+
+void PhysicsScene::SendContact(int kind, const Contact& contact) {
+    Collider* a = contact.a.Get();
+    Collider* b = contact.b.Get();
+    if (a == nullptr || b == nullptr) {
+        return;
+    }
+    auto& lifecycle = runtime_.GetLifecycle();
+    if (IsLive(a->GetGameObject())) {
+        lifecycle.SendTrigger(kind, a->GetGameObject(), *b);
+    }
+    // The first callback may have destroyed the second collider.
+    a = contact.a.Get();
+    b = contact.b.Get();
+    if (a != nullptr && b != nullptr && IsLive(b->GetGameObject())) {
+        lifecycle.SendTrigger(kind, b->GetGameObject(), *a);
+    }
+}
+
+}  // namespace Kestrel::Engine

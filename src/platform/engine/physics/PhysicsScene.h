@@ -1,0 +1,150 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/engine/math/Vector3.h"
+#include "platform/engine/objects/Ref.h"
+#include "platform/engine/physics/Geometry.h"
+#include "platform/engine/physics/Physics.h"
+
+namespace Kestrel::Engine {
+
+class Collider;
+class Runtime;
+
+// The runtime's 3D colliders, kept in a uniform grid (a hash of cells) so that a query looks only at
+// the colliders near it. There is no rigid-body simulation: shapes are where their transforms put
+// them, read again when they have moved.
+//
+// Queries: a collider counts when it is live (enabled, on an active object), on a layer of the mask
+// and, for triggers, when the trigger rule allows it. Raycasts report the nearest hit; a ray that
+// starts inside a collider does not hit that collider. Overlaps write colliders in the order in which
+// they joined the physics scene, up to the buffer's size.
+//
+// Triggers (each fixed step): a pair of colliders is in contact when at least one of them is a
+// trigger, their shapes overlap, their layers collide, and they belong to different root objects
+// (an object's own colliders, or those of one hierarchy, never trigger each other: the hierarchy
+// stands for a body). Contacts that begin raise OnTriggerEnter, that go on OnTriggerStay, that end
+// (moved apart, disabled, deactivated, destroyed) OnTriggerExit, in the order of the pairs' collider
+// ids; each side hears it with the other collider when it is still alive. An exit needs both
+// colliders to still exist.
+class PhysicsScene {
+public:
+    static constexpr float DefaultCellSize = 4.0f;
+
+    explicit PhysicsScene(Runtime& runtime);
+    ~PhysicsScene();
+
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers);
+    int RaycastNonAlloc(Vector3 origin, Vector3 direction, std::span<RaycastHit> results, float maxDistance,
+                        int layerMask, QueryTriggerInteraction triggers);
+    int OverlapSphere(Vector3 position, float radius, std::span<Collider*> results, int layerMask,
+                      QueryTriggerInteraction triggers);
+    int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, std::span<Collider*> results,
+                   int layerMask, QueryTriggerInteraction triggers);
+    int OverlapCapsule(Vector3 point0, Vector3 point1, float radius, std::span<Collider*> results,
+                       int layerMask, QueryTriggerInteraction triggers);
+    int Overlap(const WorldShape& shape, std::span<Collider*> results, int layerMask,
+                QueryTriggerInteraction triggers);
+
+    // One fixed step: finds the trigger contacts and raises their callbacks.
+    void Simulate();
+
+    Vector3 Gravity() const { return gravity_; }
+    void SetGravity(Vector3 gravity) { gravity_ = gravity; }
+    bool QueriesHitTriggers() const { return queriesHitTriggers_; }
+    void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+    float CellSize() const { return cellSize_; }
+    // Rebuilds the grid with another cell size.
+    void SetCellSize(float size);
+
+    std::size_t ColliderCount() const { return proxies_.size() - freeProxies_.size(); }
+    // Trigger contacts found by the last step.
+    std::size_t ContactCount() const { return previousContacts_.size(); }
+
+    // Collider side.
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void MarkDirty(Collider& collider);
+    void TriggerFlagChanged(Collider& collider);
+
+private:
+    struct Proxy {
+        Collider* collider = nullptr;
+        WorldShape shape;
+        Vector3 min;
+        Vector3 max;
+        std::int32_t cellMin[3] = {0, 0, 0};
+        std::int32_t cellMax[3] = {-1, -1, -1};
+        std::uint32_t stamp = 0;
+        std::int64_t order = 0;
+        bool large = false;
+        bool dirty = false;
+        bool inGrid = false;
+    };
+    struct Cell {
+        std::uint64_t key = 0;
+        std::vector<std::int32_t> proxies;
+    };
+    struct Contact {
+        std::int64_t first = 0;
+        std::int64_t second = 0;
+        Ref<Collider> a;
+        Ref<Collider> b;
+        bool operator<(const Contact& other) const {
+            return first != other.first ? first < other.first : second < other.second;
+        }
+    };
+
+    void Sync();
+    void Insert(std::int32_t id);
+    void Remove(std::int32_t id);
+    Cell* FindCell(std::uint64_t key);
+    Cell& GetOrAddCell(std::uint64_t key);
+    void GrowTable();
+    std::int32_t CellCoordinate(float value) const;
+    bool Accepts(const Proxy& proxy, int layerMask, QueryTriggerInteraction triggers) const;
+    std::uint32_t NextStamp();
+    // Calls `visit(id)` once for every live proxy whose box may touch [min, max].
+    template <class F>
+    void ForEachCandidate(Vector3 min, Vector3 max, F&& visit);
+    // Walks the cells along a ray from distance 0 to maxDistance; `visit(cell, exitDistance)` returns
+    // false to stop.
+    template <class F>
+    void WalkRay(Vector3 origin, Vector3 direction, float maxDistance, F&& visit);
+    bool TestRay(std::int32_t id, Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                 QueryTriggerInteraction triggers, RaycastHit& hit);
+    void SendContact(int kind, const Contact& contact);
+
+    Runtime& runtime_;
+    Vector3 gravity_{0, -9.81f, 0};
+    bool queriesHitTriggers_ = true;
+    std::uint32_t ignoredLayers_[32] = {};
+    float cellSize_ = DefaultCellSize;
+    std::vector<Proxy> proxies_;
+    std::vector<std::int32_t> freeProxies_;
+    std::vector<std::int32_t> dirty_;
+    std::vector<std::int32_t> large_;
+    std::vector<std::int32_t> triggers_;
+    // Open addressing from cell key to an index in cells_; cells are never removed.
+    std::vector<std::int32_t> table_;
+    std::vector<Cell> cells_;
+    Vector3 gridMin_;
+    Vector3 gridMax_;
+    bool gridEmpty_ = true;
+    std::uint32_t stamp_ = 0;
+    std::int64_t nextOrder_ = 0;
+    std::vector<std::int32_t> found_;
+    std::vector<Contact> contacts_;
+    std::vector<Contact> previousContacts_;
+    std::vector<std::pair<int, Contact>> events_;
+    std::vector<std::pair<float, RaycastHit>> rayHits_;
+    bool simulating_ = false;
+};
+
+}  // namespace Kestrel::Engine

@@ -1,0 +1,68 @@
+#include "platform/engine/scenes/ComponentRegistry.h"
+
+#include <fmt/format.h>
+
+#include "platform/base/Exceptions.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/objects/TypeName.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Collider2D.h"
+
+namespace Kestrel::Engine {
+
+void ComponentType::ReadFields(Component& component, const FieldValue& value) const {
+    fields.ReadObject(fieldsOf(component), value);
+}
+
+ComponentRegistry& ComponentRegistry::Global() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+ComponentRegistry::ComponentRegistry() {
+    Register<BoxCollider>("BoxCollider");
+    Register<SphereCollider>("SphereCollider");
+    Register<CapsuleCollider>("CapsuleCollider");
+    Register<BoxCollider2D>("BoxCollider2D");
+    Register<CircleCollider2D>("CircleCollider2D");
+}
+
+const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
+    const auto byName = byName_.find(type->name);
+    if (byName != byName_.end()) {
+        if (byName->second->type == type->type) {
+            return *byName->second;
+        }
+        throw ArgumentException(fmt::format("The component type name \"{}\" is already taken by {}",
+                                            type->name, TypeName(byName->second->type)));
+    }
+    if (const auto byType = byType_.find(type->type); byType != byType_.end()) {
+        throw ArgumentException(
+            fmt::format("{} is already registered as \"{}\"", TypeName(type->type), byType->second->name));
+    }
+    ComponentType* added = type.get();
+    types_.push_back(std::move(type));
+    byName_.emplace(added->name, added);
+    byType_.emplace(added->type, added);
+    return *added;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+    const auto at = byName_.find(std::string(name));
+    return at != byName_.end() ? at->second : nullptr;
+}
+
+const ComponentType* ComponentRegistry::Find(std::type_index type) const {
+    const auto at = byType_.find(type);
+    return at != byType_.end() ? at->second : nullptr;
+}
+
+std::string ComponentRegistry::NameOf(const Component& component) const {
+    const std::type_index type(typeid(component));
+    if (const ComponentType* found = Find(type)) {
+        return found->name;
+    }
+    return TypeName(typeid(component));
+}
+
+}  // namespace Kestrel::Engine

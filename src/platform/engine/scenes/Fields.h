@@ -1,0 +1,378 @@
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/math/AnimationCurve.h"
+#include "platform/engine/math/Bounds.h"
+#include "platform/engine/math/Color.h"
+#include "platform/engine/math/Quaternion.h"
+#include "platform/engine/math/Rect.h"
+#include "platform/engine/math/Vector2.h"
+#include "platform/engine/math/Vector3.h"
+#include "platform/engine/math/Vector4.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/objects/Object.h"
+#include "platform/engine/objects/Ref.h"
+#include "platform/engine/objects/TagsAndLayers.h"
+#include "platform/engine/objects/TypeName.h"
+
+namespace Kestrel::Engine {
+
+class GameObject;
+class Component;
+
+// Where a field is being read, for references and messages (implemented by the scene builder).
+class FieldReadContext {
+public:
+    virtual ~FieldReadContext() = default;
+    // An object or component of the same file by its local id; null when the id is unknown.
+    virtual Object* ResolveLocal(std::int64_t id) const = 0;
+    // The root object of a template by its content key; throws when the template cannot be loaded.
+    virtual GameObject& ResolveTemplate(std::string_view key) const = 0;
+    // "file: object "path", component "Type"".
+    virtual std::string Where() const = 0;
+};
+
+// One JSON value of a scene or template file being read into an editor field, with where it sits so
+// that a failure can name the file, the object, the component and the field.
+class FieldValue {
+public:
+    FieldValue(const void* json, const FieldReadContext& context, std::string_view name)
+        : json_(json), context_(&context), name_(name) {}
+
+    bool IsNull() const;
+    bool IsBool() const;
+    bool IsNumber() const;
+    bool IsString() const;
+    bool IsArray() const;
+    bool IsObject() const;
+
+    // Each fails (FormatException) when the value is of another kind or out of range.
+    bool AsBool() const;
+    std::int64_t AsInt(std::int64_t min = std::numeric_limits<std::int64_t>::min(),
+                       std::int64_t max = std::numeric_limits<std::int64_t>::max()) const;
+    double AsDouble() const;
+    float AsFloat() const;
+    std::string AsString() const;
+
+    // Arrays.
+    std::size_t Size() const;
+    FieldValue operator[](std::size_t index) const;
+    // Objects.
+    bool Has(std::string_view key) const;
+    FieldValue operator[](std::string_view key) const;
+    void ForEachMember(const std::function<void(std::string_view key, const FieldValue& value)>& visit) const;
+    // Fails naming the first member whose key is not one of `keys`.
+    void ExpectOnly(std::initializer_list<std::string_view> keys) const;
+
+    // A reference: {"ref": id} to an object or component of the same file, or {"template": "key"} to the
+    // root object of a template.
+    Object* ResolveReference() const;
+
+    template <class V>
+    void Read(V& out) const;
+
+    // "field \"speed\"" with the path inside the field ("points[2].x").
+    std::string Path() const;
+    // "a string", "a number", ... for messages.
+    std::string KindName() const;
+    [[noreturn]] void Fail(std::string_view problem) const;
+    const FieldReadContext& Context() const { return *context_; }
+
+private:
+    FieldValue(const void* json, const FieldValue& parent, std::string_view key, std::size_t index,
+               bool isIndex)
+        : json_(json),
+          context_(parent.context_),
+          parent_(&parent),
+          name_(key),
+          index_(index),
+          isIndex_(isIndex) {}
+
+    const void* json_;
+    const FieldReadContext* context_;
+    const FieldValue* parent_ = nullptr;
+    std::string_view name_;
+    std::size_t index_ = 0;
+    bool isIndex_ = false;
+};
+
+// The editor fields of a type: name to reader. Type-erased over the object's address.
+class FieldTable {
+public:
+    using Reader = std::function<void(void* object, const FieldValue& value)>;
+    struct Entry {
+        std::string name;
+        Reader read;
+    };
+
+    void Add(std::string name, Reader read);
+    const Entry* Find(std::string_view name) const;
+    const std::vector<Entry>& Entries() const { return entries_; }
+    bool Empty() const { return entries_.empty(); }
+    // Reads every member of a JSON object into `object`; an unknown member fails.
+    void ReadObject(void* object, const FieldValue& value) const;
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// How a type lists its editor fields:
+//     static void DeclareFields(FieldList<Spinner>& fields) {
+//         fields.Add("speed", &Spinner::speed_).Add("target", &Spinner::target_);
+//     }
+// Fields of a base class come in with fields.Include<Base>(). The function must be public.
+template <class T>
+class FieldList {
+public:
+    explicit FieldList(FieldTable& table) : table_(table) {}
+
+    template <class V, class C>
+    requires std::is_base_of_v<C, T> FieldList& Add(std::string name, V C::*member) {
+        table_.Add(std::move(name), [member](void* object, const FieldValue& value) {
+            value.Read(static_cast<T*>(object)->*member);
+        });
+        return *this;
+    }
+    // A field read by hand, for values that need a setter or a conversion.
+    FieldList& Add(std::string name, std::function<void(T&, const FieldValue&)> read) {
+        table_.Add(std::move(name), [read = std::move(read)](void* object, const FieldValue& value) {
+            read(*static_cast<T*>(object), value);
+        });
+        return *this;
+    }
+    template <class Base>
+    requires std::is_base_of_v<Base, T> FieldList& Include() {
+        FieldTable base;
+        FieldList<Base> list(base);
+        Base::DeclareFields(list);
+        for (const auto& entry : base.Entries()) {
+            table_.Add(entry.name, [read = entry.read](void* object, const FieldValue& value) {
+                read(static_cast<Base*>(static_cast<T*>(object)), value);
+            });
+        }
+        return *this;
+    }
+
+private:
+    FieldTable& table_;
+};
+
+template <class T>
+concept HasDeclaredFields = requires(FieldList<T>& fields) {
+    T::DeclareFields(fields);
+};
+
+// Names for an enum's values in scene files; without a specialisation enums are read as numbers.
+//     template <> struct EnumNames<Mode> {
+//         static constexpr std::array<std::pair<Mode, std::string_view>, 2> values{{{Mode::A, "A"}, {Mode::B,
+//         "B"}}};
+//     };
+template <class E>
+struct EnumNames;
+
+template <class E>
+concept HasEnumNames = requires {
+    EnumNames<E>::values;
+};
+
+// How a value of type V is read from a field. Specialise it for types of your own; structs with a
+// DeclareFields function are read as JSON objects of their fields.
+template <class V, class Enable = void>
+struct FieldCodec {
+    static void Read(const FieldValue& value, V& out) {
+        if constexpr (HasDeclaredFields<V>) {
+            static const FieldTable table = [] {
+                FieldTable t;
+                FieldList<V> list(t);
+                V::DeclareFields(list);
+                return t;
+            }();
+            table.ReadObject(&out, value);
+        } else {
+            static_assert(HasDeclaredFields<V>, "No FieldCodec for this field type");
+        }
+    }
+};
+
+template <class V>
+void FieldValue::Read(V& out) const {
+    FieldCodec<V>::Read(*this, out);
+}
+
+template <>
+struct FieldCodec<bool> {
+    static void Read(const FieldValue& value, bool& out) { out = value.AsBool(); }
+};
+
+template <class I>
+struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
+    static void Read(const FieldValue& value, I& out) {
+        constexpr std::int64_t min =
+            std::is_signed_v<I> ? static_cast<std::int64_t>(std::numeric_limits<I>::min()) : 0;
+        constexpr std::int64_t max = sizeof(I) >= sizeof(std::int64_t)
+                                         ? std::numeric_limits<std::int64_t>::max()
+                                         : static_cast<std::int64_t>(std::numeric_limits<I>::max());
+        out = static_cast<I>(value.AsInt(min, max));
+    }
+};
+
+template <class F>
+struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+    static void Read(const FieldValue& value, F& out) { out = static_cast<F>(value.AsDouble()); }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void Read(const FieldValue& value, std::string& out) { out = value.AsString(); }
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Read(const FieldValue& value, E& out) {
+        if constexpr (HasEnumNames<E>) {
+            if (value.IsString()) {
+                const std::string name = value.AsString();
+                for (const auto& [enumValue, enumName] : EnumNames<E>::values) {
+                    if (enumName == name) {
+                        out = enumValue;
+                        return;
+                    }
+                }
+                value.Fail("unknown " + TypeName<E>() + " value \"" + name + "\"");
+            }
+        }
+        out = static_cast<E>(value.AsInt());
+    }
+};
+
+template <class V>
+struct FieldCodec<std::vector<V>> {
+    static void Read(const FieldValue& value, std::vector<V>& out) {
+        if (!value.IsArray()) {
+            value.Fail("expected an array, got " + value.KindName());
+        }
+        std::vector<V> result(value.Size());
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            value[i].Read(result[i]);
+        }
+        out = std::move(result);
+    }
+};
+
+template <class V>
+struct FieldCodec<std::optional<V>> {
+    static void Read(const FieldValue& value, std::optional<V>& out) {
+        if (value.IsNull()) {
+            out.reset();
+            return;
+        }
+        V v{};
+        value.Read(v);
+        out = std::move(v);
+    }
+};
+
+// [x, y(, z(, w))] or {"x": .., "y": ..}.
+void ReadFloats(const FieldValue& value, float* out, std::size_t count, std::size_t required,
+                const char* names);
+
+template <>
+struct FieldCodec<Vector2> {
+    static void Read(const FieldValue& value, Vector2& out) { ReadFloats(value, &out.x, 2, 2, "xy"); }
+};
+template <>
+struct FieldCodec<Vector3> {
+    static void Read(const FieldValue& value, Vector3& out) { ReadFloats(value, &out.x, 3, 2, "xyz"); }
+};
+template <>
+struct FieldCodec<Vector4> {
+    static void Read(const FieldValue& value, Vector4& out) { ReadFloats(value, &out.x, 4, 2, "xyzw"); }
+};
+// [r, g, b(, a)] with a = 1 when left out.
+template <>
+struct FieldCodec<Color> {
+    static void Read(const FieldValue& value, Color& out) {
+        out.a = 1;
+        ReadFloats(value, &out.r, 4, 3, "rgba");
+    }
+};
+// [x, y, width, height].
+template <>
+struct FieldCodec<Rect> {
+    static void Read(const FieldValue& value, Rect& out);
+};
+// {"center": [..], "size": [..]}.
+template <>
+struct FieldCodec<Bounds> {
+    static void Read(const FieldValue& value, Bounds& out);
+};
+// Euler angles in degrees [x, y, z], or the four components [x, y, z, w].
+template <>
+struct FieldCodec<Quaternion> {
+    static void Read(const FieldValue& value, Quaternion& out);
+};
+// [time, value(, inTangent, outTangent)] or {"time": .., "value": .., "inTangent": .., "outTangent": ..};
+// a tangent may be "Infinity" or "-Infinity" (a step).
+template <>
+struct FieldCodec<Keyframe> {
+    static void Read(const FieldValue& value, Keyframe& out);
+};
+// {"keys": [..], "preWrapMode": "Clamp" | "Loop" | "PingPong", "postWrapMode": ..}, or just the keys.
+template <>
+struct FieldCodec<AnimationCurve> {
+    static void Read(const FieldValue& value, AnimationCurve& out);
+};
+// A number (the bits), a layer name, or a list of layer names.
+template <>
+struct FieldCodec<LayerMask> {
+    static void Read(const FieldValue& value, LayerMask& out);
+};
+
+// What a reference field points at: the object (a component's own object for GameObject fields), or
+// for a component field the referenced component itself or the T on the referenced object.
+GameObject& ReferencedGameObject(Object& target);
+[[noreturn]] void FailReference(const FieldValue& value, Object& target, const std::string& typeName);
+
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static void Read(const FieldValue& value, Ref<T>& out) {
+        if (value.IsNull()) {
+            out.Reset();
+            return;
+        }
+        Object& target = *value.ResolveReference();
+        if constexpr (std::is_same_v<T, GameObject>) {
+            out = Ref<T>(&ReferencedGameObject(target));
+        } else {
+            T* found = nullptr;
+            if (auto* object = dynamic_cast<GameObject*>(&target)) {
+                found = object->GetComponent<T>();
+            } else {
+                found = dynamic_cast<T*>(&target);
+            }
+            if (found == nullptr) {
+                FailReference(value, target, TypeName<T>());
+            }
+            if constexpr (std::is_base_of_v<Object, T>) {
+                out = Ref<T>(found);
+            } else {
+                // An interface: the handle watches the component that implements it.
+                out = Ref<Component>(dynamic_cast<Component*>(found)).template As<T>();
+            }
+        }
+    }
+};
+
+}  // namespace Kestrel::Engine
