@@ -7,6 +7,7 @@
 
 #include "app/backend/IBackendApiSettings.h"
 #include "app/network/IMessageHandler.h"
+#include "platform/di/Inject.h"
 
 namespace Kestrel::Backend::Offline {
 
@@ -15,6 +16,8 @@ namespace Kestrel::Backend::Offline {
 // is sent. The mode is read at every request; online, requests pass inward untouched.
 class OfflineMessageHandler final : public NetworkClient::IMessageHandler {
 public:
+    using Dependencies =
+        Di::Inject<std::shared_ptr<NetworkClient::IMessageHandler>, std::shared_ptr<IBackendApiSettings>>;
     OfflineMessageHandler(std::shared_ptr<NetworkClient::IMessageHandler> wrappedHandler,
                           std::shared_ptr<IBackendApiSettings> backendApiSettings);
 

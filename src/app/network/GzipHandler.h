@@ -4,6 +4,7 @@
 
 #include "app/network/IMessageHandler.h"
 #include "app/network/INetworkClientSettings.h"
+#include "platform/di/Inject.h"
 
 namespace Kestrel::NetworkClient {
 
@@ -12,6 +13,8 @@ namespace Kestrel::NetworkClient {
 // data-processing failure).
 class GzipHandler final : public IMessageHandler {
 public:
+    using Dependencies =
+        Di::Inject<std::shared_ptr<IMessageHandler>, std::shared_ptr<INetworkClientSettings>>;
     GzipHandler(std::shared_ptr<IMessageHandler> wrappedHandler,
                 std::shared_ptr<INetworkClientSettings> settings);
 

@@ -4,6 +4,7 @@
 
 #include "app/network/IJsonConverter.h"
 #include "app/network/IMessageHandler.h"
+#include "platform/di/Inject.h"
 
 namespace Kestrel::NetworkClient {
 
@@ -11,6 +12,7 @@ namespace Kestrel::NetworkClient {
 // caller's type. A text payload goes out unchanged; a text result is the body text.
 class JsonSerializeHandler final : public IMessageHandler {
 public:
+    using Dependencies = Di::Inject<std::shared_ptr<IMessageHandler>, std::shared_ptr<IJsonConverter>>;
     JsonSerializeHandler(std::shared_ptr<IMessageHandler> wrapped,
                          std::shared_ptr<IJsonConverter> jsonConverter);
 

@@ -27,11 +27,11 @@ std::chrono::system_clock::time_point UtcNow() {
 }  // namespace
 
 LogHandler::LogHandler(std::shared_ptr<IMessageHandler> wrapped, std::shared_ptr<IClientLogger> clientLogger,
-                       std::shared_ptr<INetworkClientSettings> settings, Detail detail)
+                       std::shared_ptr<INetworkClientSettings> settings, std::shared_ptr<Options> options)
     : wrapped_(std::move(wrapped)),
       clientLogger_(std::move(clientLogger)),
       settings_(std::move(settings)),
-      detail_(detail) {
+      detail_(options ? options->detail : Detail::Full) {
     if (!wrapped_ || !clientLogger_ || !settings_) {
         throw ArgumentNullException("LogHandler: a wrapped handler, a client logger and settings are needed");
     }

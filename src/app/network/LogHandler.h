@@ -9,6 +9,7 @@
 #include "app/network/IMessageHandler.h"
 #include "app/network/INetworkClientSettings.h"
 #include "core/logging/IClientLogger.h"
+#include "platform/di/Inject.h"
 
 namespace Kestrel::NetworkClient {
 
@@ -20,12 +21,19 @@ public:
     // token refresh) carries credentials in bodies and answers, so its texts stop after their first
     // line and its failure lines leave out the answer's text, which may echo them.
     enum class Detail : std::uint8_t { Full, FirstLinesOnly };
+    // Bound in the container of the client whose texts must stop after their first line.
+    struct Options {
+        Detail detail = Detail::Full;
+    };
 
     // Shown in place of the value of an "Authorization" header.
     static constexpr std::string_view AuthorizationMask = "***";
 
+    using Dependencies = Di::Inject<std::shared_ptr<IMessageHandler>, std::shared_ptr<IClientLogger>,
+                                    std::shared_ptr<INetworkClientSettings>, Di::Optional<Options>>;
+    // Without options the texts are written in full.
     LogHandler(std::shared_ptr<IMessageHandler> wrapped, std::shared_ptr<IClientLogger> clientLogger,
-               std::shared_ptr<INetworkClientSettings> settings, Detail detail = Detail::Full);
+               std::shared_ptr<INetworkClientSettings> settings, std::shared_ptr<Options> options = nullptr);
 
     Task<AnyResponse> SendCoreAsync(RequestContextPtr ctx, ResultType result) override;
 

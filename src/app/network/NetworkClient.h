@@ -5,6 +5,7 @@
 #include "app/network/IMessageHandler.h"
 #include "app/network/INetworkClient.h"
 #include "app/network/RequestContextFactory.h"
+#include "platform/di/Inject.h"
 
 namespace Kestrel::NetworkClient {
 
@@ -12,6 +13,7 @@ namespace Kestrel::NetworkClient {
 // caller the answer's value. The chain stays alive while any of its requests is in flight.
 class NetworkClient final : public INetworkClient {
 public:
+    using Dependencies = Di::Inject<std::shared_ptr<IMessageHandler>, std::shared_ptr<RequestContextFactory>>;
     NetworkClient(std::shared_ptr<IMessageHandler> messageHandler,
                   std::shared_ptr<RequestContextFactory> requestContextFactory);
 

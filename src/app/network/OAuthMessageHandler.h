@@ -5,6 +5,7 @@
 
 #include "app/network/IMessageHandler.h"
 #include "app/network/IOAuthDelegate.h"
+#include "platform/di/Inject.h"
 
 namespace Kestrel::NetworkClient {
 
@@ -14,6 +15,7 @@ class OAuthMessageHandler final : public IMessageHandler {
 public:
     static constexpr std::string_view AuthorizationHeader = "Authorization";
 
+    using Dependencies = Di::Inject<std::shared_ptr<IMessageHandler>, std::shared_ptr<IOAuthDelegate>>;
     OAuthMessageHandler(std::shared_ptr<IMessageHandler> wrappedHandler,
                         std::shared_ptr<IOAuthDelegate> oAuthDelegate);
 

@@ -5,6 +5,7 @@
 
 #include "app/network/INetworkClientSettings.h"
 #include "app/network/RequestContext.h"
+#include "platform/di/Inject.h"
 
 namespace Kestrel::NetworkClient {
 
@@ -13,6 +14,7 @@ namespace Kestrel::NetworkClient {
 // and the settings' retry values.
 class RequestContextFactory {
 public:
+    using Dependencies = Di::Inject<std::shared_ptr<INetworkClientSettings>>;
     explicit RequestContextFactory(std::shared_ptr<INetworkClientSettings> settings);
 
     RequestContextPtr CreateGet(std::string endpoint, const Engine::WebHeaders& headers,

@@ -4,6 +4,7 @@
 
 #include "app/network/IMessageHandler.h"
 #include "core/logging/IClientLogger.h"
+#include "platform/di/Inject.h"
 
 namespace Kestrel::NetworkClient {
 
@@ -11,6 +12,7 @@ namespace Kestrel::NetworkClient {
 // rest of the attempt's time-out window (scaled game time). Any other failure passes at once.
 class RetryHandler final : public IMessageHandler {
 public:
+    using Dependencies = Di::Inject<std::shared_ptr<IMessageHandler>, std::shared_ptr<IClientLogger>>;
     RetryHandler(std::shared_ptr<IMessageHandler> wrapped, std::shared_ptr<IClientLogger> logger);
 
     Task<AnyResponse> SendCoreAsync(RequestContextPtr ctx, ResultType result) override;

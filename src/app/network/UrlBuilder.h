@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/network/IMessageHandler.h"
+#include "platform/di/Inject.h"
 
 namespace Kestrel::NetworkClient {
 
@@ -12,6 +13,7 @@ namespace Kestrel::NetworkClient {
 // written and "/" for an empty path.
 class UrlBuilder final : public IMessageHandler {
 public:
+    using Dependencies = Di::Inject<std::shared_ptr<IMessageHandler>>;
     explicit UrlBuilder(std::shared_ptr<IMessageHandler> wrapped);
 
     Task<AnyResponse> SendCoreAsync(RequestContextPtr ctx, ResultType result) override;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/network/IMessageHandler.h"
+#include "platform/di/Inject.h"
 #include "platform/web/WebRequestService.h"
 
 namespace Kestrel::NetworkClient {
@@ -10,6 +11,7 @@ namespace Kestrel::NetworkClient {
 // The innermost handler: sends the request as an engine web request and hands back what came.
 class WebRequestSendHandler final : public IMessageHandler {
 public:
+    using Dependencies = Di::Inject<std::shared_ptr<Engine::WebRequestService>>;
     explicit WebRequestSendHandler(std::shared_ptr<Engine::WebRequestService> service);
 
     Task<AnyResponse> SendCoreAsync(RequestContextPtr ctx, ResultType result) override;

@@ -112,8 +112,9 @@ enum class Chain { Base, Unauthenticated, Authenticated };
 inline std::shared_ptr<IMessageHandler> BuildChain(Chain chain, const ClientParts& parts) {
     std::shared_ptr<IMessageHandler> handler = std::make_shared<WebRequestSendHandler>(parts.service);
     if (chain == Chain::Unauthenticated) {
-        handler = std::make_shared<LogHandler>(handler, parts.logger, parts.settings,
-                                               LogHandler::Detail::FirstLinesOnly);
+        handler = std::make_shared<LogHandler>(
+            handler, parts.logger, parts.settings,
+            std::make_shared<LogHandler::Options>(LogHandler::Options{LogHandler::Detail::FirstLinesOnly}));
         handler = std::make_shared<GzipHandler>(handler, parts.settings);
         handler = std::make_shared<RetryHandler>(handler, parts.logger);
         handler = std::make_shared<Backend::Offline::OfflineMessageHandler>(handler, parts.api);
