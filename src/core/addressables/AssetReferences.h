@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/assets/DataAsset.h"
 #include "platform/addressables/IContentSystem.h"
-#include "platform/base/TypeName.h"
 #include "platform/engine/scenes/AssetReference.h"
 
 namespace Kestrel::AddressableAssets {
