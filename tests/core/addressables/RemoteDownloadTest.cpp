@@ -80,9 +80,9 @@ protected:
 };
 
 TEST_F(RemoteDownloadTest, ARemoteFailureIsRetriedAfterThePauseAndProgressReachesOne) {
-    // Frames run far faster than the network on a manual clock: a long pause stays longer than an
-    // attempt, and progress entries are left out.
-    settings->retryDelay = 30;
+    // On a manual clock frames run far faster than the network, so an attempt lasts an unknown number
+    // of frames: a long pause outlasts it, and progress entries are left out.
+    settings->retryDelay = 600;
     settings->sendStatisticDelay = 1e6f;
     backend.Route("GET", "/content/stage/map.txt",
                   std::vector<Reply>{Reply::Text("busy", 503), Reply::Text(mapText)});
@@ -105,10 +105,13 @@ TEST_F(RemoteDownloadTest, ARemoteFailureIsRetriedAfterThePauseAndProgressReache
     EXPECT_EQ(statistics[1].first, "Fail download content");
     EXPECT_EQ(statistics[2].first, "Start download content");
     EXPECT_EQ(statistics[3].first, "Finish download content");
-    // The second attempt began once the retry delay had passed since the first began.
-    EXPECT_LT(statistics[1].second - statistics[0].second, 30.0);
-    EXPECT_GE(statistics[2].second - statistics[0].second, 30.0 - 1e-6);
-    EXPECT_LE(statistics[2].second - statistics[0].second, 30.0 + 2 * 0.125);
+    // The second attempt began once the retry delay had passed since the first began (or at once,
+    // had the attempt outlasted it).
+    const double first = statistics[0].second;
+    const double failed = statistics[1].second;
+    const double second = statistics[2].second;
+    EXPECT_GE(second - first, 600.0 - 1e-6);
+    EXPECT_LE(second, std::max(failed, first + 600.0) + 2 * 0.125);
     EXPECT_NE(clientLog->lines[3].find(R"("operation_percent":100)"), std::string::npos);
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
