@@ -16,6 +16,7 @@
 #include "world/common/GameObjectActivationSystem.h"
 #include "world/common/GameObjectDestroyCleanupSystem.h"
 #include "world/common/TransformComponent.h"
+#include "world/common/TransformComponentProvider.h"
 #include "world/common/destroy/AlsoDestroy.h"
 #include "world/common/destroy/DestroyOnDisposeSystem.h"
 #include "world/common/oneframe/DestroyEntityCleanupSystem.h"
@@ -323,6 +324,20 @@ TEST_F(SceneObjectsTest, TransformComponentDestroyDestroysTheObjectOnce) {
     component.Destroy();
     engine.RunFrame();
     EXPECT_FALSE(handle);
+}
+
+TEST_F(SceneObjectsTest, TheProviderLinksTheObjectsEntityToItsOwnTransform) {
+    ASSERT_EQ(Kestrel::Ecs::World::Default(), world.get());
+    auto& object = Kestrel::Engine::GameObject::Create("unit");
+    auto& provider = object.AddComponent<Ecs::Common::TransformComponentProvider>();
+    const Entity entity = provider.GetEntity();
+    ASSERT_TRUE(entity.IsAlive());
+    EXPECT_EQ(world->GetStash<Ecs::Common::TransformComponent>().Get(entity).Transform(),
+              &object.GetTransform());
+
+    Kestrel::Engine::Object::Destroy(&object);
+    engine.RunFrame();
+    EXPECT_FALSE(entity.IsAlive());
 }
 
 TEST_F(SceneObjectsTest, TryGetComponentInParentWalksUpToTheRoot) {
