@@ -4,8 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "app/ContentBoot.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/content/EngineSceneLoader.h"
 #include "platform/engine/math/Random.h"
 #include "platform/engine/scenes/SceneManager.h"
 
@@ -49,6 +51,10 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
         [this](int framesPerSecond) { driver_->SetTargetFrameRate(framesPerSecond); });
     auto& scenes = runtime_->GetSceneManager();
     boot_ = scenes.SceneCountInBuildSettings() > 0 ? scenes.LoadScene(0) : scenes.LoadScene("Boot");
+    // The pack is read where it lies; bundles fetched from a content server would be cached here.
+    content_ = std::make_shared<Kestrel::Content::ContentSystem>(
+        *loop_, Kestrel::Content::ContentSettings{options_.contentDir, {}, options_.dataDir / "content", 0},
+        nullptr, std::make_shared<EngineSceneLoader>(*runtime_));
 }
 
 Player::~Player() = default;
@@ -80,6 +86,8 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
     Debug::Log(fmt::format("cobbleton: content \"{}\", data \"{}\", seed {}", options_.contentDir.string(),
                            options_.dataDir.string(), options_.seed));
     auto& application = runtime_->GetApplication();
+    auto content = App::BootContentAsync(content_, *runtime_, {});
+    bool contentReported = false;
     while (!quitRequested_ && !application.IsQuitRequested() && !LimitReached()) {
         if (stopRequested.load()) {
             // Lose focus first, so that what the game saves on focus loss is saved, then quit.
@@ -91,6 +99,14 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
             script_->QueueDue(loop_->Time().RealtimeSinceStartup(), *events_);
         }
         driver_->RunFrame();
+        if (!contentReported && content.IsCompleted()) {
+            contentReported = true;
+            if (content.IsCompletedSuccessfully()) {
+                Debug::Log("cobbleton: content ready");
+            } else {
+                Debug::LogException(content.Exception());
+            }
+        }
         if (boot_ && boot_->IsDone()) {
             if (boot_->Failed()) {
                 // Logged by the scene manager already.
