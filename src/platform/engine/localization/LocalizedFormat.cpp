@@ -10,17 +10,22 @@ namespace Kestrel::Engine {
 
 namespace {
 
-std::string Grouped(std::string digits) {
+std::string Grouped(const std::string& digits) {
     // digits: an optional '-', whole digits, then an optional fraction.
     const std::size_t start = !digits.empty() && digits[0] == '-' ? 1 : 0;
     std::size_t end = digits.find('.');
     if (end == std::string::npos) {
         end = digits.size();
     }
-    for (std::size_t at = end; at > start + 3; at -= 3) {
-        digits.insert(at - 3, ",");
+    std::string result(digits, 0, start);
+    for (std::size_t i = start; i < end; ++i) {
+        if (i > start && (end - i) % 3 == 0) {
+            result.push_back(',');
+        }
+        result.push_back(digits[i]);
     }
-    return digits;
+    result.append(digits, end, std::string::npos);
+    return result;
 }
 
 // Fixed-point text with `decimals` digits, rounded half away from zero on the number's first 15
@@ -59,7 +64,10 @@ std::string FormatFixed(double value, int decimals) {
         }
     }
     const bool zero = text.find_first_not_of("0.") == std::string::npos;
-    return value < 0 && !zero ? "-" + text : text;
+    if (value < 0 && !zero) {
+        text.insert(text.begin(), '-');
+    }
+    return text;
 }
 
 double AsNumber(const LocalizedArgument::Value& value, bool& ok) {
@@ -104,8 +112,12 @@ bool Apply(const LocalizedArgument& argument, std::string_view spec, std::string
             }
             const std::string digits = std::to_string(*whole < 0 ? -*whole : *whole);
             const std::size_t width = precision < 0 ? 0 : static_cast<std::size_t>(precision);
-            out = (*whole < 0 ? "-" : "") +
-                  std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
+            out.clear();
+            if (*whole < 0) {
+                out.push_back('-');
+            }
+            out.append(width > digits.size() ? width - digits.size() : 0, '0');
+            out.append(digits);
             return true;
         }
         case 'F':
@@ -211,7 +223,11 @@ std::string FormatLocalized(std::string_view format, const std::vector<Localized
         const std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
         if (text.size() < width) {
             const std::string pad(width - text.size(), ' ');
-            text = alignment < 0 ? text + pad : pad + text;
+            if (alignment < 0) {
+                text.append(pad);
+            } else {
+                text.insert(0, pad);
+            }
         }
         result += text;
     }
