@@ -10,10 +10,12 @@
 #include "platform/base/Exceptions.h"
 #include "platform/engine/animation/AnimationSystem.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/localization/LocalizationSettings.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/Lifecycle.h"
 #include "platform/engine/objects/TagsAndLayers.h"
+#include "platform/engine/particles/ParticleSimulation.h"
 #include "platform/engine/physics/Physics2D.h"
 #include "platform/engine/physics/PhysicsScene.h"
 #include "platform/engine/rendering/GraphicsState.h"
@@ -57,6 +59,8 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
       graphics_(std::make_unique<GraphicsState>()),
       animation_(std::make_unique<AnimationSystem>()),
       localization_(std::make_unique<LocalizationSettings>(options_.contentDir, options_.systemLanguage)),
+      particles_(std::make_unique<ParticleSimulation>()),
+      audio_(std::make_unique<AudioSystem>()),
       sceneManager_(std::make_unique<SceneManager>(*this)),
       objectModel_(std::make_shared<EngineObjectModel>(*this)),
       platformEvents_(platformEvents) {
@@ -77,6 +81,8 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
     lateUpdateSlot_ = loop_.Register(FrameSlot::ComponentLateUpdate, [this] {
         const Time& time = loop_.Time();
         animation_->Update(time.DeltaTime(), time.UnscaledDeltaTime());
+        particles_->Update(time.DeltaTime(), time.UnscaledDeltaTime());
+        audio_->Update(time.UnscaledDeltaTime());
         lifecycle_->RunLateUpdate();
     });
     destroySlot_ = loop_.Register(FrameSlot::DestroyObjects, [this] {

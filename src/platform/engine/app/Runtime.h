@@ -13,9 +13,11 @@ namespace Kestrel::Engine {
 class AnimationSystem;
 class ApplicationState;
 class AssetLibrary;
+class AudioSystem;
 class EngineObjectModel;
 class GraphicsState;
 class LocalizationSettings;
+class ParticleSimulation;
 class Lifecycle;
 class PhysicsScene;
 class PhysicsScene2D;
@@ -43,8 +45,8 @@ struct RuntimeOptions {
 //  - PlatformEvents: focus and pause reach the application and the components;
 //  - Physics (every fixed step): pending Starts, FixedUpdate, then the trigger callbacks;
 //  - ComponentUpdate: pending Starts, then Update;
-//  - ComponentLateUpdate: the animation update (animators, legacy animations), then pending Starts and
-//    LateUpdate;
+//  - ComponentLateUpdate: the animation update (animators and legacy animations, then particle
+//    systems on scaled time, then audio sources on real frame time), then pending Starts and LateUpdate;
 //  - DestroyObjects: objects destroyed this frame go away.
 // The newest live runtime of the thread is Runtime::Current(), which the engine's static entry points
 // (GameObject::Create, Physics, Application, LayerMask) use.
@@ -77,6 +79,9 @@ public:
     AnimationSystem& GetAnimation() { return *animation_; }
     // Locales, the selected one, string tables.
     LocalizationSettings& GetLocalization() { return *localization_; }
+    ParticleSimulation& GetParticles() { return *particles_; }
+    // Audio sources, the listener, its volume and pause.
+    AudioSystem& GetAudio() { return *audio_; }
     // For the dependency-injection container (Container::SetObjectModel).
     std::shared_ptr<EngineObjectModel> GetObjectModel() const { return objectModel_; }
 
@@ -100,6 +105,8 @@ private:
     std::unique_ptr<GraphicsState> graphics_;
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<LocalizationSettings> localization_;
+    std::unique_ptr<ParticleSimulation> particles_;
+    std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<SceneManager> sceneManager_;
     std::shared_ptr<EngineObjectModel> objectModel_;
     PlatformEvents* platformEvents_ = nullptr;
