@@ -14,10 +14,12 @@ class AnimationSystem;
 class ApplicationState;
 class AssetLibrary;
 class AudioSystem;
+class CameraRegistry;
 class EngineObjectModel;
 class GraphicsState;
 class LocalizationSettings;
 class ParticleSimulation;
+class ScreenState;
 class Lifecycle;
 class PhysicsScene;
 class PhysicsScene2D;
@@ -47,7 +49,8 @@ struct RuntimeOptions {
 //  - ComponentUpdate: pending Starts, then Update;
 //  - ComponentLateUpdate: the animation update (animators and legacy animations, then particle
 //    systems on scaled time, then audio sources on real frame time), then pending Starts and LateUpdate;
-//  - DestroyObjects: objects destroyed this frame go away.
+//  - DestroyObjects: cameras note how far they moved (their velocity), then objects destroyed this
+//    frame go away.
 // The newest live runtime of the thread is Runtime::Current(), which the engine's static entry points
 // (GameObject::Create, Physics, Application, LayerMask) use.
 // Destroying the runtime unloads every scene (OnDisable and OnDestroy run) and frees everything.
@@ -82,6 +85,9 @@ public:
     ParticleSimulation& GetParticles() { return *particles_; }
     // Audio sources, the listener, its volume and pause.
     AudioSystem& GetAudio() { return *audio_; }
+    // The device's screen: size, safe area, orientation.
+    ScreenState& GetScreen() { return *screen_; }
+    CameraRegistry& GetCameras() { return *cameras_; }
     // For the dependency-injection container (Container::SetObjectModel).
     std::shared_ptr<EngineObjectModel> GetObjectModel() const { return objectModel_; }
 
@@ -107,6 +113,8 @@ private:
     std::unique_ptr<LocalizationSettings> localization_;
     std::unique_ptr<ParticleSimulation> particles_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<ScreenState> screen_;
+    std::unique_ptr<CameraRegistry> cameras_;
     std::unique_ptr<SceneManager> sceneManager_;
     std::shared_ptr<EngineObjectModel> objectModel_;
     PlatformEvents* platformEvents_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/camera/Camera.h"
 #include "platform/engine/localization/LocalizeStringEvent.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/TypeName.h"
@@ -41,6 +42,8 @@ ComponentRegistry::ComponentRegistry() {
     Register<ParticleSystemRenderer>("ParticleSystemRenderer");
     Register<AudioSource>("AudioSource");
     Register<AudioListener>("AudioListener");
+    Register<Camera>("Camera");
+    Register<UniversalAdditionalCameraData>("UniversalAdditionalCameraData");
 }
 
 const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
