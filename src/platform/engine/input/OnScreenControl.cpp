@@ -1,0 +1,51 @@
+#include "platform/engine/input/OnScreenControl.h"
+
+#include "platform/engine/app/Runtime.h"
+#include "platform/engine/input/InputDevice.h"
+#include "platform/engine/input/InputSystem.h"
+
+namespace Kestrel::Engine {
+
+void OnScreenControl::SetControlPath(std::string path) {
+    if (InputControl* old = Control(); old != nullptr && path != controlPath_) {
+        InputControl rest(old->Device(), old->Path(), old->Kind());
+        OwnerRuntime().GetInput().SetControl(*old, rest.Value());
+    }
+    controlPath_ = std::move(path);
+}
+
+InputControl* OnScreenControl::Control() {
+    OwnerRuntime().GetInput().FindControls(controlPath_, found_);
+    return found_.empty() ? nullptr : found_.front();
+}
+
+void OnScreenControl::SendValueToControl(const InputValue& value) {
+    if (InputControl* control = Control()) {
+        OwnerRuntime().GetInput().SetControl(*control, value);
+    }
+}
+
+void OnScreenControl::OnDisable() {
+    if (InputControl* control = Control()) {
+        InputControl rest(control->Device(), control->Path(), control->Kind());
+        OwnerRuntime().GetInput().SetControl(*control, rest.Value());
+    }
+}
+
+void OnScreenStick::OnPointerDown(PointerEventData& eventData) {
+    start_ = eventData.position;
+}
+
+void OnScreenStick::OnDrag(PointerEventData& eventData) {
+    if (movementRange_ <= 0) {
+        return;
+    }
+    const Vector2 offset = Vector2::ClampMagnitude(eventData.position - start_, movementRange_);
+    SendValueToControl(InputValue(offset / movementRange_));
+}
+
+void OnScreenStick::OnPointerUp(PointerEventData&) {
+    SendValueToControl(InputValue(Vector2{}));
+}
+
+}  // namespace Kestrel::Engine
