@@ -218,6 +218,10 @@ void InputActionMap::Enable() {
 }
 
 void InputActionMap::Disable() {
+    Disable(true);
+}
+
+void InputActionMap::Disable(bool notify) {
     if (!enabled_) {
         return;
     }
@@ -229,7 +233,7 @@ void InputActionMap::Disable() {
     for (const auto& action : actions_) {
         const bool active =
             action->phase_ == InputActionPhase::Started || action->phase_ == InputActionPhase::Performed;
-        if (active) {
+        if (active && notify) {
             action->phase_ = InputActionPhase::Canceled;
             InputActionCallbackContext context{action.get(),
                                                action->activeControl_,
@@ -247,7 +251,9 @@ void InputActionMap::Disable() {
 }
 
 InputActionAsset::~InputActionAsset() {
-    Disable();
+    for (const auto& map : maps_) {
+        map->Disable(false);
+    }
     if (system_ != nullptr) {
         system_->RemoveAsset(*this);
     }

@@ -194,6 +194,8 @@ private:
     };
 
     void Resolve();
+    // Without notify, no canceled calls (the asset is going away).
+    void Disable(bool notify);
 
     std::string name_;
     std::string id_;
@@ -211,6 +213,7 @@ class InputActionAsset {
 public:
     static constexpr std::string_view AssetFolder = "input";
 
+    // Disables its maps without calling their actions back.
     ~InputActionAsset();
     InputActionAsset(const InputActionAsset&) = delete;
     InputActionAsset& operator=(const InputActionAsset&) = delete;

@@ -10,23 +10,15 @@ std::string_view InputControl::Name() const {
     return slash == std::string::npos ? std::string_view(path_) : std::string_view(path_).substr(slash + 1);
 }
 
-void InputControl::Reset() {
-    switch (kind_) {
-        case InputControlKind::Button:
-        case InputControlKind::Axis:
-            value_.Set(0.0f);
-            break;
+InputValue InputControl::RestOf(InputControlKind kind) {
+    switch (kind) {
         case InputControlKind::Vector2:
-            value_.Set(Vector2{});
-            break;
+            return InputValue(Vector2{});
         case InputControlKind::Integer:
-            value_.Set(0);
-            break;
+            return InputValue(0);
+        default:
+            return InputValue(0.0f);
     }
-}
-
-bool InputControl::IsDefault() const {
-    return value_.Magnitude() == 0;
 }
 
 bool InputDevice::IsA(std::string_view layout) const {
@@ -60,6 +52,7 @@ Mouse::Mouse(int deviceId) : InputDevice("Mouse", {"Pointer"}, deviceId) {
     Add("middleButton", InputControlKind::Button);
     Add("scroll", InputControlKind::Vector2);
     pointerId_ = &Add("pointerId", InputControlKind::Integer);
+    pointerId_->SetRest(InputValue(-1));
     Alias("press", *left_);
 }
 

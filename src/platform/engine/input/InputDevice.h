@@ -23,7 +23,7 @@ public:
 
     InputControl(InputDevice& device, std::string path, InputControlKind kind)
         : device_(&device), path_(std::move(path)), kind_(kind) {
-        Reset();
+        SetRest(RestOf(kind));
     }
 
     InputDevice& Device() const { return *device_; }
@@ -38,17 +38,26 @@ public:
     int ReadInt() const { return value_.Read<int>(); }
     bool IsPressed() const { return kind_ == InputControlKind::Button && value_.Read<float>() >= PressPoint; }
     float Magnitude() const { return value_.Magnitude(); }
-    bool IsDefault() const;
+    // At its rest value (a mouse's pointer id rests at -1).
+    bool IsDefault() const { return value_ == rest_; }
 
     // Device side: the value, as the input system sets it.
     void SetValue(const InputValue& value) { value_ = value; }
-    void Reset();
+    void SetRest(const InputValue& value) {
+        rest_ = value;
+        value_ = value;
+    }
+    const InputValue& Rest() const { return rest_; }
+    void Reset() { value_ = rest_; }
 
 private:
+    static InputValue RestOf(InputControlKind kind);
+
     InputDevice* device_;
     std::string path_;
     InputControlKind kind_;
     InputValue value_;
+    InputValue rest_;
 };
 
 // A device: its layout name ("Mouse"), the layouts it also counts as ("Pointer"), and its controls.

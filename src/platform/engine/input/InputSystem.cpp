@@ -52,7 +52,6 @@ InputSystem::InputSystem(FrameLoop& loop, PlatformEvents* events)
       gamepad_(std::make_unique<Gamepad>(3)),
       keyboard_(std::make_unique<Keyboard>(4)),
       devices_{mouse_.get(), touchscreen_.get(), gamepad_.get(), keyboard_.get()} {
-    mouse_->PointerId().SetValue(InputValue(-1));
     if (events_ != nullptr) {
         subscription_ =
             events_->OnEvent().Add([this](const PlatformEvent& event) { OnPlatformEvent(event); });

@@ -8,8 +8,7 @@ namespace Kestrel::Engine {
 
 void OnScreenControl::SetControlPath(std::string path) {
     if (InputControl* old = Control(); old != nullptr && path != controlPath_) {
-        InputControl rest(old->Device(), old->Path(), old->Kind());
-        OwnerRuntime().GetInput().SetControl(*old, rest.Value());
+        OwnerRuntime().GetInput().SetControl(*old, old->Rest());
     }
     controlPath_ = std::move(path);
 }
@@ -27,8 +26,7 @@ void OnScreenControl::SendValueToControl(const InputValue& value) {
 
 void OnScreenControl::OnDisable() {
     if (InputControl* control = Control()) {
-        InputControl rest(control->Device(), control->Path(), control->Kind());
-        OwnerRuntime().GetInput().SetControl(*control, rest.Value());
+        OwnerRuntime().GetInput().SetControl(*control, control->Rest());
     }
 }
 

@@ -100,9 +100,9 @@ std::string ControlsText() {
 
 struct InputActionsTest : ::testing::Test {
     Kestrel::Testing::EngineHarness engine;
+    std::vector<std::string> calls;
     std::shared_ptr<InputActionAsset> asset;
     InputSystem& input = engine.runtime.GetInput();
-    std::vector<std::string> calls;
 
     InputActionsTest() {
         InputCompositeRegistry::Global().Register<PointerComposite>("PointerInput");
@@ -126,7 +126,7 @@ struct InputActionsTest : ::testing::Test {
     }
     static std::string fmt(Vector2 v) {
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, "(%.2f,%.2f)", v.x, v.y);
+        std::snprintf(buffer, sizeof buffer, "(%.2f,%.2f)", v.x + 0.0f, v.y + 0.0f);
         return buffer;
     }
 };
@@ -217,6 +217,7 @@ TEST_F(InputActionsTest, TouchesAndTheMouseBecomePointerRecordsThroughTheComposi
     input.TouchChanged(7, TouchPhase::Ended, {960, 540});
     EXPECT_FALSE(records.back().isContact);
 
+    engine.RunFrame();  // the lifted finger's slot is free from the next frame
     records.clear();
     for (int finger = 0; finger < 6; ++finger) {
         input.TouchChanged(20 + finger, TouchPhase::Began, {10, 10});
