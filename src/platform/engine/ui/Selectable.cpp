@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/math/Mathf.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -169,7 +170,7 @@ void Slider::DeclareFields(FieldList<Slider>& fields) {
 float Slider::Clamp(float value) const {
     float clamped = std::clamp(value, std::min(min_, max_), std::max(min_, max_));
     if (wholeNumbers_) {
-        clamped = std::round(clamped);
+        clamped = Mathf::Round(clamped);  // halves to even, as the engine rounds
     }
     return clamped;
 }
