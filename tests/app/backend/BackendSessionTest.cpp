@@ -248,6 +248,23 @@ TEST(BackendSessionTest, TheInstallerExposesOnlyTheBackendsInterfaces) {
     }
 }
 
+TEST(BackendSessionTest, OfflineTheSameSessionApiIsAnsweredOnTheDevice) {
+    FakeBackend backend;
+    backend.module.apiSettings->loadingMode = LoadingMode::Offline;
+    ASSERT_TRUE(backend.InitializeSession());
+    EXPECT_EQ(backend.module.Resolve<IUserIdProvider>()->UserId(), "stubPlayerZ");
+    auto state = backend.module.Resolve<IBackendStateApi>()->GetState({});
+    ASSERT_TRUE(backend.Finish(state));
+    ASSERT_TRUE(state.IsCompletedSuccessfully());
+    EXPECT_EQ(state.Result(), "");
+    // Answered before the token step: no authorization is needed, nothing leaves the device.
+    EXPECT_TRUE(backend.transport->Sent().empty());
+    EXPECT_EQ(backend.module.SessionText(),
+              R"({"userId":"stubPlayerZ","authToken":")" +
+                  BackendNetworkUtility::ConvertToMd5(std::string(Testing::DeviceId) + "standbyGrantCode") +
+                  R"(","accessToken":null,"refreshToken":null,"accessTokenExpireData":0})");
+}
+
 TEST(BackendSessionTest, AUserIdProviderBoundBeforeTheBackendStays) {
     Kestrel::Testing::FrameHarness harness;
     auto container = Di::Container::Create();
