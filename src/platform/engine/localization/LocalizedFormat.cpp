@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -17,10 +18,17 @@ std::string Grouped(std::string digits) {
     if (end == std::string::npos) {
         end = digits.size();
     }
-    for (std::size_t at = end; at > start + 3; at -= 3) {
-        digits.insert(at - 3, ",");
+    // Built front to back: inserting into the string trips g++ 12's -Wrestrict at -O3.
+    std::string grouped(digits, 0, start);
+    grouped.reserve(digits.size() + (end - start) / 3);
+    for (std::size_t at = start; at < end; ++at) {
+        if (at > start && (end - at) % 3 == 0) {
+            grouped.push_back(',');
+        }
+        grouped.push_back(digits[at]);
     }
-    return digits;
+    grouped.append(digits, end, std::string::npos);
+    return grouped;
 }
 
 // Fixed-point text with `decimals` digits, rounded half away from zero on the number's first 15
@@ -102,10 +110,17 @@ bool Apply(const LocalizedArgument& argument, std::string_view spec, std::string
             if (whole == nullptr) {
                 return false;
             }
-            const std::string digits = std::to_string(*whole < 0 ? -*whole : *whole);
+            // The magnitude as unsigned, so that the most negative value does not overflow.
+            const auto magnitude =
+                *whole < 0 ? 0 - static_cast<std::uint64_t>(*whole) : static_cast<std::uint64_t>(*whole);
+            const std::string digits = std::to_string(magnitude);
             const std::size_t width = precision < 0 ? 0 : static_cast<std::size_t>(precision);
-            out = (*whole < 0 ? "-" : "") +
-                  std::string(width > digits.size() ? width - digits.size() : 0, '0') + digits;
+            out.clear();
+            if (*whole < 0) {
+                out.push_back('-');
+            }
+            out.append(width > digits.size() ? width - digits.size() : 0, '0');
+            out.append(digits);
             return true;
         }
         case 'F':
