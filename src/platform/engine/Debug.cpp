@@ -10,7 +10,7 @@ namespace Kestrel::Engine {
 
 namespace {
 
-std::shared_ptr<ILogHandler>& CurrentHandler() {
+std::shared_ptr<ILogHandler>& HandlerSlot() {
     static std::shared_ptr<ILogHandler> handler = Debug::DefaultHandler();
     return handler;
 }
@@ -68,21 +68,37 @@ void StderrLogHandler::LogException(std::exception_ptr exception) {
     std::fprintf(stderr, "Exception: %s\n", text.c_str());
 }
 
-void Debug::Log(std::string_view message) { Handler().LogFormat(LogType::Log, message); }
-void Debug::LogWarning(std::string_view message) { Handler().LogFormat(LogType::Warning, message); }
-void Debug::LogError(std::string_view message) { Handler().LogFormat(LogType::Error, message); }
-void Debug::LogAssertion(std::string_view message) { Handler().LogFormat(LogType::Assert, message); }
-void Debug::LogException(std::exception_ptr exception) { Handler().LogException(std::move(exception)); }
+void Debug::Log(std::string_view message) {
+    Handler().LogFormat(LogType::Log, message);
+}
+void Debug::LogWarning(std::string_view message) {
+    Handler().LogFormat(LogType::Warning, message);
+}
+void Debug::LogError(std::string_view message) {
+    Handler().LogFormat(LogType::Error, message);
+}
+void Debug::LogAssertion(std::string_view message) {
+    Handler().LogFormat(LogType::Assert, message);
+}
+void Debug::LogException(std::exception_ptr exception) {
+    Handler().LogException(std::move(exception));
+}
 void Debug::LogException(const std::exception& exception) {
-    Handler().LogException(std::make_exception_ptr(std::runtime_error(
-        Demangle(typeid(exception).name()) + ": " + exception.what())));
+    Handler().LogException(std::make_exception_ptr(
+        std::runtime_error(Demangle(typeid(exception).name()) + ": " + exception.what())));
 }
 
-ILogHandler& Debug::Handler() { return *CurrentHandler(); }
+ILogHandler& Debug::Handler() {
+    return *HandlerSlot();
+}
+
+std::shared_ptr<ILogHandler> Debug::CurrentHandler() {
+    return HandlerSlot();
+}
 
 std::shared_ptr<ILogHandler> Debug::SetHandler(std::shared_ptr<ILogHandler> handler) {
-    auto previous = CurrentHandler();
-    CurrentHandler() = handler ? std::move(handler) : DefaultHandler();
+    auto previous = HandlerSlot();
+    HandlerSlot() = handler ? std::move(handler) : DefaultHandler();
     return previous;
 }
 
