@@ -102,7 +102,7 @@ ByteBuffer Gzip::Decompress(ByteSpan data, std::size_t maxBytes) {
             }
             const std::size_t produced = chunk.size() - z.avail_out;
             if (produced > maxBytes - output.size()) {
-                throw GzipException("gzip: decompressed data exceeds the limit of " +
+                throw GzipLimitException("gzip: decompressed data exceeds the limit of " +
                                     std::to_string(maxBytes) + " bytes");
             }
             output.insert(output.end(), chunk.data(), chunk.data() + produced);

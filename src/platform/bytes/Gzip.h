@@ -13,6 +13,12 @@ public:
     using IOException::IOException;
 };
 
+// Data that would inflate past the caller's limit (the data itself may be sound).
+class GzipLimitException : public GzipException {
+public:
+    using GzipException::GzipException;
+};
+
 // gzip (RFC 1952) of whole buffers.
 class Gzip {
 public:

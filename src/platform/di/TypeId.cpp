@@ -1,6 +1,6 @@
 #include "platform/di/TypeId.h"
 
-#include <cxxabi.h>
+#include "platform/base/TypeName.h"
 
 #include <cstdlib>
 #include <memory>
@@ -8,10 +8,7 @@
 namespace Kestrel::Di {
 
 std::string TypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+    return Kestrel::TypeName(type);
 }
 
 std::string TypeName(TypeId type) {

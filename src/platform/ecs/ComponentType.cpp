@@ -1,6 +1,6 @@
 #include "platform/ecs/ComponentType.h"
 
-#include <cxxabi.h>
+#include "platform/base/TypeName.h"
 
 #include <cstdlib>
 #include <memory>
@@ -13,10 +13,7 @@ std::uint32_t NextTypeId() {
 }
 
 std::string TypeName(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+    return Kestrel::TypeName(type);
 }
 
 }  // namespace Kestrel::Ecs::Detail

@@ -1,10 +1,10 @@
 #include "platform/engine/Debug.h"
 
+#include "platform/base/TypeName.h"
+
 #include <cstdio>
 #include <string>
 #include <typeinfo>
-
-#include <cxxabi.h>
 
 namespace Kestrel::Engine {
 
@@ -13,13 +13,6 @@ namespace {
 std::shared_ptr<ILogHandler>& HandlerSlot() {
     static std::shared_ptr<ILogHandler> handler = Debug::DefaultHandler();
     return handler;
-}
-
-std::string Demangle(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status),
-                                                     std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(name);
 }
 
 }  // namespace
@@ -47,7 +40,7 @@ std::string DescribeException(std::exception_ptr exception) {
     try {
         std::rethrow_exception(exception);
     } catch (const std::exception& e) {
-        return Demangle(typeid(e).name()) + ": " + e.what();
+        return TypeName(typeid(e)) + ": " + e.what();
     } catch (...) {
         return "unknown exception";
     }
@@ -84,8 +77,8 @@ void Debug::LogException(std::exception_ptr exception) {
     Handler().LogException(std::move(exception));
 }
 void Debug::LogException(const std::exception& exception) {
-    Handler().LogException(std::make_exception_ptr(
-        std::runtime_error(Demangle(typeid(exception).name()) + ": " + exception.what())));
+    Handler().LogException(
+        std::make_exception_ptr(std::runtime_error(TypeName(typeid(exception)) + ": " + exception.what())));
 }
 
 ILogHandler& Debug::Handler() {

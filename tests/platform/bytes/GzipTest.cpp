@@ -61,7 +61,7 @@ TEST(GzipTest, OutputLimitStopsABomb) {
     const ByteBuffer zeros(10'000'000, 0);
     const ByteBuffer bomb = Gzip::Compress(zeros);
     ASSERT_LT(bomb.size(), 20'000u);
-    EXPECT_THROW(Gzip::Decompress(bomb, 1'000'000), GzipException);
+    EXPECT_THROW(Gzip::Decompress(bomb, 1'000'000), GzipLimitException);
     EXPECT_EQ(Gzip::Decompress(bomb, zeros.size()).size(), zeros.size());
 }
 

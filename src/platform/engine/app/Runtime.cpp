@@ -14,6 +14,8 @@
 #include "platform/engine/objects/TagsAndLayers.h"
 #include "platform/engine/physics/Physics2D.h"
 #include "platform/engine/physics/PhysicsScene.h"
+#include "platform/engine/rendering/GraphicsState.h"
+#include "platform/engine/scenes/AssetLibrary.h"
 #include "platform/engine/scenes/Fields.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/scenes/TemplateLibrary.h"
@@ -49,6 +51,8 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
       physics2D_(std::make_unique<PhysicsScene2D>()),
       application_(std::make_unique<ApplicationState>(*this, options_)),
       templates_(std::make_unique<TemplateLibrary>(*this)),
+      assets_(std::make_unique<AssetLibrary>(options_.contentDir)),
+      graphics_(std::make_unique<GraphicsState>()),
       sceneManager_(std::make_unique<SceneManager>(*this)),
       objectModel_(std::make_shared<EngineObjectModel>(*this)),
       platformEvents_(platformEvents) {
@@ -127,7 +131,7 @@ void Runtime::LoadProjectSettings(const std::filesystem::path& file) {
     }
     const SettingsContext context(source);
     const FieldValue root(&json, context, "");
-    root.ExpectOnly({"layers", "tags", "physics", "scenes"});
+    root.ExpectOnly({"layers", "tags", "physics", "scenes", "quality"});
     if (root.Has("layers")) {
         root["layers"].ForEachMember([&](std::string_view key, const FieldValue& name) {
             int layer = -1;
@@ -185,6 +189,19 @@ void Runtime::LoadProjectSettings(const std::filesystem::path& file) {
                 physics_->IgnoreLayerCollision(layers[0], layers[1], true);
             }
         }
+    }
+    if (root.Has("quality")) {
+        const FieldValue quality = root["quality"];
+        quality.ExpectOnly({"levels", "current"});
+        std::vector<std::string> levels;
+        quality["levels"].Read(levels);
+        if (levels.empty()) {
+            quality["levels"].Fail("the project needs at least one quality level");
+        }
+        const int current = quality.Has("current")
+                                ? static_cast<int>(quality["current"].AsInt(0, static_cast<std::int64_t>(levels.size()) - 1))
+                                : static_cast<int>(levels.size()) - 1;
+        graphics_->SetQualityLevels(std::move(levels), current);
     }
     if (root.Has("scenes")) {
         std::vector<std::string> scenes;

@@ -11,7 +11,9 @@
 namespace Kestrel::Engine {
 
 class ApplicationState;
+class AssetLibrary;
 class EngineObjectModel;
+class GraphicsState;
 class Lifecycle;
 class PhysicsScene;
 class PhysicsScene2D;
@@ -61,6 +63,10 @@ public:
     PhysicsScene2D& GetPhysicsScene2D() { return *physics2D_; }
     ApplicationState& GetApplication() { return *application_; }
     TemplateLibrary& GetTemplates() { return *templates_; }
+    // Materials, sprites, clips, controllers, mixers of the content pack by key.
+    AssetLibrary& GetAssets() { return *assets_; }
+    // Quality levels, global shader keywords and properties.
+    GraphicsState& GetGraphics() { return *graphics_; }
     // For the dependency-injection container (Container::SetObjectModel).
     std::shared_ptr<EngineObjectModel> GetObjectModel() const { return objectModel_; }
 
@@ -80,6 +86,8 @@ private:
     std::unique_ptr<PhysicsScene2D> physics2D_;
     std::unique_ptr<ApplicationState> application_;
     std::unique_ptr<TemplateLibrary> templates_;
+    std::unique_ptr<AssetLibrary> assets_;
+    std::unique_ptr<GraphicsState> graphics_;
     std::unique_ptr<SceneManager> sceneManager_;
     std::shared_ptr<EngineObjectModel> objectModel_;
     PlatformEvents* platformEvents_ = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/engine/objects/TypeName.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Collider2D.h"
+#include "platform/engine/rendering/Renderer.h"
 
 namespace Kestrel::Engine {
 
@@ -25,6 +26,9 @@ ComponentRegistry::ComponentRegistry() {
     Register<CapsuleCollider>("CapsuleCollider");
     Register<BoxCollider2D>("BoxCollider2D");
     Register<CircleCollider2D>("CircleCollider2D");
+    Register<MeshRenderer>("MeshRenderer");
+    Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+    Register<SpriteRenderer>("SpriteRenderer");
 }
 
 const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {

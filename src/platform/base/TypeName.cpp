@@ -1,11 +1,11 @@
-#include "platform/engine/objects/TypeName.h"
+#include "platform/base/TypeName.h"
 
 #include <cstdlib>
 #include <memory>
 
 #include <cxxabi.h>
 
-namespace Kestrel::Engine {
+namespace Kestrel {
 
 namespace {
 
@@ -21,8 +21,9 @@ std::string Demangle(const char* name) {
 std::string TypeName(const std::type_info& type) {
     return Demangle(type.name());
 }
+
 std::string TypeName(std::type_index type) {
     return Demangle(type.name());
 }
 
-}  // namespace Kestrel::Engine
+}  // namespace Kestrel

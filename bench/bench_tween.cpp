@@ -1,0 +1,81 @@
+// links: cobbleton_platform_tween
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "platform/engine/FrameDriver.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/tween/Tweens.h"
+
+using namespace Kestrel;
+
+// Counts the allocations of the process, to show that running tweens allocate nothing per frame.
+namespace {
+std::size_t allocations = 0;
+}
+
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+[[gnu::noinline]] void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+// One frame advancing N endless tweens (the steady state of idle spins and bounces).
+static void BM_FrameWithRunningTweens(benchmark::State& state) {
+    auto clock = std::make_shared<Engine::ManualClock>();
+    Engine::FrameLoop loop(clock);
+    Engine::FrameDriver driver(loop, clock);
+    Tween::TweenManager manager(loop);
+    std::vector<float> values(static_cast<std::size_t>(state.range(0)));
+    for (auto& value : values) {
+        Tween::To([&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 0.5f)
+            .SetEase(Tween::Ease::InOutBack)
+            .SetLoops(-1, Tween::LoopType::Yoyo);
+    }
+    driver.RunFrame();
+    const std::size_t before = allocations;
+    for (auto _ : state) {
+        driver.RunFrame();
+    }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+    benchmark::DoNotOptimize(values.data());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithRunningTweens)->Arg(1000)->Arg(10000);
+
+// Creating a tween and letting it run to its end (a short fade).
+static void BM_ShortTweenLifetime(benchmark::State& state) {
+    auto clock = std::make_shared<Engine::ManualClock>();
+    Engine::FrameLoop loop(clock);
+    Engine::FrameDriver driver(loop, clock, 0.1f);
+    Tween::TweenManager manager(loop);
+    float value = 0;
+    for (auto _ : state) {
+        Tween::To([&value] { return value; }, [&value](float v) { value = v; }, 1.0f, 0.2f);
+        driver.RunFrames(2);
+    }
+    benchmark::DoNotOptimize(value);
+}
+BENCHMARK(BM_ShortTweenLifetime);
+
+BENCHMARK_MAIN();

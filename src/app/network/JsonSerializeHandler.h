@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+#include "app/network/IJsonConverter.h"
+#include "app/network/IMessageHandler.h"
+#include "platform/di/Inject.h"
+
+namespace Kestrel::NetworkClient {
+
+// Sends a payload that is not text as its JSON text, and reads an answer labelled JSON into the
+// caller's type. A text payload goes out unchanged; a text result is the body text.
+class JsonSerializeHandler final : public IMessageHandler {
+public:
+    using Dependencies = Di::Inject<std::shared_ptr<IMessageHandler>, std::shared_ptr<IJsonConverter>>;
+    JsonSerializeHandler(std::shared_ptr<IMessageHandler> wrapped,
+                         std::shared_ptr<IJsonConverter> jsonConverter);
+
+    Task<AnyResponse> SendCoreAsync(RequestContextPtr ctx, ResultType result) override;
+
+    // "Content-Type" is "application/json" as a whole value, case ignored.
+    static bool IsJson(const IResponse& response);
+
+private:
+    std::shared_ptr<IMessageHandler> wrapped_;
+    std::shared_ptr<IJsonConverter> jsonConverter_;
+};
+
+}  // namespace Kestrel::NetworkClient

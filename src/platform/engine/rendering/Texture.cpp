@@ -1,0 +1,214 @@
+#include "platform/engine/rendering/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/base/Exceptions.h"
+#include "platform/engine/scenes/AssetLibrary.h"
+
+namespace Kestrel::Engine {
+
+namespace {
+
+constexpr int MaxTextureSize = 16384;
+
+void CheckSize(int width, int height) {
+    if (width <= 0 || height <= 0 || width > MaxTextureSize || height > MaxTextureSize) {
+        throw ArgumentException(fmt::format("A texture of {}x{} pixels cannot be made", width, height));
+    }
+}
+
+int MipCount(int width, int height, bool mipChain) {
+    if (!mipChain) {
+        return 1;
+    }
+    int count = 1;
+    for (int size = std::max(width, height); size > 1; size /= 2) {
+        ++count;
+    }
+    return count;
+}
+
+float Quantize(float value) {
+    return std::round(std::clamp(value, 0.0f, 1.0f) * 255.0f) / 255.0f;
+}
+
+int Wrap(int coordinate, int size, TextureWrapMode mode) {
+    if (coordinate >= 0 && coordinate < size) {
+        return coordinate;
+    }
+    if (mode == TextureWrapMode::Repeat) {
+        const int m = coordinate % size;
+        return m < 0 ? m + size : m;
+    }
+    return std::clamp(coordinate, 0, size - 1);
+}
+
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
+    : Texture((CheckSize(width, height), width), height, MipCount(width, height, mipChain)),
+      format_(format),
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color::Clear()) {}
+
+Color Texture2D::Store(Color c) const {
+    switch (format_) {
+        case TextureFormat::RGBAHalf:
+        case TextureFormat::RGBAFloat:
+            return c;
+        case TextureFormat::Alpha8:
+            return {1, 1, 1, Quantize(c.a)};
+        case TextureFormat::R8:
+            return {Quantize(c.r), 0, 0, 1};
+        case TextureFormat::RGB24:
+            return {Quantize(c.r), Quantize(c.g), Quantize(c.b), 1};
+        default:
+            return {Quantize(c.r), Quantize(c.g), Quantize(c.b), Quantize(c.a)};
+    }
+}
+
+std::size_t Texture2D::Index(int x, int y) const {
+    const int wx = Wrap(x, width_, wrapMode_);
+    const int wy = Wrap(y, height_, wrapMode_);
+    return static_cast<std::size_t>(wy) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(wx);
+}
+
+void Texture2D::CheckReadable() const {
+    if (!readable_) {
+        throw InvalidOperationException(fmt::format("Texture '{}' is not readable", name_));
+    }
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    CheckReadable();
+    return pixels_[Index(x, y)];
+}
+
+void Texture2D::SetPixel(int x, int y, Color color) {
+    CheckReadable();
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+        return;  // the engine ignores writes outside the texture
+    }
+    pixels_[Index(x, y)] = Store(color);
+    pending_ = true;
+}
+
+const std::vector<Color>& Texture2D::GetPixels() const {
+    CheckReadable();
+    return pixels_;
+}
+
+void Texture2D::SetPixels(const std::vector<Color>& colors) {
+    CheckReadable();
+    if (colors.size() != pixels_.size()) {
+        throw ArgumentException(
+            fmt::format("Texture '{}' has {} pixels, {} were given", name_, pixels_.size(), colors.size()));
+    }
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        pixels_[i] = Store(colors[i]);
+    }
+    pending_ = true;
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const {
+    CheckReadable();
+    std::vector<Color32> result;
+    result.reserve(pixels_.size());
+    for (const Color& c : pixels_) {
+        result.push_back(Color32::FromColor(c));
+    }
+    return result;
+}
+
+void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
+    std::vector<Color> converted;
+    converted.reserve(colors.size());
+    for (const Color32& c : colors) {
+        converted.push_back(c.ToColor());
+    }
+    SetPixels(converted);
+}
+
+void Texture2D::Reinitialize(int width, int height) {
+    CheckSize(width, height);
+    width_ = width;
+    height_ = height;
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color::Clear());
+    pending_ = true;
+}
+
+void Texture2D::Apply(bool, bool makeNoLongerReadable) {
+    CheckReadable();
+    ++applyCount_;
+    pending_ = false;
+    if (makeNoLongerReadable) {
+        readable_ = false;
+    }
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromJson(std::string_view text, std::string_view source,
+                                               std::string_view name) {
+    std::shared_ptr<Texture2D> texture;
+    ReadAssetJson(text, source, [&](const FieldValue& root) {
+        root.ExpectOnly({"width", "height", "format", "mipChain", "filterMode", "wrapMode", "fill"});
+        const auto width = static_cast<int>(root["width"].AsInt(1, MaxTextureSize));
+        const auto height = static_cast<int>(root["height"].AsInt(1, MaxTextureSize));
+        TextureFormat format = TextureFormat::RGBA32;
+        bool mipChain = true;
+        if (root.Has("format")) {
+            root["format"].Read(format);
+        }
+        if (root.Has("mipChain")) {
+            mipChain = root["mipChain"].AsBool();
+        }
+        texture = std::make_shared<Texture2D>(width, height, format, mipChain);
+        texture->SetName(std::string(name));
+        if (root.Has("filterMode")) {
+            root["filterMode"].Read(texture->filterMode_);
+        }
+        if (root.Has("wrapMode")) {
+            root["wrapMode"].Read(texture->wrapMode_);
+        }
+        if (root.Has("fill")) {
+            Color fill;
+            root["fill"].Read(fill);
+            for (auto& pixel : texture->pixels_) {
+                pixel = texture->Store(fill);
+            }
+        }
+    });
+    return texture;
+}
+
+RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
+    : Texture((CheckSize(width, height), width), height, 1), depth_(depth), format_(format) {}
+
+void RenderTexture::SetAntiAliasing(int samples) {
+    if (samples != 1 && samples != 2 && samples != 4 && samples != 8) {
+        throw ArgumentException(fmt::format("{} anti-aliasing samples: must be 1, 2, 4 or 8", samples));
+    }
+    antiAliasing_ = samples;
+}
+
+bool RenderTexture::Create() {
+    created_ = true;
+    return true;
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depth,
+                                                           RenderTextureFormat format, int antiAliasing) {
+    auto texture = std::make_shared<RenderTexture>(width, height, depth, format);
+    texture->SetAntiAliasing(antiAliasing);
+    texture->Create();
+    return texture;
+}
+
+void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture) {
+    if (texture) {
+        texture->Release();
+    }
+}
+
+}  // namespace Kestrel::Engine

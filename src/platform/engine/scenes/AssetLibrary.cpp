@@ -1,0 +1,66 @@
+#include "platform/engine/scenes/AssetLibrary.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/base/Exceptions.h"
+#include "platform/engine/app/Runtime.h"
+#include "platform/engine/scenes/ContentFiles.h"
+
+namespace Kestrel::Engine {
+
+namespace {
+
+class AssetContext final : public FieldReadContext {
+public:
+    explicit AssetContext(std::string_view source) : source_(source) {}
+    Object* ResolveLocal(std::int64_t) const override { return nullptr; }
+    GameObject& ResolveTemplate(std::string_view) const override {
+        throw FormatException(source_ + ": an asset holds no template references");
+    }
+    std::string Where() const override { return source_; }
+
+private:
+    std::string source_;
+};
+
+}  // namespace
+
+void ReadAssetJson(std::string_view text, std::string_view source,
+                   const std::function<void(const FieldValue& root)>& read) {
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw FormatException(fmt::format("{}: not valid JSON ({})", source, error.what()));
+    }
+    const AssetContext context(source);
+    read(FieldValue(&json, context, ""));
+}
+
+std::string_view AssetNameOf(std::string_view key) {
+    const auto slash = key.rfind('/');
+    return slash == std::string_view::npos ? key : key.substr(slash + 1);
+}
+
+std::shared_ptr<void> AssetLibrary::LoadUntyped(std::type_index type, std::string_view folder,
+                                                std::string_view key, const Reader& read) {
+    const auto at = assets_.find({type, std::string(key)});
+    if (at != assets_.end()) {
+        return at->second;
+    }
+    auto file = ReadContentFile(contentDir_, folder, key);
+    if (!file) {
+        throw KeyNotFoundException(
+            fmt::format("No {} \"{}\" in the content pack ({}/{}.json)", folder, key, folder, key));
+    }
+    auto asset = read(file->text, file->displayName, AssetNameOf(key));
+    assets_.emplace(std::make_pair(type, std::string(key)), asset);
+    return asset;
+}
+
+AssetLibrary& CurrentAssets() {
+    return Runtime::Current().GetAssets();
+}
+
+}  // namespace Kestrel::Engine

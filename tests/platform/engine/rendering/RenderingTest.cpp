@@ -1,0 +1,182 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/base/Exceptions.h"
+#include "platform/engine/ContentPack.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/rendering/GraphicsState.h"
+#include "platform/engine/rendering/Material.h"
+#include "platform/engine/rendering/Renderer.h"
+#include "platform/engine/rendering/Shader.h"
+#include "platform/engine/rendering/Sprite.h"
+#include "platform/engine/rendering/Texture.h"
+#include "platform/engine/scenes/AssetLibrary.h"
+#include "platform/engine/scenes/SceneManager.h"
+#include "support/EngineHarness.h"
+
+namespace Kestrel::Engine {
+namespace {
+
+using Testing::ContentPack;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+TEST(QualitySettingsTest, LevelsComeFromTheProjectAndChangesAreAnnounced) {
+    ContentPack pack;
+    pack.Write("ProjectSettings.json", R"({"quality": {"levels": ["Low", "Medium", "High"], "current": 2}})");
+    Kestrel::Testing::EngineHarness engine({pack.Path()});
+
+    EXPECT_THAT(QualitySettings::Names(), ElementsAre("Low", "Medium", "High"));
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2);
+    std::vector<std::pair<int, int>> changes;
+    QualitySettings::ActiveQualityLevelChanged().Add(
+        [&](int from, int to) { changes.emplace_back(from, to); });
+
+    QualitySettings::SetQualityLevel(0, true);
+    QualitySettings::SetQualityLevel(0, true);  // the same level: no change to announce
+    EXPECT_EQ(QualitySettings::CurrentLevelName(), "Low");
+    EXPECT_THAT(changes, ElementsAre(std::make_pair(2, 0)));
+    EXPECT_THROW(QualitySettings::SetQualityLevel(3), ArgumentOutOfRangeException);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+}
+
+TEST(QualitySettingsTest, AProjectWithoutLevelsIsRefusedNamingTheField) {
+    ContentPack pack;
+    pack.Write("ProjectSettings.json", R"({"quality": {"levels": []}})");
+    try {
+        Kestrel::Testing::EngineHarness engine({pack.Path()});
+        FAIL() << "expected a format error";
+    } catch (const FormatException& error) {
+        EXPECT_THAT(error.what(), HasSubstr("ProjectSettings.json"));
+        EXPECT_THAT(error.what(), HasSubstr("quality.levels"));
+    }
+}
+
+TEST(ShaderGlobalsTest, KeywordsAndPropertiesBelongToTheirRuntime) {
+    Kestrel::Testing::EngineHarness first;
+    Shader::EnableKeyword("_LOWQUALITY_ON");
+    Shader::EnableKeyword("_LOWQUALITY_ON");
+    Shader::SetGlobalColor("_ShadowColor", Color{0.1f, 0.2f, 0.3f, 1});
+    EXPECT_TRUE(Shader::IsKeywordEnabled("_LOWQUALITY_ON"));
+    EXPECT_EQ(Shader::GetGlobalColor(Shader::PropertyToID("_ShadowColor")), (Color{0.1f, 0.2f, 0.3f, 1}));
+    {
+        Kestrel::Testing::EngineHarness second;
+        EXPECT_FALSE(Shader::IsKeywordEnabled("_LOWQUALITY_ON"));
+        EXPECT_EQ(Shader::GetGlobalColor("_ShadowColor"), Color::Clear());
+    }
+    Shader::DisableKeyword("_LOWQUALITY_ON");
+    EXPECT_FALSE(Shader::IsKeywordEnabled("_LOWQUALITY_ON"));
+    EXPECT_TRUE(first.runtime.GetGraphics().EnabledKeywords().empty());
+    EXPECT_EQ(Shader::PropertyToID("_ShadowColor"), Shader::PropertyToID("_ShadowColor"));
+    EXPECT_NE(Shader::PropertyToID("_ShadowColor"), Shader::PropertyToID("_Radius"));
+}
+
+TEST(RendererTest, OwnMaterialsAreCopiesThatLeaveTheSharedOneAlone) {
+    Kestrel::Testing::EngineHarness engine;
+    auto shared = std::make_shared<Material>(Shader::Find("Unlit"));
+    shared->SetName("Wood");
+    shared->SetFloat("_XRayOpacity", 1);
+    auto& first = GameObject::Create("A").AddComponent<MeshRenderer>();
+    auto& second = GameObject::Create("B").AddComponent<MeshRenderer>();
+    first.SetSharedMaterial(shared);
+    second.SetSharedMaterial(shared);
+
+    auto own = first.GetMaterial();
+    own->SetFloat(Shader::PropertyToID("_XRayOpacity"), 0.25f);
+    EXPECT_EQ(own, first.GetMaterial()) << "one copy per renderer";
+    EXPECT_EQ(own->Name(), "Wood (Instance)");
+    EXPECT_FLOAT_EQ(shared->GetFloat("_XRayOpacity"), 1);
+    EXPECT_EQ(second.SharedMaterial(), shared);
+
+    first.SetSharedMaterial(shared);
+    EXPECT_NE(first.GetMaterial(), own) << "a newly assigned shared material is copied again";
+}
+
+TEST(TextureTest, EightBitFormatsKeepWhatIsWrittenAtTheirPrecision) {
+    Texture2D bytes(4, 4, TextureFormat::RGBA32, false);
+    Texture2D floats(4, 4, TextureFormat::RGBAFloat, false);
+    const Color written{0.5f, 0.5f, 0, 1};
+    bytes.SetPixel(1, 2, written);
+    floats.SetPixel(1, 2, written);
+
+    EXPECT_EQ(floats.GetPixel(1, 2), written);
+    EXPECT_NE(bytes.GetPixel(1, 2), written) << "0.5 is stored as 128 / 255";
+    EXPECT_EQ(bytes.GetPixel(1, 2), (Color{128 / 255.0f, 128 / 255.0f, 0, 1}));
+    EXPECT_TRUE(bytes.HasPendingChanges());
+    bytes.Apply();
+    EXPECT_FALSE(bytes.HasPendingChanges());
+    EXPECT_EQ(bytes.ApplyCount(), 1);
+}
+
+TEST(TextureTest, ReadsOutsideFollowTheWrapModeAndBadSizesAreRefused) {
+    Texture2D texture(2, 2, TextureFormat::RGBAFloat, false);
+    texture.SetPixel(1, 0, Color::Red());
+    texture.SetPixel(5, 5, Color::Blue());  // outside: ignored
+    EXPECT_EQ(texture.GetPixel(3, 0), Color::Red()) << "repeat";
+    texture.SetWrapMode(TextureWrapMode::Clamp);
+    EXPECT_EQ(texture.GetPixel(9, -4), Color::Red()) << "clamped to (1, 0)";
+    EXPECT_THROW(texture.SetPixels(std::vector<Color>(3)), ArgumentException);
+    EXPECT_THROW(Texture2D(0, 4), ArgumentException);
+    texture.Apply(false, true);
+    EXPECT_THROW(texture.GetPixel(0, 0), InvalidOperationException);
+}
+
+TEST(AssetLibraryTest, MaterialsAndSpritesLoadOnceFromThePack) {
+    ContentPack pack;
+    pack.Write("materials/Props/Locked.json",
+               R"({"shader": "Lit", "keywords": ["_EMISSION"],
+                   "properties": {"_Smoothness": 0.5, "_BaseColor": [1, 0, 0, 1],
+                                  "_BaseMap": {"texture": "Grid", "scale": [2, 2], "offset": [0.5, 0]}}})");
+    pack.Write("textures/Grid.json", R"({"width": 4, "height": 4, "fill": [0.5, 0.5, 0, 1]})");
+    pack.Write("sprites/Icons/Coin.json", R"({"size": [64, 32], "pivot": [0, 1]})");
+    pack.Write(
+        "scenes/Shop.json",
+        R"({"objects": [{"name": "Chest", "components": [{"type": "MeshRenderer", "fields": {"materials": ["Props/Locked"]}}]},
+                               {"name": "Icon", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Icons/Coin"}}]}]})");
+    Kestrel::Testing::EngineHarness engine({pack.Path()});
+    auto& assets = engine.runtime.GetAssets();
+
+    auto material = assets.Load<Material>("Props/Locked");
+    EXPECT_EQ(material, assets.Load<Material>("Props/Locked"));
+    EXPECT_EQ(material->Name(), "Locked");
+    EXPECT_EQ(material->GetShader()->Name(), "Lit");
+    EXPECT_TRUE(material->IsKeywordEnabled("_EMISSION"));
+    EXPECT_FLOAT_EQ(material->GetFloat("_Smoothness"), 0.5f);
+    EXPECT_EQ(material->GetColor("_BaseColor"), Color::Red());
+    EXPECT_EQ(material->GetTextureScale("_BaseMap"), (Vector2{2, 2}));
+    EXPECT_EQ(material->GetTextureOffset("_BaseMap"), (Vector2{0.5f, 0}));
+    auto grid = std::dynamic_pointer_cast<Texture2D>(material->GetTexture("_BaseMap"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->GetPixel(3, 3), (Color{128 / 255.0f, 128 / 255.0f, 0, 1}));
+
+    engine.runtime.GetSceneManager().LoadScene("Shop");
+    engine.RunFrame();
+    auto* chest = GameObject::Find("Chest")->GetComponent<MeshRenderer>();
+    EXPECT_EQ(chest->SharedMaterial(), material);
+    auto sprite = GameObject::Find("Icon")->GetComponent<SpriteRenderer>()->GetSprite();
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->Name(), "Coin");
+    EXPECT_EQ(sprite->Pivot(), (Vector2{0, 32}));
+    EXPECT_THROW(assets.Load<Material>("Props/Missing"), KeyNotFoundException);
+}
+
+TEST(AssetLibraryTest, ABadAssetFailsNamingItsFileAndField) {
+    ContentPack pack;
+    pack.Write("materials/Bad.json", R"({"shader": "Lit", "properties": {"_Tint": [1, "red", 0]}})");
+    Kestrel::Testing::EngineHarness engine({pack.Path()});
+    try {
+        engine.runtime.GetAssets().Load<Material>("Bad");
+        FAIL() << "expected a format error";
+    } catch (const FormatException& error) {
+        EXPECT_THAT(error.what(), HasSubstr("materials/Bad.json"));
+        EXPECT_THAT(error.what(), HasSubstr("_Tint[1]"));
+    }
+    EXPECT_THROW(engine.runtime.GetAssets().Load<Material>("../escape"), ArgumentException);
+}
+
+}  // namespace
+}  // namespace Kestrel::Engine
