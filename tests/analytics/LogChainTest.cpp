@@ -10,6 +10,7 @@
 #include "analytics/logging/ClientLoggerInstaller.h"
 #include "analytics/logging/CrashReportingLogger.h"
 #include "analytics/logging/DebugLogHandler.h"
+#include "analytics/logging/TelemetryCrashReporting.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/di/Container.h"
@@ -159,6 +160,26 @@ TEST_F(LogChainTest, TeardownGivesTheEngineItsHandlerBackUnlessAnotherTookItSinc
         Debug::Log("kept");
         EXPECT_THAT(later.Lines(), ElementsAre("Log: kept"));
     }
+}
+
+TEST(TelemetryCrashReportingTest, TheChainReachesTheVendorsStandIn) {
+    Engine::Testing::LogCapture console;
+    Testing::FrameHarness harness;
+    auto vendor = std::make_shared<Sdk::TelemetrySdk>(Sdk::TelemetrySettings{});
+    auto telemetry = std::make_shared<FakeTelemetry>();
+    CrashReportingLogger logger(telemetry, std::make_shared<DebugLogHandler>(),
+                                std::make_shared<DataVersionSettings>(DataVersionSettings{"3", {}}),
+                                std::make_shared<TelemetryCrashReporting>(vendor));
+    auto enabling = logger.EnableCrashReportingLogging({});
+    telemetry->start.TrySetResult(true);
+    vendor->SetCrashCollectionEnabled(true);
+    logger.LogFormat(Engine::LogType::Log, "[LOG] line");
+    logger.LogException(std::make_exception_ptr(std::runtime_error("boom")));
+
+    EXPECT_THAT(vendor->CustomKeys(), ElementsAre(Pair("build_type", "prod"), Pair("data_version", "3")));
+    ASSERT_EQ(vendor->Recorder().CallsOf("Log").size(), 1u);
+    EXPECT_EQ(vendor->Recorder().CallsOf("Log")[0].Field("message"), "[LOG] line");
+    EXPECT_EQ(vendor->Recorder().CallsOf("RecordException").size(), 1u);
 }
 
 TEST(ClientLoggerOverTheCurrentHandler, WritesItsLinesThroughTheHandlerItReplaced) {
