@@ -8,6 +8,8 @@
 #include <exception>
 #include <type_traits>
 
+#include "platform/async/FrameWaits.h"
+#include "platform/async/OperationCanceledException.h"
 #include "platform/base/Exceptions.h"
 #include "platform/engine/Debug.h"
 #include "platform/nav/AvoidanceController.h"
@@ -68,6 +70,18 @@ PathFinder::~PathFinder() {
     for (auto* seeker : seekers_) {
         seeker->finder_ = nullptr;
     }
+    // Whoever polls a queued path or waits for the scan must not wait for ever.
+    for (auto& request : requests_) {
+        request.path->cancelled_ = true;
+        request.path->state_ = PathState::Error;
+        request.path->points_.clear();
+        request.path->polygons_.clear();
+        request.path->length_ = 0;
+    }
+    if (scan_->scanning) {
+        scan_->scanning = false;
+        scan_->abandoned = true;
+    }
     dtFreeNavMeshQuery(searchQuery_);
     dtFreeNavMeshQuery(query_);
 }
@@ -81,18 +95,36 @@ void PathFinder::Scan() {
     }
     scanTiles_ = mesh_->SetGeometry(geometry);
     scanNext_ = 0;
-    scanning_ = true;
+    scan_->scanning = true;
+}
+
+Task<> PathFinder::ScanAsync(CancellationToken token) {
+    if (token.IsCancellationRequested()) {
+        return Task<>::FromCanceled(token);
+    }
+    Scan();
+    return AwaitScan(scan_, std::move(token));
+}
+
+Task<> PathFinder::AwaitScan(std::shared_ptr<const ScanState> scan, CancellationToken token) {
+    if (scan->scanning) {
+        auto wait = WaitWhile([scan] { return scan->scanning; }, token);
+        co_await wait;
+    }
+    if (scan->abandoned) {
+        throw OperationCanceledException("The path finder was destroyed before its scan completed");
+    }
 }
 
 float PathFinder::ScanProgress() const {
-    if (!scanning_) {
+    if (!scan_->scanning) {
         return 1.0f;
     }
     return scanTiles_.empty() ? 0.0f : static_cast<float>(scanNext_) / static_cast<float>(scanTiles_.size());
 }
 
 void PathFinder::FinishScan() {
-    if (scanning_) {
+    if (scan_->scanning) {
         ScanStep(static_cast<int>(scanTiles_.size() - scanNext_));
     }
 }
@@ -102,7 +134,7 @@ void PathFinder::ScanStep(int tiles) {
         mesh_->RasterizeColumn(scanTiles_[scanNext_++], activeCuts_);
     }
     if (scanNext_ >= scanTiles_.size()) {
-        scanning_ = false;
+        scan_->scanning = false;
         scanTiles_.clear();
         scanNext_ = 0;
     }
@@ -315,7 +347,7 @@ void PathFinder::ProcessPaths() {
 // ---- agents ----
 
 void PathFinder::Update(float deltaTime) {
-    if (scanning_) {
+    if (scan_->scanning) {
         ScanStep(settings_.tilesPerScanStep);
     }
     if (!dirtyTiles_.empty()) {

@@ -8,6 +8,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/nav/Crowd.h"
 #include "platform/nav/NavGeometry.h"
@@ -55,7 +57,13 @@ public:
     // frame. A scan started while another runs replaces it. Until a tile is rebuilt, the old one
     // stays in use.
     void Scan();
-    bool IsScanning() const { return scanning_; }
+    // Scan(), then a wait (resumed at the frame loop's Update point) for the end of scanning,
+    // including any scan that replaces this one. Cancelling `token` ends the wait at once with
+    // OperationCanceledException; the scan itself runs on, so a started scan always completes.
+    // A token cancelled already starts nothing. The wait also ends cancelled when the path
+    // finder is destroyed before the scan is done.
+    Task<> ScanAsync(CancellationToken token = {});
+    bool IsScanning() const { return scan_->scanning; }
     // Share of the running scan's tiles done, 0 to 1; 1 when no scan runs.
     float ScanProgress() const;
     // Runs the rest of a running scan at once.
@@ -66,7 +74,8 @@ public:
 
     // Queues a search from `start` to `end`. The callback runs once, in a later Update, when the
     // path is done (also when it failed or was cancelled). It may start searches and destroy
-    // agents, but not the path finder.
+    // agents, but not the path finder. Destroying the finder ends the requests still queued as
+    // errors, without their callbacks, so that nothing polling them waits for ever.
     std::shared_ptr<NavPath> RequestPath(Vec3 start, Vec3 end, PathCallback callback = {});
 
     // One frame of navigation work; `deltaTime` in scaled seconds.
@@ -82,6 +91,13 @@ private:
         std::shared_ptr<NavPath> path;
         PathCallback callback;
     };
+    // Whether a scan runs, shared with the waits of ScanAsync, which may outlive the finder.
+    struct ScanState {
+        bool scanning = false;
+        bool abandoned = false;
+    };
+
+    static Task<> AwaitScan(std::shared_ptr<const ScanState> scan, CancellationToken token);
 
     // Nearest polygon within `maxDistance`; 0 when there is none. `snapped` gets its point.
     std::uint32_t FindNearestPolygon(Vec3 point, float maxDistance, Vec3& snapped) const;
@@ -106,7 +122,7 @@ private:
     std::unique_ptr<Detail::Crowd> crowd_;
     std::shared_ptr<INavGeometrySource> source_;
 
-    bool scanning_ = false;
+    std::shared_ptr<ScanState> scan_ = std::make_shared<ScanState>();
     std::vector<Detail::TileCoord> scanTiles_;
     std::size_t scanNext_ = 0;
 

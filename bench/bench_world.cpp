@@ -1,0 +1,200 @@
+// links: cobbleton_world cobbleton_world_installers
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "platform/ecs/World.h"
+#include "world/CobbleWorld.h"
+#include "world/common/oneframe/DestroyEntityCleanupSystem.h"
+#include "world/common/oneframe/OneFramePlugin.h"
+#include "world/extensions/WorldExtensions.h"
+#include "world/systems/SimpleCleanupSystem.h"
+#include "world/systems/SimpleFixedUpdateSystem.h"
+#include "world/systems/SimpleLateUpdateSystem.h"
+#include "world/systems/SimpleUpdateSystem.h"
+#include "world/systems/WorldSystemGroup.h"
+
+// Counts every allocation, so the benchmarks can show that a steady-state frame makes none.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<std::size_t> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using Kestrel::Ecs::Entity;
+using Kestrel::Ecs::World;
+using namespace Cobbleton::Ecs;
+using namespace Cobbleton::Ecs::Systems;
+
+struct Position {
+    float x = 0;
+    float y = 0;
+};
+template <int N>
+struct Tag {};
+template <int N>
+struct Frame {};
+
+// A game system over one or two component types whose filter matches nothing.
+template <int N>
+class IdleOne final : public SimpleUpdateSystem<Tag<N>> {
+protected:
+    void Process(Entity, Tag<N>&, float) override {}
+};
+template <int N>
+class IdleTwo final : public SimpleLateUpdateSystem<Tag<N>, Position> {
+protected:
+    void Process(Entity, Tag<N>&, Position&, float) override {}
+};
+template <int N>
+class IdleFixed final : public SimpleFixedUpdateSystem<Tag<N>> {
+protected:
+    void Process(Entity, Tag<N>&, float) override {}
+};
+template <int N>
+class IdleCleanup final : public SimpleCleanupSystem<Tag<N>, Position> {
+protected:
+    void Process(Entity, Tag<N>&, Position&, float) override {}
+};
+
+// Declares 60 one-frame types, as the stage's systems do over a world's life.
+class DeclaresFrames final : public SimpleUpdateSystem<> {
+public:
+    void OnAwake() override { Declare(std::make_integer_sequence<int, 60>{}); }
+    void OnUpdate(float) override {}
+
+private:
+    template <int... N>
+    void Declare(std::integer_sequence<int, N...>) {
+        (Extensions::RegisterOneFrameFilter<Frame<N>>(*World(), Common::OneFrame::CleanupOrder::Cleanup),
+         ...);
+    }
+};
+
+struct Lists {
+    std::vector<std::shared_ptr<Kestrel::Ecs::IInitializer>> initializers;
+    std::vector<std::shared_ptr<Kestrel::Ecs::ISystem>> systems;
+    std::vector<std::shared_ptr<Kestrel::Ecs::IFixedSystem>> fixedSystems;
+    std::vector<std::shared_ptr<Kestrel::Ecs::ILateSystem>> lateSystems;
+    std::vector<std::shared_ptr<Kestrel::Ecs::ICleanupSystem>> cleanupSystems;
+
+    std::shared_ptr<WorldSystemGroup> Build(SystemGroupIds id) const {
+        return std::make_shared<WorldSystemGroup>(initializers, systems, fixedSystems, lateSystems,
+                                                  cleanupSystems, id);
+    }
+};
+
+template <template <int> class System, int Offset, class List, int... N>
+void AddIdle(List& list, std::integer_sequence<int, N...>) {
+    (list.push_back(std::make_shared<System<Offset + N>>()), ...);
+}
+
+// 330 update systems over one type, 40 late over two, 20 fixed, 20 cleanup over two: 410.
+void AddIdleSystems(Lists& lists) {
+    AddIdle<IdleOne, 0>(lists.systems, std::make_integer_sequence<int, 330>{});
+    AddIdle<IdleTwo, 330>(lists.lateSystems, std::make_integer_sequence<int, 40>{});
+    AddIdle<IdleFixed, 370>(lists.fixedSystems, std::make_integer_sequence<int, 20>{});
+    AddIdle<IdleCleanup, 390>(lists.cleanupSystems, std::make_integer_sequence<int, 20>{});
+}
+
+void RunFrame(World& world) {
+    world.FixedUpdate(0.02f);
+    world.Update(0.016f);
+    world.LateUpdate(0.016f);
+    world.CleanupUpdate(0.016f);
+}
+
+// One frame of the game's world as the exploration stage has it: 410 stage systems on the game's
+// bases, nearly all idle, the global post-stage cleanup, and the one-frame plugin stripping 60
+// declared types, with `range(0)` entities holding a Position.
+void BM_StageFrame(benchmark::State& state) {
+    Common::OneFrame::OneFramePlugin::InitAfter();
+    auto world = std::make_shared<World>("bench");
+    CobbleWorld cobble(world);
+    for (int i = 0; i < state.range(0); ++i) {
+        world->GetStash<Position>().Add(world->CreateEntity());
+    }
+    Lists stage;
+    stage.systems.push_back(std::make_shared<DeclaresFrames>());
+    AddIdleSystems(stage);
+    Lists post;
+    post.cleanupSystems.push_back(std::make_shared<Common::OneFrame::DestroyEntityCleanupSystem>());
+    cobble.PushSystems(Lists{}.Build(SystemGroupIds::GlobalPreStage));
+    cobble.PushSystems(post.Build(SystemGroupIds::GlobalPostStage));
+    cobble.PushSystems(stage.Build(SystemGroupIds::Stage));
+    RunFrame(*world);
+    RunFrame(*world);
+    const std::size_t before = allocations.load();
+    for (auto _ : state) {
+        RunFrame(*world);
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+// The standard loop of a system over one type: Process called per entity.
+class Move final : public SimpleUpdateSystem<Position> {
+protected:
+    void Process(Entity, Position& position, float deltaTime) override { position.x += deltaTime; }
+};
+
+void BM_ProcessPerEntity(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    auto world = std::make_shared<World>("bench");
+    CobbleWorld cobble(world);
+    for (std::size_t i = 0; i < count; ++i) {
+        world->GetStash<Position>().Add(world->CreateEntity());
+    }
+    Lists stage;
+    auto move = std::make_shared<Move>();
+    stage.systems.push_back(move);
+    cobble.PushSystems(stage.Build(SystemGroupIds::Stage));
+    world->Update(0.016f);
+    for (auto _ : state) {
+        move->OnUpdate(0.016f);
+    }
+    state.counters["ns/entity"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+double Minimum(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
+}  // namespace
+
+BENCHMARK(BM_StageFrame)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_ProcessPerEntity)->Arg(10'000)->Arg(1'000'000)->ComputeStatistics("min", Minimum);
+
+BENCHMARK_MAIN();

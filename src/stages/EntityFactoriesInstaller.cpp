@@ -1,0 +1,7 @@
+#include "stages/EntityFactoriesInstaller.h"
+
+namespace Cobbleton::Stages {
+
+void EntityFactoriesInstaller::InstallBindings(Kestrel::Di::Container&) {}
+
+}  // namespace Cobbleton::Stages

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/di/Installer.h"
+
+namespace Cobbleton::Stages {
+
+// Installer of the template-loading layer's entity factories (installed by WorldCommonSystemsInstaller).
+// Binds nothing until that layer is built.
+class EntityFactoriesInstaller final : public Kestrel::Di::Installer {
+public:
+    void InstallBindings(Kestrel::Di::Container& container) override;
+};
+
+}  // namespace Cobbleton::Stages

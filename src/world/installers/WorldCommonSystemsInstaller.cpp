@@ -1,0 +1,16 @@
+#include "world/installers/WorldCommonSystemsInstaller.h"
+
+#include "platform/di/Container.h"
+#include "stages/EntityConvertersInstaller.h"
+#include "stages/EntityFactoriesInstaller.h"
+#include "stages/LoaderInstaller.h"
+
+namespace Cobbleton::Ecs {
+
+void WorldCommonSystemsInstaller::InstallBindings(Kestrel::Di::Container& c) {
+    c.Install<Stages::EntityConvertersInstaller>();
+    c.Install<Stages::EntityFactoriesInstaller>();
+    c.Install<Stages::LoaderInstaller>();
+}
+
+}  // namespace Cobbleton::Ecs
