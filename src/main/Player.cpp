@@ -5,10 +5,12 @@
 #include <fmt/format.h>
 
 #include "analytics/logging/LoggingComponents.h"
+#include "app/ContentBoot.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/LifecycleComponents.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/content/EngineSceneLoader.h"
 #include "platform/engine/injection/Context.h"
 #include "platform/engine/math/Random.h"
 #include "platform/engine/scenes/SceneManager.h"
@@ -77,6 +79,10 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
         }
     });
     boot_ = scenes.SceneCountInBuildSettings() > 0 ? scenes.LoadScene(0) : scenes.LoadScene("Boot");
+    // The pack is read where it lies; bundles fetched from a content server would be cached here.
+    content_ = std::make_shared<Kestrel::Content::ContentSystem>(
+        *loop_, Kestrel::Content::ContentSettings{options_.contentDir, {}, options_.dataDir / "content", 0},
+        nullptr, std::make_shared<EngineSceneLoader>(*runtime_));
 }
 
 Player::~Player() = default;
@@ -121,6 +127,8 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
     Say(fmt::format("cobbleton: content \"{}\", data \"{}\", seed {}", options_.contentDir.string(),
                     options_.dataDir.string(), options_.seed));
     auto& application = runtime_->GetApplication();
+    auto content = App::BootContentAsync(content_, *runtime_, {});
+    bool contentReported = false;
     while (!quitRequested_ && !application.IsQuitRequested() && !LimitReached()) {
         if (stopRequested.load()) {
             // Lose focus first, so that what the game saves on focus loss is saved, then quit.
@@ -135,6 +143,14 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
         if (contextFailed_ || (boot_ && boot_->IsDone() && boot_->Failed())) {
             // Logged by the scene manager or the context runner already.
             return 1;
+        }
+        if (!contentReported && content.IsCompleted()) {
+            contentReported = true;
+            if (content.IsCompletedSuccessfully()) {
+                Say("cobbleton: content ready");
+            } else {
+                Debug::LogException(content.Exception());
+            }
         }
         if (boot_ && boot_->IsDone()) {
             boot_.reset();

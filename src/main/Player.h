@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "main/PlayerOptions.h"
+#include "platform/addressables/ContentSystem.h"
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/InputScript.h"
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<Kestrel::Engine::SceneContextRunner> contexts_;
     std::shared_ptr<Kestrel::Engine::AsyncOperation> boot_;
     std::optional<Kestrel::Engine::InputScript> script_;
+    std::shared_ptr<Kestrel::Content::ContentSystem> content_;
     bool quitRequested_ = false;
     bool contextFailed_ = false;
 };

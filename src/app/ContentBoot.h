@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "core/addressables/AddressableSettings.h"
+#include "platform/addressables/IContentSystem.h"
+#include "platform/async/CancellationToken.h"
+#include "platform/async/Task.h"
+
+namespace Kestrel::Engine {
+class Runtime;
+}
+
+namespace Cobbleton::App {
+
+// Brings the content pack up at boot: its data files (the game's data-asset classes) and its object
+// templates (through `runtime`'s template library) become loadable, the content system is
+// initialised through the addressable client, and the pack's AddressableSettings are read; the
+// result is them, for the client the rest of the game uses.
+Kestrel::Task<std::shared_ptr<Kestrel::AddressableAssets::Settings::AddressableSettings>> BootContentAsync(
+    std::shared_ptr<Kestrel::Content::IContentSystem> content, Kestrel::Engine::Runtime& runtime,
+    Kestrel::CancellationToken token);
+
+}  // namespace Cobbleton::App

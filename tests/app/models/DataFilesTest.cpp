@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "app/GameDataAssets.h"
+#include "app/models/AddressableModelsRepositoryInitializer.h"
+#include "app/models/ModelsRepository.h"
+#include "core/addressables/AddressableClient.h"
+#include "core/addressables/AddressableExceptions.h"
+#include "platform/addressables/ContentFolder.h"
+#include "platform/addressables/ContentSystem.h"
+#include "platform/engine/Debug.h"
+#include "platform/json/Reader.h"
+#include "support/FrameHarness.h"
+
+namespace Cobbleton::App {
+namespace {
+
+using namespace Kestrel;
+
+struct WorldObjectDataModel : BaseDataModel {
+    int size = 1;
+    void ReadJson(const Json::Reader& reader) override { reader("size", size); }
+};
+
+// The data files of a content folder, read through the content system and the registry.
+class DataFilesTest : public testing::Test {
+protected:
+    DataFilesTest() { registry->Register<WorldObjectDataModel>(); }
+
+    // Loads the label from the folder as published now.
+    Task<> Load(const std::shared_ptr<IModelsRepository>& repository) {
+        content = std::make_shared<Content::ContentSystem>(
+            harness.loop, Content::ContentSettings{folder.root, {}, folder.cache, 0}, nullptr, nullptr);
+        DataAssetRegistry::RegisterProvider(content->Providers(), registry);
+        content->SetFailedOperationHandler(nullptr);
+        auto client = std::make_shared<AddressableAssets::Client::AddressableClient>(
+            std::make_shared<AddressableAssets::Settings::AddressableSettings>(),
+            std::make_shared<AddressableAssets::Client::AddressableExceptionInterpreter>());
+        initializer = std::make_shared<AddressableModelsRepositoryInitializer>(client, repository, content,
+                                                                               ModelsLabel);
+        return initializer->InitializeAsync({});
+    }
+    bool Finish(const Task<>& task) {
+        for (int i = 0; i < 100 && !task.IsCompleted(); ++i) {
+            harness.RunFrame();
+        }
+        return task.IsCompleted();
+    }
+
+    Content::Testing::ContentFolder folder;
+    Testing::FrameHarness harness;
+    std::shared_ptr<DataAssetRegistry> registry = GameDataAssets();
+    std::shared_ptr<Content::ContentSystem> content;
+    std::shared_ptr<AddressableModelsRepositoryInitializer> initializer;
+};
+
+TEST_F(DataFilesTest, ModelsAreNamedAfterTheirFilesAndAnUnknownTypeNamesFileAndType) {
+    folder.AddBundle("models");
+    folder.AddEntry("OBJ_GATE", "Data", "models", "world/OBJ_GATE.json",
+                    R"({"type": "WorldObjectDataModel", "size": 3})", {"models"});
+    folder.AddEntry("Bogus", "Data", "models", "world/OBJ_BOGUS.json", R"({"type": "GateDataModel"})",
+                    {"other"});
+    folder.Publish();
+
+    auto repository = std::make_shared<ModelsRepository>();
+    auto load = Load(repository);
+    ASSERT_TRUE(Finish(load));
+    ASSERT_TRUE(load.IsCompletedSuccessfully());
+    EXPECT_EQ(repository->GetModel<WorldObjectDataModel>("OBJ_GATE")->size, 3);
+
+    // The unknown type fails the whole label, and the failure says where.
+    folder.catalog.entries.back().labels = {"models"};
+    folder.Publish();
+    auto failing = Load(std::make_shared<ModelsRepository>());
+    ASSERT_TRUE(Finish(failing));
+    std::string chain;
+    for (auto failure = failing.Exception(); failure;
+         failure = AddressableAssets::Exceptions::InnerExceptionOf(failure)) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& error) {
+            chain += std::string(error.what()) + "\n";
+        }
+    }
+    EXPECT_NE(chain.find("Unknown data asset type \"GateDataModel\" in"), std::string::npos) << chain;
+    EXPECT_NE(chain.find("world/OBJ_BOGUS.json"), std::string::npos) << chain;
+}
+
+TEST(ShippedModelsTest, TheModelsLabelOfThePackLoads) {
+    Testing::FrameHarness harness;
+    auto content = std::make_shared<Content::ContentSystem>(
+        harness.loop,
+        Content::ContentSettings{
+            COBBLETON_ASSETS_DIR, {}, std::filesystem::temp_directory_path() / "unused", 0},
+        nullptr, nullptr);
+    DataAssetRegistry::RegisterProvider(content->Providers(), GameDataAssets());
+    auto client = std::make_shared<AddressableAssets::Client::AddressableClient>(
+        std::make_shared<AddressableAssets::Settings::AddressableSettings>(),
+        std::make_shared<AddressableAssets::Client::AddressableExceptionInterpreter>());
+    AddressableModelsRepositoryInitializer initializer(client, std::make_shared<ModelsRepository>(), content,
+                                                       ModelsLabel);
+    auto load = initializer.InitializeAsync({});
+    for (int i = 0; i < 10 && !load.IsCompleted(); ++i) {
+        harness.RunFrame();
+    }
+    ASSERT_TRUE(load.IsCompletedSuccessfully()) << Engine::DescribeException(load.Exception());
+
+    const auto settings = content->LoadAssetAsync<DataAsset>("AddressableSettings");
+    harness.RunFrame();
+    ASSERT_EQ(settings.Status(), Content::AsyncOperationStatus::Succeeded);
+    const auto* addressable =
+        dynamic_cast<const AddressableAssets::Settings::AddressableSettings*>(settings.Result().get());
+    ASSERT_NE(addressable, nullptr);
+    EXPECT_EQ(addressable->retryCount, 1);
+    EXPECT_EQ(addressable->RetryDelayMs(), 1000);
+    settings.Release();
+}
+
+}  // namespace
+}  // namespace Cobbleton::App
