@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Exceptions.h"
+#include "platform/engine/animation/AnimationSystem.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/localization/LocalizationSettings.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/Lifecycle.h"
 #include "platform/engine/objects/TagsAndLayers.h"
@@ -53,6 +55,8 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
       templates_(std::make_unique<TemplateLibrary>(*this)),
       assets_(std::make_unique<AssetLibrary>(options_.contentDir)),
       graphics_(std::make_unique<GraphicsState>()),
+      animation_(std::make_unique<AnimationSystem>()),
+      localization_(std::make_unique<LocalizationSettings>(options_.contentDir, options_.systemLanguage)),
       sceneManager_(std::make_unique<SceneManager>(*this)),
       objectModel_(std::make_shared<EngineObjectModel>(*this)),
       platformEvents_(platformEvents) {
@@ -70,7 +74,11 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
         physics_->Simulate();
     });
     updateSlot_ = loop_.Register(FrameSlot::ComponentUpdate, [this] { lifecycle_->RunUpdate(); });
-    lateUpdateSlot_ = loop_.Register(FrameSlot::ComponentLateUpdate, [this] { lifecycle_->RunLateUpdate(); });
+    lateUpdateSlot_ = loop_.Register(FrameSlot::ComponentLateUpdate, [this] {
+        const Time& time = loop_.Time();
+        animation_->Update(time.DeltaTime(), time.UnscaledDeltaTime());
+        lifecycle_->RunLateUpdate();
+    });
     destroySlot_ = loop_.Register(FrameSlot::DestroyObjects, [this] {
         lifecycle_->ProcessDestroyQueue();
         lifecycle_->FlushGraveyard();
@@ -131,7 +139,7 @@ void Runtime::LoadProjectSettings(const std::filesystem::path& file) {
     }
     const SettingsContext context(source);
     const FieldValue root(&json, context, "");
-    root.ExpectOnly({"layers", "tags", "physics", "scenes", "quality"});
+    root.ExpectOnly({"layers", "tags", "physics", "scenes", "quality", "localization"});
     if (root.Has("layers")) {
         root["layers"].ForEachMember([&](std::string_view key, const FieldValue& name) {
             int layer = -1;
@@ -198,10 +206,30 @@ void Runtime::LoadProjectSettings(const std::filesystem::path& file) {
         if (levels.empty()) {
             quality["levels"].Fail("the project needs at least one quality level");
         }
-        const int current = quality.Has("current")
-                                ? static_cast<int>(quality["current"].AsInt(0, static_cast<std::int64_t>(levels.size()) - 1))
-                                : static_cast<int>(levels.size()) - 1;
+        const int current =
+            quality.Has("current")
+                ? static_cast<int>(quality["current"].AsInt(0, static_cast<std::int64_t>(levels.size()) - 1))
+                : static_cast<int>(levels.size()) - 1;
         graphics_->SetQualityLevels(std::move(levels), current);
+    }
+    if (root.Has("localization")) {
+        const FieldValue localization = root["localization"];
+        localization.ExpectOnly({"locales", "projectLocale"});
+        std::vector<Locale> locales;
+        const FieldValue list = localization["locales"];
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            list[i].ExpectOnly({"code", "name"});
+            const std::string code = list[i]["code"].AsString();
+            locales.push_back({code, list[i].Has("name") ? list[i]["name"].AsString() : code});
+        }
+        const std::string project = localization.Has("projectLocale")
+                                        ? localization["projectLocale"].AsString()
+                                        : (locales.empty() ? "" : locales[0].code);
+        try {
+            localization_->Configure(std::move(locales), project);
+        } catch (const ArgumentException& error) {
+            localization.Fail(error.what());
+        }
     }
     if (root.Has("scenes")) {
         std::vector<std::string> scenes;

@@ -10,10 +10,12 @@
 
 namespace Kestrel::Engine {
 
+class AnimationSystem;
 class ApplicationState;
 class AssetLibrary;
 class EngineObjectModel;
 class GraphicsState;
+class LocalizationSettings;
 class Lifecycle;
 class PhysicsScene;
 class PhysicsScene2D;
@@ -31,6 +33,8 @@ struct RuntimeOptions {
     std::string version = "0.0.0";
     // The device the player stands in for.
     RuntimePlatform platform = RuntimePlatform::Android;
+    // The device's language, as a locale code ("en", "ru-RU"): it picks the starting locale.
+    std::string systemLanguage = "en";
 };
 
 // The engine of one application run: scenes and their objects, the components' callbacks, physics,
@@ -38,7 +42,9 @@ struct RuntimeOptions {
 //  - Content slot: pending scene loads and unloads;
 //  - PlatformEvents: focus and pause reach the application and the components;
 //  - Physics (every fixed step): pending Starts, FixedUpdate, then the trigger callbacks;
-//  - ComponentUpdate / ComponentLateUpdate: pending Starts, then Update / LateUpdate;
+//  - ComponentUpdate: pending Starts, then Update;
+//  - ComponentLateUpdate: the animation update (animators, legacy animations), then pending Starts and
+//    LateUpdate;
 //  - DestroyObjects: objects destroyed this frame go away.
 // The newest live runtime of the thread is Runtime::Current(), which the engine's static entry points
 // (GameObject::Create, Physics, Application, LayerMask) use.
@@ -67,6 +73,10 @@ public:
     AssetLibrary& GetAssets() { return *assets_; }
     // Quality levels, global shader keywords and properties.
     GraphicsState& GetGraphics() { return *graphics_; }
+    // Animators and legacy animations.
+    AnimationSystem& GetAnimation() { return *animation_; }
+    // Locales, the selected one, string tables.
+    LocalizationSettings& GetLocalization() { return *localization_; }
     // For the dependency-injection container (Container::SetObjectModel).
     std::shared_ptr<EngineObjectModel> GetObjectModel() const { return objectModel_; }
 
@@ -88,6 +98,8 @@ private:
     std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<AssetLibrary> assets_;
     std::unique_ptr<GraphicsState> graphics_;
+    std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<LocalizationSettings> localization_;
     std::unique_ptr<SceneManager> sceneManager_;
     std::shared_ptr<EngineObjectModel> objectModel_;
     PlatformEvents* platformEvents_ = nullptr;

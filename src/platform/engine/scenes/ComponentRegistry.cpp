@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include "platform/base/Exceptions.h"
+#include "platform/engine/animation/Animation.h"
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/localization/LocalizeStringEvent.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/TypeName.h"
 #include "platform/engine/physics/Collider.h"
@@ -29,6 +32,9 @@ ComponentRegistry::ComponentRegistry() {
     Register<MeshRenderer>("MeshRenderer");
     Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     Register<SpriteRenderer>("SpriteRenderer");
+    Register<Animator>("Animator");
+    Register<Animation>("Animation");
+    Register<LocalizeStringEvent>("LocalizeStringEvent");
 }
 
 const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/base/Event.h"
+#include "platform/engine/localization/LocalizedString.h"
+#include "platform/engine/objects/Component.h"
+#include "platform/engine/scenes/Fields.h"
+
+namespace Kestrel::Engine {
+
+// Shows one localized string: whenever it is enabled, its string or arguments are refreshed, or the
+// selected locale changes, it resolves the text (once its table has loaded) and publishes it through
+// OnUpdateString, which the text it drives listens to. An empty string publishes nothing by itself;
+// code may raise OnUpdateString("") to clear the text.
+class LocalizeStringEvent final : public Component {
+public:
+    // {"stringReference": {"table": "UI", "entry": "play"}}
+    static void DeclareFields(FieldList<LocalizeStringEvent>& fields) {
+        fields.Add("stringReference", &LocalizeStringEvent::string_);
+    }
+
+    LocalizeStringEvent();
+
+    const LocalizedString& StringReference() const { return string_; }
+    LocalizedString& StringReference() { return string_; }
+    // Replaces the string and refreshes.
+    void SetStringReference(LocalizedString string);
+    void SetTable(TableReference table);
+    void SetEntry(TableEntryReference entry);
+
+    // Resolves and publishes the text again (with the string's current arguments), when enabled and
+    // active; a refresh still waiting for its table is replaced by the new one.
+    void RefreshString();
+    Event<const std::string&>& OnUpdateString() { return onUpdateString_; }
+    // The text last published by a refresh.
+    const std::string& LastText() const { return lastText_; }
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Publish(std::uint64_t request);
+
+    LocalizedString string_;
+    Event<const std::string&> onUpdateString_;
+    std::string lastText_;
+    std::uint64_t request_ = 0;
+    EventSubscription localeSubscription_;
+};
+
+}  // namespace Kestrel::Engine
