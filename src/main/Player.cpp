@@ -8,12 +8,18 @@
 #include "app/ContentBoot.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/LifecycleComponents.h"
+#include "platform/comics/Registration.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/content/EngineSceneLoader.h"
 #include "platform/engine/injection/Context.h"
 #include "platform/engine/math/Random.h"
 #include "platform/engine/scenes/SceneManager.h"
+#include "platform/feedback/Registration.h"
+#include "platform/nav/engine/NavigationComponents.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/vcam/Registration.h"
+#include "world/Registration.h"
 
 #ifndef COBBLETON_VERSION
 #define COBBLETON_VERSION "0.0.0"
@@ -30,10 +36,16 @@ void Say(const std::string& line) {
     Debug::DefaultHandler()->LogFormat(LogType::Log, line);
 }
 
+// Every component class that scene and template files may name, once, before the first scene loads.
 void RegisterComponents() {
     RegisterContextComponents();
     Kestrel::RegisterLifecycleComponents();
     Kestrel::RegisterLoggingComponents();
+    Kestrel::VCam::RegisterComponents();
+    Kestrel::Comics::RegisterComponents();
+    Kestrel::Feedback::RegisterComponents();
+    Kestrel::Nav::RegisterNavigationComponents();
+    Cobbleton::Ecs::RegisterComponents();
 }
 
 }  // namespace
@@ -69,6 +81,7 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
         *loop_, RuntimeOptions{options_.contentDir, options_.dataDir, COBBLETON_VERSION}, events_.get());
     runtime_->GetApplication().TargetFrameRateChanged().Add(
         [this](int framesPerSecond) { driver_->SetTargetFrameRate(framesPerSecond); });
+    tweens_ = std::make_unique<Kestrel::Tween::TweenManager>(*loop_);
     contexts_ = std::make_unique<SceneContextRunner>(*runtime_);
     // Already logged; the application cannot run without its services.
     contexts_->ContextFailed().Add([this](Scene, std::exception_ptr) { contextFailed_ = true; });

@@ -14,6 +14,10 @@
 #include "platform/engine/injection/SceneContextRunner.h"
 #include "platform/engine/scenes/AsyncOperation.h"
 
+namespace Kestrel::Tween {
+class TweenManager;
+}
+
 namespace Cobbleton::Player {
 
 // The headless player: boots the content pack's first scene (ProjectSettings.json's "scenes"[0],
@@ -42,6 +46,9 @@ private:
     std::unique_ptr<Kestrel::Engine::PlatformEvents> events_;
     // After the loop and the events: it goes first, while they are still there.
     std::unique_ptr<Kestrel::Engine::Runtime> runtime_;
+    // After the runtime, before the contexts: services torn down with their containers may still
+    // kill their tweens.
+    std::unique_ptr<Kestrel::Tween::TweenManager> tweens_;
     // After the runtime: it goes first and tears down the containers while the scenes are still there.
     std::unique_ptr<Kestrel::Engine::SceneContextRunner> contexts_;
     std::shared_ptr<Kestrel::Engine::AsyncOperation> boot_;
