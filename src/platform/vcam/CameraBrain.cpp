@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/app/Runtime.h"
+#include "platform/engine/camera/Camera.h"
 #include "platform/vcam/CameraRegistry.h"
 #include "platform/vcam/PositionConstraint.h"
 
@@ -147,6 +148,9 @@ void CameraBrain::ManualUpdate(float deltaTime) {
     const CameraState state = Blended();
     GetTransform().SetPositionAndRotation(state.position, state.rotation);
     fieldOfView_ = state.fieldOfView;
+    if (auto* camera = GetComponent<Engine::Camera>()) {
+        camera->SetFieldOfView(state.fieldOfView);
+    }
 }
 
 void CameraBrain::Forget(const VirtualCamera& camera) {

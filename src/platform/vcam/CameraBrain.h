@@ -47,7 +47,7 @@ public:
     // Width over height of the camera's view.
     float Aspect() const { return aspect_; }
     void SetAspect(float aspect) { aspect_ = aspect; }
-    // The field of view the camera shows now.
+    // The field of view the camera shows now (also written to the engine camera of its object).
     float FieldOfView() const { return fieldOfView_; }
 
     VirtualCamera* ActiveVirtualCamera() const { return active_; }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Exceptions.h"
+#include "platform/engine/camera/Camera.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/vcam/PositionConstraint.h"
@@ -85,6 +86,13 @@ TEST_F(CameraBrainTest, HighestPriorityEnabledCameraIsLiveAndTiesGoToTheLastEnab
     EXPECT_EQ(brain.ActiveVirtualCamera(), &twin);
     EXPECT_EQ(activations,
               (std::vector<std::pair<VirtualCamera*, VirtualCamera*>>{{&high, nullptr}, {&twin, &high}}));
+}
+
+TEST_F(CameraBrainTest, TheEngineCameraOfTheBrainsObjectGetsTheFieldOfView) {
+    auto& engineCamera = cameraObject.AddComponent<Engine::Camera>();
+    Make("only").GetLens().fieldOfView = 35;
+    harness.RunFrame();
+    EXPECT_FLOAT_EQ(engineCamera.FieldOfView(), 35);
 }
 
 TEST_F(CameraBrainTest, SwitchingBlendsOverTheDefaultTime) {

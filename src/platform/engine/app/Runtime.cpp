@@ -10,10 +10,14 @@
 #include "platform/base/Exceptions.h"
 #include "platform/engine/animation/AnimationSystem.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/audio/AudioSystem.h"
+#include "platform/engine/camera/Camera.h"
+#include "platform/engine/camera/Screen.h"
 #include "platform/engine/localization/LocalizationSettings.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/Lifecycle.h"
 #include "platform/engine/objects/TagsAndLayers.h"
+#include "platform/engine/particles/ParticleSimulation.h"
 #include "platform/engine/physics/Physics2D.h"
 #include "platform/engine/physics/PhysicsScene.h"
 #include "platform/engine/rendering/GraphicsState.h"
@@ -57,6 +61,10 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
       graphics_(std::make_unique<GraphicsState>()),
       animation_(std::make_unique<AnimationSystem>()),
       localization_(std::make_unique<LocalizationSettings>(options_.contentDir, options_.systemLanguage)),
+      particles_(std::make_unique<ParticleSimulation>()),
+      audio_(std::make_unique<AudioSystem>()),
+      screen_(std::make_unique<ScreenState>()),
+      cameras_(std::make_unique<CameraRegistry>()),
       sceneManager_(std::make_unique<SceneManager>(*this)),
       objectModel_(std::make_shared<EngineObjectModel>(*this)),
       platformEvents_(platformEvents) {
@@ -77,9 +85,12 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
     lateUpdateSlot_ = loop_.Register(FrameSlot::ComponentLateUpdate, [this] {
         const Time& time = loop_.Time();
         animation_->Update(time.DeltaTime(), time.UnscaledDeltaTime());
+        particles_->Update(time.DeltaTime(), time.UnscaledDeltaTime());
+        audio_->Update(time.UnscaledDeltaTime());
         lifecycle_->RunLateUpdate();
     });
     destroySlot_ = loop_.Register(FrameSlot::DestroyObjects, [this] {
+        cameras_->TrackVelocities(loop_.Time().DeltaTime());
         lifecycle_->ProcessDestroyQueue();
         lifecycle_->FlushGraveyard();
     });
@@ -139,7 +150,7 @@ void Runtime::LoadProjectSettings(const std::filesystem::path& file) {
     }
     const SettingsContext context(source);
     const FieldValue root(&json, context, "");
-    root.ExpectOnly({"layers", "tags", "physics", "scenes", "quality", "localization"});
+    root.ExpectOnly({"layers", "tags", "physics", "scenes", "quality", "localization", "screen"});
     if (root.Has("layers")) {
         root["layers"].ForEachMember([&](std::string_view key, const FieldValue& name) {
             int layer = -1;
@@ -229,6 +240,28 @@ void Runtime::LoadProjectSettings(const std::filesystem::path& file) {
             localization_->Configure(std::move(locales), project);
         } catch (const ArgumentException& error) {
             localization.Fail(error.what());
+        }
+    }
+    if (root.Has("screen")) {
+        const FieldValue screen = root["screen"];
+        screen.ExpectOnly({"width", "height", "dpi", "orientation", "safeArea"});
+        const int width =
+            screen.Has("width") ? static_cast<int>(screen["width"].AsInt(1, 16384)) : screen_->Width();
+        const int height =
+            screen.Has("height") ? static_cast<int>(screen["height"].AsInt(1, 16384)) : screen_->Height();
+        screen_->SetResolution(width, height);
+        if (screen.Has("dpi")) {
+            screen_->SetDpi(screen["dpi"].AsFloat());
+        }
+        if (screen.Has("orientation")) {
+            ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+            screen["orientation"].Read(orientation);
+            screen_->SetOrientation(orientation);
+        }
+        if (screen.Has("safeArea")) {
+            Rect area;
+            screen["safeArea"].Read(area);
+            screen_->SetSafeArea(area);
         }
     }
     if (root.Has("scenes")) {

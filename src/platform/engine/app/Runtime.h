@@ -13,9 +13,13 @@ namespace Kestrel::Engine {
 class AnimationSystem;
 class ApplicationState;
 class AssetLibrary;
+class AudioSystem;
+class CameraRegistry;
 class EngineObjectModel;
 class GraphicsState;
 class LocalizationSettings;
+class ParticleSimulation;
+class ScreenState;
 class Lifecycle;
 class PhysicsScene;
 class PhysicsScene2D;
@@ -43,9 +47,10 @@ struct RuntimeOptions {
 //  - PlatformEvents: focus and pause reach the application and the components;
 //  - Physics (every fixed step): pending Starts, FixedUpdate, then the trigger callbacks;
 //  - ComponentUpdate: pending Starts, then Update;
-//  - ComponentLateUpdate: the animation update (animators, legacy animations), then pending Starts and
-//    LateUpdate;
-//  - DestroyObjects: objects destroyed this frame go away.
+//  - ComponentLateUpdate: the animation update (animators and legacy animations, then particle
+//    systems on scaled time, then audio sources on real frame time), then pending Starts and LateUpdate;
+//  - DestroyObjects: cameras note how far they moved (their velocity), then objects destroyed this
+//    frame go away.
 // The newest live runtime of the thread is Runtime::Current(), which the engine's static entry points
 // (GameObject::Create, Physics, Application, LayerMask) use.
 // Destroying the runtime unloads every scene (OnDisable and OnDestroy run) and frees everything.
@@ -77,6 +82,12 @@ public:
     AnimationSystem& GetAnimation() { return *animation_; }
     // Locales, the selected one, string tables.
     LocalizationSettings& GetLocalization() { return *localization_; }
+    ParticleSimulation& GetParticles() { return *particles_; }
+    // Audio sources, the listener, its volume and pause.
+    AudioSystem& GetAudio() { return *audio_; }
+    // The device's screen: size, safe area, orientation.
+    ScreenState& GetScreen() { return *screen_; }
+    CameraRegistry& GetCameras() { return *cameras_; }
     // For the dependency-injection container (Container::SetObjectModel).
     std::shared_ptr<EngineObjectModel> GetObjectModel() const { return objectModel_; }
 
@@ -100,6 +111,10 @@ private:
     std::unique_ptr<GraphicsState> graphics_;
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<LocalizationSettings> localization_;
+    std::unique_ptr<ParticleSimulation> particles_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<ScreenState> screen_;
+    std::unique_ptr<CameraRegistry> cameras_;
     std::unique_ptr<SceneManager> sceneManager_;
     std::shared_ptr<EngineObjectModel> objectModel_;
     PlatformEvents* platformEvents_ = nullptr;

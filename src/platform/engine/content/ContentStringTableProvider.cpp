@@ -4,6 +4,8 @@
 #include "platform/bytes/Bytes.h"
 #include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/animation/AnimatorController.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/audio/AudioMixer.h"
 #include "platform/engine/localization/StringTable.h"
 #include "platform/engine/rendering/Material.h"
 #include "platform/engine/rendering/Sprite.h"
@@ -90,6 +92,8 @@ void RegisterEngineAssetProviders(Content::AssetProviders& providers) {
     RegisterFile<Sprite>(providers, "Sprite");
     RegisterFile<AnimationClip>(providers, "AnimationClip");
     RegisterFile<RuntimeAnimatorController>(providers, "AnimatorController");
+    RegisterFile<AudioClip>(providers, "AudioClip");
+    RegisterFile<AudioMixer>(providers, "AudioMixer");
 }
 
 }  // namespace Kestrel::Engine

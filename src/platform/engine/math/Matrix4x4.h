@@ -28,6 +28,10 @@ struct Matrix4x4 {
     static Matrix4x4 Scale(Vector3 scale);
     // Translation * Rotation * Scale.
     static Matrix4x4 TRS(Vector3 translation, Quaternion rotation, Vector3 scale);
+    // The engine's projections (clip space -1..1 in every axis, looking down -z): a vertical field of
+    // view in degrees, and an orthographic box.
+    static Matrix4x4 Perspective(float fieldOfView, float aspect, float zNear, float zFar);
+    static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
 
     Vector4 GetColumn(int index) const;
     Vector4 GetRow(int index) const;

@@ -5,9 +5,12 @@
 #include "platform/base/Exceptions.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/animation/Animator.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/camera/Camera.h"
 #include "platform/engine/localization/LocalizeStringEvent.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/TypeName.h"
+#include "platform/engine/particles/ParticleSystem.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Collider2D.h"
 #include "platform/engine/rendering/Renderer.h"
@@ -35,6 +38,12 @@ ComponentRegistry::ComponentRegistry() {
     Register<Animator>("Animator");
     Register<Animation>("Animation");
     Register<LocalizeStringEvent>("LocalizeStringEvent");
+    Register<ParticleSystem>("ParticleSystem");
+    Register<ParticleSystemRenderer>("ParticleSystemRenderer");
+    Register<AudioSource>("AudioSource");
+    Register<AudioListener>("AudioListener");
+    Register<Camera>("Camera");
+    Register<UniversalAdditionalCameraData>("UniversalAdditionalCameraData");
 }
 
 const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
