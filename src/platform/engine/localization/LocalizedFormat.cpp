@@ -86,16 +86,17 @@ double AsNumber(const LocalizedArgument::Value& value, bool& ok) {
 }
 
 // Applies a format specifier; false when it does not apply to the value.
-bool Apply(const LocalizedArgument& argument, std::string_view spec, std::string& out) {
-    if (spec.empty()) {
+bool Apply(const LocalizedArgument& argument, std::string_view formatSpec, std::string& out) {
+    if (formatSpec.empty()) {
         out = argument.ToString();
         return true;
     }
-    const char kind = static_cast<char>(spec[0] & ~0x20);  // upper case
+    const char kind = static_cast<char>(formatSpec[0] & ~0x20);  // upper case
     int precision = -1;
-    if (spec.size() > 1) {
-        const auto [ptr, error] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), precision);
-        if (error != std::errc() || ptr != spec.data() + spec.size() || precision > 40) {
+    if (formatSpec.size() > 1) {
+        const auto [ptr, error] =
+            std::from_chars(formatSpec.data() + 1, formatSpec.data() + formatSpec.size(), precision);
+        if (error != std::errc() || ptr != formatSpec.data() + formatSpec.size() || precision > 40) {
             return false;
         }
     }
@@ -193,10 +194,10 @@ std::string FormatLocalized(std::string_view format, const std::vector<Localized
         const std::string_view written = format.substr(i, close - i + 1);
         i = close;
         std::string_view indexText = placeholder;
-        std::string_view spec;
+        std::string_view formatSpec;
         int alignment = 0;
         if (const auto colon = indexText.find(':'); colon != std::string_view::npos) {
-            spec = indexText.substr(colon + 1);
+            formatSpec = indexText.substr(colon + 1);
             indexText = indexText.substr(0, colon);
         }
         if (const auto comma = indexText.find(','); comma != std::string_view::npos) {
@@ -215,9 +216,9 @@ std::string FormatLocalized(std::string_view format, const std::vector<Localized
             continue;
         }
         std::string text;
-        if (!Apply(arguments[index], spec, text)) {
+        if (!Apply(arguments[index], formatSpec, text)) {
             if (problem != nullptr) {
-                *problem = fmt::format("\"{}\": the format \"{}\" does not apply to {}", written, spec,
+                *problem = fmt::format("\"{}\": the format \"{}\" does not apply to {}", written, formatSpec,
                                        arguments[index].ToString());
             }
             result.append(written);
