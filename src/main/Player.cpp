@@ -4,12 +4,22 @@
 
 #include <fmt/format.h>
 
+#include "analytics/logging/LoggingComponents.h"
 #include "app/ContentBoot.h"
+#include "core/lifecycle/IAppReloader.h"
+#include "core/lifecycle/LifecycleComponents.h"
+#include "platform/comics/Registration.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/content/EngineSceneLoader.h"
+#include "platform/engine/injection/Context.h"
 #include "platform/engine/math/Random.h"
 #include "platform/engine/scenes/SceneManager.h"
+#include "platform/feedback/Registration.h"
+#include "platform/nav/engine/NavigationComponents.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/vcam/Registration.h"
+#include "world/Registration.h"
 
 #ifndef COBBLETON_VERSION
 #define COBBLETON_VERSION "0.0.0"
@@ -18,6 +28,27 @@
 namespace Cobbleton::Player {
 
 using namespace Kestrel::Engine;
+
+namespace {
+
+// The player's own lines go straight to the console: the client logger drops plain engine messages.
+void Say(const std::string& line) {
+    Debug::DefaultHandler()->LogFormat(LogType::Log, line);
+}
+
+// Every component class that scene and template files may name, once, before the first scene loads.
+void RegisterComponents() {
+    RegisterContextComponents();
+    Kestrel::RegisterLifecycleComponents();
+    Kestrel::RegisterLoggingComponents();
+    Kestrel::VCam::RegisterComponents();
+    Kestrel::Comics::RegisterComponents();
+    Kestrel::Feedback::RegisterComponents();
+    Kestrel::Nav::RegisterNavigationComponents();
+    Cobbleton::Ecs::RegisterComponents();
+}
+
+}  // namespace
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
@@ -45,11 +76,21 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     }
     std::filesystem::create_directories(options_.dataDir);
     Random::InitState(static_cast<std::int32_t>(options_.seed));
+    RegisterComponents();
     runtime_ = std::make_unique<Runtime>(
         *loop_, RuntimeOptions{options_.contentDir, options_.dataDir, COBBLETON_VERSION}, events_.get());
     runtime_->GetApplication().TargetFrameRateChanged().Add(
         [this](int framesPerSecond) { driver_->SetTargetFrameRate(framesPerSecond); });
+    tweens_ = std::make_unique<Kestrel::Tween::TweenManager>(*loop_);
+    contexts_ = std::make_unique<SceneContextRunner>(*runtime_);
+    // Already logged; the application cannot run without its services.
+    contexts_->ContextFailed().Add([this](Scene, std::exception_ptr) { contextFailed_ = true; });
     auto& scenes = runtime_->GetSceneManager();
+    scenes.SceneLoaded().Add([](Scene scene, LoadSceneMode mode) {
+        if (mode == LoadSceneMode::Single) {
+            Say(fmt::format("cobbleton: scene \"{}\" loaded", scene.Name()));
+        }
+    });
     boot_ = scenes.SceneCountInBuildSettings() > 0 ? scenes.LoadScene(0) : scenes.LoadScene("Boot");
     // The pack is read where it lies; bundles fetched from a content server would be cached here.
     content_ = std::make_shared<Kestrel::Content::ContentSystem>(
@@ -65,13 +106,26 @@ void Player::OnPlatformEvent(const PlatformEvent& event) {
             using T = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<T, QuitEvent>) {
                 quitRequested_ = true;
-            } else if constexpr (std::is_same_v<T, FocusEvent>) {
-                Debug::Log(e.hasFocus ? "focus gained" : "focus lost");
-            } else if constexpr (std::is_same_v<T, PauseEvent>) {
-                Debug::Log(e.paused ? "paused" : "resumed");
+            } else if constexpr (std::is_same_v<T, ReloadEvent>) {
+                Reload();
             }
         },
         event);
+}
+
+void Player::Reload() {
+    auto& scenes = runtime_->GetSceneManager();
+    const Scene boot = scenes.GetSceneAt(0);
+    // As a developer command would: through the boot scene's reloader, under its lock.
+    if (auto container = contexts_->ContainerOf(boot)) {
+        if (auto reloader = container->TryResolve<Kestrel::IAppReloader>()) {
+            Say("cobbleton: reloading");
+            reloader->Reload();
+            return;
+        }
+    }
+    Say("cobbleton: reloading (no reloader bound)");
+    scenes.LoadScene(boot.Name());
 }
 
 bool Player::LimitReached() const {
@@ -83,8 +137,8 @@ bool Player::LimitReached() const {
 }
 
 int Player::Run(const std::atomic<bool>& stopRequested) {
-    Debug::Log(fmt::format("cobbleton: content \"{}\", data \"{}\", seed {}", options_.contentDir.string(),
-                           options_.dataDir.string(), options_.seed));
+    Say(fmt::format("cobbleton: content \"{}\", data \"{}\", seed {}", options_.contentDir.string(),
+                    options_.dataDir.string(), options_.seed));
     auto& application = runtime_->GetApplication();
     auto content = App::BootContentAsync(content_, *runtime_, {});
     bool contentReported = false;
@@ -99,25 +153,24 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
             script_->QueueDue(loop_->Time().RealtimeSinceStartup(), *events_);
         }
         driver_->RunFrame();
+        if (contextFailed_ || (boot_ && boot_->IsDone() && boot_->Failed())) {
+            // Logged by the scene manager or the context runner already.
+            return 1;
+        }
         if (!contentReported && content.IsCompleted()) {
             contentReported = true;
             if (content.IsCompletedSuccessfully()) {
-                Debug::Log("cobbleton: content ready");
+                Say("cobbleton: content ready");
             } else {
                 Debug::LogException(content.Exception());
             }
         }
         if (boot_ && boot_->IsDone()) {
-            if (boot_->Failed()) {
-                // Logged by the scene manager already.
-                return 1;
-            }
-            Debug::Log(fmt::format("cobbleton: scene \"{}\" loaded", boot_->GetScene().Name()));
             boot_.reset();
         }
     }
     application.NotifyQuitting();
-    Debug::Log(fmt::format("cobbleton: stopped after {} frames", loop_->Time().FrameCount()));
+    Say(fmt::format("cobbleton: stopped after {} frames", loop_->Time().FrameCount()));
     return application.IsQuitRequested() ? application.ExitCode() : 0;
 }
 

@@ -11,13 +11,21 @@
 #include "platform/engine/InputScript.h"
 #include "platform/engine/PlatformEvents.h"
 #include "platform/engine/app/Runtime.h"
+#include "platform/engine/injection/SceneContextRunner.h"
 #include "platform/engine/scenes/AsyncOperation.h"
+
+namespace Kestrel::Tween {
+class TweenManager;
+}
 
 namespace Cobbleton::Player {
 
 // The headless player: boots the content pack's first scene (ProjectSettings.json's "scenes"[0],
-// else "Boot"), runs the frame loop, feeds it the script's platform events and stops when the script
-// ends, the application quits, a limit is reached or a stop is requested (SIGINT, SIGTERM).
+// else "Boot") with the containers of its contexts, runs the frame loop, feeds it the script's
+// platform events and stops when the script ends, the application quits, a limit is reached, a
+// stop is requested (SIGINT, SIGTERM) or a scene's context fails (exit code 1). A scripted reload
+// goes through the boot scene's IAppReloader: every scene and container is torn down and the boot
+// scene boots again.
 class Player {
 public:
     explicit Player(PlayerOptions options);
@@ -28,6 +36,7 @@ public:
 
 private:
     void OnPlatformEvent(const Kestrel::Engine::PlatformEvent& event);
+    void Reload();
     bool LimitReached() const;
 
     PlayerOptions options_;
@@ -37,10 +46,16 @@ private:
     std::unique_ptr<Kestrel::Engine::PlatformEvents> events_;
     // After the loop and the events: it goes first, while they are still there.
     std::unique_ptr<Kestrel::Engine::Runtime> runtime_;
+    // After the runtime, before the contexts: services torn down with their containers may still
+    // kill their tweens.
+    std::unique_ptr<Kestrel::Tween::TweenManager> tweens_;
+    // After the runtime: it goes first and tears down the containers while the scenes are still there.
+    std::unique_ptr<Kestrel::Engine::SceneContextRunner> contexts_;
     std::shared_ptr<Kestrel::Engine::AsyncOperation> boot_;
     std::optional<Kestrel::Engine::InputScript> script_;
     std::shared_ptr<Kestrel::Content::ContentSystem> content_;
     bool quitRequested_ = false;
+    bool contextFailed_ = false;
 };
 
 }  // namespace Cobbleton::Player

@@ -26,8 +26,11 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 JsonSerializeHandler::JsonSerializeHandler(std::shared_ptr<IMessageHandler> wrapped,
-                                           std::shared_ptr<IJsonConverter> jsonConverter)
-    : wrapped_(std::move(wrapped)), jsonConverter_(std::move(jsonConverter)) {
+                                           std::shared_ptr<IJsonConverter> jsonConverter,
+                                           std::shared_ptr<LogHandler::Options> options)
+    : wrapped_(std::move(wrapped)),
+      jsonConverter_(std::move(jsonConverter)),
+      showsAnswers_(!options || options->detail == LogHandler::Detail::Full) {
     if (!wrapped_ || !jsonConverter_) {
         throw ArgumentNullException(
             "JsonSerializeHandler: a wrapped handler and a JSON converter are needed");
@@ -57,9 +60,13 @@ Task<AnyResponse> JsonSerializeHandler::SendCoreAsync(RequestContextPtr ctx, Res
             co_return AnyResponse(answer, std::move(value));
         } catch (const Json::JsonException& error) {
             std::string warning = "Не удалось десериализовать ответ в виде JSON. ";
-            warning += textValue;
+            if (showsAnswers_) {
+                warning += textValue;
+            }
             warning += ". \n Ошибка: ";
-            warning += error.what();
+            if (showsAnswers_) {
+                warning += error.what();
+            }
             Engine::Debug::LogWarning(warning);
         }
     }

@@ -6,6 +6,7 @@
 #include "core/addressables/AddressableLogger.h"
 #include "core/addressables/AssetCheckRequest.h"
 #include "platform/di/Container.h"
+#include "platform/engine/localization/LocalizationSettings.h"
 
 namespace Kestrel::AddressableAssets {
 
@@ -15,6 +16,13 @@ AddressableInstaller::AddressableInstaller(std::shared_ptr<Settings::Addressable
 void AddressableInstaller::InstallBindings(Di::Container& c) {
     c.Bind<Settings::AddressableSettings>().FromInstance(settings).AsSingle();
     c.Bind<Client::AddressableExceptionInterpreter>().AsSingle();
+    // The running engine's own localization, reached when first asked for; the container never owns it.
+    c.Bind<Engine::LocalizationSettings>()
+        .FromMethod([] {
+            return std::shared_ptr<Engine::LocalizationSettings>(std::shared_ptr<void>(),
+                                                                 &Engine::LocalizationSettings::Instance());
+        })
+        .AsSingle();
     BindRequestFactories(c);
     // The download statistics need a sink; none would leave every download unresolvable.
     c.Bind<Logging::IAddressableLogger>().To<Logging::AddressableLogger>().AsSingle();

@@ -7,9 +7,9 @@
 
 namespace Kestrel::AddressableAssets {
 
-// The addressable layer: its settings, the failure interpreter, the request factories, the
-// statistics sink, and a sub-container holding the client, the initializer and the downloader,
-// which the container exposes. The content system itself (Content::IContentSystem) is bound by the
+// The addressable layer: its settings, the failure interpreter, the engine's localization settings,
+// the request factories, the statistics sink, and a sub-container holding the client, the
+// initializer and the downloader, which the container exposes. The content system itself (Content::IContentSystem) is bound by the
 // boot, and the statistics sink writes to the client logger (Kestrel::IClientLogger).
 class AddressableInstaller final : public Di::Installer {
 public:

@@ -289,9 +289,11 @@ const CatalogBundle* ContentCatalog::FindBundle(std::string_view name) const {
 }
 
 const CatalogFile* ContentCatalog::FindFile(const CatalogBundle& bundle, std::string_view path) const {
-    const auto it = std::find_if(bundle.files.begin(), bundle.files.end(),
-                                 [&](const auto& file) { return file.path == path; });
-    return it == bundle.files.end() ? nullptr : &*it;
+    // Files are kept sorted by path (the parse refuses any other order, the tool sorts them), so a
+    // catalog with thousands of files per bundle still parses in n log n.
+    const auto it = std::lower_bound(bundle.files.begin(), bundle.files.end(), path,
+                                     [](const CatalogFile& file, std::string_view p) { return file.path < p; });
+    return it == bundle.files.end() || it->path != path ? nullptr : &*it;
 }
 
 namespace {

@@ -30,7 +30,7 @@ struct CatalogBundle {
     std::vector<std::string> dependencies;  // names of bundles this one needs
     std::int64_t size = 0;
     std::string hash;
-    std::vector<CatalogFile> files;
+    std::vector<CatalogFile> files;  // sorted by path
 };
 
 // An addressable asset: a key, a type that names its provider, the bundle and file it is read from,

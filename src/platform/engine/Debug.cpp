@@ -10,7 +10,7 @@ namespace Kestrel::Engine {
 
 namespace {
 
-std::shared_ptr<ILogHandler>& CurrentHandler() {
+std::shared_ptr<ILogHandler>& HandlerSlot() {
     static std::shared_ptr<ILogHandler> handler = Debug::DefaultHandler();
     return handler;
 }
@@ -82,12 +82,16 @@ void Debug::LogException(const std::exception& exception) {
 }
 
 ILogHandler& Debug::Handler() {
-    return *CurrentHandler();
+    return *HandlerSlot();
+}
+
+std::shared_ptr<ILogHandler> Debug::CurrentHandler() {
+    return HandlerSlot();
 }
 
 std::shared_ptr<ILogHandler> Debug::SetHandler(std::shared_ptr<ILogHandler> handler) {
-    auto previous = CurrentHandler();
-    CurrentHandler() = handler ? std::move(handler) : DefaultHandler();
+    auto previous = HandlerSlot();
+    HandlerSlot() = handler ? std::move(handler) : DefaultHandler();
     return previous;
 }
 

@@ -39,6 +39,8 @@ public:
     static void LogException(const std::exception& exception);
 
     static ILogHandler& Handler();
+    // The current handler, for a wrapper that passes entries on to it.
+    static std::shared_ptr<ILogHandler> CurrentHandler();
     // The previous handler is returned so that a wrapper can pass entries on to it.
     // An empty pointer restores the default handler.
     static std::shared_ptr<ILogHandler> SetHandler(std::shared_ptr<ILogHandler> handler);

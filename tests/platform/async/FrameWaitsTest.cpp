@@ -42,7 +42,8 @@ Task<Stamp> WaitFrom(FramePoint from, Wait wait, FramePoint target) {
             co_await Delay(0, DelayType::DeltaTime, {}, target);
             break;
         case Wait::WaitUntilTrue:
-            co_await WaitUntil([] { return true; }, {}, target);
+            const auto predicate = [] { return true; };
+            co_await WaitUntil(predicate, {}, target);
             break;
     }
     co_return Now(FrameLoop::Current());
@@ -125,7 +126,8 @@ TEST(FrameWaitTest, WaitsAtOnePointResumeInTheOrderTheyWereQueued) {
     std::vector<int> order;
     auto body = [](std::vector<int>* out, int id, bool poll) -> Task<> {
         if (poll) {
-            co_await WaitUntil([] { return true; });
+            const auto predicate = [] { return true; };
+            co_await WaitUntil(predicate);
         } else {
             co_await Yield();
         }
@@ -307,11 +309,13 @@ Task<bool> Suppressed(int kind, CancellationToken token, CompletionSource<>* nev
             co_return canceled;
         }
         case 6: {
-            const bool canceled = co_await WaitUntil([] { return false; }, token).SuppressCancellation();
+            const auto predicate = [] { return false; };
+            const bool canceled = co_await WaitUntil(predicate, token).SuppressCancellation();
             co_return canceled;
         }
         case 7: {
-            const bool canceled = co_await WaitWhile([] { return true; }, token).SuppressCancellation();
+            const auto predicate = [] { return true; };
+            const bool canceled = co_await WaitWhile(predicate, token).SuppressCancellation();
             co_return canceled;
         }
         default: {
@@ -346,12 +350,16 @@ Task<> Throwing(int kind, CancellationToken token, CompletionSource<>* never) {
         case 5:
             co_await Delay(100000, DelayType::UnscaledDeltaTime, token);
             break;
-        case 6:
-            co_await WaitUntil([] { return false; }, token);
+        case 6: {
+            const auto predicate = [] { return false; };
+            co_await WaitUntil(predicate, token);
             break;
-        case 7:
-            co_await WaitWhile([] { return true; }, token);
+        }
+        case 7: {
+            const auto predicate = [] { return true; };
+            co_await WaitWhile(predicate, token);
             break;
+        }
         default: {
             auto pending = never->Task();
             co_await pending.WithCancellation(token);

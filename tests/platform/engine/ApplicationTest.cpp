@@ -155,17 +155,5 @@ TEST(ProjectSettingsTest, TheContentPacksSettingsConfigureTheRuntime) {
     }
 }
 
-TEST(ProjectSettingsTest, TheBundledPackBootsItsFirstScene) {
-    Kestrel::Testing::EngineHarness engine(RuntimeOptions{COBBLETON_ASSETS_DIR});
-    auto& scenes = engine.runtime.GetSceneManager();
-    ASSERT_GE(scenes.SceneCountInBuildSettings(), 1);
-    auto boot = scenes.LoadScene(0);
-    engine.RunFrame();
-    ASSERT_TRUE(boot->IsDone());
-    ASSERT_FALSE(boot->Failed());
-    EXPECT_EQ(scenes.GetActiveScene().Name(), scenes.BuildScenes().front());
-    EXPECT_EQ(scenes.GetActiveScene().BuildIndex(), 0);
-}
-
 }  // namespace
 }  // namespace Kestrel::Engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -10,22 +11,24 @@ namespace Kestrel::Engine {
 
 namespace {
 
-std::string Grouped(const std::string& digits) {
+std::string Grouped(std::string digits) {
     // digits: an optional '-', whole digits, then an optional fraction.
     const std::size_t start = !digits.empty() && digits[0] == '-' ? 1 : 0;
     std::size_t end = digits.find('.');
     if (end == std::string::npos) {
         end = digits.size();
     }
-    std::string result(digits, 0, start);
-    for (std::size_t i = start; i < end; ++i) {
-        if (i > start && (end - i) % 3 == 0) {
-            result.push_back(',');
+    // Built front to back: inserting into the string trips g++ 12's -Wrestrict at -O3.
+    std::string grouped(digits, 0, start);
+    grouped.reserve(digits.size() + (end - start) / 3);
+    for (std::size_t at = start; at < end; ++at) {
+        if (at > start && (end - at) % 3 == 0) {
+            grouped.push_back(',');
         }
-        result.push_back(digits[i]);
+        grouped.push_back(digits[at]);
     }
-    result.append(digits, end, std::string::npos);
-    return result;
+    grouped.append(digits, end, std::string::npos);
+    return grouped;
 }
 
 // Fixed-point text with `decimals` digits, rounded half away from zero on the number's first 15
@@ -64,10 +67,7 @@ std::string FormatFixed(double value, int decimals) {
         }
     }
     const bool zero = text.find_first_not_of("0.") == std::string::npos;
-    if (value < 0 && !zero) {
-        text.insert(text.begin(), '-');
-    }
-    return text;
+    return value < 0 && !zero ? "-" + text : text;
 }
 
 double AsNumber(const LocalizedArgument::Value& value, bool& ok) {
@@ -86,16 +86,17 @@ double AsNumber(const LocalizedArgument::Value& value, bool& ok) {
 }
 
 // Applies a format specifier; false when it does not apply to the value.
-bool Apply(const LocalizedArgument& argument, std::string_view spec, std::string& out) {
-    if (spec.empty()) {
+bool Apply(const LocalizedArgument& argument, std::string_view formatSpec, std::string& out) {
+    if (formatSpec.empty()) {
         out = argument.ToString();
         return true;
     }
-    const char kind = static_cast<char>(spec[0] & ~0x20);  // upper case
+    const char kind = static_cast<char>(formatSpec[0] & ~0x20);  // upper case
     int precision = -1;
-    if (spec.size() > 1) {
-        const auto [ptr, error] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), precision);
-        if (error != std::errc() || ptr != spec.data() + spec.size() || precision > 40) {
+    if (formatSpec.size() > 1) {
+        const auto [ptr, error] =
+            std::from_chars(formatSpec.data() + 1, formatSpec.data() + formatSpec.size(), precision);
+        if (error != std::errc() || ptr != formatSpec.data() + formatSpec.size() || precision > 40) {
             return false;
         }
     }
@@ -110,7 +111,10 @@ bool Apply(const LocalizedArgument& argument, std::string_view spec, std::string
             if (whole == nullptr) {
                 return false;
             }
-            const std::string digits = std::to_string(*whole < 0 ? -*whole : *whole);
+            // The magnitude as unsigned, so that the most negative value does not overflow.
+            const auto magnitude =
+                *whole < 0 ? 0 - static_cast<std::uint64_t>(*whole) : static_cast<std::uint64_t>(*whole);
+            const std::string digits = std::to_string(magnitude);
             const std::size_t width = precision < 0 ? 0 : static_cast<std::size_t>(precision);
             out.clear();
             if (*whole < 0) {
@@ -190,10 +194,10 @@ std::string FormatLocalized(std::string_view format, const std::vector<Localized
         const std::string_view written = format.substr(i, close - i + 1);
         i = close;
         std::string_view indexText = placeholder;
-        std::string_view spec;
+        std::string_view formatSpec;
         int alignment = 0;
         if (const auto colon = indexText.find(':'); colon != std::string_view::npos) {
-            spec = indexText.substr(colon + 1);
+            formatSpec = indexText.substr(colon + 1);
             indexText = indexText.substr(0, colon);
         }
         if (const auto comma = indexText.find(','); comma != std::string_view::npos) {
@@ -212,9 +216,9 @@ std::string FormatLocalized(std::string_view format, const std::vector<Localized
             continue;
         }
         std::string text;
-        if (!Apply(arguments[index], spec, text)) {
+        if (!Apply(arguments[index], formatSpec, text)) {
             if (problem != nullptr) {
-                *problem = fmt::format("\"{}\": the format \"{}\" does not apply to {}", written, spec,
+                *problem = fmt::format("\"{}\": the format \"{}\" does not apply to {}", written, formatSpec,
                                        arguments[index].ToString());
             }
             result.append(written);
@@ -223,11 +227,7 @@ std::string FormatLocalized(std::string_view format, const std::vector<Localized
         const std::size_t width = static_cast<std::size_t>(alignment < 0 ? -alignment : alignment);
         if (text.size() < width) {
             const std::string pad(width - text.size(), ' ');
-            if (alignment < 0) {
-                text.append(pad);
-            } else {
-                text.insert(0, pad);
-            }
+            text = alignment < 0 ? text + pad : pad + text;
         }
         result += text;
     }

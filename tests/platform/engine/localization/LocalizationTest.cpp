@@ -3,6 +3,8 @@
 #include <vector>
 
 #include <gmock/gmock.h>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "platform/base/Exceptions.h"
@@ -43,6 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"{0:F0}|{1:F0}", {2.5f, -0.4}, "3|0"}, FormatCase{"{0:F1}", {0.15}, "0.2"},
                       FormatCase{"{0:F2}", {9.999}, "10.00"}, FormatCase{"#{0:D3}", {7}, "#007"},
                       FormatCase{"{0:D2}", {-5}, "-05"}, FormatCase{"{0:N0}", {1234567}, "1,234,567"},
+                      FormatCase{"{0:N2}", {-1234.5}, "-1,234.50"}, FormatCase{"{0:N0}", {123}, "123"},
+                      FormatCase{"{0:D}", {std::numeric_limits<std::int64_t>::min()}, "-9223372036854775808"},
                       FormatCase{"{0,4}|{1,-3}|", {7, "a"}, "   7|a  |"},
                       FormatCase{"{{0}} {0}", {true}, "{0} True"}, FormatCase{"{0} {1}", {1.5f}, "1.5 {1}"},
                       FormatCase{"{0:D2}", {"text"}, "{0:D2}"}, FormatCase{"{0}", {0.1}, "0.1"}));

@@ -1,0 +1,112 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "analytics/logging/LoggingComponents.h"
+#include "core/lifecycle/AppLifecycleDispatcher.h"
+#include "core/lifecycle/IAppReloader.h"
+#include "core/lifecycle/IFocusService.h"
+#include "core/lifecycle/LifecycleComponents.h"
+#include "core/logging/IClientLogger.h"
+#include "platform/engine/LogCapture.h"
+#include "platform/engine/TempFolder.h"
+#include "platform/engine/injection/Context.h"
+#include "platform/engine/injection/SceneContextRunner.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/scenes/SceneManager.h"
+#include "support/EngineHarness.h"
+
+namespace Kestrel {
+namespace {
+
+using ::testing::ElementsAre;
+using namespace Engine;
+
+// The bundled content pack as the player runs it: the same components, the context runner.
+struct BundledPackTest : ::testing::Test {
+    BundledPackTest() {
+        RegisterContextComponents();
+        RegisterLifecycleComponents();
+        RegisterLoggingComponents();
+    }
+
+    SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }
+    std::shared_ptr<Di::Container> BootContainer() { return runner.ContainerOf(Scenes().GetSceneAt(0)); }
+    void LoseFocus() {
+        engine.events.Enqueue(FocusEvent{false});
+        engine.events.Enqueue(PauseEvent{true});
+        engine.RunFrame();
+    }
+
+    Engine::Testing::LogCapture console;
+    Engine::Testing::TempFolder data;
+    Kestrel::Testing::EngineHarness engine{RuntimeOptions{COBBLETON_ASSETS_DIR, data.Path()}};
+    SceneContextRunner runner{engine.runtime};
+};
+
+TEST_F(BundledPackTest, ItBootsItsFirstSceneWithTheLifecycleServicesAndTheClientLogger) {
+    ASSERT_GE(Scenes().SceneCountInBuildSettings(), 1);
+    auto boot = Scenes().LoadScene(0);
+    engine.RunFrame();
+    ASSERT_TRUE(boot->IsDone());
+    ASSERT_FALSE(boot->Failed());
+    EXPECT_EQ(Scenes().GetActiveScene().Name(), Scenes().BuildScenes().front());
+    EXPECT_EQ(Scenes().GetActiveScene().BuildIndex(), 0);
+
+    ASSERT_NE(BootContainer(), nullptr);
+    EXPECT_NE(BootContainer()->TryResolve<IFocusService>(), nullptr);
+    LoseFocus();
+    Debug::Log("a plain engine message");
+    Debug::LogWarning("an engine warning");
+    EXPECT_THAT(console.Lines(), ElementsAre("Log: [LOG] lostFocus", "Warning: an engine warning"));
+}
+
+TEST_F(BundledPackTest, NothingOfABootOutlivesItsReload) {
+    Scenes().LoadScene(0);
+    engine.RunFrame();
+    struct Boot {
+        std::weak_ptr<Di::Container> container;
+        std::weak_ptr<IFocusService> focus;
+        std::weak_ptr<IClientLogger> logger;
+        Ref<AppLifecycleDispatcher> dispatcher;
+        int scene;
+    };
+    std::vector<Boot> boots;
+    for (int reload = 0; reload < 2; ++reload) {
+        auto container = BootContainer();
+        ASSERT_NE(container, nullptr);
+        auto dispatcher = container->Resolve<AppLifecycleDispatcher>();
+        boots.push_back(Boot{container, container->Resolve<IFocusService>(),
+                             container->Resolve<IClientLogger>(),
+                             Ref<AppLifecycleDispatcher>(dispatcher.get()), Scenes().GetSceneAt(0).Handle()});
+        container->Resolve<IAppReloader>()->Reload();
+        dispatcher.reset();
+        container.reset();
+        engine.RunFrames(3);
+    }
+    ASSERT_EQ(Scenes().SceneCount(), 1);
+    for (const Boot& boot : boots) {
+        EXPECT_TRUE(boot.container.expired());
+        EXPECT_TRUE(boot.focus.expired());
+        EXPECT_TRUE(boot.logger.expired());
+        EXPECT_TRUE(boot.dispatcher.IsDestroyed());
+        EXPECT_NE(Scenes().GetSceneAt(0).Handle(), boot.scene);
+    }
+    // One boot's services answer, once each.
+    LoseFocus();
+    Debug::LogError("an engine error");
+    EXPECT_THAT(console.Lines(), ElementsAre("Log: [LOG] lostFocus", "Error: an engine error"));
+    std::vector<GameObject*> dispatchers;
+    for (GameObject* root : Scenes().GetSceneAt(0).GetRootGameObjects()) {
+        if (root->GetComponent<AppLifecycleDispatcher>() != nullptr) {
+            dispatchers.push_back(root);
+        }
+    }
+    EXPECT_EQ(dispatchers.size(), 1u);
+}
+
+}  // namespace
+}  // namespace Kestrel
