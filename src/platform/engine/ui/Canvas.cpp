@@ -118,18 +118,25 @@ void Canvas::PlaceRoot() {
         rect.SetPivot({0.5f, 0.5f});
         rect.SetSizeDelta(size);
     }
+    // Set only what changed: a transform that is set is marked changed, with everything below it.
+    const auto place = [&transform](Vector3 position, Quaternion rotation, float scale) {
+        if (transform.Position() != position || transform.Rotation() != rotation) {
+            transform.SetPositionAndRotation(position, rotation);
+        }
+        const Vector3 scales{scale, scale, scale};
+        if (transform.LossyScale() != scales) {
+            transform.SetLocalScale(scales);
+        }
+    };
     if (camera == nullptr) {
-        transform.SetPositionAndRotation({width / 2, height / 2, 0}, Quaternion::Identity());
-        transform.SetLocalScale({scaleFactor_, scaleFactor_, scaleFactor_});
+        place({width / 2, height / 2, 0}, Quaternion::Identity(), scaleFactor_);
         return;
     }
     const auto& view = camera->GetTransform();
     const float worldHeight =
         camera->Orthographic() ? camera->OrthographicSize() * 2
                                : 2 * planeDistance_ * std::tan(camera->FieldOfView() * Mathf::Deg2Rad * 0.5f);
-    const float scale = worldHeight / size.y;
-    transform.SetPositionAndRotation(view.Position() + view.Forward() * planeDistance_, view.Rotation());
-    transform.SetLocalScale({scale, scale, scale});
+    place(view.Position() + view.Forward() * planeDistance_, view.Rotation(), worldHeight / size.y);
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -49,6 +49,39 @@ int GraphicRaycaster::RenderOrderPriority() const {
     return BaseRaycaster::RenderOrderPriority();
 }
 
+namespace {
+
+// Whether `a` is drawn before `b`: earlier in the hierarchy's order, a parent before its children.
+bool DrawnBefore(const Transform& a, const Transform& b) {
+    constexpr int MaxDepth = 64;
+    std::array<const Transform*, MaxDepth> chainA{};
+    std::array<const Transform*, MaxDepth> chainB{};
+    int na = 0;
+    int nb = 0;
+    for (const Transform* at = &a; at != nullptr && na < MaxDepth; at = at->Parent()) {
+        chainA[static_cast<std::size_t>(na++)] = at;
+    }
+    for (const Transform* at = &b; at != nullptr && nb < MaxDepth; at = at->Parent()) {
+        chainB[static_cast<std::size_t>(nb++)] = at;
+    }
+    // From the roots down to where the chains part.
+    int i = na - 1;
+    int j = nb - 1;
+    while (i >= 0 && j >= 0 && chainA[static_cast<std::size_t>(i)] == chainB[static_cast<std::size_t>(j)]) {
+        --i;
+        --j;
+    }
+    if (i < 0) {
+        return j >= 0;  // a is b's ancestor (or b itself)
+    }
+    if (j < 0) {
+        return false;
+    }
+    return chainA[static_cast<std::size_t>(i)]->GetSiblingIndex() < chainB[static_cast<std::size_t>(j)]->GetSiblingIndex();
+}
+
+}  // namespace
+
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
     auto* canvas = GetComponent<Canvas>();
     if (canvas == nullptr || !canvas->IsActiveAndEnabled()) {
@@ -56,47 +89,50 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     }
     Camera* camera = EventCamera();
     const Vector3 forward = camera != nullptr ? camera->GetTransform().Forward() : Vector3::Forward();
-    const Ray ray = camera != nullptr
-                        ? camera->ScreenPointToRay({eventData.position.x, eventData.position.y, 0})
-                        : Ray({eventData.position.x, eventData.position.y, -100}, Vector3::Forward());
-    GetComponentsInChildren<Graphic>(graphics_, false);
+    const Ray ray = camera != nullptr ? camera->ScreenPointToRay({eventData.position.x, eventData.position.y, 0})
+                                      : Ray({eventData.position.x, eventData.position.y, -100}, Vector3::Forward());
+    const Transform& root = GetTransform();
     found_.clear();
-    for (std::size_t depth = 0; depth < graphics_.size(); ++depth) {
-        Graphic* graphic = graphics_[depth];
-        if (!graphic->Raycast(eventData.position, camera)) {
-            continue;
+    graphics_.clear();
+    OwnerRuntime().GetUi().Graphics().ForEach([&](Graphic& graphic) {
+        if (!graphic.GetTransform().IsChildOf(root) || !graphic.Raycast(eventData.position, camera)) {
+            return;
         }
-        const Vector3 normal = graphic->GetTransform().Forward();
+        const Vector3 normal = graphic.GetTransform().Forward();
         if (ignoreReversed_ && Vector3::Dot(forward, normal) <= 0) {
-            continue;
+            return;
         }
         float distance = 0;
         if (camera != nullptr) {
             const float along = Vector3::Dot(normal, ray.direction);
-            distance = std::fabs(along) > 1e-6f
-                           ? Vector3::Dot(normal, graphic->GetTransform().Position() - ray.origin) / along
-                           : 0;
+            distance = std::fabs(along) > 1e-6f ? Vector3::Dot(normal, graphic.GetTransform().Position() - ray.origin) / along : 0;
             if (distance < 0) {
-                continue;
+                return;
             }
         }
         RaycastResult hit;
-        hit.gameObject = &graphic->GetGameObject();
+        hit.gameObject = &graphic.GetGameObject();
         hit.module = this;
         hit.distance = distance;
-        hit.depth = static_cast<int>(depth);
-        Canvas* owner = graphic->GetCanvas();
+        Canvas* owner = graphic.GetCanvas();
         hit.sortingOrder = owner != nullptr ? owner->EffectiveSortingOrder() : 0;
         hit.screenPosition = eventData.position;
         hit.worldPosition = ray.GetPoint(distance);
         hit.worldNormal = -normal;
         found_.push_back(hit);
+        graphics_.push_back(&graphic);
+    });
+    // Topmost first: the order the canvas draws them in, reversed. Depth is that place among the hits.
+    for (std::size_t i = 1; i < found_.size(); ++i) {
+        for (std::size_t k = i; k > 0 && DrawnBefore(graphics_[k - 1]->GetTransform(), graphics_[k]->GetTransform()); --k) {
+            std::swap(found_[k - 1], found_[k]);
+            std::swap(graphics_[k - 1], graphics_[k]);
+        }
     }
-    std::stable_sort(found_.begin(), found_.end(),
-                     [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
-    for (auto& hit : found_) {
-        hit.index = static_cast<int>(results.size());
-        results.push_back(hit);
+    for (std::size_t i = 0; i < found_.size(); ++i) {
+        found_[i].depth = static_cast<int>(found_.size() - i);
+        found_[i].index = static_cast<int>(results.size());
+        results.push_back(found_[i]);
     }
 }
 
@@ -159,7 +195,12 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
             raycaster.Raycast(eventData, results);
         }
     });
-    std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
+    // The order they were added in is the last tie-break: with it the order is total, so a plain
+    // sort keeps equal hits in raycaster order without the buffer a stable sort allocates.
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        results[i].index = static_cast<int>(i);
+    }
+    std::sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.module != b.module) {
             const Camera* ca = a.module->EventCamera();
             const Camera* cb = b.module->EventCamera();

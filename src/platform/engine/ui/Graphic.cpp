@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/app/Runtime.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/rendering/Material.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/RectTransformUtility.h"
+#include "platform/engine/ui/UiSystem.h"
 
 namespace Kestrel::Engine {
 
@@ -18,6 +20,14 @@ void Graphic::DeclareFields(FieldList<Graphic>& fields) {
     fields.Add("color", &Graphic::color_)
         .Add("raycastTarget", &Graphic::raycastTarget_)
         .Add("material", &Graphic::material_);
+}
+
+void Graphic::OnEnable() {
+    OwnerRuntime().GetUi().Add(*this);
+}
+
+void Graphic::OnDisable() {
+    OwnerRuntime().GetUi().Remove(*this);
 }
 
 void Graphic::SetColor(Color color) {

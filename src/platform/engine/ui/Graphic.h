@@ -10,6 +10,7 @@
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/scenes/Fields.h"
+#include "platform/engine/ui/ILayoutElement.h"
 
 namespace Kestrel::Engine {
 
@@ -53,6 +54,10 @@ public:
 
 protected:
     Graphic() { DropAllMessages(); }
+    // Graphics join their runtime's list for the raycasters while enabled; subclasses overriding
+    // these call them.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Color color_ = Color::White();
@@ -84,7 +89,7 @@ struct EnumNames<FillMethod> {
 };
 
 // A sprite in a rectangle, whole, sliced, tiled or filled to `fillAmount` (kept in 0..1).
-class Image final : public Graphic {
+class Image final : public Graphic, public ILayoutElement {
 public:
     static void DeclareFields(FieldList<Image>& fields);
 
@@ -110,6 +115,8 @@ public:
     void SetNativeSize();
     // The sprite's size (0 without one), for layouts.
     Vector2 PreferredSize() const;
+    float LayoutMinSize(int) const override { return 0; }
+    float LayoutPreferredSize(int axis) const override { return PreferredSize()[axis]; }
 
 private:
     std::shared_ptr<Sprite> sprite_;

@@ -3,78 +3,99 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/app/Runtime.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/rendering/Sprite.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/ui/UiSystem.h"
 
 namespace Kestrel::Engine {
 
 namespace {
 
-template <class T>
-T* Enabled(const RectTransform& rect) {
-    T* component = rect.GetComponent<T>();
-    return component != nullptr && component->Enabled() ? component : nullptr;
-}
+// What one object brings to a layout, found in one pass over its components: its rectangle, its
+// controllers, and the sizes its layout elements ask for.
+struct Element {
+    RectTransform* rect = nullptr;
+    ILayoutController* group = nullptr;
+    ILayoutController* fitter = nullptr;
+    bool ignored = false;
+    float min[2] = {0, 0};
+    float preferred[2] = {0, 0};
+    float flexible[2] = {0, 0};
+};
 
-const LayoutElement* ElementOf(const RectTransform& rect) {
-    const auto* element = Enabled<LayoutElement>(rect);
-    return element != nullptr && !element->IgnoreLayout() ? element : nullptr;
-}
+// One property over the object's elements: the highest priority giving a value wins, the largest
+// value among those of that priority.
+struct Property {
+    int priority = -1000000;
+    float value = -1;
+    void Offer(float offered, int offeredPriority) {
+        if (offered < 0) {
+            return;
+        }
+        if (offeredPriority > priority) {
+            priority = offeredPriority;
+            value = offered;
+        } else if (offeredPriority == priority && offered > value) {
+            value = offered;
+        }
+    }
+    float Or(float fallback) const { return value >= 0 ? value : fallback; }
+};
 
-bool TakesPart(const RectTransform& rect) {
-    const auto* element = Enabled<LayoutElement>(rect);
-    return rect.GetGameObject().ActiveSelf() && (element == nullptr || !element->IgnoreLayout());
-}
-
-float ContentPreferred(const RectTransform& rect, int axis) {
-    if (const auto* group = Enabled<LayoutGroup>(rect)) {
-        return group->PreferredSize(axis);
+Element Scan(const GameObject& object) {
+    Element found;
+    Property min[2];
+    Property preferred[2];
+    Property flexible[2];
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& component = object.GetComponentAt(i);
+        if (found.rect == nullptr) {
+            if (auto* rect = dynamic_cast<RectTransform*>(&component)) {
+                found.rect = rect;
+                continue;
+            }
+        }
+        auto* element = dynamic_cast<ILayoutElement*>(&component);
+        if (element == nullptr || !component.Enabled()) {
+            continue;
+        }
+        if (element->LayoutIgnored()) {
+            found.ignored = true;
+        }
+        if (ILayoutController* controller = element->AsLayoutController()) {
+            (controller->SizesItself() ? found.fitter : found.group) = controller;
+        }
+        const int priority = element->LayoutPriority();
+        for (int axis = 0; axis < 2; ++axis) {
+            min[axis].Offer(element->LayoutMinSize(axis), priority);
+            preferred[axis].Offer(element->LayoutPreferredSize(axis), priority);
+            flexible[axis].Offer(element->LayoutFlexibleSize(axis), priority);
+        }
     }
-    if (const auto* text = Enabled<Text>(rect)) {
-        return text->PreferredSize(axis == 1 ? rect.GetRect().width : -1)[axis];
+    for (int axis = 0; axis < 2; ++axis) {
+        found.min[axis] = min[axis].Or(0);
+        found.preferred[axis] = std::max(preferred[axis].Or(0), found.min[axis]);
+        found.flexible[axis] = flexible[axis].Or(0);
     }
-    if (const auto* image = Enabled<Image>(rect); image != nullptr && image->OverrideSprite()) {
-        return image->PreferredSize()[axis];
-    }
-    return 0;
+    return found;
 }
 
 }  // namespace
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
-    float min = 0;
-    if (const auto* group = Enabled<LayoutGroup>(rect)) {
-        min = group->MinSize(axis);
-    }
-    if (const auto* element = ElementOf(rect)) {
-        const float set = axis == 0 ? element->MinWidth() : element->MinHeight();
-        if (set >= 0) {
-            min = set;
-        }
-    }
-    return min;
+    return Scan(rect.GetGameObject()).min[axis];
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
-    float preferred = ContentPreferred(rect, axis);
-    if (const auto* element = ElementOf(rect)) {
-        const float set = axis == 0 ? element->PreferredWidth() : element->PreferredHeight();
-        if (set >= 0) {
-            preferred = set;
-        }
-    }
-    return std::max(preferred, GetMinSize(rect, axis));
+    return Scan(rect.GetGameObject()).preferred[axis];
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
-    if (const auto* element = ElementOf(rect)) {
-        const float set = axis == 0 ? element->FlexibleWidth() : element->FlexibleHeight();
-        return set >= 0 ? set : 0.0f;
-    }
-    return 0;
+    return Scan(rect.GetGameObject()).flexible[axis];
 }
 
 void LayoutElement::DeclareFields(FieldList<LayoutElement>& fields) {
@@ -87,19 +108,48 @@ void LayoutElement::DeclareFields(FieldList<LayoutElement>& fields) {
         .Add("flexibleHeight", &LayoutElement::flexibleHeight_);
 }
 
+void LayoutGroup::OnEnable() {
+    OwnerRuntime().GetUi().AddLayout(*this, *this);
+}
+
+void LayoutGroup::OnDisable() {
+    OwnerRuntime().GetUi().RemoveLayout(*this);
+}
+
+void ContentSizeFitter::OnEnable() {
+    OwnerRuntime().GetUi().AddLayout(*this, *this);
+}
+
+void ContentSizeFitter::OnDisable() {
+    OwnerRuntime().GetUi().RemoveLayout(*this);
+}
+
 void LayoutGroup::DeclareBase(FieldList<LayoutGroup>& fields) {
     fields.Add("padding", &LayoutGroup::padding_).Add("childAlignment", &LayoutGroup::childAlignment_);
 }
 
-template <class F>
-void LayoutGroup::ForEachChild(F&& visit) const {
+const std::vector<LayoutGroup::Child>& LayoutGroup::Children() const {
+    children_.clear();
     const auto& transform = GetTransform();
     for (int i = 0; i < transform.ChildCount(); ++i) {
-        if (auto* child = transform.GetChild(i).GetComponent<RectTransform>();
-            child != nullptr && TakesPart(*child)) {
-            visit(*child);
+        GameObject& object = transform.GetChild(i).GetGameObject();
+        if (!object.ActiveSelf()) {
+            continue;
         }
+        const Element element = Scan(object);
+        if (element.rect == nullptr || element.ignored) {
+            continue;
+        }
+        Child child;
+        child.rect = element.rect;
+        for (int axis = 0; axis < 2; ++axis) {
+            child.min[axis] = element.min[axis];
+            child.preferred[axis] = element.preferred[axis];
+            child.flexible[axis] = element.flexible[axis];
+        }
+        children_.push_back(child);
     }
+    return children_;
 }
 
 float LayoutGroup::AlignmentOffset(int axis, float available, float size) const {
@@ -128,43 +178,34 @@ void HorizontalOrVerticalLayoutGroup::DeclareFields(FieldList<HorizontalOrVertic
         .Add("childForceExpandHeight", &HorizontalOrVerticalLayoutGroup::expandHeight_);
 }
 
-float HorizontalOrVerticalLayoutGroup::ChildSize(const RectTransform& child, int axis, bool preferred) const {
+float HorizontalOrVerticalLayoutGroup::ChildSize(const Child& child, int axis, bool preferred) const {
     if (!Controls(axis)) {
-        return child.Size()[axis];
+        return child.rect->Size()[axis];
     }
-    return preferred ? LayoutUtility::GetPreferredSize(child, axis) : LayoutUtility::GetMinSize(child, axis);
+    return preferred ? child.preferred[axis] : child.min[axis];
+}
+
+float HorizontalOrVerticalLayoutGroup::Total(int axis, bool preferred) const {
+    const int main = vertical_ ? 1 : 0;
+    const float padding = static_cast<float>(axis == 0 ? padding_.Horizontal() : padding_.Vertical());
+    const auto& children = Children();
+    float total = 0;
+    for (const Child& child : children) {
+        const float size = ChildSize(child, axis, preferred);
+        total = axis == main ? total + size : std::max(total, size);
+    }
+    if (axis == main && children.size() > 1) {
+        total += spacing_ * static_cast<float>(children.size() - 1);
+    }
+    return padding + total;
 }
 
 float HorizontalOrVerticalLayoutGroup::PreferredSize(int axis) const {
-    const int main = vertical_ ? 1 : 0;
-    const float padding = static_cast<float>(axis == 0 ? padding_.Horizontal() : padding_.Vertical());
-    float total = 0;
-    int count = 0;
-    ForEachChild([&](const RectTransform& child) {
-        const float size = ChildSize(child, axis, true);
-        total = axis == main ? total + size : std::max(total, size);
-        ++count;
-    });
-    if (axis == main && count > 1) {
-        total += spacing_ * static_cast<float>(count - 1);
-    }
-    return padding + total;
+    return Total(axis, true);
 }
 
 float HorizontalOrVerticalLayoutGroup::MinSize(int axis) const {
-    const int main = vertical_ ? 1 : 0;
-    const float padding = static_cast<float>(axis == 0 ? padding_.Horizontal() : padding_.Vertical());
-    float total = 0;
-    int count = 0;
-    ForEachChild([&](const RectTransform& child) {
-        const float size = ChildSize(child, axis, false);
-        total = axis == main ? total + size : std::max(total, size);
-        ++count;
-    });
-    if (axis == main && count > 1) {
-        total += spacing_ * static_cast<float>(count - 1);
-    }
-    return padding + total;
+    return Total(axis, false);
 }
 
 void HorizontalOrVerticalLayoutGroup::SetLayout() {
@@ -175,57 +216,46 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     const int main = vertical_ ? 1 : 0;
     const int cross = 1 - main;
     const Vector2 size = rect->Size();
-    const float availableMain =
-        size[main] - static_cast<float>(main == 0 ? padding_.Horizontal() : padding_.Vertical());
-    const float availableCross =
-        size[cross] - static_cast<float>(cross == 0 ? padding_.Horizontal() : padding_.Vertical());
+    const float availableMain = size[main] - static_cast<float>(main == 0 ? padding_.Horizontal() : padding_.Vertical());
+    const float availableCross = size[cross] - static_cast<float>(cross == 0 ? padding_.Horizontal() : padding_.Vertical());
     const float startMain = static_cast<float>(main == 0 ? padding_.left : padding_.top);
     const float startCross = static_cast<float>(cross == 0 ? padding_.left : padding_.top);
 
+    const auto& children = Children();
+    const auto flexibleOf = [&](const Child& child) {
+        float flex = Controls(main) ? child.flexible[main] : 0.0f;
+        return Expands(main) ? std::max(flex, 1.0f) : flex;
+    };
     float total = 0;
     float flexible = 0;
-    int count = 0;
-    ForEachChild([&](const RectTransform& child) {
+    for (const Child& child : children) {
         total += ChildSize(child, main, true);
-        float flex = Controls(main) ? LayoutUtility::GetFlexibleSize(child, main) : 0.0f;
-        if (Expands(main)) {
-            flex = std::max(flex, 1.0f);
-        }
-        flexible += flex;
-        ++count;
-    });
-    if (count > 1) {
-        total += spacing_ * static_cast<float>(count - 1);
+        flexible += flexibleOf(child);
+    }
+    if (children.size() > 1) {
+        total += spacing_ * static_cast<float>(children.size() - 1);
     }
     const float extra = std::max(0.0f, availableMain - total);
-    float position =
-        startMain + (flexible > 0 && extra > 0 ? 0.0f : AlignmentOffset(main, availableMain, total));
-    ForEachChild([&](RectTransform& child) {
+    float position = startMain + (flexible > 0 && extra > 0 ? 0.0f : AlignmentOffset(main, availableMain, total));
+    for (const Child& child : children) {
         float childMain = ChildSize(child, main, true);
-        float flex = Controls(main) ? LayoutUtility::GetFlexibleSize(child, main) : 0.0f;
-        if (Expands(main)) {
-            flex = std::max(flex, 1.0f);
-        }
-        const float share = flexible > 0 ? extra * flex / flexible : 0.0f;
-        float slot = childMain + share;
+        const float share = flexible > 0 ? extra * flexibleOf(child) / flexible : 0.0f;
+        const float slot = childMain + share;
         float inSlot = 0;
         if (Controls(main)) {
             childMain = slot;
         } else {
             inSlot = AlignmentOffset(main, slot, childMain);
         }
-        float childCross = child.Size()[cross];
+        float childCross = child.rect->Size()[cross];
         if (Controls(cross)) {
-            const float min = LayoutUtility::GetMinSize(child, cross);
-            const float preferred = LayoutUtility::GetPreferredSize(child, cross);
-            const bool fills = Expands(cross) || LayoutUtility::GetFlexibleSize(child, cross) > 0;
-            childCross = std::max(min, fills ? availableCross : std::min(preferred, availableCross));
+            const bool fills = Expands(cross) || child.flexible[cross] > 0;
+            childCross = std::max(child.min[cross], fills ? availableCross : std::min(child.preferred[cross], availableCross));
         }
-        SetChildAlongAxis(child, main, position + inSlot, childMain);
-        SetChildAlongAxis(child, cross, startCross + AlignmentOffset(cross, availableCross, childCross),
-                          childCross);
+        SetChildAlongAxis(*child.rect, main, position + inSlot, childMain);
+        SetChildAlongAxis(*child.rect, cross, startCross + AlignmentOffset(cross, availableCross, childCross), childCross);
         position += slot + spacing_;
-    });
+    }
 }
 
 void GridLayoutGroup::DeclareFields(FieldList<GridLayoutGroup>& fields) {
@@ -239,9 +269,7 @@ void GridLayoutGroup::DeclareFields(FieldList<GridLayoutGroup>& fields) {
 }
 
 int GridLayoutGroup::Count() const {
-    int count = 0;
-    ForEachChild([&count](const RectTransform&) { ++count; });
-    return count;
+    return static_cast<int>(Children().size());
 }
 
 void GridLayoutGroup::Shape(int count, float width, int& columns, int& rows) const {
@@ -313,7 +341,8 @@ void GridLayoutGroup::SetLayout() {
     const bool fromRight = startCorner_ == GridCorner::UpperRight || startCorner_ == GridCorner::LowerRight;
     const bool fromBottom = startCorner_ == GridCorner::LowerLeft || startCorner_ == GridCorner::LowerRight;
     int index = 0;
-    ForEachChild([&](RectTransform& child) {
+    for (const Child& entry : Children()) {
+        RectTransform& child = *entry.rect;
         int x = horizontalFirst ? index % perMainAxis : index / perMainAxis;
         int y = horizontalFirst ? index / perMainAxis : index % perMainAxis;
         if (fromRight) {
@@ -327,7 +356,7 @@ void GridLayoutGroup::SetLayout() {
         SetChildAlongAxis(child, 1, start.y + (cellSize_.y + spacing_.y) * static_cast<float>(y),
                           cellSize_.y);
         ++index;
-    });
+    }
 }
 
 void ContentSizeFitter::SetLayout() {
@@ -352,27 +381,34 @@ namespace {
 void FitBottomUp(RectTransform& rect) {
     auto& transform = rect.GetTransform();
     for (int i = 0; i < transform.ChildCount(); ++i) {
-        if (auto* child = transform.GetChild(i).GetComponent<RectTransform>();
-            child != nullptr && child->GetGameObject().ActiveSelf()) {
+        GameObject& object = transform.GetChild(i).GetGameObject();
+        if (!object.ActiveSelf()) {
+            continue;
+        }
+        if (auto* child = object.GetComponent<RectTransform>()) {
             FitBottomUp(*child);
         }
     }
-    if (auto* fitter = Enabled<ContentSizeFitter>(rect)) {
+    if (ILayoutController* fitter = Scan(rect.GetGameObject()).fitter) {
         fitter->SetLayout();
     }
 }
 
 void PlaceTopDown(RectTransform& rect) {
-    if (auto* fitter = Enabled<ContentSizeFitter>(rect)) {
-        fitter->SetLayout();
+    const Element element = Scan(rect.GetGameObject());
+    if (element.fitter != nullptr) {
+        element.fitter->SetLayout();
     }
-    if (auto* group = Enabled<LayoutGroup>(rect)) {
-        group->SetLayout();
+    if (element.group != nullptr) {
+        element.group->SetLayout();
     }
     auto& transform = rect.GetTransform();
     for (int i = 0; i < transform.ChildCount(); ++i) {
-        if (auto* child = transform.GetChild(i).GetComponent<RectTransform>();
-            child != nullptr && child->GetGameObject().ActiveSelf()) {
+        GameObject& object = transform.GetChild(i).GetGameObject();
+        if (!object.ActiveSelf()) {
+            continue;
+        }
+        if (auto* child = object.GetComponent<RectTransform>()) {
             PlaceTopDown(*child);
         }
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/scenes/Fields.h"
+#include "platform/engine/ui/ILayoutElement.h"
 #include "platform/engine/ui/RectTransform.h"
 
 namespace Kestrel::Engine {
@@ -61,7 +63,7 @@ struct LayoutUtility {
 };
 
 // What an object asks of the layout around it; -1 leaves a size to its other components.
-class LayoutElement final : public Component {
+class LayoutElement final : public Component, public ILayoutElement {
 public:
     static void DeclareFields(FieldList<LayoutElement>& fields);
     LayoutElement() { DropAllMessages(); }
@@ -81,6 +83,12 @@ public:
     float FlexibleHeight() const { return flexibleHeight_; }
     void SetFlexibleHeight(float value) { flexibleHeight_ = value; }
 
+    float LayoutMinSize(int axis) const override { return axis == 0 ? minWidth_ : minHeight_; }
+    float LayoutPreferredSize(int axis) const override { return axis == 0 ? preferredWidth_ : preferredHeight_; }
+    float LayoutFlexibleSize(int axis) const override { return axis == 0 ? flexibleWidth_ : flexibleHeight_; }
+    int LayoutPriority() const override { return 1; }
+    bool LayoutIgnored() const override { return ignoreLayout_; }
+
 private:
     bool ignoreLayout_ = false;
     float minWidth_ = -1;
@@ -93,7 +101,7 @@ private:
 
 // Places the active children of its object (those not ignoring layout), in sibling order, inside its
 // rectangle less the padding: anchored to its top left, as the engine's groups do.
-class LayoutGroup : public Component {
+class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
 public:
     RectOffset Padding() const { return padding_; }
     void SetPadding(RectOffset padding) { padding_ = padding; }
@@ -104,18 +112,35 @@ public:
     virtual float PreferredSize(int axis) const = 0;
     virtual float MinSize(int axis) const { return PreferredSize(axis); }
     // Places the children now.
-    virtual void SetLayout() = 0;
+    void SetLayout() override = 0;
+
+    float LayoutMinSize(int axis) const override { return MinSize(axis); }
+    float LayoutPreferredSize(int axis) const override { return PreferredSize(axis); }
+    ILayoutController* AsLayoutController() override { return this; }
 
 protected:
+    // A child taking part in the layout, with what it asks for on each axis.
+    struct Child {
+        RectTransform* rect = nullptr;
+        float min[2] = {0, 0};
+        float preferred[2] = {0, 0};
+        float flexible[2] = {0, 0};
+    };
+
     LayoutGroup() { DropAllMessages(); }
+    void OnEnable() override;
+    void OnDisable() override;
     static void DeclareBase(FieldList<LayoutGroup>& fields);
-    template <class F>
-    void ForEachChild(F&& visit) const;
+    // The active children not ignoring layout, in sibling order (a buffer kept between passes).
+    const std::vector<Child>& Children() const;
     // Where a block of `size` sits in `available` along an axis, by the alignment.
     float AlignmentOffset(int axis, float available, float size) const;
 
     RectOffset padding_;
     TextAnchor childAlignment_ = TextAnchor::UpperLeft;
+
+private:
+    mutable std::vector<Child> children_;
 
 public:
     static void DeclareFields(FieldList<LayoutGroup>& fields) { DeclareBase(fields); }
@@ -147,7 +172,8 @@ protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
 
 private:
-    float ChildSize(const RectTransform& child, int axis, bool preferred) const;
+    float ChildSize(const Child& child, int axis, bool preferred) const;
+    float Total(int axis, bool preferred) const;
     bool Controls(int axis) const { return axis == 0 ? controlWidth_ : controlHeight_; }
     bool Expands(int axis) const { return axis == 0 ? expandWidth_ : expandHeight_; }
 
@@ -246,7 +272,7 @@ struct EnumNames<FitMode> {
 };
 
 // Sizes its rectangle to what its content asks for, horizontally then vertically.
-class ContentSizeFitter final : public Component {
+class ContentSizeFitter final : public Component, public ILayoutElement, public ILayoutController {
 public:
     static void DeclareFields(FieldList<ContentSizeFitter>& fields) {
         fields.Add("horizontalFit", &ContentSizeFitter::horizontal_)
@@ -258,14 +284,21 @@ public:
     void SetHorizontalFit(FitMode mode) { horizontal_ = mode; }
     FitMode VerticalFit() const { return vertical_; }
     void SetVerticalFit(FitMode mode) { vertical_ = mode; }
-    void SetLayout();
+    void SetLayout() override;
+    bool SizesItself() const override { return true; }
+    ILayoutController* AsLayoutController() override { return this; }
 
 private:
+    void OnEnable() override;
+    void OnDisable() override;
+
     FitMode horizontal_ = FitMode::Unconstrained;
     FitMode vertical_ = FitMode::Unconstrained;
 };
 
-// The layout pass: fitters size their rectangles, then groups place their children, top down.
+// The layout pass: fitters size their rectangles bottom up, then, top down, each object's fitter and
+// group place it and its children. The canvas update runs it every frame over the enabled groups and
+// fitters of the runtime; ForceRebuildLayoutImmediate runs it over one hierarchy now.
 struct LayoutRebuilder {
     static void ForceRebuildLayoutImmediate(RectTransform& layoutRoot);
     static void MarkLayoutForRebuild(RectTransform& rect) { ForceRebuildLayoutImmediate(rect); }

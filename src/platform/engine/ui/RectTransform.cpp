@@ -22,8 +22,12 @@ void RectTransform::Awake() {
 }
 
 RectTransform* RectTransform::ParentRect() const {
-    Transform* parent = GetTransform().Parent();
-    return parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+    const Transform* parent = GetTransform().Parent();
+    if (parent != parentSeen_ || !parentRect_) {
+        parentSeen_ = parent;
+        parentRect_ = parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+    }
+    return parentRect_.Get();
 }
 
 Rect RectTransform::GetRect() const {

@@ -7,6 +7,7 @@
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/engine/objects/Component.h"
+#include "platform/engine/objects/Ref.h"
 #include "platform/engine/scenes/Fields.h"
 
 namespace Kestrel::Engine {
@@ -15,8 +16,9 @@ namespace Kestrel::Engine {
 // rectangle) and, from the point between them that the pivot picks, the anchored position of its
 // pivot; the size is the anchors' span plus sizeDelta. It sits beside the object's transform and
 // places it: the transform's local x and y are the pivot's place in the parent's rectangle, its z is
-// kept. Setters place the transform at once, and the rectangles below follow; a rectangle whose parent
-// has none (a root canvas) leaves its transform to its owner and is sizeDelta large.
+// kept. Setters place the transform at once, and the rectangles below follow, as does a change of
+// parent; a rectangle whose parent has none (a root canvas) leaves its transform to its owner and is
+// sizeDelta large.
 class RectTransform final : public Component {
 public:
     enum class Axis : std::uint8_t { Horizontal, Vertical };
@@ -61,6 +63,7 @@ public:
 
 private:
     void Awake() override;
+    void OnTransformParentChanged() override { Apply(); }
     void ApplySelf();
 
     Vector2 anchorMin_{0.5f, 0.5f};
@@ -68,6 +71,9 @@ private:
     Vector2 anchoredPosition_;
     Vector2 sizeDelta_{100, 100};
     Vector2 pivot_{0.5f, 0.5f};
+    // The parent's rect transform, looked up again when the parent changes (or had none).
+    mutable const Transform* parentSeen_ = nullptr;
+    mutable Ref<RectTransform> parentRect_;
 };
 
 }  // namespace Kestrel::Engine

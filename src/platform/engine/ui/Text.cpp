@@ -209,6 +209,11 @@ Vector2 Text::PreferredSize(float width) const {
     return {maxX - minX, maxY - minY};
 }
 
+float Text::LayoutPreferredSize(int axis) const {
+    const RectTransform* rect = GetRectTransform();
+    return PreferredSize(axis == 1 && rect != nullptr ? rect->GetRect().width : -1)[axis];
+}
+
 int Text::CharacterIndexAt(Vector2 point) const {
     const RectTransform* rect = GetRectTransform();
     const Rect area = rect != nullptr ? rect->GetRect() : Rect{};

@@ -50,7 +50,7 @@ struct TextLinkInfo {
 // </link> mark links. Laid out without a font: every character (code point) is half the font size
 // wide, lines are 1.2 font sizes high, words wrap at spaces when a line would pass the rectangle's
 // width, "\n" breaks a line; the block is placed by the alignment.
-class Text final : public Graphic {
+class Text final : public Graphic, public ILayoutElement {
 public:
     static constexpr float CharacterWidth = 0.5f;
     static constexpr float LineHeight = 1.2f;
@@ -80,6 +80,9 @@ public:
     Vector2 PreferredSize(float width = -1) const;
     // The character under a point of its rectangle's space, -1 for none.
     int CharacterIndexAt(Vector2 localPoint) const;
+    float LayoutMinSize(int) const override { return 0; }
+    // Its height wrapped at its rectangle's width.
+    float LayoutPreferredSize(int axis) const override;
 
 private:
     struct Glyph {

@@ -6,6 +6,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/objects/Transform.h"
+#include "platform/engine/ui/ILayoutElement.h"
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/RectTransform.h"
 
@@ -48,6 +50,47 @@ EventSystem* UiSystem::CurrentEventSystem() const {
     return nullptr;
 }
 
+void UiSystem::AddLayout(Component& component, ILayoutController& controller) {
+    for (const auto& layout : layouts_) {
+        if (layout.component == &component) {
+            return;
+        }
+    }
+    layouts_.push_back({&component, &controller, 0});
+}
+
+void UiSystem::RemoveLayout(Component& component) {
+    std::erase_if(layouts_, [&](const Layout& layout) { return layout.component == &component; });
+}
+
+void UiSystem::RunLayouts() {
+    // Parents before children: by depth in the hierarchy, a fitter before the group of its object.
+    layoutPass_ = layouts_;
+    for (auto& layout : layoutPass_) {
+        int depth = 0;
+        for (const Transform* at = layout.component->GetTransform().Parent(); at != nullptr; at = at->Parent()) {
+            ++depth;
+        }
+        layout.depth = depth * 2 + (layout.controller->SizesItself() ? 0 : 1);
+    }
+    std::sort(layoutPass_.begin(), layoutPass_.end(), [](const Layout& a, const Layout& b) { return a.depth < b.depth; });
+    const auto alive = [this](const Layout& layout) {
+        return std::any_of(layouts_.begin(), layouts_.end(), [&](const Layout& l) { return l.component == layout.component; });
+    };
+    // Fitters size themselves bottom up from what their content needs, then everything is placed top
+    // down (a group may have changed a fitted child's anchors).
+    for (std::size_t i = layoutPass_.size(); i-- > 0;) {
+        if (layoutPass_[i].controller->SizesItself() && alive(layoutPass_[i])) {
+            layoutPass_[i].controller->SetLayout();
+        }
+    }
+    for (const auto& layout : layoutPass_) {
+        if (alive(layout)) {
+            layout.controller->SetLayout();
+        }
+    }
+}
+
 void UiSystem::UpdateCanvases() {
     roots_.clear();
     for (Canvas* canvas : canvases_) {
@@ -62,12 +105,14 @@ void UiSystem::UpdateCanvases() {
         }
         try {
             canvas->PlaceRoot();
-            auto& rect = canvas->GetRectTransform();
-            rect.Apply();
-            LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
         } catch (...) {
             Debug::LogException(std::current_exception());
         }
+    }
+    try {
+        RunLayouts();
+    } catch (...) {
+        Debug::LogException(std::current_exception());
     }
 }
 
