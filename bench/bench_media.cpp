@@ -25,40 +25,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
 
-// Every allocation of the process is counted, so that a benchmark can show what its frames allocate.
-namespace {
-std::size_t allocationCount = 0;
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocationCount;
-    return std::malloc(size == 0 ? 1 : size);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "AllocationCounter.h"
 
 using namespace Kestrel::Engine;
 
@@ -79,14 +46,14 @@ void Measure(benchmark::State& state, Engine& engine, F&& frame) {
         frame(i);
         engine.driver.RunFrame();
     }
-    const std::size_t before = allocationCount;
+    const std::size_t before = BenchSupport::Allocations();
     int i = 0;
     for (auto _ : state) {
         frame(i++);
         engine.driver.RunFrame();
     }
-    state.counters["allocations_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocationCount - before) / static_cast<double>(state.iterations()));
+    state.counters["allocations_per_frame"] = benchmark::Counter(
+        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations()));
 }
 
 constexpr const char* Controller = R"({
@@ -167,8 +134,9 @@ void BM_InputActionsWithAMovingFinger(benchmark::State& state) {
     std::string bindings;
     for (int slot = 0; slot < 5; ++slot) {
         const std::string touch = "<Touchscreen>/touch" + std::to_string(slot) + "/";
-        bindings += std::string(bindings.empty() ? "" : ",") + R"({"path": ")" + touch + R"(position", "action": "Position"},)" +
-                    R"({"path": ")" + touch + R"(press", "action": "Press"})";
+        bindings += std::string(bindings.empty() ? "" : ",") + R"({"path": ")" + touch +
+                    R"(position", "action": "Position"},)" + R"({"path": ")" + touch +
+                    R"(press", "action": "Press"})";
     }
     auto asset = InputActionAsset::FromJson(R"({"maps": [{"name": "Pointer", "actions": [
         {"name": "Position", "type": "PassThrough"}, {"name": "Press", "type": "Button"}], "bindings": [)" +

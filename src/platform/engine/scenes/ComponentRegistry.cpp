@@ -18,6 +18,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
@@ -44,6 +45,7 @@ ComponentRegistry::ComponentRegistry() {
     Register<MeshRenderer>("MeshRenderer");
     Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     Register<SpriteRenderer>("SpriteRenderer");
+    Register<SortingGroup>("SortingGroup");
     Register<Animator>("Animator");
     Register<Animation>("Animation");
     Register<LocalizeStringEvent>("LocalizeStringEvent");
@@ -64,6 +66,7 @@ ComponentRegistry::ComponentRegistry() {
     Register<ToggleGroup>("ToggleGroup");
     Register<Slider>("Slider");
     Register<ScrollRect>("ScrollRect");
+    Register<InputField>("InputField");
     Register<LayoutElement>("LayoutElement");
     Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     Register<VerticalLayoutGroup>("VerticalLayoutGroup");

@@ -77,7 +77,8 @@ bool DrawnBefore(const Transform& a, const Transform& b) {
     if (j < 0) {
         return false;
     }
-    return chainA[static_cast<std::size_t>(i)]->GetSiblingIndex() < chainB[static_cast<std::size_t>(j)]->GetSiblingIndex();
+    return chainA[static_cast<std::size_t>(i)]->GetSiblingIndex() <
+           chainB[static_cast<std::size_t>(j)]->GetSiblingIndex();
 }
 
 }  // namespace
@@ -89,8 +90,9 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     }
     Camera* camera = EventCamera();
     const Vector3 forward = camera != nullptr ? camera->GetTransform().Forward() : Vector3::Forward();
-    const Ray ray = camera != nullptr ? camera->ScreenPointToRay({eventData.position.x, eventData.position.y, 0})
-                                      : Ray({eventData.position.x, eventData.position.y, -100}, Vector3::Forward());
+    const Ray ray = camera != nullptr
+                        ? camera->ScreenPointToRay({eventData.position.x, eventData.position.y, 0})
+                        : Ray({eventData.position.x, eventData.position.y, -100}, Vector3::Forward());
     const Transform& root = GetTransform();
     found_.clear();
     graphics_.clear();
@@ -105,7 +107,9 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
         float distance = 0;
         if (camera != nullptr) {
             const float along = Vector3::Dot(normal, ray.direction);
-            distance = std::fabs(along) > 1e-6f ? Vector3::Dot(normal, graphic.GetTransform().Position() - ray.origin) / along : 0;
+            distance = std::fabs(along) > 1e-6f
+                           ? Vector3::Dot(normal, graphic.GetTransform().Position() - ray.origin) / along
+                           : 0;
             if (distance < 0) {
                 return;
             }
@@ -124,7 +128,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     });
     // Topmost first: the order the canvas draws them in, reversed. Depth is that place among the hits.
     for (std::size_t i = 1; i < found_.size(); ++i) {
-        for (std::size_t k = i; k > 0 && DrawnBefore(graphics_[k - 1]->GetTransform(), graphics_[k]->GetTransform()); --k) {
+        for (std::size_t k = i;
+             k > 0 && DrawnBefore(graphics_[k - 1]->GetTransform(), graphics_[k]->GetTransform()); --k) {
             std::swap(found_[k - 1], found_[k]);
             std::swap(graphics_[k - 1], graphics_[k]);
         }

@@ -216,8 +216,10 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
     const int main = vertical_ ? 1 : 0;
     const int cross = 1 - main;
     const Vector2 size = rect->Size();
-    const float availableMain = size[main] - static_cast<float>(main == 0 ? padding_.Horizontal() : padding_.Vertical());
-    const float availableCross = size[cross] - static_cast<float>(cross == 0 ? padding_.Horizontal() : padding_.Vertical());
+    const float availableMain =
+        size[main] - static_cast<float>(main == 0 ? padding_.Horizontal() : padding_.Vertical());
+    const float availableCross =
+        size[cross] - static_cast<float>(cross == 0 ? padding_.Horizontal() : padding_.Vertical());
     const float startMain = static_cast<float>(main == 0 ? padding_.left : padding_.top);
     const float startCross = static_cast<float>(cross == 0 ? padding_.left : padding_.top);
 
@@ -236,7 +238,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
         total += spacing_ * static_cast<float>(children.size() - 1);
     }
     const float extra = std::max(0.0f, availableMain - total);
-    float position = startMain + (flexible > 0 && extra > 0 ? 0.0f : AlignmentOffset(main, availableMain, total));
+    float position =
+        startMain + (flexible > 0 && extra > 0 ? 0.0f : AlignmentOffset(main, availableMain, total));
     for (const Child& child : children) {
         float childMain = ChildSize(child, main, true);
         const float share = flexible > 0 ? extra * flexibleOf(child) / flexible : 0.0f;
@@ -250,10 +253,12 @@ void HorizontalOrVerticalLayoutGroup::SetLayout() {
         float childCross = child.rect->Size()[cross];
         if (Controls(cross)) {
             const bool fills = Expands(cross) || child.flexible[cross] > 0;
-            childCross = std::max(child.min[cross], fills ? availableCross : std::min(child.preferred[cross], availableCross));
+            childCross = std::max(child.min[cross],
+                                  fills ? availableCross : std::min(child.preferred[cross], availableCross));
         }
         SetChildAlongAxis(*child.rect, main, position + inSlot, childMain);
-        SetChildAlongAxis(*child.rect, cross, startCross + AlignmentOffset(cross, availableCross, childCross), childCross);
+        SetChildAlongAxis(*child.rect, cross, startCross + AlignmentOffset(cross, availableCross, childCross),
+                          childCross);
         position += slot + spacing_;
     }
 }

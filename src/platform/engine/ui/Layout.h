@@ -84,7 +84,9 @@ public:
     void SetFlexibleHeight(float value) { flexibleHeight_ = value; }
 
     float LayoutMinSize(int axis) const override { return axis == 0 ? minWidth_ : minHeight_; }
-    float LayoutPreferredSize(int axis) const override { return axis == 0 ? preferredWidth_ : preferredHeight_; }
+    float LayoutPreferredSize(int axis) const override {
+        return axis == 0 ? preferredWidth_ : preferredHeight_;
+    }
     float LayoutFlexibleSize(int axis) const override { return axis == 0 ? flexibleWidth_ : flexibleHeight_; }
     int LayoutPriority() const override { return 1; }
     bool LayoutIgnored() const override { return ignoreLayout_; }

@@ -11,25 +11,6 @@ namespace Kestrel::Engine {
 
 namespace {
 
-// Decodes one code point (a bad byte counts as one character).
-std::uint32_t NextCodePoint(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    int extra = lead < 0x80           ? 0
-                : (lead >> 5) == 0x6  ? 1
-                : (lead >> 4) == 0xE  ? 2
-                : (lead >> 3) == 0x1E ? 3
-                                      : 0;
-    if (at + static_cast<std::size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
-        extra = 0;
-    }
-    std::uint32_t code = extra == 0 ? lead : lead & (0x3Fu >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        code = (code << 6) | (static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]) & 0x3Fu);
-    }
-    at += static_cast<std::size_t>(extra) + 1;
-    return code;
-}
-
 std::string LinkId(std::string_view tag) {
     // tag: link="id", link='id' or link=id
     std::string_view value = tag.substr(5);
@@ -102,7 +83,7 @@ void Text::Parse() const {
             }
         }
         const std::size_t start = at;
-        characters_.push_back(NextCodePoint(text_, at));
+        characters_.push_back(TextUtilities::NextCodePoint(text_, at));
         parsedText_.append(text_, start, at - start);
         if (openLink >= 0) {
             links_[static_cast<std::size_t>(openLink)].text.append(text_, start, at - start);
@@ -254,6 +235,24 @@ int TextUtilities::FindIntersectingLink(const Text& text, Vector3 screenPosition
         }
     }
     return -1;
+}
+
+std::uint32_t TextUtilities::NextCodePoint(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    int extra = lead < 0x80           ? 0
+                : (lead >> 5) == 0x6  ? 1
+                : (lead >> 4) == 0xE  ? 2
+                : (lead >> 3) == 0x1E ? 3
+                                      : 0;
+    if (at + static_cast<std::size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
+        extra = 0;
+    }
+    std::uint32_t code = extra == 0 ? lead : lead & (0x3Fu >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        code = (code << 6) | (static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]) & 0x3Fu);
+    }
+    at += static_cast<std::size_t>(extra) + 1;
+    return code;
 }
 
 }  // namespace Kestrel::Engine

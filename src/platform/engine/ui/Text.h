@@ -107,6 +107,8 @@ private:
 };
 
 struct TextUtilities {
+    // Decodes the code point at `at` and moves past it (a bad byte counts as one character).
+    static std::uint32_t NextCodePoint(std::string_view text, std::size_t& at);
     // The index (in LinkInfo) of the link under a screen point seen through `camera` (none for overlay
     // canvases), -1 when the point is on no link.
     static int FindIntersectingLink(const Text& text, Vector3 screenPosition, const Camera* camera);

@@ -4,9 +4,9 @@
 #include <exception>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/objects/Transform.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
-#include "platform/engine/objects/Transform.h"
 #include "platform/engine/ui/ILayoutElement.h"
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/RectTransform.h"
@@ -68,14 +68,17 @@ void UiSystem::RunLayouts() {
     layoutPass_ = layouts_;
     for (auto& layout : layoutPass_) {
         int depth = 0;
-        for (const Transform* at = layout.component->GetTransform().Parent(); at != nullptr; at = at->Parent()) {
+        for (const Transform* at = layout.component->GetTransform().Parent(); at != nullptr;
+             at = at->Parent()) {
             ++depth;
         }
         layout.depth = depth * 2 + (layout.controller->SizesItself() ? 0 : 1);
     }
-    std::sort(layoutPass_.begin(), layoutPass_.end(), [](const Layout& a, const Layout& b) { return a.depth < b.depth; });
+    std::sort(layoutPass_.begin(), layoutPass_.end(),
+              [](const Layout& a, const Layout& b) { return a.depth < b.depth; });
     const auto alive = [this](const Layout& layout) {
-        return std::any_of(layouts_.begin(), layouts_.end(), [&](const Layout& l) { return l.component == layout.component; });
+        return std::any_of(layouts_.begin(), layouts_.end(),
+                           [&](const Layout& l) { return l.component == layout.component; });
     };
     // Fitters size themselves bottom up from what their content needs, then everything is placed top
     // down (a group may have changed a fitted child's anchors).

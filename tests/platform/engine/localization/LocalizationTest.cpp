@@ -163,8 +163,9 @@ TEST_F(LocalizationTest, BadTablesFailNamingTheFileAndKey) {
 }
 
 TEST_F(LocalizationTest, TheLocalizeStringComponentPublishesItsTextAndFollowsTheLocale) {
-    pack.Write("scenes/Menu.json",
-               R"({"objects": [{"name": "Label", "components": [{"type": "Text", "id": 2}, {"type": "LocalizeStringEvent",
+    pack.Write(
+        "scenes/Menu.json",
+        R"({"objects": [{"name": "Label", "components": [{"type": "Text", "id": 2}, {"type": "LocalizeStringEvent",
         "fields": {"stringReference": {"table": "UI", "entry": "coins"}, "text": {"ref": 2}}}]}]})");
     auto engine = Engine();
     engine.runtime.GetSceneManager().LoadScene("Menu");

@@ -1,9 +1,12 @@
 #include <string>
 #include <vector>
 
+#include <cwctype>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/ui/InputField.h"
 #include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Selectable.h"
@@ -166,6 +169,43 @@ TEST_F(WidgetsTest, LayoutGroupsPlaceTheirActiveChildrenAndFittersSizeToThem) {
     EXPECT_EQ(topLeft(items[2]), (Vector2{0, 60}));
     EXPECT_EQ(items[2]->Size(), (Vector2{100, 50}));
     EXPECT_NEAR(cells.PreferredSize(1), 110, 1e-3f);
+}
+
+TEST_F(WidgetsTest, AnInputFieldTakesTypedCharactersThroughItsFilterWhileFocused) {
+    auto& field = Make<InputField>("Args", canvasObject, {0, 0});
+    auto& shown = GameObject::Create("Shown", &field.GetTransform()).AddComponent<Text>();
+    field.SetTextComponent(&shown);
+    std::vector<std::string> events;
+    field.OnValueChanged().AddListener([&](const std::string& text) { events.push_back("changed:" + text); });
+    field.OnSubmit().AddListener([&](const std::string& text) { events.push_back("submit:" + text); });
+    field.OnEndEdit().AddListener([&](const std::string& text) { events.push_back("end:" + text); });
+    // Upper-cases what it can, drops spaces.
+    field.SetOnValidateInput([](const std::string&, int, char32_t added) -> char32_t {
+        return added == U' ' ? 0 : static_cast<char32_t>(std::towupper(static_cast<wint_t>(added)));
+    });
+
+    field.TypeText("ignored");
+    EXPECT_EQ(field.GetText(), "") << "not focused";
+    Tap({960, 540});
+    ASSERT_TRUE(field.IsFocused());
+    field.TypeText("ab 1-");
+    EXPECT_EQ(field.GetText(), "AB1-");
+    EXPECT_EQ(shown.GetText(), "AB1-");
+    field.SetCharacterLimit(7);
+    field.TypeText("x\xC3\xA9yz");
+    EXPECT_EQ(field.GetText(), "AB1-X\xC3\xA9Y") << "the limit counts characters, not bytes";
+    field.Backspace();
+    field.Backspace();
+    field.Submit();
+    EXPECT_FALSE(field.IsFocused());
+    EXPECT_THAT(events, ElementsAre("changed:AB1-", "changed:AB1-X\xC3\xA9Y", "changed:AB1-X\xC3\xA9",
+                                    "changed:AB1-X", "submit:AB1-X", "end:AB1-X"));
+
+    field.SetOnValidateInput({});
+    field.SetTextWithoutNotify("a b");
+    field.SetCharacterLimit(2);
+    EXPECT_EQ(field.GetText(), "a ");
+    EXPECT_EQ(events.back(), "changed:a ") << "a limit that cuts the text tells the listeners";
 }
 
 }  // namespace
