@@ -14,42 +14,7 @@
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/FrameLoop.h"
 
-// Every allocation of the process is counted, so that a benchmark can show what its timed loop
-// allocates.
-namespace {
-std::size_t allocationCount = 0;
-}
-
-// None is inlined: g++ would otherwise warn that memory from malloc() reaches delete.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++allocationCount;
-    return std::malloc(size == 0 ? 1 : size);
-}
-[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "AllocationCounter.h"
 
 using namespace Kestrel;
 using Engine::FrameDriver;
@@ -114,11 +79,11 @@ void FrameWithPendingWaits(benchmark::State& state, Kind kind) {
     }
     // Let the loop's queues reach their steady size.
     loop.driver.RunFrames(100);
-    const std::size_t before = allocationCount;
+    const std::size_t before = BenchSupport::Allocations();
     for (auto _ : state) {
         loop.driver.RunFrame();
     }
-    const std::size_t allocations = allocationCount - before;
+    const std::size_t allocations = BenchSupport::Allocations() - before;
     state.counters["allocations_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -165,10 +130,11 @@ Task<> AwaitCompleted(benchmark::State& state, Task<int> ready) {
 // Awaiting a task that has already completed: no suspension, no allocation.
 void BM_AwaitCompletedTask(benchmark::State& state) {
     auto ready = Ready(1);
-    const std::size_t before = allocationCount;
+    const std::size_t before = BenchSupport::Allocations();
     auto run = AwaitCompleted(state, ready);
     // The one allocation is the benchmark coroutine's own frame.
-    state.counters["allocations"] = benchmark::Counter(static_cast<double>(allocationCount - before));
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(BenchSupport::Allocations() - before));
     benchmark::DoNotOptimize(run.IsCompleted());
 }
 BENCHMARK(BM_AwaitCompletedTask);

@@ -11,58 +11,7 @@
 
 #include "platform/ecs/World.h"
 
-// Counts every allocation, so the benchmarks can show that a steady-state frame makes none.
-// (g++ sees the replaced operators pair malloc with free and warns about the pairing it inlined.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<std::size_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "AllocationCounter.h"
 
 using namespace Kestrel::Ecs;
 
@@ -87,10 +36,10 @@ struct Extra {
 // counted and not the benchmark library's own bookkeeping.
 class CountAllocations {
 public:
-    explicit CountAllocations(std::size_t& total) : total_(total), start_(allocations.load()) {}
+    explicit CountAllocations(std::size_t& total) : total_(total), start_(BenchSupport::Allocations()) {}
     CountAllocations(const CountAllocations&) = delete;
     CountAllocations& operator=(const CountAllocations&) = delete;
-    ~CountAllocations() { total_ += allocations.load() - start_; }
+    ~CountAllocations() { total_ += BenchSupport::Allocations() - start_; }
 
 private:
     std::size_t& total_;

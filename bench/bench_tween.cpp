@@ -11,33 +11,7 @@
 
 using namespace Kestrel;
 
-// Counts the allocations of the process, to show that running tweens allocate nothing per frame.
-namespace {
-std::size_t allocations = 0;
-}
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-[[gnu::noinline]] void operator delete[](void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "AllocationCounter.h"
 
 // One frame advancing N endless tweens (the steady state of idle spins and bounces).
 static void BM_FrameWithRunningTweens(benchmark::State& state) {
@@ -52,12 +26,12 @@ static void BM_FrameWithRunningTweens(benchmark::State& state) {
             .SetLoops(-1, Tween::LoopType::Yoyo);
     }
     driver.RunFrame();
-    const std::size_t before = allocations;
+    const std::size_t before = BenchSupport::Allocations();
     for (auto _ : state) {
         driver.RunFrame();
     }
     state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(values.data());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

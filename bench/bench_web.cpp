@@ -1,6 +1,4 @@
 // links: cobbleton_platform_web Threads::Threads
-// This file replaces operator new to count allocations; g++ cannot see that the pairs match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -22,21 +20,7 @@
 
 using namespace Kestrel::Engine;
 
-// Counts the C++ allocations of the measured frames (libcurl's own mallocs are not seen).
-static std::atomic<std::size_t> allocationCount{0};
-void* operator new(std::size_t size) {
-    ++allocationCount;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -114,12 +98,13 @@ void BM_FrameWithRequestsInFlight(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) {
         driver.RunFrame();
     }
-    const std::size_t allocationsBefore = allocationCount;
+    const std::size_t allocationsBefore = BenchSupport::Allocations();
     for (auto _ : state) {
         driver.RunFrame();
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(allocationCount - allocationsBefore) / static_cast<double>(state.iterations());
+        static_cast<double>(BenchSupport::Allocations() - allocationsBefore) /
+        static_cast<double>(state.iterations());
     std::size_t done = 0;
     for (const auto& request : requests) {
         done += request->IsDone() ? 1 : 0;

@@ -20,34 +20,7 @@
 #include "world/systems/SimpleUpdateSystem.h"
 #include "world/systems/WorldSystemGroup.h"
 
-// Counts every allocation, so the benchmarks can show that a steady-state frame makes none.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<std::size_t> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "AllocationCounter.h"
 
 namespace {
 
@@ -154,12 +127,12 @@ void BM_StageFrame(benchmark::State& state) {
     cobble.PushSystems(stage.Build(SystemGroupIds::Stage));
     RunFrame(*world);
     RunFrame(*world);
-    const std::size_t before = allocations.load();
+    const std::size_t before = BenchSupport::Allocations();
     for (auto _ : state) {
         RunFrame(*world);
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
 }
 
 // The standard loop of a system over one type: Process called per entity.

@@ -11,8 +11,10 @@
 #include "platform/comics/Registration.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/content/ContentStringTableProvider.h"
 #include "platform/engine/content/EngineSceneLoader.h"
 #include "platform/engine/injection/Context.h"
+#include "platform/engine/localization/LocalizationSettings.h"
 #include "platform/engine/math/Random.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/feedback/Registration.h"
@@ -96,6 +98,10 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     content_ = std::make_shared<Kestrel::Content::ContentSystem>(
         *loop_, Kestrel::Content::ContentSettings{options_.contentDir, {}, options_.dataDir / "content", 0},
         nullptr, std::make_shared<EngineSceneLoader>(*runtime_));
+    // Materials, clips, controllers, mixers... of the catalog, and string tables through it.
+    Kestrel::Engine::RegisterEngineAssetProviders(content_->Providers());
+    runtime_->GetLocalization().SetTableProvider(
+        std::make_shared<Kestrel::Engine::ContentStringTableProvider>(content_));
 }
 
 Player::~Player() = default;

@@ -29,9 +29,7 @@ void LocalizedTimer::CustomLocalizedTextArgumentDisplay::SetActive(bool isActive
     if (!HasText()) {
         return;
     }
-    if (auto* component = text.As<Engine::Component>().Get()) {
-        component->GetGameObject().SetActive(isActive);
-    }
+    text->GetGameObject().SetActive(isActive);
 }
 
 void LocalizedTimer::UpdateTime(float timeLeftInSeconds) {

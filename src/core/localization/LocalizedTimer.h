@@ -5,9 +5,9 @@
 #include <ratio>
 #include <vector>
 
-#include "core/localization/IRichText.h"
 #include "core/localization/LocalizedTextArgumentDisplay.h"
 #include "platform/engine/objects/Component.h"
+#include "platform/engine/ui/Text.h"
 
 namespace Kestrel {
 
@@ -38,7 +38,7 @@ public:
         void SetColor(const Engine::Color& color) { text->SetColor(color); }
 
         LocalizedTextArgumentDisplay display;
-        Engine::Ref<IRichText> text;
+        Engine::Ref<Engine::Text> text;
     };
 
     static void DeclareFields(Engine::FieldList<LocalizedTimer>& fields) {

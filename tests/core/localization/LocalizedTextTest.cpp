@@ -24,12 +24,6 @@ using Engine::LogType;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class FakeRichText final : public Engine::Component, public IRichText {
-public:
-    void SetColor(const Engine::Color& value) override { color = value; }
-    Engine::Color color;
-};
-
 std::vector<std::string> Texts(const std::vector<Engine::LocalizedArgument>& arguments) {
     std::vector<std::string> texts;
     for (const auto& argument : arguments) {
@@ -121,7 +115,7 @@ struct LocalizedTimerTest : LocalizedTextTest, ::testing::WithParamInterface<Tim
             auto* format = Formats(timer, i);
             format->display.localizeEvent = &Label("coins");
             if (i > 0 || withDays) {
-                format->text = &GameObject::Create("Text").AddComponent<FakeRichText>();
+                format->text = &GameObject::Create("Text").AddComponent<Engine::Text>();
             }
         }
         return timer;
@@ -136,7 +130,7 @@ TEST_P(LocalizedTimerTest, PicksTheLargestUnitWithAFormat) {
         auto* format = Formats(timer, i);
         const bool chosen = i == static_cast<int>(c.shown);
         if (format->HasText()) {
-            EXPECT_EQ(format->text.As<Engine::Component>()->GetGameObject().ActiveSelf(), chosen) << i;
+            EXPECT_EQ(format->text->GetGameObject().ActiveSelf(), chosen) << i;
         }
         const auto arguments = Texts(format->display.StringReference().Arguments());
         EXPECT_EQ(arguments, chosen ? c.arguments : std::vector<std::string>{}) << i;
@@ -168,7 +162,7 @@ TEST_F(LocalizedTimerTest, FloatSecondsAreRoundedToTheMillisecondAndNaNIsRefused
     EXPECT_THROW(timer.UpdateTime(std::numeric_limits<float>::infinity()), ArgumentOutOfRangeException);
 
     timer.timeS.SetColor(Engine::Color(1, 0, 0));
-    EXPECT_EQ(static_cast<FakeRichText*>(timer.timeS.text.Get())->color.r, 1);
+    EXPECT_EQ(timer.timeS.text->GetColor().r, 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/camera/Screen.h"
+#include "platform/engine/input/InputSystem.h"
 #include "platform/engine/localization/LocalizationSettings.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/Lifecycle.h"
@@ -25,6 +26,7 @@
 #include "platform/engine/scenes/Fields.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/scenes/TemplateLibrary.h"
+#include "platform/engine/ui/UiSystem.h"
 
 namespace Kestrel::Engine {
 
@@ -65,6 +67,8 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
       audio_(std::make_unique<AudioSystem>()),
       screen_(std::make_unique<ScreenState>()),
       cameras_(std::make_unique<CameraRegistry>()),
+      input_(std::make_unique<InputSystem>(loop, platformEvents)),
+      ui_(std::make_unique<UiSystem>()),
       sceneManager_(std::make_unique<SceneManager>(*this)),
       objectModel_(std::make_shared<EngineObjectModel>(*this)),
       platformEvents_(platformEvents) {
@@ -88,6 +92,7 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
         particles_->Update(time.DeltaTime(), time.UnscaledDeltaTime());
         audio_->Update(time.UnscaledDeltaTime());
         lifecycle_->RunLateUpdate();
+        ui_->UpdateCanvases();
     });
     destroySlot_ = loop_.Register(FrameSlot::DestroyObjects, [this] {
         cameras_->TrackVelocities(loop_.Time().DeltaTime());

@@ -17,9 +17,11 @@ class AudioSystem;
 class CameraRegistry;
 class EngineObjectModel;
 class GraphicsState;
+class InputSystem;
 class LocalizationSettings;
 class ParticleSimulation;
 class ScreenState;
+class UiSystem;
 class Lifecycle;
 class PhysicsScene;
 class PhysicsScene2D;
@@ -48,7 +50,10 @@ struct RuntimeOptions {
 //  - Physics (every fixed step): pending Starts, FixedUpdate, then the trigger callbacks;
 //  - ComponentUpdate: pending Starts, then Update;
 //  - ComponentLateUpdate: the animation update (animators and legacy animations, then particle
-//    systems on scaled time, then audio sources on real frame time), then pending Starts and LateUpdate;
+//    systems on scaled time, then audio sources on real frame time), then pending Starts and LateUpdate,
+//    then the canvas update (root canvases placed, the layout pass);
+//  - Input: the input frame starts (the input system: deltas back to zero, lifted touches freed);
+//    the platform events then feed the devices and the actions call back.
 //  - DestroyObjects: cameras note how far they moved (their velocity), then objects destroyed this
 //    frame go away.
 // The newest live runtime of the thread is Runtime::Current(), which the engine's static entry points
@@ -88,6 +93,10 @@ public:
     // The device's screen: size, safe area, orientation.
     ScreenState& GetScreen() { return *screen_; }
     CameraRegistry& GetCameras() { return *cameras_; }
+    // Input devices and the actions bound to them.
+    InputSystem& GetInput() { return *input_; }
+    // Canvases, raycasters, event systems.
+    UiSystem& GetUi() { return *ui_; }
     // For the dependency-injection container (Container::SetObjectModel).
     std::shared_ptr<EngineObjectModel> GetObjectModel() const { return objectModel_; }
 
@@ -115,6 +124,8 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<ScreenState> screen_;
     std::unique_ptr<CameraRegistry> cameras_;
+    std::unique_ptr<InputSystem> input_;
+    std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<SceneManager> sceneManager_;
     std::shared_ptr<EngineObjectModel> objectModel_;
     PlatformEvents* platformEvents_ = nullptr;

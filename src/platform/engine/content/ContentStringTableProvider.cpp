@@ -1,6 +1,7 @@
 #include "platform/engine/content/ContentStringTableProvider.h"
 
 #include "platform/addressables/AssetProviders.h"
+#include "platform/base/Exceptions.h"
 #include "platform/bytes/Bytes.h"
 #include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/animation/AnimatorController.h"
@@ -22,7 +23,12 @@ void ContentStringTableProvider::LoadShared(
         return;
     }
     const std::string key = prefix_ + collection;
-    auto handle = content_.LoadAssetAsync<Content::TextAsset>(key);
+    auto content = content_.lock();
+    if (!content) {
+        done(nullptr, std::make_exception_ptr(InvalidOperationException("The content system is gone")));
+        return;
+    }
+    auto handle = content->LoadAssetAsync<Content::TextAsset>(key);
     std::weak_ptr<ContentStringTableProvider> weak = weak_from_this();
     handle.OnCompleted([weak, collection, key,
                         done](Content::AsyncOperationHandle<std::shared_ptr<Content::TextAsset>> loaded) {
@@ -56,7 +62,12 @@ void ContentStringTableProvider::LoadTable(const std::string& collection, const 
             return;
         }
         const std::string key = self->prefix_ + collection + "_" + code;
-        auto handle = self->content_.LoadAssetAsync<Content::TextAsset>(key);
+        auto content = self->content_.lock();
+        if (!content) {
+            done(nullptr, std::make_exception_ptr(InvalidOperationException("The content system is gone")));
+            return;
+        }
+        auto handle = content->LoadAssetAsync<Content::TextAsset>(key);
         handle.OnCompleted([shared, key, code,
                             done](Content::AsyncOperationHandle<std::shared_ptr<Content::TextAsset>> loaded) {
             std::shared_ptr<StringTable> table;

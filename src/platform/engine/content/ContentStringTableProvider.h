@@ -12,16 +12,17 @@ namespace Kestrel::Engine {
 // String tables as addressable content: the shared data under "<prefix><Collection>" and each locale's
 // table under "<prefix><Collection>_<locale>", both "Text" entries of the catalog (the same files as
 // localization/ of the pack). A load ends at the frame's Content slot; its failure is the content
-// system's (an invalid key, a provider failure) or the file's FormatException.
+// system's (an invalid key, a provider failure) or the file's FormatException; once the content system
+// is gone, loads fail with InvalidOperationException.
 //     runtime.GetLocalization().SetTableProvider(std::make_shared<ContentStringTableProvider>(content));
 class ContentStringTableProvider final : public IStringTableProvider,
                                          public std::enable_shared_from_this<ContentStringTableProvider> {
 public:
     static constexpr std::string_view DefaultKeyPrefix = "Localization/";
 
-    explicit ContentStringTableProvider(Content::IContentSystem& content,
+    explicit ContentStringTableProvider(std::shared_ptr<Content::IContentSystem> content,
                                         std::string keyPrefix = std::string(DefaultKeyPrefix))
-        : content_(content), prefix_(std::move(keyPrefix)) {}
+        : content_(std::move(content)), prefix_(std::move(keyPrefix)) {}
 
     void LoadTable(const std::string& collection, const Locale& locale, Done done) override;
 
@@ -29,7 +30,7 @@ private:
     void LoadShared(const std::string& collection,
                     std::function<void(std::shared_ptr<const SharedTableData>, std::exception_ptr)> done);
 
-    Content::IContentSystem& content_;
+    std::weak_ptr<Content::IContentSystem> content_;
     std::string prefix_;
     std::map<std::string, std::shared_ptr<const SharedTableData>> shared_;
 };

@@ -11,6 +11,14 @@ LocalizeStringEvent::LocalizeStringEvent() {
     DropAllMessages();
 }
 
+void LocalizeStringEvent::Awake() {
+    onUpdateString_.Add([this](const std::string& text) {
+        if (Text* target = text_.Get()) {
+            target->SetText(text);
+        }
+    });
+}
+
 void LocalizeStringEvent::SetStringReference(LocalizedString string) {
     string_ = std::move(string);
     RefreshString();

@@ -37,6 +37,8 @@ class Transform;
 //  - OnTriggerEnter/Stay/Exit: from the fixed step, on every component of the collider's object,
 //    enabled or not (as the engine does).
 //  - OnApplicationFocus/OnApplicationPause/OnApplicationQuit: to enabled components of active objects.
+//  - OnTransformParentChanged: to every component of an object whose parent changed (SetParent),
+//    right after the change.
 // A callback that throws is logged (Debug::LogException) and the engine goes on.
 class Component : public Object {
 public:
@@ -96,6 +98,7 @@ private:
     virtual void OnApplicationFocus(bool hasFocus);
     virtual void OnApplicationPause(bool paused);
     virtual void OnApplicationQuit();
+    virtual void OnTransformParentChanged() {}
     // For the engine's own components (colliders): around the enable and disable callbacks.
     virtual void OnEnableInternal() {}
     virtual void OnDisableInternal() {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 #include "platform/base/Exceptions.h"
@@ -246,6 +247,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     MarkChanged();
     object.runtime_->GetLifecycle().RefreshHierarchy(object);
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        try {
+            object.GetComponentAt(i).OnTransformParentChanged();
+        } catch (...) {
+            Debug::LogException(std::current_exception());
+        }
+    }
 }
 
 Transform& Transform::Root() const {

@@ -152,10 +152,10 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     bool alive = false;
     GetGameObject().VisitHierarchy(
         [&alive](GameObject& object) {
-            std::vector<ParticleSystem*> systems;
-            object.GetComponents<ParticleSystem>(systems);
-            for (const auto* system : systems) {
-                alive = alive || system->SelfAlive();
+            for (std::size_t i = 0; i < object.ComponentCount() && !alive; ++i) {
+                if (const auto* system = dynamic_cast<const ParticleSystem*>(&object.GetComponentAt(i))) {
+                    alive = system->SelfAlive();
+                }
             }
             return !alive;
         },

@@ -65,6 +65,26 @@ private:
     Bounds localBounds_{{}, {1, 1, 1}};
 };
 
+// Sorts the renderers of its object and below as one block: its order and layer stand for theirs
+// among the other renderers.
+class SortingGroup final : public Component {
+public:
+    static void DeclareFields(FieldList<SortingGroup>& fields) {
+        fields.Add("sortingOrder", &SortingGroup::sortingOrder_)
+            .Add("sortingLayerName", &SortingGroup::sortingLayerName_);
+    }
+    SortingGroup() { DropAllMessages(); }
+
+    int SortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    const std::string& SortingLayerName() const { return sortingLayerName_; }
+    void SetSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
+
+private:
+    int sortingOrder_ = 0;
+    std::string sortingLayerName_ = "Default";
+};
+
 class MeshRenderer final : public Renderer {
 public:
     static void DeclareFields(FieldList<MeshRenderer>& fields) { fields.Include<Renderer>(); }

@@ -7,6 +7,7 @@
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/camera/Camera.h"
+#include "platform/engine/input/OnScreenControl.h"
 #include "platform/engine/localization/LocalizeStringEvent.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/TypeName.h"
@@ -14,6 +15,15 @@
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Collider2D.h"
 #include "platform/engine/rendering/Renderer.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/InputField.h"
+#include "platform/engine/ui/Layout.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/ScrollRect.h"
+#include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Text.h"
 
 namespace Kestrel::Engine {
 
@@ -35,6 +45,7 @@ ComponentRegistry::ComponentRegistry() {
     Register<MeshRenderer>("MeshRenderer");
     Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     Register<SpriteRenderer>("SpriteRenderer");
+    Register<SortingGroup>("SortingGroup");
     Register<Animator>("Animator");
     Register<Animation>("Animation");
     Register<LocalizeStringEvent>("LocalizeStringEvent");
@@ -44,6 +55,27 @@ ComponentRegistry::ComponentRegistry() {
     Register<AudioListener>("AudioListener");
     Register<Camera>("Camera");
     Register<UniversalAdditionalCameraData>("UniversalAdditionalCameraData");
+    Register<RectTransform>("RectTransform");
+    Register<Canvas>("Canvas");
+    Register<CanvasGroup>("CanvasGroup");
+    Register<Image>("Image");
+    Register<RawImage>("RawImage");
+    Register<Text>("Text");
+    Register<Button>("Button");
+    Register<Toggle>("Toggle");
+    Register<ToggleGroup>("ToggleGroup");
+    Register<Slider>("Slider");
+    Register<ScrollRect>("ScrollRect");
+    Register<InputField>("InputField");
+    Register<LayoutElement>("LayoutElement");
+    Register<HorizontalLayoutGroup>("HorizontalLayoutGroup");
+    Register<VerticalLayoutGroup>("VerticalLayoutGroup");
+    Register<GridLayoutGroup>("GridLayoutGroup");
+    Register<ContentSizeFitter>("ContentSizeFitter");
+    Register<GraphicRaycaster>("GraphicRaycaster");
+    Register<PhysicsRaycaster>("PhysicsRaycaster");
+    Register<EventSystem>("EventSystem");
+    Register<OnScreenStick>("OnScreenStick");
 }
 
 const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {

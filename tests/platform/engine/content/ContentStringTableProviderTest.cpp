@@ -21,7 +21,7 @@ namespace {
 struct ContentAssetsTest : ::testing::Test {
     Content::Testing::ContentFolder folder;
     Kestrel::Testing::EngineHarness engine;
-    std::unique_ptr<Content::ContentSystem> content;
+    std::shared_ptr<Content::ContentSystem> content;
 
     ContentAssetsTest() {
         folder.AddBundle("localization");
@@ -36,12 +36,12 @@ struct ContentAssetsTest : ::testing::Test {
             "Animators/Chest", "AnimatorController", "art", "Chest.json",
             R"({"layers": [{"name": "Base Layer", "states": [{"name": "Idle", "length": 1, "loop": true}]}]})");
         folder.Publish();
-        content = std::make_unique<Content::ContentSystem>(
+        content = std::make_shared<Content::ContentSystem>(
             engine.frames.loop, Content::ContentSettings{folder.root, {}, folder.cache, 0}, nullptr, nullptr);
         content->SetFailedOperationHandler({});
         RegisterEngineAssetProviders(content->Providers());
         engine.runtime.GetLocalization().SetTableProvider(
-            std::make_shared<ContentStringTableProvider>(*content));
+            std::make_shared<ContentStringTableProvider>(content));
     }
 
     template <class Done>

@@ -16,6 +16,7 @@
 #include "platform/engine/localization/StringTable.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/scenes/SceneManager.h"
+#include "platform/engine/ui/Text.h"
 #include "support/EngineHarness.h"
 #include "support/LogCapture.h"
 
@@ -162,9 +163,10 @@ TEST_F(LocalizationTest, BadTablesFailNamingTheFileAndKey) {
 }
 
 TEST_F(LocalizationTest, TheLocalizeStringComponentPublishesItsTextAndFollowsTheLocale) {
-    pack.Write("scenes/Menu.json",
-               R"({"objects": [{"name": "Label", "components": [{"type": "LocalizeStringEvent",
-        "fields": {"stringReference": {"table": "UI", "entry": "coins"}}}]}]})");
+    pack.Write(
+        "scenes/Menu.json",
+        R"({"objects": [{"name": "Label", "components": [{"type": "Text", "id": 2}, {"type": "LocalizeStringEvent",
+        "fields": {"stringReference": {"table": "UI", "entry": "coins"}, "text": {"ref": 2}}}]}]})");
     auto engine = Engine();
     engine.runtime.GetSceneManager().LoadScene("Menu");
     engine.RunFrame();
@@ -186,9 +188,12 @@ TEST_F(LocalizationTest, TheLocalizeStringComponentPublishesItsTextAndFollowsThe
     label->GetGameObject().SetActive(true);
     EXPECT_EQ(texts.back(), "Play") << "enabling refreshes";
 
+    auto* text = label->GetComponent<Text>();
+    EXPECT_EQ(text->GetText(), "Play") << "the text it drives shows what it publishes";
     label->SetStringReference({});
     label->OnUpdateString().Raise("");
     EXPECT_EQ(texts.back(), "") << "an empty string publishes nothing of its own; code may clear the text";
+    EXPECT_EQ(text->GetText(), "");
 }
 
 TEST(LocalizationSettingsTest, AProjectLocaleThatIsNotListedIsRefused) {
