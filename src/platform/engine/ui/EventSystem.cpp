@@ -200,12 +200,13 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
             raycaster.Raycast(eventData, results);
         }
     });
-    // The order they were added in is the last tie-break: with it the order is total, so a plain
-    // sort keeps equal hits in raycaster order without the buffer a stable sort allocates.
     for (std::size_t i = 0; i < results.size(); ++i) {
         results[i].index = static_cast<int>(i);
     }
-    std::sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) {
+    // The engine's comparison is not a strict weak order (depth counts only between hits of one
+    // raycaster, distance across them), which std::sort may not be given: an insertion sort is safe
+    // with any comparison, keeps equal hits in raycaster order and allocates nothing. Hit lists are short.
+    const auto before = [](const RaycastResult& a, const RaycastResult& b) {
         if (a.module != b.module) {
             const Camera* ca = a.module->EventCamera();
             const Camera* cb = b.module->EventCamera();
@@ -228,11 +229,13 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
         if (a.module == b.module && a.depth != b.depth) {
             return a.depth > b.depth;
         }
-        if (a.distance != b.distance) {
-            return a.distance < b.distance;
+        return a.distance < b.distance;
+    };
+    for (std::size_t i = 1; i < results.size(); ++i) {
+        for (std::size_t k = i; k > 0 && before(results[k], results[k - 1]); --k) {
+            std::swap(results[k - 1], results[k]);
         }
-        return a.index < b.index;
-    });
+    }
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
