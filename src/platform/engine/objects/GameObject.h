@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -168,10 +169,22 @@ T& GameObject::AddComponent(Args&&... args) {
     return added;
 }
 
+// A component as T. A final T is matched by its exact type, which costs a type comparison where a
+// dynamic_cast walks the class hierarchy: GetComponent of the engine's own classes is on every
+// frame's path.
+template <class T>
+T* ComponentCast(Component* component) {
+    if constexpr (std::is_final_v<T>) {
+        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get())) {
+        if (auto* found = ComponentCast<T>(component.get())) {
             return found;
         }
     }
@@ -182,7 +195,7 @@ template <class T>
 void GameObject::GetComponents(std::vector<T*>& results) const {
     results.clear();
     for (const auto& component : components_) {
-        if (auto* found = dynamic_cast<T*>(component.get())) {
+        if (auto* found = ComponentCast<T>(component.get())) {
             results.push_back(found);
         }
     }
@@ -209,7 +222,7 @@ void GameObject::GetComponentsInParent(std::vector<T*>& results, bool includeIna
             continue;
         }
         for (const auto& component : object->components_) {
-            if (auto* found = dynamic_cast<T*>(component.get())) {
+            if (auto* found = ComponentCast<T>(component.get())) {
                 results.push_back(found);
             }
         }
@@ -250,7 +263,7 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& results, bool includeI
     VisitHierarchy(
         [&results](GameObject& object) {
             for (const auto& component : object.components_) {
-                if (auto* found = dynamic_cast<T*>(component.get())) {
+                if (auto* found = ComponentCast<T>(component.get())) {
                     results.push_back(found);
                 }
             }
@@ -281,7 +294,7 @@ void GameObject::FindObjectsOfType(std::vector<T*>& results, bool includeInactiv
         [](GameObject& object, void* context) {
             auto& out = *static_cast<std::vector<T*>*>(context);
             for (const auto& component : object.components_) {
-                if (auto* found = dynamic_cast<T*>(component.get())) {
+                if (auto* found = ComponentCast<T>(component.get())) {
                     out.push_back(found);
                 }
             }

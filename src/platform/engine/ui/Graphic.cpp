@@ -59,11 +59,11 @@ bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {
     if (!IsActiveAndEnabled() || !raycastTarget_) {
         return false;
     }
+    // The point first: it rules out most graphics, and the groups are found up the hierarchy.
     const RectTransform* rect = GetRectTransform();
-    if (rect == nullptr || !CanvasGroup::AllowsRaycasts(GetGameObject())) {
-        return false;
-    }
-    return RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, eventCamera);
+    return rect != nullptr &&
+           RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, eventCamera) &&
+           CanvasGroup::AllowsRaycasts(GetGameObject());
 }
 
 void Image::DeclareFields(FieldList<Image>& fields) {
