@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -39,6 +41,19 @@ double ParseNumber(std::string_view text, std::string_view where) {
     return value;
 }
 
+// Sets the parameter of that name among `fields`; false when none has the name.
+template <class T>
+bool SetNamed(std::string_view name, double value,
+              std::initializer_list<std::pair<std::string_view, T*>> fields) {
+    for (const auto& [fieldName, field] : fields) {
+        if (name == fieldName) {
+            *field = static_cast<T>(value);
+            return true;
+        }
+    }
+    return false;
+}
+
 // 2DVector: up, down, left, right; mode 0 (digital, normalized), 1 (digital), 2 (analog).
 struct Vector2Composite final : InputBindingCompositeOf<Vector2> {
     int up = 0;
@@ -53,11 +68,7 @@ struct Vector2Composite final : InputBindingCompositeOf<Vector2> {
             .Add("right", &Vector2Composite::right);
     }
     bool SetParameter(std::string_view name, double value) override {
-        if (name == "mode") {
-            mode = static_cast<int>(value);
-            return true;
-        }
-        return false;
+        return SetNamed<int>(name, value, {{"mode", &mode}});
     }
     Vector2 ReadValueAs(const InputBindingCompositeContext& context) override {
         const auto read = [&](int part) {
@@ -82,14 +93,7 @@ struct AxisComposite final : InputBindingCompositeOf<float> {
         parts.Add("negative", &AxisComposite::negative).Add("positive", &AxisComposite::positive);
     }
     bool SetParameter(std::string_view name, double value) override {
-        if (name == "minValue") {
-            minValue = static_cast<float>(value);
-        } else if (name == "maxValue") {
-            maxValue = static_cast<float>(value);
-        } else {
-            return false;
-        }
-        return true;
+        return SetNamed<float>(name, value, {{"minValue", &minValue}, {"maxValue", &maxValue}});
     }
     float ReadValueAs(const InputBindingCompositeContext& context) override {
         const float low = context.EvaluateMagnitude(negative);
@@ -112,14 +116,7 @@ struct InvertVector2 final : InputProcessorOf<Vector2> {
     bool x = true;
     bool y = true;
     bool SetParameter(std::string_view name, double value) override {
-        if (name == "invertX") {
-            x = value != 0;
-        } else if (name == "invertY") {
-            y = value != 0;
-        } else {
-            return false;
-        }
-        return true;
+        return SetNamed<bool>(name, value, {{"invertX", &x}, {"invertY", &y}});
     }
     Vector2 ProcessValue(Vector2 value, const InputControl*) override {
         return {x ? -value.x : value.x, y ? -value.y : value.y};
@@ -128,11 +125,7 @@ struct InvertVector2 final : InputProcessorOf<Vector2> {
 struct Scale final : InputProcessorOf<float> {
     float factor = 1;
     bool SetParameter(std::string_view name, double value) override {
-        if (name != "factor") {
-            return false;
-        }
-        factor = static_cast<float>(value);
-        return true;
+        return SetNamed<float>(name, value, {{"factor", &factor}});
     }
     float ProcessValue(float value, const InputControl*) override { return value * factor; }
 };
@@ -140,14 +133,7 @@ struct ScaleVector2 final : InputProcessorOf<Vector2> {
     float x = 1;
     float y = 1;
     bool SetParameter(std::string_view name, double value) override {
-        if (name == "x") {
-            x = static_cast<float>(value);
-        } else if (name == "y") {
-            y = static_cast<float>(value);
-        } else {
-            return false;
-        }
-        return true;
+        return SetNamed<float>(name, value, {{"x", &x}, {"y", &y}});
     }
     Vector2 ProcessValue(Vector2 value, const InputControl*) override { return {value.x * x, value.y * y}; }
 };
@@ -155,14 +141,7 @@ struct Clamp final : InputProcessorOf<float> {
     float min = 0;
     float max = 0;
     bool SetParameter(std::string_view name, double value) override {
-        if (name == "min") {
-            min = static_cast<float>(value);
-        } else if (name == "max") {
-            max = static_cast<float>(value);
-        } else {
-            return false;
-        }
-        return true;
+        return SetNamed<float>(name, value, {{"min", &min}, {"max", &max}});
     }
     float ProcessValue(float value, const InputControl*) override { return std::clamp(value, min, max); }
 };
@@ -171,16 +150,7 @@ struct Normalize final : InputProcessorOf<float> {
     float max = 0;
     float zero = 0;
     bool SetParameter(std::string_view name, double value) override {
-        if (name == "min") {
-            min = static_cast<float>(value);
-        } else if (name == "max") {
-            max = static_cast<float>(value);
-        } else if (name == "zero") {
-            zero = static_cast<float>(value);
-        } else {
-            return false;
-        }
-        return true;
+        return SetNamed<float>(name, value, {{"min", &min}, {"max", &max}, {"zero", &zero}});
     }
     float ProcessValue(float value, const InputControl*) override {
         if (max == min) {
@@ -199,14 +169,7 @@ struct Deadzone {
     float min = 0.125f;
     float max = 0.925f;
     bool Set(std::string_view name, double value) {
-        if (name == "min") {
-            min = static_cast<float>(value);
-        } else if (name == "max") {
-            max = static_cast<float>(value);
-        } else {
-            return false;
-        }
-        return true;
+        return SetNamed<float>(name, value, {{"min", &min}, {"max", &max}});
     }
     float Apply(float magnitude) const {
         if (magnitude < min) {

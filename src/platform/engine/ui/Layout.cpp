@@ -383,7 +383,9 @@ void ContentSizeFitter::SetLayout() {
 
 namespace {
 
-void FitBottomUp(RectTransform& rect) {
+// The rect transforms of the active children, in sibling order.
+template <class F>
+void ForEachActiveChildRect(RectTransform& rect, F&& visit) {
     auto& transform = rect.GetTransform();
     for (int i = 0; i < transform.ChildCount(); ++i) {
         GameObject& object = transform.GetChild(i).GetGameObject();
@@ -391,9 +393,13 @@ void FitBottomUp(RectTransform& rect) {
             continue;
         }
         if (auto* child = object.GetComponent<RectTransform>()) {
-            FitBottomUp(*child);
+            visit(*child);
         }
     }
+}
+
+void FitBottomUp(RectTransform& rect) {
+    ForEachActiveChildRect(rect, [](RectTransform& child) { FitBottomUp(child); });
     if (ILayoutController* fitter = Scan(rect.GetGameObject()).fitter) {
         fitter->SetLayout();
     }
@@ -407,16 +413,7 @@ void PlaceTopDown(RectTransform& rect) {
     if (element.group != nullptr) {
         element.group->SetLayout();
     }
-    auto& transform = rect.GetTransform();
-    for (int i = 0; i < transform.ChildCount(); ++i) {
-        GameObject& object = transform.GetChild(i).GetGameObject();
-        if (!object.ActiveSelf()) {
-            continue;
-        }
-        if (auto* child = object.GetComponent<RectTransform>()) {
-            PlaceTopDown(*child);
-        }
-    }
+    ForEachActiveChildRect(rect, [](RectTransform& child) { PlaceTopDown(child); });
 }
 
 }  // namespace
