@@ -60,7 +60,9 @@ void UiSystem::AddLayout(Component& component, ILayoutController& controller) {
 }
 
 void UiSystem::RemoveLayout(Component& component) {
-    std::erase_if(layouts_, [&](const Layout& layout) { return layout.component == &component; });
+    if (std::erase_if(layouts_, [&](const Layout& layout) { return layout.component == &component; }) > 0) {
+        ++layoutRemovals_;
+    }
 }
 
 void UiSystem::RunLayouts() {
@@ -76,8 +78,11 @@ void UiSystem::RunLayouts() {
     }
     std::sort(layoutPass_.begin(), layoutPass_.end(),
               [](const Layout& a, const Layout& b) { return a.depth < b.depth; });
-    const auto alive = [this](const Layout& layout) {
-        return std::any_of(layouts_.begin(), layouts_.end(),
+    // A layout can disable another one; only then is the pass checked against the live list.
+    const std::size_t removals = layoutRemovals_;
+    const auto alive = [this, removals](const Layout& layout) {
+        return layoutRemovals_ == removals ||
+               std::any_of(layouts_.begin(), layouts_.end(),
                            [&](const Layout& l) { return l.component == layout.component; });
     };
     // Fitters size themselves bottom up from what their content needs, then everything is placed top

@@ -54,6 +54,7 @@ private:
     LiveList<Graphic> graphics_;
     std::vector<Layout> layouts_;
     std::vector<Layout> layoutPass_;
+    std::size_t layoutRemovals_ = 0;
     LiveList<BaseRaycaster> raycasters_;
     LiveList<EventSystem> eventSystems_;
     std::vector<Canvas*> roots_;
