@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/base/AsciiText.h"
+
 namespace Kestrel {
 namespace {
 
@@ -47,13 +49,6 @@ std::string EscapeComponent(std::string_view text) {
             AppendEscaped(out, c);
         }
     }
-    return out;
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -123,7 +118,7 @@ std::optional<Uri> Uri::Parse(std::string_view text) {
         return std::nullopt;
     }
     Uri uri;
-    uri.scheme = Lower(text.substr(0, schemeEnd));
+    uri.scheme = ToLowerAscii(text.substr(0, schemeEnd));
     std::string_view rest = text.substr(schemeEnd + 3);
 
     const std::size_t authorityEnd = rest.find_first_of("/?#");
@@ -159,7 +154,7 @@ std::optional<Uri> Uri::Parse(std::string_view text) {
     if (hostPart.empty() || (hostPart.front() != '[' && !IsValidRegName(hostPart))) {
         return std::nullopt;
     }
-    uri.host = Lower(hostPart);
+    uri.host = ToLowerAscii(hostPart);
     if (hasPort && !portPart.empty()) {
         if (portPart.size() > 5 || !std::all_of(portPart.begin(), portPart.end(), [](char c) {
                 return std::isdigit(static_cast<unsigned char>(c));

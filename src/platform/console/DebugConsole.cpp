@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/AsciiText.h"
 #include "platform/engine/Debug.h"
 
 namespace Kestrel::Console {
@@ -27,13 +28,6 @@ std::string_view ToString(ArgumentKind kind) {
 }
 
 namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 std::string Signature(const CommandInfo& info) {
     std::string text = info.command;

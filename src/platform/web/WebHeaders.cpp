@@ -1,14 +1,13 @@
 #include "platform/web/WebHeaders.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/base/AsciiText.h"
 
 namespace Kestrel::Engine {
 
 bool WebHeaders::NamesEqual(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
+    return EqualsIgnoreCase(a, b);
 }
 
 void WebHeaders::Set(std::string_view name, std::string_view value) {

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/AsciiText.h"
 #include "platform/base/Exceptions.h"
 #include "platform/engine/app/Runtime.h"
 #include "platform/engine/input/InputDevice.h"
@@ -13,10 +14,6 @@
 namespace Kestrel::Engine {
 
 namespace {
-
-bool SameText(std::string_view a, std::string_view b) {
-    return InputProcessorRegistry::Lower(a) == InputProcessorRegistry::Lower(b);
-}
 
 template <class F>
 void ForEachGroup(std::string_view groups, F&& visit) {
@@ -43,21 +40,21 @@ InputBinding InputBinding::MaskByGroup(std::string_view group) {
 
 bool InputBinding::InGroup(std::string_view group) const {
     bool found = false;
-    ForEachGroup(groups, [&](std::string_view own) { found = found || SameText(own, group); });
+    ForEachGroup(groups, [&](std::string_view own) { found = found || EqualsIgnoreCase(own, group); });
     return found;
 }
 
 bool InputBinding::Matches(const InputBinding& binding) const {
-    if (!path.empty() && !SameText(path, binding.path)) {
+    if (!path.empty() && !EqualsIgnoreCase(path, binding.path)) {
         return false;
     }
-    if (!name.empty() && !SameText(name, binding.name)) {
+    if (!name.empty() && !EqualsIgnoreCase(name, binding.name)) {
         return false;
     }
     if (!id.empty() && id != binding.id) {
         return false;
     }
-    if (!action.empty() && !SameText(action, binding.action)) {
+    if (!action.empty() && !EqualsIgnoreCase(action, binding.action)) {
         return false;
     }
     if (!groups.empty()) {
@@ -123,7 +120,7 @@ bool InputAction::WasReleasedThisFrame() const {
 std::vector<const InputBinding*> InputAction::Bindings() const {
     std::vector<const InputBinding*> result;
     for (const auto& binding : map_->bindings_) {
-        if (SameText(binding.action, name_) || binding.action == id_) {
+        if (EqualsIgnoreCase(binding.action, name_) || binding.action == id_) {
             result.push_back(&binding);
         }
     }
@@ -132,7 +129,7 @@ std::vector<const InputBinding*> InputAction::Bindings() const {
 
 InputAction* InputActionMap::FindAction(std::string_view nameOrId, bool throwIfNotFound) const {
     for (const auto& action : actions_) {
-        if (SameText(action->name_, nameOrId) || (!action->id_.empty() && action->id_ == nameOrId)) {
+        if (EqualsIgnoreCase(action->name_, nameOrId) || (!action->id_.empty() && action->id_ == nameOrId)) {
             return action.get();
         }
     }
@@ -261,7 +258,7 @@ InputActionAsset::~InputActionAsset() {
 
 int InputActionAsset::FindControlSchemeIndex(std::string_view name) const {
     for (std::size_t i = 0; i < schemes_.size(); ++i) {
-        if (SameText(schemes_[i].name, name)) {
+        if (EqualsIgnoreCase(schemes_[i].name, name)) {
             return static_cast<int>(i);
         }
     }
@@ -270,7 +267,7 @@ int InputActionAsset::FindControlSchemeIndex(std::string_view name) const {
 
 InputActionMap* InputActionAsset::FindActionMap(std::string_view nameOrId, bool throwIfNotFound) const {
     for (const auto& map : maps_) {
-        if (SameText(map->name_, nameOrId) || (!map->id_.empty() && map->id_ == nameOrId)) {
+        if (EqualsIgnoreCase(map->name_, nameOrId) || (!map->id_.empty() && map->id_ == nameOrId)) {
             return map.get();
         }
     }

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/AsciiText.h"
 #include "platform/base/Exceptions.h"
 #include "platform/engine/input/InputDevice.h"
 
@@ -237,9 +238,8 @@ InputCompositeRegistry::InputCompositeRegistry() {
 }
 
 const InputCompositeRegistry::Type* InputCompositeRegistry::Find(std::string_view name) const {
-    const std::string lower = InputProcessorRegistry::Lower(name);
     for (const auto& [key, type] : types_) {
-        if (InputProcessorRegistry::Lower(key) == lower) {
+        if (EqualsIgnoreCase(key, name)) {
             return &type;
         }
     }
@@ -247,9 +247,8 @@ const InputCompositeRegistry::Type* InputCompositeRegistry::Find(std::string_vie
 }
 
 int InputCompositeRegistry::PartNumber(const Type& type, std::string_view part) {
-    const std::string lower = InputProcessorRegistry::Lower(part);
     for (std::size_t i = 0; i < type.parts.size(); ++i) {
-        if (InputProcessorRegistry::Lower(type.parts[i].first) == lower) {
+        if (EqualsIgnoreCase(type.parts[i].first, part)) {
             return static_cast<int>(i) + 1;
         }
     }
@@ -273,15 +272,8 @@ InputProcessorRegistry::InputProcessorRegistry() {
     Register<AxisDeadzone>("axisDeadzone");
 }
 
-std::string InputProcessorRegistry::Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 std::unique_ptr<InputProcessor> InputProcessorRegistry::Create(std::string_view name) const {
-    const auto at = types_.find(Lower(name));
+    const auto at = types_.find(ToLowerAscii(name));
     return at != types_.end() ? at->second() : nullptr;
 }
 

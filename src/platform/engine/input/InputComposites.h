@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/AsciiText.h"
 #include "platform/engine/input/InputValue.h"
 
 namespace Kestrel::Engine {
@@ -159,14 +160,12 @@ public:
     template <class T>
     void Register(std::string name) {
         static_assert(std::is_base_of_v<InputProcessor, T>, "a processor derives from InputProcessor");
-        types_.insert_or_assign(Lower(name), [] { return std::make_unique<T>(); });
+        types_.insert_or_assign(ToLowerAscii(name), [] { return std::make_unique<T>(); });
     }
     std::unique_ptr<InputProcessor> Create(std::string_view name) const;
 
     // "name(param=1,other=true),name2": throws FormatException for an unknown name or parameter.
     std::vector<std::shared_ptr<InputProcessor>> Parse(std::string_view list) const;
-
-    static std::string Lower(std::string_view text);
 
 private:
     InputProcessorRegistry();
