@@ -80,11 +80,23 @@ void DoorKeeper::UnlockCompletely(const std::shared_ptr<ILockable>& door) {
 }
 
 void DoorKeeper::Clear() {
-    // Taken out first: a door's Unlock may lock doors again, and those locks stay.
-    auto doors = std::exchange(lockedDoors, {});
-    for (auto& entry : doors) {
-        entry.handles.clear();
-        UnlockDoor(entry.door);
+    // A door's Unlock may lock doors again, one that Clear has not reached among them: those new
+    // locks stay, so each door is looked up again when its turn comes and only the handles taken
+    // before Clear began are dropped. A door still held by a new handle stays locked for it.
+    auto doors = lockedDoors;
+    for (auto& cleared : doors) {
+        auto entry = Find(cleared.door.get());
+        if (entry == lockedDoors.end()) {
+            continue;  // unlocked meanwhile
+        }
+        std::erase_if(entry->handles, [&cleared](const std::shared_ptr<DoorLock>& handle) {
+            return std::find(cleared.handles.begin(), cleared.handles.end(), handle) != cleared.handles.end();
+        });
+        if (!entry->handles.empty()) {
+            continue;
+        }
+        lockedDoors.erase(entry);
+        UnlockDoor(cleared.door);
     }
 }
 

@@ -37,7 +37,8 @@ public:
     bool Unlock(std::shared_ptr<ILockable> door, const IDisposable* handle);
     // Unlocks the door now; its outstanding handles become inert.
     void UnlockCompletely(const std::shared_ptr<ILockable>& door);
-    // Unlocks every locked door, in the order they were locked.
+    // Unlocks every locked door, in the order they were locked; the handles held then become
+    // inert. Locks taken meanwhile (by a door's Unlock) stay, and keep their door locked.
     void Clear();
 
 private:

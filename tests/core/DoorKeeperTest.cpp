@@ -1,5 +1,6 @@
 #include "core/DoorKeeper.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +17,15 @@ class FakeDoor final : public ILockable, public IDestroyable {
 public:
     FakeDoor(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
     void Lock() override { log_->push_back("lock " + name_); }
-    void Unlock() override { log_->push_back("unlock " + name_); }
+    void Unlock() override {
+        log_->push_back("unlock " + name_);
+        if (onUnlock) {
+            onUnlock();
+        }
+    }
     bool IsDestroyed() const override { return destroyed; }
     bool destroyed = false;
+    std::function<void()> onUnlock;
 
 private:
     std::string name_;
@@ -92,6 +99,32 @@ TEST_F(DoorKeeperTest, ClearUnlocksEveryDoorOnceInLockOrder) {
     EXPECT_EQ(log.size(), 3u);
     auto again = keeper.Lock(a);
     EXPECT_EQ(log.back(), "lock a");
+}
+
+TEST_F(DoorKeeperTest, ALockTakenWhileClearingStaysEvenOnADoorNotReachedYet) {
+    auto a = Door("a");
+    auto b = Door("b");
+    auto c = Door("c");
+    auto oldA = keeper.Lock(a);
+    auto oldB = keeper.Lock(b);
+    auto oldC = keeper.Lock(c);
+    // Unlocking a locks b (still waiting its turn) and c is unlocked by hand meanwhile.
+    std::shared_ptr<IDisposable> newB;
+    a->onUnlock = [&] {
+        newB = keeper.Lock(b);
+        oldC->Dispose();
+    };
+    log.clear();
+    keeper.Clear();
+    a->onUnlock = nullptr;
+    EXPECT_EQ(log, (std::vector<std::string>{"unlock a", "unlock c"}));
+
+    // The old handle is inert; the new one holds b and unlocks it once.
+    oldB->Dispose();
+    EXPECT_EQ(log.size(), 2u);
+    newB->Dispose();
+    newB->Dispose();
+    EXPECT_EQ(log, (std::vector<std::string>{"unlock a", "unlock c", "unlock b"}));
 }
 
 TEST_F(DoorKeeperTest, ADestroyedDoorIsDroppedWithoutUnlocking) {
