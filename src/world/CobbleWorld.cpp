@@ -49,7 +49,7 @@ void CobbleWorld::PopSystems() {
     // Out of the list before the members are disposed: a member's Dispose may push or remove.
     LoadedGroup loaded = std::move(loadedSystems_.back());
     loadedSystems_.pop_back();
-    world_->RemoveSystemsGroup(*loaded.second);
+    Remove(*loaded.second);
 }
 
 void CobbleWorld::RemoveSystems(const std::shared_ptr<Systems::WorldSystemGroup>& systemGroup) {
@@ -60,7 +60,14 @@ void CobbleWorld::RemoveSystems(const std::shared_ptr<Systems::WorldSystemGroup>
     }
     LoadedGroup loaded = std::move(*at);
     loadedSystems_.erase(at);
-    world_->RemoveSystemsGroup(*loaded.second);
+    Remove(*loaded.second);
+}
+
+void CobbleWorld::Remove(const Kestrel::Ecs::SystemsGroup& group) {
+    world_->RemoveSystemsGroup(group);
+    // The entities its members disposed (the ready flag's among them) leave the filters now, so
+    // IsWorldReady and GetPlayerTransform answer for the world without the group at once.
+    world_->Commit();
 }
 
 Kestrel::Engine::Ref<Kestrel::Engine::Transform> CobbleWorld::GetPlayerTransform() {

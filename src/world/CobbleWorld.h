@@ -25,6 +25,8 @@ public:
     bool IsWorldReady() override;
 
 private:
+    void Remove(const Kestrel::Ecs::SystemsGroup& group);
+
     using LoadedGroup =
         std::pair<std::shared_ptr<Systems::WorldSystemGroup>, std::shared_ptr<Kestrel::Ecs::SystemsGroup>>;
 

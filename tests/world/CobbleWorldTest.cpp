@@ -167,9 +167,24 @@ TEST_F(CobbleWorldTest, TheWorldIsReadyFromTheReadiedStageUntilItsGroupIsRemoved
     Frame();
     EXPECT_TRUE(cobble.IsWorldReady());
 
+    // Not ready from the removal on, before any commit of the next frame.
     cobble.RemoveSystems(stage);
-    Frame();
     EXPECT_FALSE(ready.IsAlive());
+    EXPECT_FALSE(cobble.IsWorldReady());
+    Frame();
+    EXPECT_FALSE(cobble.IsWorldReady());
+
+    // The same through PopSystems.
+    cobble.PushSystems(stage = GroupBuilder(SystemGroupIds::Stage)
+                                   .Initializer(std::make_shared<Ecs::Common::Destroy::DestroyOnDisposeSystem>())
+                                   .Build());
+    Frame();
+    const Entity again = world->CreateEntity();
+    world->GetStash<Ecs::WorldReadyFlag>().Add(again);
+    world->GetStash<Ecs::Common::Destroy::DestroyOnDisposeFlag>().Add(again);
+    world->Commit();
+    EXPECT_TRUE(cobble.IsWorldReady());
+    cobble.PopSystems();
     EXPECT_FALSE(cobble.IsWorldReady());
 }
 
