@@ -94,6 +94,26 @@ TEST_F(CobbleWorldTest, AGroupPushedDuringAFrameFirstRunsInTheNextUpdateAfterIts
                                "ui cleanup awake", "ui update", "stage late", "ui late", "ui cleanup"}));
 }
 
+TEST_F(CobbleWorldTest, AnInstanceListedSeveralTimesIsOneMember) {
+    // As BindInterfacesTo lists a late system under IInitializer, ISystem and ILateSystem.
+    auto late = std::make_shared<LateStep>(events, "late");
+    auto update = std::make_shared<UpdateStep>(events, "update");
+    auto group = GroupBuilder(SystemGroupIds::Stage)
+                     .Initializer(late)
+                     .Initializer(update)
+                     .Update(update)
+                     .Update(late)
+                     .Late(late)
+                     .Update(update)
+                     .Build();
+    cobble.PushSystems(group);
+    EXPECT_EQ(Frame(), (Events{"update awake", "late awake", "update", "late"}));
+    EXPECT_EQ(Frame(), (Events{"update", "late"}));
+    events.clear();
+    cobble.RemoveSystems(group);
+    EXPECT_EQ(events, (Events{"update dispose", "late dispose"}));
+}
+
 TEST_F(CobbleWorldTest, ASecondGroupOfAnIdIsRejected) {
     Kestrel::Testing::LogCapture log;
     auto first = FullGroup(SystemGroupIds::Stage, events);

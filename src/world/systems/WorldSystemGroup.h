@@ -17,6 +17,9 @@ namespace Cobbleton::Ecs::Systems {
 //     s.Bind<Kestrel::Ecs::ISystem>().To<TimerSystem>().AsCached();
 // Lists take the bindings of the sub-container's parents too (outermost first), as every list
 // the container builds does; bind systems only in the group's sub-container.
+// An instance listed more than once (a late system bound under ISystem and ILateSystem, a system
+// bound as an initializer too) is one member: woken, run and disposed once. It keeps its first
+// place among the system lists, or among the initializers when it is in no system list.
 class WorldSystemGroup {
 public:
     using Dependencies =
@@ -37,7 +40,9 @@ public:
           fixedSystems(std::move(fixedSystems)),
           lateSystems(std::move(lateSystems)),
           cleanupSystems(std::move(cleanupSystems)),
-          id(id) {}
+          id(id) {
+        RemoveRepeatedMembers();
+    }
 
     int Order() const { return static_cast<int>(id); }
 
@@ -47,6 +52,9 @@ public:
     std::vector<std::shared_ptr<Kestrel::Ecs::ILateSystem>> lateSystems;
     std::vector<std::shared_ptr<Kestrel::Ecs::ICleanupSystem>> cleanupSystems;
     SystemGroupIds id;
+
+private:
+    void RemoveRepeatedMembers();
 };
 
 }  // namespace Cobbleton::Ecs::Systems
