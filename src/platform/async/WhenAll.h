@@ -19,6 +19,10 @@ namespace Kestrel {
 // cancellation) among the tasks, rethrowing that very exception, without waiting for the others;
 // among tasks that have already finished, the first in input order counts. The tasks it was given
 // count as observed: failures after the first are dropped, not reported.
+// The results are copied out of tasks the caller keeps (their own results stay), and moved out of
+// tasks handed over (a vector or tasks passed as rvalues: WhenAll(std::move(tasks))). A move-only
+// result cannot be copied, so tasks of one must be handed over: keeping them does not compile. A
+// handed-over task still shared by another handle fails the join with InvalidOperationException.
 //
 // WhenAny(tasks): ends as soon as one task does, with that task's index when it succeeded, or with
 // its failure; among tasks that have already finished, the first in input order wins. The others
@@ -223,19 +227,39 @@ private:
     void Destroy() noexcept override { delete this; }
 };
 
-// Makes the join's task before starting it, so that a join decided at once is not freed.
-template <class R, class Core>
-Task<R> StartJoin(Core* core) {
-    Task<R> task(core);
-    core->Start();
-    return task;
-}
-
-}  // namespace Detail
+// Whether the join may copy the result out of a task that others still hold.
+template <class T>
+inline constexpr bool CopyableResult = std::is_void_v<T> || std::is_copy_constructible_v<T>;
 
 template <class T>
-Task<Detail::WhenAllVectorResult<T>> WhenAll(const std::vector<Task<T>>& tasks) {
-    using R = Detail::WhenAllVectorResult<T>;
+struct TaskTraits : std::false_type {};
+template <class T>
+struct TaskTraits<Task<T>> : std::true_type {
+    using Result = T;
+};
+template <class Arg>
+using TaskResultOf = typename TaskTraits<std::remove_cvref_t<Arg>>::Result;
+
+// A forwarded task argument that the caller gives up (a non-const rvalue).
+template <class Arg>
+inline constexpr bool HandedOver = !std::is_lvalue_reference_v<Arg> && !std::is_const_v<std::remove_reference_t<Arg>>;
+
+// A task argument of WhenAll: any task handed over, or a kept one whose result can be copied.
+template <class Arg>
+concept JoinableTask =
+    TaskTraits<std::remove_cvref_t<Arg>>::value && (HandedOver<Arg> || CopyableResult<TaskResultOf<Arg>>);
+
+// Drops the caller's handle of a task handed over, so that the join may move its result out.
+template <class Arg>
+void ReleaseHandedOver(Arg&& task) {
+    if constexpr (HandedOver<Arg>) {
+        std::remove_cvref_t<Arg> released(std::move(task));
+    }
+}
+
+template <class T>
+Task<WhenAllVectorResult<T>> WhenAllOf(std::vector<Task<T>> tasks) {
+    using R = WhenAllVectorResult<T>;
     if (tasks.empty()) {
         if constexpr (std::is_void_v<T>) {
             return Task<void>::CompletedTask();
@@ -243,7 +267,7 @@ Task<Detail::WhenAllVectorResult<T>> WhenAll(const std::vector<Task<T>>& tasks) 
             return Task<R>::FromResult(R());
         }
     }
-    auto* core = new Detail::WhenAllVectorCore<T>(tasks.size());
+    auto* core = new WhenAllVectorCore<T>(tasks.size());
     try {
         for (std::size_t i = 0; i < tasks.size(); ++i) {
             core->Attach(i, tasks[i].CorePointer());
@@ -255,12 +279,39 @@ Task<Detail::WhenAllVectorResult<T>> WhenAll(const std::vector<Task<T>>& tasks) 
     for (const auto& task : tasks) {
         task.CorePointer()->MarkObserved();
     }
-    return Detail::StartJoin<R>(core);
+    tasks.clear();
+    Task<R> task(core);
+    core->Start();
+    return task;
 }
 
-template <class... Ts>
-requires(sizeof...(Ts) > 0) Task<Detail::WhenAllTupleResult<Ts...>> WhenAll(const Task<Ts>&... tasks) {
-    auto* core = new Detail::WhenAllTupleCore<Ts...>();
+// Makes the join's task before starting it, so that a join decided at once is not freed.
+template <class R, class Core>
+Task<R> StartJoin(Core* core) {
+    Task<R> task(core);
+    core->Start();
+    return task;
+}
+
+}  // namespace Detail
+
+// Tasks the caller keeps: their results are copied, so a move-only result is refused here.
+template <class T>
+requires Detail::CopyableResult<T> Task<Detail::WhenAllVectorResult<T>> WhenAll(const std::vector<Task<T>>& tasks) {
+    return Detail::WhenAllOf<T>(tasks);
+}
+
+// Tasks handed over: the vector is left empty and the results are moved out.
+template <class T>
+Task<Detail::WhenAllVectorResult<T>> WhenAll(std::vector<Task<T>>&& tasks) {
+    return Detail::WhenAllOf<T>(std::move(tasks));
+}
+
+template <class... Args>
+requires(sizeof...(Args) > 0 && (Detail::JoinableTask<Args> && ...))
+    Task<Detail::WhenAllTupleResult<Detail::TaskResultOf<Args>...>> WhenAll(Args&&... tasks) {
+    using R = Detail::WhenAllTupleResult<Detail::TaskResultOf<Args>...>;
+    auto* core = new Detail::WhenAllTupleCore<Detail::TaskResultOf<Args>...>();
     try {
         std::size_t index = 0;
         (core->Attach(index++, tasks.CorePointer()), ...);
@@ -269,7 +320,8 @@ requires(sizeof...(Ts) > 0) Task<Detail::WhenAllTupleResult<Ts...>> WhenAll(cons
         throw;
     }
     (tasks.CorePointer()->MarkObserved(), ...);
-    return Detail::StartJoin<Detail::WhenAllTupleResult<Ts...>>(core);
+    (Detail::ReleaseHandedOver(std::forward<Args>(tasks)), ...);
+    return Detail::StartJoin<R>(core);
 }
 
 template <class T>

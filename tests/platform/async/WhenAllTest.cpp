@@ -1,5 +1,6 @@
 #include "platform/async/WhenAll.h"
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <variant>
@@ -109,6 +110,67 @@ TEST(WhenAllTest, AwaitedInsideACoroutine) {
     auto task = body();
     harness.RunFrames(2);
     EXPECT_EQ(task.Result(), 3);
+}
+
+Task<std::unique_ptr<int>> BoxAfterFrames(int value, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        co_await NextFrame();
+    }
+    co_return std::make_unique<int>(value);
+}
+
+using Box = std::unique_ptr<int>;
+
+template <class... Args>
+concept Joinable = requires(Args&&... args) { WhenAll(std::forward<Args>(args)...); };
+
+// Kept tasks have their results copied, so those of move-only results must be handed over.
+static_assert(!Joinable<std::vector<Task<Box>>&>);
+static_assert(!Joinable<const std::vector<Task<Box>>>);
+static_assert(Joinable<std::vector<Task<Box>>>);
+static_assert(Joinable<std::vector<Task<int>>&>);
+static_assert(!Joinable<Task<Box>&, Task<int>>);
+static_assert(!Joinable<const Task<Box>, Task<int>>);
+static_assert(Joinable<Task<Box>, Task<int>&>);
+
+TEST(WhenAllTest, MoveOnlyResultsAreMovedOutOfTheTasksHandedOver) {
+    FrameHarness harness;
+    std::vector<Task<Box>> tasks = {Task<Box>::FromResult(std::make_unique<int>(1)), BoxAfterFrames(2, 1)};
+    auto all = WhenAll(std::move(tasks));
+    EXPECT_TRUE(tasks.empty());
+    harness.RunFrame();
+    ASSERT_TRUE(all.IsCompletedSuccessfully());
+    ASSERT_EQ(all.Result().size(), 2u);
+    EXPECT_EQ(*all.Result()[0], 1);
+    EXPECT_EQ(*all.Result()[1], 2);
+
+    // Decided at once, inside the call, while the caller's statement still holds its temporaries.
+    auto text = Task<std::string>::FromResult("kept");
+    auto both = WhenAll(Task<Box>::FromResult(std::make_unique<int>(3)), text);
+    ASSERT_TRUE(both.IsCompletedSuccessfully());
+    EXPECT_EQ(*std::get<0>(both.Result()), 3);
+    EXPECT_EQ(text.Result(), "kept");
+
+    // Awaited in a coroutine.
+    auto body = []() -> Task<int> {
+        std::vector<Task<Box>> pending;
+        pending.push_back(BoxAfterFrames(4, 1));
+        pending.push_back(BoxAfterFrames(5, 0));
+        auto join = WhenAll(std::move(pending));
+        const auto& boxes = co_await join;
+        co_return *boxes[0] + *boxes[1];
+    };
+    auto sum = body();
+    harness.RunFrame();
+    EXPECT_EQ(sum.Result(), 9);
+
+    // A task handed over that another handle still shares cannot give its result away.
+    auto shared = BoxAfterFrames(6, 1);
+    auto copy = shared;
+    auto refused = WhenAll(std::vector<Task<Box>>{std::move(copy)});
+    harness.RunFrame();
+    EXPECT_THROW(refused.Result(), InvalidOperationException);
+    EXPECT_EQ(*shared.Result(), 6);
 }
 
 TEST(WhenAnyTest, GivesTheIndexOfTheFirstToFinishAndLeavesTheOthersRunning) {
