@@ -18,11 +18,12 @@ void ConstructThunk(Container& container, IObject& component, Arguments* args) {
 }  // namespace Detail
 
 // Lets the container call T::Construct on components it finds in templates and scenes (see
-// IObjectModel.h). Registering twice is harmless; a class without Construct needs nothing.
+// IObjectModel.h), or the method its InjectionMethod names. Registering twice is harmless; a
+// class without either needs nothing.
 template <class T>
 void RegisterConstruct() {
     static_assert(std::is_base_of_v<IObject, T>, "Di: only components of the object model are registered");
-    if constexpr (Detail::HasConstructMethod<T>) {
+    if constexpr (Detail::HasComponentInjection<T>) {
         Detail::RegisterConstructFunction(typeid(T), &Detail::ConstructThunk<T>);
     }
 }

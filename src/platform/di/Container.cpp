@@ -234,7 +234,6 @@ void Container::Finalize(Detail::BindingData& binding) {
             throw InvalidOperationException("Di: " + binding.Describe() +
                                             " was not finished with With<TDecorator>()");
         }
-        binding.cache = std::make_shared<Detail::SharedInstance>();
         decorators_[Key{binding.contracts[0].type, binding.id}].push_back(&binding);
         binding.active = true;
         return;
@@ -298,6 +297,13 @@ void Container::Withdraw(Detail::BindingData& binding) {
         for (auto& [key, list] : table) {
             std::erase(list, &binding);
         }
+        // Decorators here let go of what they were built around.
+        for (auto& [key, list] : decorators_) {
+            for (Detail::BindingData* decorator : list) {
+                std::erase_if(decorator->decorations,
+                              [&binding](const auto& entry) { return entry.first == &binding; });
+            }
+        }
         for (const auto& contract : binding.contracts) {
             auto found = index_.find(Key{contract.type, binding.id});
             if (found != index_.end()) {
@@ -317,6 +323,7 @@ void Container::Withdraw(Detail::BindingData& binding) {
     binding.state.reset();
     binding.onInstantiated = nullptr;
     binding.subContainer.reset();
+    binding.decorations.clear();
 }
 
 std::shared_ptr<void> Container::Produce(Detail::BindingData& binding, TypeId contract, const BindingId& id,
@@ -397,11 +404,11 @@ std::shared_ptr<void> Container::ResolveErased(TypeId contract, const BindingId&
         throw InvalidOperationException(message + " (" + Path(contract) + ")");
     }
     std::shared_ptr<void> value = entry.cast(found->Produce(*entry.binding, contract, id, consumer));
-    return Decorate(std::move(value), contract, id, found);
+    return Decorate(std::move(value), contract, id, found, *entry.binding);
 }
 
 std::shared_ptr<void> Container::Decorate(std::shared_ptr<void> value, TypeId contract, const BindingId& id,
-                                          Container* found) {
+                                          Container* found, const Detail::BindingData& decorated) {
     // Decorators of the containers from the one holding the binding down to this one; the
     // outer container's decorators sit innermost.
     std::vector<Container*> chain;
@@ -421,9 +428,22 @@ std::shared_ptr<void> Container::Decorate(std::shared_ptr<void> value, TypeId co
         }
         const std::vector<Detail::BindingData*> list = decorators->second;
         for (Detail::BindingData* decorator : list) {
+            // A shared instance gets one decorator per decorated binding: every resolution, and
+            // every list, sees the same chain.
+            const bool shared = decorated.cache != nullptr;
+            auto& made = decorator->decorations;
+            auto at = std::find_if(made.begin(), made.end(),
+                                   [&decorated](const auto& entry) { return entry.first == &decorated; });
+            if (shared && at != made.end()) {
+                value = at->second;
+                continue;
+            }
             overrides.push_back(Override{contract, decorator->concrete, value});
             PopOnExit<Override> pop{overrides};
             value = decorator->contracts[0].cast(container->Produce(*decorator, contract, id, nullptr));
+            if (shared) {
+                made.emplace_back(&decorated, value);
+            }
         }
     }
     return value;
@@ -448,7 +468,8 @@ void Container::ResolveAllErased(TypeId contract, const BindingId& id, TypeId co
         const std::vector<Entry> entries = bindings->second;
         for (const auto& entry : entries) {
             if (Visible(*entry.binding, consumer)) {
-                out.push_back(entry.cast(container->Produce(*entry.binding, contract, id, consumer)));
+                auto value = entry.cast(container->Produce(*entry.binding, contract, id, consumer));
+                out.push_back(Decorate(std::move(value), contract, id, container, *entry.binding));
             }
         }
     }
@@ -613,6 +634,7 @@ void Container::Teardown() {
         binding.state.reset();
         binding.onInstantiated = nullptr;
         binding.subContainer.reset();
+        binding.decorations.clear();
         binding.parent.reset();
         binding.arguments = Detail::Arguments();
     }

@@ -136,8 +136,10 @@ public:
     FactoryStatement<TFactory> BindFactory();
     template <class TPool>
     PoolStatement<TPool> BindMemoryPool();
-    // Every later resolution of Contract through this container (and below) gets the decorator,
-    // built around what it would have got. Decorators of one container wrap in statement order.
+    // Every later resolution of Contract through this container (and below), single or in a
+    // list, gets the decorator, built around what it would have got. Decorators of one container
+    // wrap in statement order. A decorated instance that its binding shares (single, cached, an
+    // instance) gets one decorator, shared too; each transient one gets its own.
     template <class Contract>
     DecorateStatement<Contract> Decorate();
 
@@ -218,7 +220,7 @@ private:
     std::shared_ptr<void> Produce(Detail::BindingData& binding, TypeId contract, const BindingId& id,
                                   TypeId consumer);
     std::shared_ptr<void> Decorate(std::shared_ptr<void> value, TypeId contract, const BindingId& id,
-                                   Container* found);
+                                   Container* found, const Detail::BindingData& decorated);
     bool IsAncestorOf(const Container* other) const;
     void ForgetChild(Container* child);
 

@@ -133,6 +133,86 @@ TEST_F(ContainerTest, DependenciesAreResolvedInTheDeclaredOrder) {
     EXPECT_EQ(client->greeter, nullptr);  // optional and unbound
 }
 
+struct Graph {};
+// Three constructors the declared graph would reach; the marked one is the container's.
+struct Scatter {
+    using Dependencies = Inject<InjectionConstructor, std::shared_ptr<Graph>>;
+    Scatter() = default;
+    explicit Scatter(std::shared_ptr<Graph> graph, int seed = 270369) : graph(std::move(graph)), seed(seed) {}
+    Scatter(InjectionConstructor, std::shared_ptr<Graph> graph) : graph(std::move(graph)), withPathfind(true) {}
+    std::shared_ptr<Graph> graph;
+    int seed = 0;
+    bool withPathfind = false;
+};
+
+// Services arrive in two steps: the constructor's, then the injection method's.
+struct Spawn {
+    using Dependencies = Inject<std::shared_ptr<First>>;
+    explicit Spawn(std::shared_ptr<First> first) : first(std::move(first)) { built.push_back("Spawn"); }
+    void Construct(std::shared_ptr<Second> second, const Settings& settings, int tag) {
+        built.push_back(first ? "Construct after the constructor" : "Construct first");
+        this->second = std::move(second);
+        this->settings = settings;
+        this->tag = tag;
+    }
+    using InjectionMethod = Method<&Spawn::Construct>;
+    std::shared_ptr<First> first;
+    std::shared_ptr<Second> second;
+    Settings settings;
+    int tag = 0;
+};
+// The method of a base serves the derived class, and ids are declared as for a constructor.
+struct NamedSpawn : Spawn {
+    using InjectionMethod = Method<&Spawn::Construct, Inject<std::shared_ptr<Second>, Named<"Spawn", Settings>, int>>;
+    using Spawn::Spawn;
+};
+// No Dependencies: default-constructed, then the method.
+struct MethodOnly {
+    void Setup(std::shared_ptr<First> given) noexcept { first = std::move(given); }
+    using InjectionMethod = Method<&MethodOnly::Setup>;
+    std::shared_ptr<First> first;
+};
+
+TEST_F(ContainerTest, AClassNamesItsInjectionConstructorAndItsInjectionMethod) {
+    built.clear();
+    c->Bind<Graph>().AsSingle();
+    c->Bind<Scatter>().AsTransient();
+    auto scatter = c->Resolve<Scatter>();
+    EXPECT_TRUE(scatter->withPathfind);
+    EXPECT_EQ(scatter->graph, c->Resolve<Graph>());
+
+    c->Bind<First>().AsSingle();
+    c->Bind<Second>().AsSingle();
+    c->BindInstance(Settings{3});
+    c->BindInstance(Settings{5}).WithId("Spawn");
+    c->Bind<Spawn>().AsSingle().WithArguments(42);
+    auto spawn = c->Resolve<Spawn>();
+    EXPECT_THAT(built, ElementsAre("First", "Spawn", "Second", "Construct after the constructor"));
+    EXPECT_EQ(spawn->second, c->Resolve<Second>());
+    EXPECT_EQ(spawn->settings.retries, 3);
+    EXPECT_EQ(spawn->tag, 42);
+
+    // Instantiate and lists build the same way.
+    c->Bind<Spawn>().To<NamedSpawn>().AsTransient().WithArguments(7);
+    auto named = c->Instantiate<NamedSpawn>(8);
+    EXPECT_EQ(named->settings.retries, 5);
+    EXPECT_EQ(named->tag, 8);
+    auto spawns = c->ResolveAll<Spawn>();
+    ASSERT_EQ(spawns.size(), 2u);
+    EXPECT_EQ(spawns[1]->tag, 7);
+    EXPECT_EQ(c->Instantiate<MethodOnly>()->first, c->Resolve<First>());
+
+    // What the method lacks fails the build, naming it.
+    auto empty = Container::Create();
+    empty->Bind<First>().AsSingle();
+    try {
+        empty->Instantiate<Spawn>(1);
+        FAIL() << "Construct's Second is not bound";
+    } catch (const InvalidOperationException& error) {
+        EXPECT_THAT(error.what(), HasSubstr("Second, which Kestrel::Di::(anonymous namespace)::Spawn depends on"));
+    }
+}
+
 enum class TokenIds { Session, Stage };
 enum class GroupIds { Global, Stage };
 
@@ -303,6 +383,45 @@ TEST_F(ContainerTest, ADecoratorInAChildWrapsTheParentsBindingForResolutionsThro
     EXPECT_EQ(scene->Resolve<IHandler>()->Chain(), "log>send");
     EXPECT_EQ(stage->Resolve<IHandler>(), scene->Resolve<IHandler>());
     EXPECT_EQ(c->Resolve<IHandler>()->Chain(), "send");
+}
+
+struct Counted : IHandler {
+    std::string Chain() override { return "item" + std::to_string(number); }
+    int number = ++made;
+    static inline int made = 0;
+};
+struct ListOfHandlers {
+    using Dependencies = Inject<std::vector<std::shared_ptr<IHandler>>>;
+    explicit ListOfHandlers(std::vector<std::shared_ptr<IHandler>> handlers) : handlers(std::move(handlers)) {}
+    std::vector<std::shared_ptr<IHandler>> handlers;
+};
+
+std::vector<std::string> Chains(const std::vector<std::shared_ptr<IHandler>>& handlers) {
+    std::vector<std::string> chains;
+    for (const auto& handler : handlers) {
+        chains.push_back(handler->Chain());
+    }
+    return chains;
+}
+
+TEST_F(ContainerTest, DecoratorsWrapEveryItemOfAListAsTheyWrapASingleResolution) {
+    Counted::made = 0;
+    c->Bind<IHandler>().To<Sender>().AsSingle();
+    auto scene = c->CreateSubContainer();
+    scene->Decorate<IHandler>().With<Wrapping<kRetry>>();
+    scene->Bind<IHandler>().To<Counted>().AsTransient();
+    scene->Decorate<IHandler>().With<Wrapping<kLog>>();
+    scene->Bind<ListOfHandlers>().AsTransient();
+
+    // Every item, the parent's too, through the decorators between its container and the requester.
+    auto first = scene->Resolve<ListOfHandlers>()->handlers;
+    EXPECT_THAT(Chains(first), ElementsAre("log>retry>send", "log>retry>item1"));
+    EXPECT_THAT(Chains(scene->ResolveAll<IHandler>()), ElementsAre("log>retry>send", "log>retry>item2"));
+    // A shared instance has one decorated chain however it is reached; a transient one gets its own.
+    auto second = scene->Resolve<ListOfHandlers>()->handlers;
+    EXPECT_EQ(second[0], first[0]);
+    EXPECT_NE(second[1], first[1]);
+    EXPECT_EQ(c->ResolveAll<IHandler>()[0]->Chain(), "send");
 }
 
 TEST_F(ContainerTest, MethodBindingsRunPerRequestUnlessScoped) {

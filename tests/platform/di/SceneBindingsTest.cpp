@@ -46,12 +46,27 @@ struct Badge : FakeComponentOf<Badge> {
     std::shared_ptr<Theme> theme;
 };
 
+// A component whose injection method has another name; its Construct is not the container's.
+struct VersionWidget : FakeComponentOf<VersionWidget> {
+    void Constructor(std::shared_ptr<Theme> theme, int version) {
+        this->theme = std::move(theme);
+        this->version = version;
+    }
+    void Construct(std::shared_ptr<Theme>) { constructCalled = true; }
+    using InjectionMethod = Method<&VersionWidget::Constructor>;
+    bool IsConstructed() const override { return theme != nullptr; }
+    std::shared_ptr<Theme> theme;
+    int version = 0;
+    bool constructCalled = false;
+};
+
 class SceneBindingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterConstruct<Filter>();
         RegisterConstruct<Badge>();
         RegisterConstruct<Popup>();  // no Construct: nothing to register, and harmless
+        RegisterConstruct<VersionWidget>();
         c->SetObjectModel(model);
         c->SetHierarchyRoot(model->scene);
         c->BindInstance(theme);
@@ -114,6 +129,21 @@ TEST_F(SceneBindingsTest, ANewComponentOnANewObjectIsConstructedBeforeItWakes) {
                                         "create Badge under (scene)", "release Badge"));
     EXPECT_EQ(c->Resolve<Filter>(), filter);
     EXPECT_EQ(badge->gameObject.lock()->name, "Badge");
+}
+
+TEST_F(SceneBindingsTest, AComponentIsInjectedThroughTheMethodItNames) {
+    c->Bind<VersionWidget>().FromNewComponentOnNewGameObject().AsSingle().WithArguments(12);
+    auto made = c->Resolve<VersionWidget>();
+    EXPECT_EQ(made->theme, theme);
+    EXPECT_EQ(made->version, 12);
+    EXPECT_TRUE(made->constructedWhenAwake);
+
+    // In a loaded scene too.
+    auto found = model->scene->root->AddChild("Version")->Add<VersionWidget>();
+    c->BindInstance(3);
+    c->Inject(model->scene);
+    EXPECT_EQ(found->version, 3);
+    EXPECT_FALSE(made->constructCalled || found->constructCalled);
 }
 
 TEST_F(SceneBindingsTest, InstantiatingATemplateConstructsEveryComponentOfTheCopyBeforeAnyWakes) {

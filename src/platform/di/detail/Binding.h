@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/di/Arguments.h"
@@ -78,6 +79,8 @@ struct BindingData {
     std::string gameObjectName;
     ObjectPtr parent;
     std::shared_ptr<SubContainerSource> subContainer;
+    // A decorator's instances around the shared instances of the bindings it decorated.
+    std::vector<std::pair<const BindingData*, std::shared_ptr<void>>> decorations;
     Container* publisher = nullptr;  // the installing container, when it is below `owner`
     int openStatements = 0;
     bool isDecorator = false;

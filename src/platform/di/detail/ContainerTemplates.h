@@ -24,6 +24,10 @@ void Container::Install(Args&&... args) {
         installer = Instantiate<TInstaller>(std::forward<Args>(args)...);
     } else {
         installer = std::make_shared<TInstaller>(std::forward<Args>(args)...);
+        if constexpr (Detail::HasInjectionMethod<TInstaller>) {
+            Detail::ResolveScope scope{*this, TypeOf<TInstaller>(), nullptr};
+            Detail::CallInjectionMethod(scope, *installer);
+        }
     }
     // Kept with the container: bindings built later (sub-containers by method) may call back into it.
     KeepInstaller(installer);

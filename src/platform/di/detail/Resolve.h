@@ -140,9 +140,20 @@ struct ParamTraits<Named<Name, P>> {
     }
 };
 
+template <>
+struct ParamTraits<InjectionConstructor> {
+    using Type = InjectionConstructor;
+    static Type Get(ResolveScope&, const BindingId&) { return InjectionConstructor{}; }
+};
+
 template <class T>
 concept HasDependencies = requires {
     typename T::Dependencies;
+};
+
+template <class T>
+concept HasInjectionMethod = requires {
+    typename T::InjectionMethod;
 };
 
 template <class T>
@@ -155,6 +166,47 @@ concept HasConstructDependencies = requires {
     typename T::ConstructDependencies;
 };
 
+template <class C, class R, class... A>
+Inject<std::remove_cvref_t<A>...>* ConstructSignature(R (C::*)(A...));
+template <class C, class R, class... A>
+Inject<std::remove_cvref_t<A>...>* ConstructSignature(R (C::*)(A...) noexcept);
+
+template <class M>
+struct MethodTraits {
+    static_assert(sizeof(M) == 0, "Di: InjectionMethod names a Di::Method<&Class::Name>");
+};
+template <auto MethodPointer, class Declared>
+struct MethodTraits<Method<MethodPointer, Declared>> {
+    static_assert(std::is_member_function_pointer_v<decltype(MethodPointer)>,
+                  "Di: Di::Method takes a pointer to a member function");
+    static constexpr auto pointer = MethodPointer;
+    using Dependencies =
+        std::conditional_t<std::is_void_v<Declared>,
+                           std::remove_pointer_t<decltype(ConstructSignature(MethodPointer))>, Declared>;
+};
+
+template <auto MethodPointer, class T, class... Params>
+struct MethodCall {
+    // A constructor, so that the braced call below resolves the parameters left to right.
+    MethodCall(T& target, typename ParamTraits<Params>::Type... values) {
+        (target.*MethodPointer)(std::move(values)...);
+    }
+};
+
+template <auto MethodPointer, class T, class... Params>
+void CallMethodWith(ResolveScope& scope, T& target, Inject<Params...>*) {
+    static_assert(std::is_invocable_v<decltype(MethodPointer), T&, typename ParamTraits<Params>::Type...>,
+                  "Di: the injection method cannot be called with the types its dependencies declare");
+    MethodCall<MethodPointer, T, Params...>{target, ParamTraits<Params>::Get(scope, NoId())...};
+}
+
+// Calls the method T::InjectionMethod names.
+template <class T>
+void CallInjectionMethod(ResolveScope& scope, T& target) {
+    using Traits = MethodTraits<typename T::InjectionMethod>;
+    CallMethodWith<Traits::pointer>(scope, target, static_cast<typename Traits::Dependencies*>(nullptr));
+}
+
 template <class T, class... Params>
 std::shared_ptr<T> NewWith(ResolveScope& scope, Inject<Params...>*) {
     static_assert(std::is_constructible_v<T, typename ParamTraits<Params>::Type...>,
@@ -164,29 +216,35 @@ std::shared_ptr<T> NewWith(ResolveScope& scope, Inject<Params...>*) {
     return std::shared_ptr<T>(new T{ParamTraits<Params>::Get(scope, NoId())...});
 }
 
-// Builds T from its declared Dependencies (or its default constructor).
+// Builds T from its declared Dependencies (or its default constructor), then calls its
+// injection method if it names one.
 template <class T>
 std::shared_ptr<T> New(ResolveScope& scope) {
     static_assert(!std::is_abstract_v<T>,
                   "Di: an abstract class cannot be constructed: bind it To<> a class, or give it a source");
+    std::shared_ptr<T> value;
     if constexpr (HasDependencies<T>) {
-        return NewWith<T>(scope, static_cast<typename T::Dependencies*>(nullptr));
+        value = NewWith<T>(scope, static_cast<typename T::Dependencies*>(nullptr));
     } else {
         static_assert(
             std::is_default_constructible_v<T>,
             "Di: declare `using Dependencies = Di::Inject<...>` for a class without a default constructor");
-        return std::make_shared<T>();
+        value = std::make_shared<T>();
     }
+    if constexpr (HasInjectionMethod<T>) {
+        CallInjectionMethod(scope, *value);
+    }
+    return value;
 }
 
 template <class T>
 constexpr bool CanBuild =
     !std::is_abstract_v<T> && (HasDependencies<T> || std::is_default_constructible_v<T>);
 
-template <class C, class R, class... A>
-Inject<std::remove_cvref_t<A>...>* ConstructSignature(R (C::*)(A...));
-template <class C, class R, class... A>
-Inject<std::remove_cvref_t<A>...>* ConstructSignature(R (C::*)(A...) noexcept);
+// Whether the container injects a component after making it: by its InjectionMethod, else by
+// a method named Construct.
+template <class T>
+concept HasComponentInjection = HasInjectionMethod<T> || HasConstructMethod<T>;
 
 template <class T, class... Params>
 struct ConstructCall {
@@ -205,7 +263,9 @@ void ConstructWith(ResolveScope& scope, T& component, Inject<Params...>*) {
 template <class T>
 void CallConstruct(Container& container, T& component, Arguments* args) {
     ResolveScope scope{container, TypeOf<T>(), args};
-    if constexpr (HasConstructDependencies<T>) {
+    if constexpr (HasInjectionMethod<T>) {
+        CallInjectionMethod(scope, component);
+    } else if constexpr (HasConstructDependencies<T>) {
         ConstructWith(scope, component, static_cast<typename T::ConstructDependencies*>(nullptr));
     } else {
         ConstructWith(scope, component, static_cast<decltype(ConstructSignature(&T::Construct))>(nullptr));

@@ -152,7 +152,7 @@ std::shared_ptr<Concrete> NewComponentOnNewGameObject(Container& container, cons
     auto component = std::make_shared<Concrete>();
     try {
         model.AddComponent(gameObject, component);
-        if constexpr (HasConstructMethod<Concrete>) {
+        if constexpr (HasComponentInjection<Concrete>) {
             CallConstruct<Concrete>(container, *component, args);
         }
         if (args != nullptr) {
@@ -405,7 +405,8 @@ public:
     void With() {
         Detail::SetContracts<TDecorator, Contract>(Data());
         SetSource(Detail::Source::New, &Detail::CreateNew<TDecorator>, nullptr);
-        SetScope(Detail::Scope::Cached);
+        // Shared as the decorated binding's instance is (Container::Decorate).
+        SetScope(Detail::Scope::Transient);
         Detail::BindingData& data = *Take();
         container_->CloseStatement(data);
     }
