@@ -195,9 +195,10 @@ TEST_F(CobbleWorldTest, TheWorldIsReadyFromTheReadiedStageUntilItsGroupIsRemoved
     EXPECT_FALSE(cobble.IsWorldReady());
 
     // The same through PopSystems.
-    cobble.PushSystems(stage = GroupBuilder(SystemGroupIds::Stage)
-                                   .Initializer(std::make_shared<Ecs::Common::Destroy::DestroyOnDisposeSystem>())
-                                   .Build());
+    cobble.PushSystems(stage =
+                           GroupBuilder(SystemGroupIds::Stage)
+                               .Initializer(std::make_shared<Ecs::Common::Destroy::DestroyOnDisposeSystem>())
+                               .Build());
     Frame();
     const Entity again = world->CreateEntity();
     world->GetStash<Ecs::WorldReadyFlag>().Add(again);

@@ -242,12 +242,13 @@ using TaskResultOf = typename TaskTraits<std::remove_cvref_t<Arg>>::Result;
 
 // A forwarded task argument that the caller gives up (a non-const rvalue).
 template <class Arg>
-inline constexpr bool HandedOver = !std::is_lvalue_reference_v<Arg> && !std::is_const_v<std::remove_reference_t<Arg>>;
+inline constexpr bool HandedOver =
+    !std::is_lvalue_reference_v<Arg> && !std::is_const_v<std::remove_reference_t<Arg>>;
 
 // A task argument of WhenAll: any task handed over, or a kept one whose result can be copied.
 template <class Arg>
-concept JoinableTask =
-    TaskTraits<std::remove_cvref_t<Arg>>::value && (HandedOver<Arg> || CopyableResult<TaskResultOf<Arg>>);
+concept JoinableTask = TaskTraits<std::remove_cvref_t<Arg>>::value &&
+    (HandedOver<Arg> || CopyableResult<TaskResultOf<Arg>>);
 
 // Drops the caller's handle of a task handed over, so that the join may move its result out.
 template <class Arg>
@@ -297,7 +298,8 @@ Task<R> StartJoin(Core* core) {
 
 // Tasks the caller keeps: their results are copied, so a move-only result is refused here.
 template <class T>
-requires Detail::CopyableResult<T> Task<Detail::WhenAllVectorResult<T>> WhenAll(const std::vector<Task<T>>& tasks) {
+requires Detail::CopyableResult<T> Task<Detail::WhenAllVectorResult<T>> WhenAll(
+    const std::vector<Task<T>>& tasks) {
     return Detail::WhenAllOf<T>(tasks);
 }
 
@@ -308,8 +310,9 @@ Task<Detail::WhenAllVectorResult<T>> WhenAll(std::vector<Task<T>>&& tasks) {
 }
 
 template <class... Args>
-requires(sizeof...(Args) > 0 && (Detail::JoinableTask<Args> && ...))
-    Task<Detail::WhenAllTupleResult<Detail::TaskResultOf<Args>...>> WhenAll(Args&&... tasks) {
+requires(sizeof...(Args) > 0 &&
+         (Detail::JoinableTask<Args> &&
+          ...)) Task<Detail::WhenAllTupleResult<Detail::TaskResultOf<Args>...>> WhenAll(Args&&... tasks) {
     using R = Detail::WhenAllTupleResult<Detail::TaskResultOf<Args>...>;
     auto* core = new Detail::WhenAllTupleCore<Detail::TaskResultOf<Args>...>();
     try {

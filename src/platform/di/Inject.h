@@ -38,9 +38,8 @@ struct InjectionConstructor {
 // A method the container calls right after the constructor, on every object it builds (and on a
 // component, in place of Construct), with its dependencies resolved like a constructor's:
 //     using InjectionMethod = Di::Method<&SpawnSystem::Construct>;   // parameters from the signature
-//     using InjectionMethod = Di::Method<&SpawnSystem::Construct,
-//                                        Di::Inject<std::shared_ptr<IRuntimeDatabase>,
-//                                                   Di::Id<CancellationTokenIds::Session, CancellationToken>>>;
+//     using InjectionMethod =
+//         Di::Method<&SpawnSystem::Construct, Di::Inject<Di::Id<TokenIds::Session, CancellationToken>>>;
 // Extra arguments left over by the constructor fill its parameters of their types. The method
 // must not be overloaded; one of a base class serves the classes derived from it.
 template <auto MethodPointer, class Dependencies = void>

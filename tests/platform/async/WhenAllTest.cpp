@@ -122,7 +122,9 @@ Task<std::unique_ptr<int>> BoxAfterFrames(int value, int frames) {
 using Box = std::unique_ptr<int>;
 
 template <class... Args>
-concept Joinable = requires(Args&&... args) { WhenAll(std::forward<Args>(args)...); };
+concept Joinable = requires(Args&&... args) {
+    WhenAll(std::forward<Args>(args)...);
+};
 
 // Kept tasks have their results copied, so those of move-only results must be handed over.
 static_assert(!Joinable<std::vector<Task<Box>>&>);

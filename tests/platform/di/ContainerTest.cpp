@@ -139,7 +139,8 @@ struct Scatter {
     using Dependencies = Inject<InjectionConstructor, std::shared_ptr<Graph>>;
     Scatter() = default;
     explicit Scatter(std::shared_ptr<Graph> graph, int seed = 270369) : graph(std::move(graph)), seed(seed) {}
-    Scatter(InjectionConstructor, std::shared_ptr<Graph> graph) : graph(std::move(graph)), withPathfind(true) {}
+    Scatter(InjectionConstructor, std::shared_ptr<Graph> graph)
+        : graph(std::move(graph)), withPathfind(true) {}
     std::shared_ptr<Graph> graph;
     int seed = 0;
     bool withPathfind = false;
@@ -163,7 +164,8 @@ struct Spawn {
 };
 // The method of a base serves the derived class, and ids are declared as for a constructor.
 struct NamedSpawn : Spawn {
-    using InjectionMethod = Method<&Spawn::Construct, Inject<std::shared_ptr<Second>, Named<"Spawn", Settings>, int>>;
+    using InjectionMethod =
+        Method<&Spawn::Construct, Inject<std::shared_ptr<Second>, Named<"Spawn", Settings>, int>>;
     using Spawn::Spawn;
 };
 // No Dependencies: default-constructed, then the method.
@@ -209,7 +211,8 @@ TEST_F(ContainerTest, AClassNamesItsInjectionConstructorAndItsInjectionMethod) {
         empty->Instantiate<Spawn>(1);
         FAIL() << "Construct's Second is not bound";
     } catch (const InvalidOperationException& error) {
-        EXPECT_THAT(error.what(), HasSubstr("Second, which Kestrel::Di::(anonymous namespace)::Spawn depends on"));
+        EXPECT_THAT(error.what(),
+                    HasSubstr("Second, which Kestrel::Di::(anonymous namespace)::Spawn depends on"));
     }
 }
 
@@ -392,7 +395,8 @@ struct Counted : IHandler {
 };
 struct ListOfHandlers {
     using Dependencies = Inject<std::vector<std::shared_ptr<IHandler>>>;
-    explicit ListOfHandlers(std::vector<std::shared_ptr<IHandler>> handlers) : handlers(std::move(handlers)) {}
+    explicit ListOfHandlers(std::vector<std::shared_ptr<IHandler>> handlers)
+        : handlers(std::move(handlers)) {}
     std::vector<std::shared_ptr<IHandler>> handlers;
 };
 
