@@ -10,6 +10,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/engine/animation/AnimationSystem.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/app/DeviceInfo.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/camera/Screen.h"
@@ -58,6 +59,7 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
       physics_(std::make_unique<PhysicsScene>(*this)),
       physics2D_(std::make_unique<PhysicsScene2D>()),
       application_(std::make_unique<ApplicationState>(*this, options_)),
+      device_(std::make_unique<DeviceInfo>()),
       templates_(std::make_unique<TemplateLibrary>(*this)),
       assets_(std::make_unique<AssetLibrary>(options_.contentDir)),
       graphics_(std::make_unique<GraphicsState>()),
@@ -73,6 +75,7 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
       objectModel_(std::make_shared<EngineObjectModel>(*this)),
       platformEvents_(platformEvents) {
     currentRuntime = this;
+    device_->systemLanguage = std::string(LanguageNameOf(options_.systemLanguage));
     if (!options_.contentDir.empty()) {
         LoadProjectSettings(options_.contentDir / "ProjectSettings.json");
     }
@@ -155,7 +158,10 @@ void Runtime::LoadProjectSettings(const std::filesystem::path& file) {
     }
     const SettingsContext context(source);
     const FieldValue root(&json, context, "");
-    root.ExpectOnly({"layers", "tags", "physics", "scenes", "quality", "localization", "screen"});
+    root.ExpectOnly({"layers", "tags", "physics", "scenes", "quality", "localization", "screen", "device"});
+    if (root.Has("device")) {
+        device_->Read(root["device"]);
+    }
     if (root.Has("layers")) {
         root["layers"].ForEachMember([&](std::string_view key, const FieldValue& name) {
             int layer = -1;

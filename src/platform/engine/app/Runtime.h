@@ -15,6 +15,7 @@ class ApplicationState;
 class AssetLibrary;
 class AudioSystem;
 class CameraRegistry;
+struct DeviceInfo;
 class EngineObjectModel;
 class GraphicsState;
 class InputSystem;
@@ -78,6 +79,8 @@ public:
     PhysicsScene& GetPhysicsScene() { return *physics_; }
     PhysicsScene2D& GetPhysicsScene2D() { return *physics2D_; }
     ApplicationState& GetApplication() { return *application_; }
+    // The device: operating system, model, battery, processor, graphics, clipboard.
+    DeviceInfo& GetDevice() { return *device_; }
     TemplateLibrary& GetTemplates() { return *templates_; }
     // Materials, sprites, clips, controllers, mixers of the content pack by key.
     AssetLibrary& GetAssets() { return *assets_; }
@@ -100,7 +103,8 @@ public:
     // For the dependency-injection container (Container::SetObjectModel).
     std::shared_ptr<EngineObjectModel> GetObjectModel() const { return objectModel_; }
 
-    // Reads ProjectSettings.json (tags, layers, physics, the scenes of the build); a missing file
+    // Reads ProjectSettings.json (tags, layers, physics, the scenes of the build, quality levels,
+    // localization, screen, device); a missing file
     // leaves the defaults. A bad file throws FormatException naming it.
     void LoadProjectSettings(const std::filesystem::path& file);
 
@@ -115,6 +119,7 @@ private:
     std::unique_ptr<PhysicsScene> physics_;
     std::unique_ptr<PhysicsScene2D> physics2D_;
     std::unique_ptr<ApplicationState> application_;
+    std::unique_ptr<DeviceInfo> device_;
     std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<AssetLibrary> assets_;
     std::unique_ptr<GraphicsState> graphics_;
