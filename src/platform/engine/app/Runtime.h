@@ -26,6 +26,7 @@ class UiSystem;
 class Lifecycle;
 class PhysicsScene;
 class PhysicsScene2D;
+class RenderPipeline;
 class SceneManager;
 class TagsAndLayers;
 class TemplateLibrary;
@@ -52,7 +53,8 @@ struct RuntimeOptions {
 //  - ComponentUpdate: pending Starts, then Update;
 //  - ComponentLateUpdate: the animation update (animators and legacy animations, then particle
 //    systems on scaled time, then audio sources on real frame time), then pending Starts and LateUpdate,
-//    then the canvas update (root canvases placed, the layout pass);
+//    then the canvas update (root canvases placed, the layout pass), then the render pipeline's
+//    features are told the cameras they render for;
 //  - Input: the input frame starts (the input system: deltas back to zero, lifted touches freed);
 //    the platform events then feed the devices and the actions call back.
 //  - DestroyObjects: cameras note how far they moved (their velocity), then objects destroyed this
@@ -86,6 +88,8 @@ public:
     AssetLibrary& GetAssets() { return *assets_; }
     // Quality levels, global shader keywords and properties.
     GraphicsState& GetGraphics() { return *graphics_; }
+    // The renderer of each quality level and its features.
+    RenderPipeline& GetRenderPipeline() { return *pipeline_; }
     // Animators and legacy animations.
     AnimationSystem& GetAnimation() { return *animation_; }
     // Locales, the selected one, string tables.
@@ -123,6 +127,7 @@ private:
     std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<AssetLibrary> assets_;
     std::unique_ptr<GraphicsState> graphics_;
+    std::unique_ptr<RenderPipeline> pipeline_;
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<LocalizationSettings> localization_;
     std::unique_ptr<ParticleSimulation> particles_;
