@@ -57,6 +57,9 @@ void ObjectContext::BuildBelow(Di::Container* parent) {
         throw InvalidOperationException(
             fmt::format("The object context on \"{}\" cannot be built: its object is destroyed", Name()));
     }
+    if (GetContainer()) {
+        throw InvalidOperationException(fmt::format("The context on \"{}\" is built already", Name()));
+    }
     // Not owning: the object owns this context, which owns the container; the container goes no
     // later than the object (OnDestroy, the destructor, or the container above tearing down).
     try {
