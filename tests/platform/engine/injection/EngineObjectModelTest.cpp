@@ -14,6 +14,7 @@
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/scenes/Template.h"
 #include "platform/engine/scenes/TemplateLibrary.h"
@@ -205,6 +206,7 @@ TEST_F(EngineObjectModelTest, ALiveObjectIsCopiedAsItIsNowWithReferencesIntoTheC
     content.Write("scenes/Live.json", R"({"objects": [
         {"name": "Elsewhere", "id": 1},
         {"name": "Site", "components": [
+            {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [2, 1, 2]}},
             {"type": "Linker", "fields": {"inside": {"ref": 2}, "outside": {"ref": 1}, "themed": {"ref": 3},
                                           "points": [{"ref": 2}, {"ref": 1}], "count": 1}}],
          "children": [
@@ -231,6 +233,12 @@ TEST_F(EngineObjectModelTest, ALiveObjectIsCopiedAsItIsNowWithReferencesIntoTheC
     EXPECT_FALSE(hidden.ActiveSelf());
     EXPECT_EQ(hidden.Layer(), 5);
     EXPECT_EQ(copy.GetTransform().GetChild(2).GetGameObject().Name(), "Added");
+
+    // Fields read through setters are copied as well.
+    auto* collider = copy.GetComponent<BoxCollider>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_TRUE(collider->IsTrigger());
+    EXPECT_EQ(collider->Size(), Vector3(2, 1, 2));
 
     auto& copied = *copy.GetComponent<Linker>();
     EXPECT_EQ(copied.count, 9);
