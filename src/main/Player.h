@@ -29,11 +29,11 @@ namespace Cobbleton::Player {
 // The headless player: makes the engine's services once (the runtime, the web request service, the
 // content system), offers them to the boot scene's platform-services installer, boots the content
 // pack's first scene (ProjectSettings.json's "scenes"[0], else "Boot") with the containers of its
-// contexts, reports when the content start-up in that container ends, runs the frame loop, feeds it the script's
-// platform events and stops when the script ends, the application quits, a limit is reached, a
-// stop is requested (SIGINT, SIGTERM) or a scene's context fails (exit code 1). A scripted reload
-// goes through the boot scene's IAppReloader: every scene and container is torn down and the boot
-// scene boots again.
+// contexts, reports when the content start-up in that container ends, runs the frame loop, feeds
+// it the script's platform events and stops when the script ends, the application quits, a limit
+// is reached, a stop is requested (SIGINT, SIGTERM) or a scene's context fails (exit code 1). A
+// scripted reload goes through the boot scene's IAppReloader: every scene and container is torn
+// down and the boot scene boots again.
 class Player {
 public:
     explicit Player(PlayerOptions options);

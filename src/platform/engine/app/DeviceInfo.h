@@ -42,9 +42,10 @@ struct EnumNames<GraphicsDeviceType> {
 std::string_view ToString(BatteryStatus status);
 std::string_view ToString(GraphicsDeviceType type);
 
-// What the device tells about itself (the screen's size and density are the screen's, ScreenState). Nothing is asked of the machine the player runs on: the values
-// are a plausible phone's, replaced by ProjectSettings.json's "device" object (field names as below),
-// and tests and the game's debug tools may change them. The clipboard is the device's, kept here.
+// What the device tells about itself (the screen's size and density are ScreenState's). Nothing is
+// asked of the machine the player runs on: the values are a plausible phone's, replaced by
+// ProjectSettings.json's "device" object (field names as below), and tests and the game's debug
+// tools may change them. The clipboard is the device's, kept here.
 struct DeviceInfo {
     std::string operatingSystem = "Android OS 13 / API-33";
     // The version number alone, as analytics report it.
