@@ -17,11 +17,11 @@
 #include "platform/engine/localization/LocalizationSettings.h"
 #include "platform/engine/math/Random.h"
 #include "platform/engine/scenes/SceneManager.h"
-#include "platform/web/CurlWebTransport.h"
 #include "platform/feedback/Registration.h"
 #include "platform/nav/engine/NavigationComponents.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/vcam/Registration.h"
+#include "platform/web/CurlWebTransport.h"
 #include "world/Registration.h"
 
 #ifndef COBBLETON_VERSION

@@ -12,8 +12,8 @@
 #include "platform/engine/PlatformEvents.h"
 #include "platform/engine/app/Runtime.h"
 #include "platform/engine/injection/SceneContextRunner.h"
-#include "platform/engine/services/PlatformServices.h"
 #include "platform/engine/scenes/AsyncOperation.h"
+#include "platform/engine/services/PlatformServices.h"
 #include "platform/web/WebRequestService.h"
 
 namespace Kestrel::Tween {

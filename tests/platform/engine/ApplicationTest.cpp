@@ -161,7 +161,8 @@ TEST(ProjectSettingsTest, TheContentPacksSettingsConfigureTheRuntime) {
 
 TEST(DeviceInfoTest, TheDeviceIsAPlausiblePhoneUnlessTheProjectSaysOtherwise) {
     {
-        Kestrel::Testing::EngineHarness engine(RuntimeOptions{{}, {}, "0.0.0", RuntimePlatform::Android, "ru-RU"});
+        Kestrel::Testing::EngineHarness engine(
+            RuntimeOptions{{}, {}, "0.0.0", RuntimePlatform::Android, "ru-RU"});
         EXPECT_EQ(engine.runtime.GetDevice().systemLanguage, "Russian");
         EXPECT_EQ(SystemInfo::GetGraphicsDeviceType(), GraphicsDeviceType::Null);
         EXPECT_GT(SystemInfo::ProcessorCount(), 0);

@@ -67,12 +67,13 @@ void DeviceInfo::Read(const FieldValue& value) {
     if (read.batteryLevel != -1.0f && !(read.batteryLevel >= 0.0f && read.batteryLevel <= 1.0f)) {
         value["batteryLevel"].Fail("must be within 0..1, or -1 for none");
     }
-    const std::pair<const char*, int> positives[] = {{"processorCount", read.processorCount},
-                                                     {"processorFrequency", read.processorFrequency},
-                                                     {"graphicsMemorySize", read.graphicsMemorySize},
-                                                     {"supportedRenderTargetCount", read.supportedRenderTargetCount},
-                                                     {"maxTextureSize", read.maxTextureSize},
-                                                     {"refreshRate", read.refreshRate}};
+    const std::pair<const char*, int> positives[] = {
+        {"processorCount", read.processorCount},
+        {"processorFrequency", read.processorFrequency},
+        {"graphicsMemorySize", read.graphicsMemorySize},
+        {"supportedRenderTargetCount", read.supportedRenderTargetCount},
+        {"maxTextureSize", read.maxTextureSize},
+        {"refreshRate", read.refreshRate}};
     for (const auto& [name, number] : positives) {
         if (number < 1) {
             value[name].Fail("must be at least 1");
@@ -83,10 +84,9 @@ void DeviceInfo::Read(const FieldValue& value) {
 
 std::string_view LanguageNameOf(std::string_view code) {
     static constexpr std::pair<std::string_view, std::string_view> names[] = {
-        {"ar", "Arabic"},     {"de", "German"},    {"en", "English"},  {"es", "Spanish"},
-        {"fr", "French"},     {"it", "Italian"},   {"ja", "Japanese"}, {"ko", "Korean"},
-        {"pl", "Polish"},     {"pt", "Portuguese"}, {"ru", "Russian"}, {"tr", "Turkish"},
-        {"uk", "Ukrainian"},  {"zh", "Chinese"},
+        {"ar", "Arabic"},  {"de", "German"},   {"en", "English"},   {"es", "Spanish"}, {"fr", "French"},
+        {"it", "Italian"}, {"ja", "Japanese"}, {"ko", "Korean"},    {"pl", "Polish"},  {"pt", "Portuguese"},
+        {"ru", "Russian"}, {"tr", "Turkish"},  {"uk", "Ukrainian"}, {"zh", "Chinese"},
     };
     const std::string_view language = code.substr(0, std::min(code.find_first_of("-_"), code.size()));
     for (const auto& [prefix, name] : names) {

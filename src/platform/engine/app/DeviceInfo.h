@@ -12,7 +12,6 @@ class FieldValue;
 template <class E>
 struct EnumNames;
 
-
 // The engine's battery states, with its numbers.
 enum class BatteryStatus { Unknown = 0, Charging = 1, Discharging = 2, NotCharging = 3, Full = 4 };
 

@@ -63,8 +63,7 @@ void ObjectContext::BuildBelow(Di::Container* parent) {
     // Not owning: the object owns this context, which owns the container; the container goes no
     // later than the object (OnDestroy, the destructor, or the container above tearing down).
     try {
-        InstallAt(OwnerRuntime(), parent,
-                  Di::ObjectPtr(Di::ObjectPtr(), static_cast<Di::IObject*>(&object)));
+        InstallAt(OwnerRuntime(), parent, Di::ObjectPtr(Di::ObjectPtr(), static_cast<Di::IObject*>(&object)));
         std::vector<Di::ObjectPtr> components;
         std::vector<Di::ISubContext*> below;
         EngineObjectModel::CollectInjectables(object, this, components, below);

@@ -30,8 +30,8 @@ void AppendHierarchy(GameObject& root, std::vector<Di::ObjectPtr>& out) {
 Di::ISubContext* SubContextOf(const GameObject& object) {
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& component = object.GetComponentAt(i);
-        if (auto* context = dynamic_cast<Di::ISubContext*>(&component); context != nullptr &&
-                                                                        !component.IsDestroyed()) {
+        if (auto* context = dynamic_cast<Di::ISubContext*>(&component);
+            context != nullptr && !component.IsDestroyed()) {
             return context;
         }
     }
@@ -56,7 +56,8 @@ void EngineObjectModel::CollectInjectables(GameObject& root, const Di::ISubConte
     }
 }
 
-void EngineObjectModel::GetComponentsToInject(const Di::ObjectPtr& root, std::vector<Di::ObjectPtr>& components,
+void EngineObjectModel::GetComponentsToInject(const Di::ObjectPtr& root,
+                                              std::vector<Di::ObjectPtr>& components,
                                               std::vector<Di::ISubContext*>& contexts) {
     if (const auto* scene = dynamic_cast<const Scene*>(root.get())) {
         for (GameObject* object : scene->GetRootGameObjects()) {

@@ -57,7 +57,9 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::vector<std::shared_ptr<ScriptableRendererFeature>>& Features() const { return features_; }
-    void AddFeature(std::shared_ptr<ScriptableRendererFeature> feature) { features_.push_back(std::move(feature)); }
+    void AddFeature(std::shared_ptr<ScriptableRendererFeature> feature) {
+        features_.push_back(std::move(feature));
+    }
     // The first feature of class T; null when there is none.
     template <class T>
     std::shared_ptr<T> Find() const {

@@ -19,7 +19,9 @@ void Renderer::DeclareFields(FieldList<Renderer>& fields) {
             renderer.SetSharedMaterials(std::move(materials));
         },
         // A copy shares the original's materials, its own instances among them.
-        [](const Renderer& from, Renderer& to, const CopyMap&) { to.SetSharedMaterials(from.SharedMaterials()); });
+        [](const Renderer& from, Renderer& to, const CopyMap&) {
+            to.SetSharedMaterials(from.SharedMaterials());
+        });
     fields.Add("sortingOrder", &Renderer::sortingOrder_)
         .Add("sortingLayerName", &Renderer::sortingLayerName_)
         .Add("bounds", &Renderer::localBounds_);

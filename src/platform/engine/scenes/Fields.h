@@ -242,7 +242,9 @@ public:
         }
         table_.Add(
             std::move(name),
-            [read = std::move(read)](void* object, const FieldValue& value) { read(*static_cast<T*>(object), value); },
+            [read = std::move(read)](void* object, const FieldValue& value) {
+                read(*static_cast<T*>(object), value);
+            },
             std::move(copier));
         return *this;
     }

@@ -15,9 +15,7 @@ struct TextAsset {
     std::string name;
     // The file's bytes as they are; Text() reads them as UTF-8 text.
     std::vector<unsigned char> bytes;
-    std::string_view Text() const {
-        return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-    }
+    std::string_view Text() const { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 };
 
 // Files loaded by name from <content pack>/Resources/, as the engine's Resources API does: the path

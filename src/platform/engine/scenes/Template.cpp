@@ -127,7 +127,8 @@ std::shared_ptr<GameObject> InstantiateAccess::Place(const GameObject& original,
     Template* owner = original.template_;
     const bool fromTemplate = owner != nullptr && original.sourceNode_ != nullptr;
     if (original.IsTemplate() && !fromTemplate) {
-        throw ArgumentException(fmt::format("\"{}\" is a template object that cannot be copied", original.Name()));
+        throw ArgumentException(
+            fmt::format("\"{}\" is a template object that cannot be copied", original.Name()));
     }
     Runtime& runtime = original.OwnerRuntime();
     GameObject* parent = options.parent != nullptr ? &options.parent->GetGameObject() : nullptr;

@@ -23,18 +23,20 @@ void AvoidanceControllerComponent::DeclareFields(Engine::FieldList<AvoidanceCont
     using Copier = std::function<void(const AvoidanceControllerComponent&, AvoidanceControllerComponent&,
                                       const Engine::CopyMap&)>;
     fields
-        .Add("maxAcceleration",
-             Reader([](AvoidanceControllerComponent& c, const Engine::FieldValue& value) {
+        .Add("maxAcceleration", Reader([](AvoidanceControllerComponent& c, const Engine::FieldValue& value) {
                  value.Read(c.settings_.maxAcceleration);
              }),
              Copier([](const AvoidanceControllerComponent& from, AvoidanceControllerComponent& to,
-                       const Engine::CopyMap&) { to.settings_.maxAcceleration = from.settings_.maxAcceleration; }))
-        .Add("queryRangeRadii",
-             Reader([](AvoidanceControllerComponent& c, const Engine::FieldValue& value) {
+                       const Engine::CopyMap&) {
+                 to.settings_.maxAcceleration = from.settings_.maxAcceleration;
+             }))
+        .Add("queryRangeRadii", Reader([](AvoidanceControllerComponent& c, const Engine::FieldValue& value) {
                  value.Read(c.settings_.queryRangeRadii);
              }),
              Copier([](const AvoidanceControllerComponent& from, AvoidanceControllerComponent& to,
-                       const Engine::CopyMap&) { to.settings_.queryRangeRadii = from.settings_.queryRangeRadii; }))
+                       const Engine::CopyMap&) {
+                 to.settings_.queryRangeRadii = from.settings_.queryRangeRadii;
+             }))
         .Add("locked", &AvoidanceControllerComponent::locked_);
 }
 

@@ -25,11 +25,11 @@ NavMeshCutComponent::~NavMeshCutComponent() {
 
 void NavMeshCutComponent::DeclareFields(Engine::FieldList<NavMeshCutComponent>& fields) {
     using Reader = std::function<void(NavMeshCutComponent&, const Engine::FieldValue&)>;
-    using Copier = std::function<void(const NavMeshCutComponent&, NavMeshCutComponent&, const Engine::CopyMap&)>;
+    using Copier =
+        std::function<void(const NavMeshCutComponent&, NavMeshCutComponent&, const Engine::CopyMap&)>;
     const auto copier = [](auto member) {
-        return Copier([member](const NavMeshCutComponent& from, NavMeshCutComponent& to, const Engine::CopyMap&) {
-            to.settings_.*member = from.settings_.*member;
-        });
+        return Copier([member](const NavMeshCutComponent& from, NavMeshCutComponent& to,
+                               const Engine::CopyMap&) { to.settings_.*member = from.settings_.*member; });
     };
     const auto setting = [&fields, &copier](std::string name, auto member) {
         fields.Add(std::move(name),

@@ -24,11 +24,11 @@ PathFinderComponent::~PathFinderComponent() = default;
 
 void PathFinderComponent::DeclareFields(Engine::FieldList<PathFinderComponent>& fields) {
     using Reader = std::function<void(PathFinderComponent&, const Engine::FieldValue&)>;
-    using Copier = std::function<void(const PathFinderComponent&, PathFinderComponent&, const Engine::CopyMap&)>;
+    using Copier =
+        std::function<void(const PathFinderComponent&, PathFinderComponent&, const Engine::CopyMap&)>;
     const auto copier = [](auto member) {
-        return Copier([member](const PathFinderComponent& from, PathFinderComponent& to, const Engine::CopyMap&) {
-            to.settings_.*member = from.settings_.*member;
-        });
+        return Copier([member](const PathFinderComponent& from, PathFinderComponent& to,
+                               const Engine::CopyMap&) { to.settings_.*member = from.settings_.*member; });
     };
     const auto setting = [&fields, &copier](std::string name, auto member) {
         fields.Add(std::move(name),
@@ -46,8 +46,7 @@ void PathFinderComponent::DeclareFields(Engine::FieldList<PathFinderComponent>& 
     setting("agentMaxSlope", &PathFinderSettings::agentMaxSlope);
     setting("maxEdgeError", &PathFinderSettings::maxEdgeError);
     setting("tileSize", &PathFinderSettings::tileSize);
-    fields.Add("origin",
-               Reader([](PathFinderComponent& finder, const Engine::FieldValue& value) {
+    fields.Add("origin", Reader([](PathFinderComponent& finder, const Engine::FieldValue& value) {
                    Engine::Vector3 origin;
                    value.Read(origin);
                    finder.settings_.origin = ToNav(origin);

@@ -15,10 +15,10 @@
 #include "platform/engine/injection/InstallerBehaviour.h"
 #include "platform/engine/injection/SceneContextRunner.h"
 #include "platform/engine/objects/EngineObjectModel.h"
-#include "platform/engine/scenes/TemplateLibrary.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/scenes/Template.h"
+#include "platform/engine/scenes/TemplateLibrary.h"
 #include "support/EngineHarness.h"
 
 namespace Kestrel::Engine {
@@ -223,7 +223,9 @@ constexpr const char* TiledScene = R"({"objects": [
     {"name": "SceneProbe", "components": [{"type": "Probe"}]}]})";
 
 std::string Sees(const char* object, const std::string& id) {
-    auto found = GameObject::Find(object)->GetComponent<Probe>()->instantiator->Container().TryResolve<std::string>(id);
+    auto found =
+        GameObject::Find(object)->GetComponent<Probe>()->instantiator->Container().TryResolve<std::string>(
+            id);
     return found ? *found : "";
 }
 
@@ -262,7 +264,8 @@ TEST_F(SceneContextTest, ATemplateWithAnObjectContextGetsItsContainerBeforeItWak
     const Scene scene = Load("Tiled");
     events.clear();
     GameObject& prototype = engine->runtime.GetTemplates().Load("Site").Root();
-    const auto root = runner->ContainerOf(scene)->InstantiatePrefab(EngineObjectModel::ObjectPtrOf(prototype));
+    const auto root =
+        runner->ContainerOf(scene)->InstantiatePrefab(EngineObjectModel::ObjectPtrOf(prototype));
     EXPECT_THAT(events, ElementsAre("init spawned"));
     EXPECT_TRUE(GameObject::Find("SpawnedChild")->GetComponent<Probe>()->constructedAtAwake);
     EXPECT_EQ(Sees("SpawnedChild", "spawned"), "spawned");

@@ -27,7 +27,9 @@ using ::testing::HasSubstr;
 // game's full-screen fade does.
 class FadeFeature final : public ScriptableRendererFeature {
 public:
-    bool ShouldRender(const Camera& camera) const override { return showing && camera.CompareTag("UICamera"); }
+    bool ShouldRender(const Camera& camera) const override {
+        return showing && camera.CompareTag("UICamera");
+    }
     void ReadFields(const FieldValue& fields) override {
         fields.ExpectOnly({"showing"});
         if (fields.Has("showing")) {
@@ -43,8 +45,9 @@ struct RenderPipelineTest : ::testing::Test {
         pack.Write("ProjectSettings.json", R"({"tags": ["UICamera"],
             "quality": {"levels": ["Low", "High"], "current": 1, "renderers": ["LowRenderer", "HighRenderer"]}})");
         pack.Write("renderers/LowRenderer.json", R"({"features": [{"type": "Fade", "isActive": false}]})");
-        pack.Write("renderers/HighRenderer.json",
-                   R"({"features": [{"type": "Fade", "name": "FullscreenFade", "fields": {"showing": true}}]})");
+        pack.Write(
+            "renderers/HighRenderer.json",
+            R"({"features": [{"type": "Fade", "name": "FullscreenFade", "fields": {"showing": true}}]})");
     }
     ContentPack pack;
 };
