@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "analytics/logging/LoggingComponents.h"
-#include "app/ContentBoot.h"
+#include "app/ContentStartup.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/LifecycleComponents.h"
 #include "platform/comics/Registration.h"
@@ -21,6 +21,7 @@
 #include "platform/nav/engine/NavigationComponents.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/vcam/Registration.h"
+#include "platform/web/CurlWebTransport.h"
 #include "world/Registration.h"
 
 #ifndef COBBLETON_VERSION
@@ -41,6 +42,8 @@ void Say(const std::string& line) {
 // Every component class that scene and template files may name, once, before the first scene loads.
 void RegisterComponents() {
     RegisterContextComponents();
+    RegisterPlatformServicesComponents();
+    Cobbleton::App::RegisterContentStartupComponents();
     Kestrel::RegisterLifecycleComponents();
     Kestrel::RegisterLoggingComponents();
     Kestrel::VCam::RegisterComponents();
@@ -84,6 +87,17 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     runtime_->GetApplication().TargetFrameRateChanged().Add(
         [this](int framesPerSecond) { driver_->SetTargetFrameRate(framesPerSecond); });
     tweens_ = std::make_unique<Kestrel::Tween::TweenManager>(*loop_);
+    web_ = std::make_shared<WebRequestService>(*loop_, std::make_shared<CurlWebTransport>());
+    // The pack is read where it lies; bundles fetched from a content server would be cached here.
+    content_ = std::make_shared<Kestrel::Content::ContentSystem>(
+        *loop_, Kestrel::Content::ContentSettings{options_.contentDir, {}, options_.dataDir / "content", 0},
+        web_.get(), std::make_shared<EngineSceneLoader>(*runtime_));
+    // Materials, clips, controllers, mixers... of the catalog, and string tables through it.
+    Kestrel::Engine::RegisterEngineAssetProviders(content_->Providers());
+    runtime_->GetLocalization().SetTableProvider(
+        std::make_shared<Kestrel::Engine::ContentStringTableProvider>(content_));
+    services_ = PlatformServices{runtime_.get(), web_, content_};
+    servicesScope_.emplace(services_);
     contexts_ = std::make_unique<SceneContextRunner>(*runtime_);
     // Already logged; the application cannot run without its services.
     contexts_->ContextFailed().Add([this](Scene, std::exception_ptr) { contextFailed_ = true; });
@@ -94,14 +108,6 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
         }
     });
     boot_ = scenes.SceneCountInBuildSettings() > 0 ? scenes.LoadScene(0) : scenes.LoadScene("Boot");
-    // The pack is read where it lies; bundles fetched from a content server would be cached here.
-    content_ = std::make_shared<Kestrel::Content::ContentSystem>(
-        *loop_, Kestrel::Content::ContentSettings{options_.contentDir, {}, options_.dataDir / "content", 0},
-        nullptr, std::make_shared<EngineSceneLoader>(*runtime_));
-    // Materials, clips, controllers, mixers... of the catalog, and string tables through it.
-    Kestrel::Engine::RegisterEngineAssetProviders(content_->Providers());
-    runtime_->GetLocalization().SetTableProvider(
-        std::make_shared<Kestrel::Engine::ContentStringTableProvider>(content_));
 }
 
 Player::~Player() = default;
@@ -134,6 +140,35 @@ void Player::Reload() {
     scenes.LoadScene(boot.Name());
 }
 
+void Player::ReportContent() {
+    auto& scenes = runtime_->GetSceneManager();
+    const auto container = scenes.SceneCount() > 0 ? contexts_->ContainerOf(scenes.GetSceneAt(0)) : nullptr;
+    if (container != watchedContainer_.lock()) {
+        // A new boot (or none): look for its content start-up once.
+        watchedContainer_ = container;
+        auto startup = container ? container->TryResolve<App::ContentStartup>() : nullptr;
+        contentStartup_ = startup;
+        contentReported_ = startup == nullptr;
+    }
+    if (contentReported_) {
+        return;
+    }
+    const auto startup = contentStartup_.lock();
+    if (!startup || !startup->Completion().IsValid()) {
+        return;
+    }
+    const auto& completion = startup->Completion();
+    if (!completion.IsCompleted()) {
+        return;
+    }
+    contentReported_ = true;
+    if (completion.IsCompletedSuccessfully()) {
+        Say("cobbleton: content ready");
+    } else if (!completion.IsCanceled()) {
+        Debug::LogException(completion.Exception());
+    }
+}
+
 bool Player::LimitReached() const {
     const auto& time = loop_->Time();
     if (options_.frames && time.FrameCount() >= *options_.frames) {
@@ -146,8 +181,6 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
     Say(fmt::format("cobbleton: content \"{}\", data \"{}\", seed {}", options_.contentDir.string(),
                     options_.dataDir.string(), options_.seed));
     auto& application = runtime_->GetApplication();
-    auto content = App::BootContentAsync(content_, *runtime_, {});
-    bool contentReported = false;
     while (!quitRequested_ && !application.IsQuitRequested() && !LimitReached()) {
         if (stopRequested.load()) {
             // Lose focus first, so that what the game saves on focus loss is saved, then quit.
@@ -163,14 +196,7 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
             // Logged by the scene manager or the context runner already.
             return 1;
         }
-        if (!contentReported && content.IsCompleted()) {
-            contentReported = true;
-            if (content.IsCompletedSuccessfully()) {
-                Say("cobbleton: content ready");
-            } else {
-                Debug::LogException(content.Exception());
-            }
-        }
+        ReportContent();
         if (boot_ && boot_->IsDone()) {
             boot_.reset();
         }

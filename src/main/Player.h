@@ -13,19 +13,27 @@
 #include "platform/engine/app/Runtime.h"
 #include "platform/engine/injection/SceneContextRunner.h"
 #include "platform/engine/scenes/AsyncOperation.h"
+#include "platform/engine/services/PlatformServices.h"
+#include "platform/web/WebRequestService.h"
 
 namespace Kestrel::Tween {
 class TweenManager;
 }
 
+namespace Cobbleton::App {
+class ContentStartup;
+}
+
 namespace Cobbleton::Player {
 
-// The headless player: boots the content pack's first scene (ProjectSettings.json's "scenes"[0],
-// else "Boot") with the containers of its contexts, runs the frame loop, feeds it the script's
-// platform events and stops when the script ends, the application quits, a limit is reached, a
-// stop is requested (SIGINT, SIGTERM) or a scene's context fails (exit code 1). A scripted reload
-// goes through the boot scene's IAppReloader: every scene and container is torn down and the boot
-// scene boots again.
+// The headless player: makes the engine's services once (the runtime, the web request service, the
+// content system), offers them to the boot scene's platform-services installer, boots the content
+// pack's first scene (ProjectSettings.json's "scenes"[0], else "Boot") with the containers of its
+// contexts, reports when the content start-up in that container ends, runs the frame loop, feeds
+// it the script's platform events and stops when the script ends, the application quits, a limit
+// is reached, a stop is requested (SIGINT, SIGTERM) or a scene's context fails (exit code 1). A
+// scripted reload goes through the boot scene's IAppReloader: every scene and container is torn
+// down and the boot scene boots again.
 class Player {
 public:
     explicit Player(PlayerOptions options);
@@ -38,6 +46,8 @@ private:
     void OnPlatformEvent(const Kestrel::Engine::PlatformEvent& event);
     void Reload();
     bool LimitReached() const;
+    // Once per boot: "content ready", or the failure, when the boot container's content start-up ends.
+    void ReportContent();
 
     PlayerOptions options_;
     std::shared_ptr<Kestrel::Engine::ManualClock> manualClock_;
@@ -49,11 +59,19 @@ private:
     // After the runtime, before the contexts: services torn down with their containers may still
     // kill their tweens.
     std::unique_ptr<Kestrel::Tween::TweenManager> tweens_;
-    // After the runtime: it goes first and tears down the containers while the scenes are still there.
+    // Made once, kept across reloads; the containers hold them while they live.
+    std::shared_ptr<Kestrel::Engine::WebRequestService> web_;
+    std::shared_ptr<Kestrel::Content::ContentSystem> content_;
+    Kestrel::Engine::PlatformServices services_;
+    std::optional<Kestrel::Engine::PlatformServices::Scope> servicesScope_;
+    // After the runtime and the services: it goes first and tears down the containers while the
+    // scenes are still there.
     std::unique_ptr<Kestrel::Engine::SceneContextRunner> contexts_;
     std::shared_ptr<Kestrel::Engine::AsyncOperation> boot_;
     std::optional<Kestrel::Engine::InputScript> script_;
-    std::shared_ptr<Kestrel::Content::ContentSystem> content_;
+    std::weak_ptr<Kestrel::Di::Container> watchedContainer_;
+    std::weak_ptr<App::ContentStartup> contentStartup_;
+    bool contentReported_ = true;
     bool quitRequested_ = false;
     bool contextFailed_ = false;
 };

@@ -6,17 +6,23 @@
 #include <gtest/gtest.h>
 
 #include "analytics/logging/LoggingComponents.h"
+#include "app/ContentStartup.h"
 #include "core/lifecycle/AppLifecycleDispatcher.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/IFocusService.h"
 #include "core/lifecycle/LifecycleComponents.h"
 #include "core/logging/IClientLogger.h"
+#include "platform/addressables/ContentSystem.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/TempFolder.h"
+#include "platform/engine/app/DeviceInfo.h"
+#include "platform/engine/content/EngineSceneLoader.h"
 #include "platform/engine/injection/Context.h"
 #include "platform/engine/injection/SceneContextRunner.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/scenes/SceneManager.h"
+#include "platform/engine/services/PlatformServices.h"
+#include "platform/web/FakeWebTransport.h"
 #include "support/EngineHarness.h"
 
 namespace Kestrel {
@@ -25,12 +31,15 @@ namespace {
 using ::testing::ElementsAre;
 using namespace Engine;
 
-// The bundled content pack as the player runs it: the same components, the context runner.
+// The bundled content pack as the player runs it: the same components, the platform services, the
+// context runner.
 struct BundledPackTest : ::testing::Test {
     BundledPackTest() {
         RegisterContextComponents();
         RegisterLifecycleComponents();
         RegisterLoggingComponents();
+        RegisterPlatformServicesComponents();
+        Cobbleton::App::RegisterContentStartupComponents();
     }
 
     SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }
@@ -44,6 +53,13 @@ struct BundledPackTest : ::testing::Test {
     Engine::Testing::LogCapture console;
     Engine::Testing::TempFolder data;
     Kestrel::Testing::EngineHarness engine{RuntimeOptions{COBBLETON_ASSETS_DIR, data.Path()}};
+    std::shared_ptr<WebRequestService> web =
+        std::make_shared<WebRequestService>(engine.frames.loop, std::make_shared<FakeWebTransport>());
+    std::shared_ptr<Content::ContentSystem> content = std::make_shared<Content::ContentSystem>(
+        engine.frames.loop, Content::ContentSettings{COBBLETON_ASSETS_DIR, {}, data.Path() / "content", 0},
+        web.get(), std::make_shared<EngineSceneLoader>(engine.runtime));
+    PlatformServices services{&engine.runtime, web, content};
+    PlatformServices::Scope scope{services};
     SceneContextRunner runner{engine.runtime};
 };
 
@@ -64,6 +80,32 @@ TEST_F(BundledPackTest, ItBootsItsFirstSceneWithTheLifecycleServicesAndTheClient
     EXPECT_THAT(console.Lines(), ElementsAre("Log: [LOG] lostFocus", "Warning: an engine warning"));
 }
 
+TEST_F(BundledPackTest, EachBootOffersThePlatformServicesAndBringsTheContentUpInItsContainer) {
+    for (int boot = 0; boot < 2; ++boot) {
+        SCOPED_TRACE(boot);
+        if (boot == 0) {
+            Scenes().LoadScene(0);
+        } else {
+            BootContainer()->Resolve<IAppReloader>()->Reload();
+        }
+        engine.RunFrame();
+        auto container = BootContainer();
+        ASSERT_NE(container, nullptr);
+        EXPECT_EQ(container->Resolve<Content::IContentSystem>(), content);
+        EXPECT_EQ(container->Resolve<WebRequestService>(), web);
+        EXPECT_EQ(container->Resolve<SceneManager>().get(), &Scenes());
+        EXPECT_EQ(container->Resolve<DeviceInfo>().get(), &engine.runtime.GetDevice());
+        EXPECT_EQ(container->Resolve<FrameLoop>().get(), &engine.frames.loop);
+        const auto startup = container->Resolve<Cobbleton::App::ContentStartup>();
+        for (int frame = 0; frame < 10 && !startup->Completion().IsCompleted(); ++frame) {
+            engine.RunFrame();
+        }
+        ASSERT_TRUE(startup->Completion().IsCompletedSuccessfully());
+        EXPECT_NE(startup->Completion().Result(), nullptr);
+        EXPECT_TRUE(content->IsInitialized());
+    }
+}
+
 TEST_F(BundledPackTest, NothingOfABootOutlivesItsReload) {
     Scenes().LoadScene(0);
     engine.RunFrame();
@@ -71,6 +113,7 @@ TEST_F(BundledPackTest, NothingOfABootOutlivesItsReload) {
         std::weak_ptr<Di::Container> container;
         std::weak_ptr<IFocusService> focus;
         std::weak_ptr<IClientLogger> logger;
+        std::weak_ptr<Cobbleton::App::ContentStartup> startup;
         Ref<AppLifecycleDispatcher> dispatcher;
         int scene;
     };
@@ -81,6 +124,7 @@ TEST_F(BundledPackTest, NothingOfABootOutlivesItsReload) {
         auto dispatcher = container->Resolve<AppLifecycleDispatcher>();
         boots.push_back(Boot{container, container->Resolve<IFocusService>(),
                              container->Resolve<IClientLogger>(),
+                             container->Resolve<Cobbleton::App::ContentStartup>(),
                              Ref<AppLifecycleDispatcher>(dispatcher.get()), Scenes().GetSceneAt(0).Handle()});
         container->Resolve<IAppReloader>()->Reload();
         dispatcher.reset();
@@ -92,6 +136,7 @@ TEST_F(BundledPackTest, NothingOfABootOutlivesItsReload) {
         EXPECT_TRUE(boot.container.expired());
         EXPECT_TRUE(boot.focus.expired());
         EXPECT_TRUE(boot.logger.expired());
+        EXPECT_TRUE(boot.startup.expired());
         EXPECT_TRUE(boot.dispatcher.IsDestroyed());
         EXPECT_NE(Scenes().GetSceneAt(0).Handle(), boot.scene);
     }

@@ -1,5 +1,6 @@
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ TEST(PlayerTest, AScriptedRunShowsTheFocusLinesAndReloadsTheBootSceneInProcess) 
                                                "cobbleton: scene \"Boot\" loaded",
                                                "[LOG] lostFocus"};
     EXPECT_THAT(lifecycle, ContainerEq(expected));
+    // Each boot brings the content up inside its own container.
+    EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), "cobbleton: content ready"), 3)
+        << ::testing::PrintToString(run.lines);
 }
 
 TEST(PlayerTest, ABootSceneWhoseContextFailsEndsTheRunWithExitCodeOne) {

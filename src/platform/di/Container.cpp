@@ -520,15 +520,11 @@ ObjectPtr Container::InstantiatePrefab(const ObjectPtr& prefab, const ObjectPtr&
     ThrowIfTornDown();
     IObjectModel& model = ObjectModel();
     ObjectPtr root = model.Instantiate(prefab, parent ? parent : DefaultParent());
-    std::vector<ObjectPtr> components;
-    model.GetComponentsInHierarchy(root, components);
     try {
         if (place) {
             place(root);
         }
-        for (const auto& component : components) {
-            Construct(*component, nullptr);
-        }
+        InjectTree(root);
     } catch (...) {
         model.Destroy(root);
         throw;
@@ -539,10 +535,21 @@ ObjectPtr Container::InstantiatePrefab(const ObjectPtr& prefab, const ObjectPtr&
 
 void Container::Inject(const ObjectPtr& root) {
     ThrowIfTornDown();
+    InjectTree(root);
+}
+
+void Container::InjectTree(const ObjectPtr& root) {
     std::vector<ObjectPtr> components;
-    ObjectModel().GetComponentsInHierarchy(root, components);
+    std::vector<ISubContext*> contexts;
+    ObjectModel().GetComponentsToInject(root, components, contexts);
     for (const auto& component : components) {
         Construct(*component, nullptr);
+    }
+    for (ISubContext* context : contexts) {
+        context->Build(*this);
+        if (started_) {
+            context->Start();
+        }
     }
 }
 

@@ -169,8 +169,9 @@ public:
     template <class T, class... Args>
     std::shared_ptr<T> InstantiateComponentOnNewGameObject(const std::string& name, const ObjectPtr& parent,
                                                            Args&&... args);
-    // Calls Construct on every component under `root` (a loaded scene, an object). The scene
-    // loader passes each object that has a context of its own to that context's container instead.
+    // Calls Construct on every component under `root` (a loaded scene, an object). An object with a
+    // context of its own (ISubContext) is handed to that context instead, which builds its container
+    // below this one and injects its own tree (so do InstantiatePrefab and its kin).
     void Inject(const ObjectPtr& root);
 
     void Start();
@@ -214,6 +215,7 @@ private:
     };
     struct FrameHooks;
 
+    void InjectTree(const ObjectPtr& root);
     void Flush();
     void Finalize(Detail::BindingData& binding);
     void Withdraw(Detail::BindingData& binding);

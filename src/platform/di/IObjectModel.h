@@ -16,7 +16,7 @@
 //   Bind<T>().FromNewComponentOnNewGameObject()   CreateGameObject, AddComponent, Construct, Release
 //   Bind<T>().FromComponentInNewPrefab(template)  Instantiate, Construct on every component, Release
 //   Instantiator::InstantiatePrefab...            the same as the line above
-//   Instantiator::Inject(root)                    GetComponentsInHierarchy, Construct on each
+//   Instantiator::Inject(root)                    GetComponentsToInject, Construct on each
 //   object memory pools                           the above, plus SetActive, SetParent and Destroy
 //
 // "Construct": a component class that declares a method `Construct(...)` receives its dependencies
@@ -36,6 +36,20 @@ public:
 };
 using ObjectPtr = std::shared_ptr<IObject>;
 
+class Container;
+
+// An object of the model that brings a container of its own for itself and what is below it (the
+// engine's per-object context). A container injecting a tree hands such an object over instead of
+// injecting it: Build makes the object's container below the injecting one (installed, its own
+// tree injected); Start runs its lifecycle, at once when the injecting container has started,
+// else when whoever starts that container starts it.
+class ISubContext {
+public:
+    virtual ~ISubContext() = default;
+    virtual void Build(Container& parent) = 0;
+    virtual void Start() = 0;
+};
+
 // Wherever a game object is expected, a component stands for the game object it is on. Wherever a
 // "root" is expected, a scene stands for all its objects; an empty root means every loaded scene.
 class IObjectModel {
@@ -46,6 +60,16 @@ public:
     // depth first, an object's own components (in their order) before its children (in sibling
     // order). The container takes the first one that casts to what it looks for.
     virtual void GetComponentsInHierarchy(const ObjectPtr& root, std::vector<ObjectPtr>& out) = 0;
+
+    // What a container injects under `root`: the components GetComponentsInHierarchy gives, except
+    // those of objects with a context of their own and everything below them; those contexts (the
+    // nearest ones, in the same order) go to `contexts`. A model without such contexts gives every
+    // component.
+    virtual void GetComponentsToInject(const ObjectPtr& root, std::vector<ObjectPtr>& components,
+                                       std::vector<ISubContext*>& contexts) {
+        (void)contexts;
+        GetComponentsInHierarchy(root, components);
+    }
 
     // Appends the components of one game object only, in their order.
     virtual void GetComponents(const ObjectPtr& gameObject, std::vector<ObjectPtr>& out) = 0;

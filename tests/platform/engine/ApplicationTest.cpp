@@ -142,6 +142,10 @@ TEST(ProjectSettingsTest, TheContentPacksSettingsConfigureTheRuntime) {
          "field \"physics.ignoreLayerCollisions[0][1]\": unknown layer \"Sky\""},
         {R"({"scene": []})", "field \"scene\": unknown field"},
         {R"({"tags": [1]})", "field \"tags[0]\": expected a string"},
+        {R"({"device": {"batteryLevel": 1.5}})", "field \"device.batteryLevel\": must be within 0..1"},
+        {R"({"device": {"maxTextureSize": 0}})", "field \"device.maxTextureSize\": must be at least 1"},
+        {R"({"device": {"batteryStatus": "Dead"}})", "BatteryStatus value \"Dead\""},
+        {R"({"device": {"brand": "X"}})", "field \"device.brand\": unknown field"},
     };
     for (const auto& c : cases) {
         TempFolder bad;
@@ -153,6 +157,33 @@ TEST(ProjectSettingsTest, TheContentPacksSettingsConfigureTheRuntime) {
             EXPECT_THAT(error.what(), HasSubstr(c.expected));
         }
     }
+}
+
+TEST(DeviceInfoTest, TheDeviceIsAPlausiblePhoneUnlessTheProjectSaysOtherwise) {
+    {
+        Kestrel::Testing::EngineHarness engine(
+            RuntimeOptions{{}, {}, "0.0.0", RuntimePlatform::Android, "ru-RU"});
+        EXPECT_EQ(engine.runtime.GetDevice().systemLanguage, "Russian");
+        EXPECT_EQ(SystemInfo::GetGraphicsDeviceType(), GraphicsDeviceType::Null);
+        EXPECT_GT(SystemInfo::ProcessorCount(), 0);
+        EXPECT_GE(SystemInfo::BatteryLevel(), 0.0f);
+    }
+    TempFolder content;
+    content.Write("ProjectSettings.json", R"({"device": {"deviceModel": "Pixel 7", "batteryLevel": -1,
+        "batteryStatus": "Charging", "graphicsDeviceType": "Vulkan", "maxTextureSize": 4096,
+        "systemLanguage": "German"}})");
+    Kestrel::Testing::EngineHarness engine(RuntimeOptions{content.Path()});
+    EXPECT_EQ(SystemInfo::DeviceModel(), "Pixel 7");
+    EXPECT_EQ(SystemInfo::BatteryLevel(), -1.0f);
+    EXPECT_EQ(ToString(SystemInfo::GetBatteryStatus()), "Charging");
+    EXPECT_EQ(ToString(SystemInfo::GetGraphicsDeviceType()), "Vulkan");
+    EXPECT_EQ(SystemInfo::MaxTextureSize(), 4096);
+    EXPECT_EQ(engine.runtime.GetDevice().systemLanguage, "German");
+    EXPECT_EQ(SystemInfo::OperatingSystem(), DeviceInfo{}.operatingSystem);
+
+    EXPECT_EQ(GUIUtility::SystemCopyBuffer(), "");
+    GUIUtility::SetSystemCopyBuffer("user-42");
+    EXPECT_EQ(GUIUtility::SystemCopyBuffer(), "user-42");
 }
 
 }  // namespace

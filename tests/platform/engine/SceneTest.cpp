@@ -439,7 +439,8 @@ TEST_F(SceneTest, TemplatesAreInertPrototypesAndEachInstanceIsAFreshWiredTree) {
     EXPECT_EQ(muzzleCopy.partner.Get(), &muzzleCopy.GetGameObject());
     ExpectNear(muzzleCopy.GetTransform().Position(), {0, 1, 2});
 
-    EXPECT_THROW(Instantiate(parent), ArgumentException);
+    // A live object is copied too, with the instances below it.
+    EXPECT_EQ(Instantiate(parent).GetTransform().ChildCount(), parent.GetTransform().ChildCount());
     LogCapture capture;
     Object::Destroy(&prototype);
     EXPECT_FALSE(prototype.IsDestroyPending());

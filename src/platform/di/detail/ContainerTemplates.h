@@ -159,9 +159,9 @@ std::shared_ptr<T> Container::InstantiatePrefabForComponentWith(const ObjectPtr&
     ThrowIfTornDown();
     IObjectModel& model = ObjectModel();
     ObjectPtr root = model.Instantiate(prefab, parent ? parent : DefaultParent());
+    // The target: on the root first, else the first below.
     std::vector<ObjectPtr> components;
     model.GetComponents(root, components);
-    const std::size_t own = components.size();
     model.GetComponentsInHierarchy(root, components);
     std::shared_ptr<T> target;
     IObject* targetObject = nullptr;
@@ -177,8 +177,19 @@ std::shared_ptr<T> Container::InstantiatePrefabForComponentWith(const ObjectPtr&
         throw InvalidOperationException("Di: the template has no component of type " + TypeName(TypeOf<T>()));
     }
     try {
-        for (std::size_t i = own; i < components.size(); ++i) {
-            Construct(*components[i], components[i].get() == targetObject ? &args : nullptr);
+        // Objects with contexts of their own are injected by them (a target among them gets no
+        // arguments, which the check below reports).
+        std::vector<ObjectPtr> injected;
+        std::vector<ISubContext*> contexts;
+        model.GetComponentsToInject(root, injected, contexts);
+        for (const auto& component : injected) {
+            Construct(*component, component.get() == targetObject ? &args : nullptr);
+        }
+        for (ISubContext* context : contexts) {
+            context->Build(*this);
+            if (IsStarted()) {
+                context->Start();
+            }
         }
         args.CheckAllUsed(TypeOf<T>());
     } catch (...) {

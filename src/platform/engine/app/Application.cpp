@@ -188,10 +188,57 @@ const std::string& SystemInfo::DeviceUniqueIdentifier() {
     return Current().DeviceUniqueIdentifier();
 }
 std::string_view SystemInfo::GraphicsDeviceName() {
-    return ApplicationState::HeadlessGraphicsDeviceName;
+    return Runtime::Current().GetDevice().graphicsDeviceName;
 }
 int SystemInfo::SystemMemorySize() {
     return ApplicationState::SystemMemorySize();
+}
+
+namespace {
+DeviceInfo& Device() {
+    return Runtime::Current().GetDevice();
+}
+}  // namespace
+
+const std::string& SystemInfo::OperatingSystem() {
+    return Device().operatingSystem;
+}
+const std::string& SystemInfo::DeviceName() {
+    return Device().deviceName;
+}
+const std::string& SystemInfo::DeviceModel() {
+    return Device().deviceModel;
+}
+float SystemInfo::BatteryLevel() {
+    return Device().batteryLevel;
+}
+BatteryStatus SystemInfo::GetBatteryStatus() {
+    return Device().batteryStatus;
+}
+const std::string& SystemInfo::ProcessorType() {
+    return Device().processorType;
+}
+int SystemInfo::ProcessorCount() {
+    return Device().processorCount;
+}
+const std::string& SystemInfo::GraphicsDeviceVendor() {
+    return Device().graphicsDeviceVendor;
+}
+GraphicsDeviceType SystemInfo::GetGraphicsDeviceType() {
+    return Device().graphicsDeviceType;
+}
+int SystemInfo::GraphicsMemorySize() {
+    return Device().graphicsMemorySize;
+}
+int SystemInfo::MaxTextureSize() {
+    return Device().maxTextureSize;
+}
+
+const std::string& GUIUtility::SystemCopyBuffer() {
+    return Device().clipboard;
+}
+void GUIUtility::SetSystemCopyBuffer(std::string text) {
+    Device().clipboard = std::move(text);
 }
 
 }  // namespace Kestrel::Engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/base/Event.h"
+#include "platform/engine/app/DeviceInfo.h"
 #include "platform/engine/app/Runtime.h"
 
 namespace Kestrel::Engine {
@@ -96,10 +97,28 @@ struct Application {
     static Event<>& Quitting();
 };
 
+// The current runtime's device (DeviceInfo) as the engine's static properties read it.
 struct SystemInfo {
     static const std::string& DeviceUniqueIdentifier();
     static std::string_view GraphicsDeviceName();
     static int SystemMemorySize();
+    static const std::string& OperatingSystem();
+    static const std::string& DeviceName();
+    static const std::string& DeviceModel();
+    static float BatteryLevel();
+    static BatteryStatus GetBatteryStatus();
+    static const std::string& ProcessorType();
+    static int ProcessorCount();
+    static const std::string& GraphicsDeviceVendor();
+    static GraphicsDeviceType GetGraphicsDeviceType();
+    static int GraphicsMemorySize();
+    static int MaxTextureSize();
+};
+
+// The device's clipboard (the engine's system copy buffer).
+struct GUIUtility {
+    static const std::string& SystemCopyBuffer();
+    static void SetSystemCopyBuffer(std::string text);
 };
 
 }  // namespace Kestrel::Engine

@@ -10,6 +10,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/engine/animation/AnimationSystem.h"
 #include "platform/engine/app/Application.h"
+#include "platform/engine/app/DeviceInfo.h"
 #include "platform/engine/audio/AudioSystem.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/camera/Screen.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/physics/Physics2D.h"
 #include "platform/engine/physics/PhysicsScene.h"
 #include "platform/engine/rendering/GraphicsState.h"
+#include "platform/engine/rendering/RenderPipeline.h"
 #include "platform/engine/scenes/AssetLibrary.h"
 #include "platform/engine/scenes/Fields.h"
 #include "platform/engine/scenes/SceneManager.h"
@@ -58,9 +60,11 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
       physics_(std::make_unique<PhysicsScene>(*this)),
       physics2D_(std::make_unique<PhysicsScene2D>()),
       application_(std::make_unique<ApplicationState>(*this, options_)),
+      device_(std::make_unique<DeviceInfo>()),
       templates_(std::make_unique<TemplateLibrary>(*this)),
       assets_(std::make_unique<AssetLibrary>(options_.contentDir)),
       graphics_(std::make_unique<GraphicsState>()),
+      pipeline_(std::make_unique<RenderPipeline>(*graphics_)),
       animation_(std::make_unique<AnimationSystem>()),
       localization_(std::make_unique<LocalizationSettings>(options_.contentDir, options_.systemLanguage)),
       particles_(std::make_unique<ParticleSimulation>()),
@@ -73,6 +77,7 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
       objectModel_(std::make_shared<EngineObjectModel>(*this)),
       platformEvents_(platformEvents) {
     currentRuntime = this;
+    device_->systemLanguage = std::string(LanguageNameOf(options_.systemLanguage));
     if (!options_.contentDir.empty()) {
         LoadProjectSettings(options_.contentDir / "ProjectSettings.json");
     }
@@ -93,6 +98,7 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
         audio_->Update(time.UnscaledDeltaTime());
         lifecycle_->RunLateUpdate();
         ui_->UpdateCanvases();
+        pipeline_->Render(cameras_->Cameras());
     });
     destroySlot_ = loop_.Register(FrameSlot::DestroyObjects, [this] {
         cameras_->TrackVelocities(loop_.Time().DeltaTime());
@@ -155,7 +161,10 @@ void Runtime::LoadProjectSettings(const std::filesystem::path& file) {
     }
     const SettingsContext context(source);
     const FieldValue root(&json, context, "");
-    root.ExpectOnly({"layers", "tags", "physics", "scenes", "quality", "localization", "screen"});
+    root.ExpectOnly({"layers", "tags", "physics", "scenes", "quality", "localization", "screen", "device"});
+    if (root.Has("device")) {
+        device_->Read(root["device"]);
+    }
     if (root.Has("layers")) {
         root["layers"].ForEachMember([&](std::string_view key, const FieldValue& name) {
             int layer = -1;
@@ -216,7 +225,7 @@ void Runtime::LoadProjectSettings(const std::filesystem::path& file) {
     }
     if (root.Has("quality")) {
         const FieldValue quality = root["quality"];
-        quality.ExpectOnly({"levels", "current"});
+        quality.ExpectOnly({"levels", "current", "renderers"});
         std::vector<std::string> levels;
         quality["levels"].Read(levels);
         if (levels.empty()) {
@@ -226,6 +235,14 @@ void Runtime::LoadProjectSettings(const std::filesystem::path& file) {
             quality.Has("current")
                 ? static_cast<int>(quality["current"].AsInt(0, static_cast<std::int64_t>(levels.size()) - 1))
                 : static_cast<int>(levels.size()) - 1;
+        if (quality.Has("renderers")) {
+            std::vector<std::string> renderers;
+            quality["renderers"].Read(renderers);
+            if (renderers.size() > levels.size()) {
+                quality["renderers"].Fail("one renderer per quality level at most");
+            }
+            pipeline_->SetRendererKeys(std::move(renderers));
+        }
         graphics_->SetQualityLevels(std::move(levels), current);
     }
     if (root.Has("localization")) {

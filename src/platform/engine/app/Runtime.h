@@ -15,6 +15,7 @@ class ApplicationState;
 class AssetLibrary;
 class AudioSystem;
 class CameraRegistry;
+struct DeviceInfo;
 class EngineObjectModel;
 class GraphicsState;
 class InputSystem;
@@ -25,6 +26,7 @@ class UiSystem;
 class Lifecycle;
 class PhysicsScene;
 class PhysicsScene2D;
+class RenderPipeline;
 class SceneManager;
 class TagsAndLayers;
 class TemplateLibrary;
@@ -51,7 +53,8 @@ struct RuntimeOptions {
 //  - ComponentUpdate: pending Starts, then Update;
 //  - ComponentLateUpdate: the animation update (animators and legacy animations, then particle
 //    systems on scaled time, then audio sources on real frame time), then pending Starts and LateUpdate,
-//    then the canvas update (root canvases placed, the layout pass);
+//    then the canvas update (root canvases placed, the layout pass), then the render pipeline's
+//    features are told the cameras they render for;
 //  - Input: the input frame starts (the input system: deltas back to zero, lifted touches freed);
 //    the platform events then feed the devices and the actions call back.
 //  - DestroyObjects: cameras note how far they moved (their velocity), then objects destroyed this
@@ -78,11 +81,15 @@ public:
     PhysicsScene& GetPhysicsScene() { return *physics_; }
     PhysicsScene2D& GetPhysicsScene2D() { return *physics2D_; }
     ApplicationState& GetApplication() { return *application_; }
+    // The device: operating system, model, battery, processor, graphics, clipboard.
+    DeviceInfo& GetDevice() { return *device_; }
     TemplateLibrary& GetTemplates() { return *templates_; }
     // Materials, sprites, clips, controllers, mixers of the content pack by key.
     AssetLibrary& GetAssets() { return *assets_; }
     // Quality levels, global shader keywords and properties.
     GraphicsState& GetGraphics() { return *graphics_; }
+    // The renderer of each quality level and its features.
+    RenderPipeline& GetRenderPipeline() { return *pipeline_; }
     // Animators and legacy animations.
     AnimationSystem& GetAnimation() { return *animation_; }
     // Locales, the selected one, string tables.
@@ -100,7 +107,8 @@ public:
     // For the dependency-injection container (Container::SetObjectModel).
     std::shared_ptr<EngineObjectModel> GetObjectModel() const { return objectModel_; }
 
-    // Reads ProjectSettings.json (tags, layers, physics, the scenes of the build); a missing file
+    // Reads ProjectSettings.json (tags, layers, physics, the scenes of the build, quality levels,
+    // localization, screen, device); a missing file
     // leaves the defaults. A bad file throws FormatException naming it.
     void LoadProjectSettings(const std::filesystem::path& file);
 
@@ -115,9 +123,11 @@ private:
     std::unique_ptr<PhysicsScene> physics_;
     std::unique_ptr<PhysicsScene2D> physics2D_;
     std::unique_ptr<ApplicationState> application_;
+    std::unique_ptr<DeviceInfo> device_;
     std::unique_ptr<TemplateLibrary> templates_;
     std::unique_ptr<AssetLibrary> assets_;
     std::unique_ptr<GraphicsState> graphics_;
+    std::unique_ptr<RenderPipeline> pipeline_;
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<LocalizationSettings> localization_;
     std::unique_ptr<ParticleSimulation> particles_;

@@ -9,6 +9,8 @@
 #include "platform/engine/audio/AudioMixer.h"
 #include "platform/engine/localization/StringTable.h"
 #include "platform/engine/rendering/Material.h"
+#include "platform/engine/rendering/RenderPipeline.h"
+#include "platform/engine/rendering/ShaderVariantCollection.h"
 #include "platform/engine/rendering/Sprite.h"
 #include "platform/engine/rendering/Texture.h"
 #include "platform/engine/scenes/AssetLibrary.h"
@@ -105,6 +107,8 @@ void RegisterEngineAssetProviders(Content::AssetProviders& providers) {
     RegisterFile<RuntimeAnimatorController>(providers, "AnimatorController");
     RegisterFile<AudioClip>(providers, "AudioClip");
     RegisterFile<AudioMixer>(providers, "AudioMixer");
+    RegisterFile<ShaderVariantCollection>(providers, "ShaderVariantCollection");
+    RegisterFile<RendererData>(providers, "RendererData");
 }
 
 }  // namespace Kestrel::Engine

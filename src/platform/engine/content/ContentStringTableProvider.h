@@ -37,7 +37,8 @@ private:
 
 // Lets the content system build the engine's assets from catalog entries of these types: "Material",
 // "Texture2D", "Sprite", "AnimationClip", "AnimatorController" (plain and override controllers),
-// "AudioClip", "AudioMixer". Each file has the format of its folder in the pack.
+// "AudioClip", "AudioMixer", "ShaderVariantCollection", "RendererData". Each file has the format of
+// its folder in the pack.
 void RegisterEngineAssetProviders(Content::AssetProviders& providers);
 
 }  // namespace Kestrel::Engine

@@ -37,9 +37,19 @@ public:
             Engine::FieldList<T> list(table);
             T::DeclareFields(list);
             for (const auto& entry : table.Entries()) {
-                fields.Add(entry.name, [read = entry.read](Self& provider, const Engine::FieldValue& value) {
-                    read(&static_cast<ComponentProvider&>(provider).data_, value);
-                });
+                std::function<void(const Self&, Self&, const Engine::CopyMap&)> copy;
+                if (entry.copy) {
+                    copy = [copy = entry.copy](const Self& from, Self& to, const Engine::CopyMap& map) {
+                        copy(&static_cast<const ComponentProvider&>(from).data_,
+                             &static_cast<ComponentProvider&>(to).data_, map);
+                    };
+                }
+                fields.Add(
+                    entry.name,
+                    [read = entry.read](Self& provider, const Engine::FieldValue& value) {
+                        read(&static_cast<ComponentProvider&>(provider).data_, value);
+                    },
+                    std::move(copy));
             }
         }
     }

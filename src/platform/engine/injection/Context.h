@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/async/CancellationToken.h"
 #include "platform/di/Container.h"
 #include "platform/di/Installer.h"
 #include "platform/engine/objects/Component.h"
@@ -38,6 +39,9 @@ protected:
     Context() { DropAllMessages(); }
     ~Context() override;
 
+    // Install with the container's hierarchy lookups looking under `hierarchyRoot`.
+    void InstallAt(Runtime& runtime, Di::Container* parent, Di::ObjectPtr hierarchyRoot);
+
 private:
     std::vector<Ref<Di::Installer>> installers_;
     std::shared_ptr<Di::Container> container_;
@@ -57,7 +61,36 @@ public:
     static void DeclareFields(FieldList<SceneContext>& fields) { fields.Include<Context>(); }
 };
 
-// Registers "ProjectContext" and "SceneContext" for scene files.
+// A container for one object and everything below it (a tile, a stand-alone construction site),
+// below the container that injects the object: its scene's, the nearest object context above it,
+// or the one instantiating its template. That container builds it (installs it and lets it inject
+// the object's tree) in place of injecting the tree itself, so it exists before the object wakes,
+// and starts it once it has started itself. The container is torn down when the object's
+// destruction starts (with its destroy token: before the tree's OnDisable and OnDestroy, whether
+// or not it ever woke), the containers of object contexts below it first; and with the container
+// above it. Lookups in the scene hierarchy (FromComponentInHierarchy) look under its object only.
+class ObjectContext final : public Context, public Di::ISubContext {
+public:
+    static void DeclareFields(FieldList<ObjectContext>& fields) { fields.Include<Context>(); }
+
+    // Builds the container below `parent` (a root when null) and injects the object's tree:
+    // everything but the objects below with contexts of their own, which are built below this one.
+    // A second call, or one on a destroyed object, throws InvalidOperationException.
+    void Build(Di::Container& parent) override { BuildBelow(&parent); }
+    void BuildBelow(Di::Container* parent);
+    // Runs the container's lifecycle (Initialize), then that of the object contexts built below it.
+    // Once; nothing before Build.
+    void Start() override;
+
+private:
+    // The object contexts below this one first, then this one.
+    void TeardownInsideOut() noexcept;
+
+    bool started_ = false;
+    CancellationTokenRegistration onDestroy_;
+};
+
+// Registers "ProjectContext", "SceneContext" and "ObjectContext" for scene files.
 void RegisterContextComponents();
 
 }  // namespace Kestrel::Engine

@@ -36,6 +36,16 @@ T* One(const std::vector<T*>& contexts, const Scene& scene, const char* kind) {
     return contexts.empty() ? nullptr : contexts.front();
 }
 
+// The object contexts of a scene that no other object context encloses.
+std::vector<Di::ISubContext*> OuterObjectContexts(const Scene& scene) {
+    std::vector<Di::ObjectPtr> components;
+    std::vector<Di::ISubContext*> contexts;
+    for (GameObject* root : scene.GetRootGameObjects()) {
+        EngineObjectModel::CollectInjectables(*root, nullptr, components, contexts);
+    }
+    return contexts;
+}
+
 }  // namespace
 
 SceneContextRunner::SceneContextRunner(Runtime& runtime) : runtime_(runtime) {
@@ -71,6 +81,7 @@ void SceneContextRunner::OnBeforeSceneAwake(const Scene& scene) {
         project = One(FindInScene<ProjectContext>(scene), scene, "ProjectContext");
         context = One(FindInScene<SceneContext>(scene), scene, "SceneContext");
         if (project == nullptr && context == nullptr) {
+            BuildObjectContextsOnly(scene);
             return;
         }
         Di::Container* parent = nullptr;
@@ -90,6 +101,10 @@ void SceneContextRunner::OnBeforeSceneAwake(const Scene& scene) {
             context->GetContainer()->Inject(EngineObjectModel::ObjectPtrOf(scene));
             context->Start(runtime_.Loop());
         }
+        // Built while the scene was injected; they start once the containers above them have.
+        for (Di::ISubContext* objectContext : OuterObjectContexts(scene)) {
+            objectContext->Start();
+        }
         built_.push_back(Built{scene.Handle(), project != nullptr ? project->GetContainer() : nullptr,
                                context != nullptr ? context->GetContainer() : nullptr});
     } catch (...) {
@@ -99,6 +114,40 @@ void SceneContextRunner::OnBeforeSceneAwake(const Scene& scene) {
         }
         if (project != nullptr) {
             project->Teardown();
+        }
+        Debug::LogException(error);
+        contextFailed_.Raise(scene, error);
+    }
+}
+
+void SceneContextRunner::BuildObjectContextsOnly(const Scene& scene) {
+    const std::vector<Di::ISubContext*> contexts = OuterObjectContexts(scene);
+    if (contexts.empty()) {
+        return;
+    }
+    Di::Container* parent = nullptr;
+    if (const Built* first = Find(runtime_.GetSceneManager().GetSceneAt(0).Handle()); first != nullptr) {
+        parent = first->Innermost().get();
+    }
+    std::size_t built = 0;
+    try {
+        for (Di::ISubContext* context : contexts) {
+            if (parent != nullptr) {
+                context->Build(*parent);
+            } else if (auto* objectContext = dynamic_cast<ObjectContext*>(context)) {
+                objectContext->BuildBelow(nullptr);
+            }
+            ++built;
+        }
+        for (Di::ISubContext* context : contexts) {
+            context->Start();
+        }
+    } catch (...) {
+        const auto error = std::current_exception();
+        for (std::size_t i = 0; i < contexts.size() && i <= built; ++i) {
+            if (auto* objectContext = dynamic_cast<ObjectContext*>(contexts[i])) {
+                objectContext->Teardown();
+            }
         }
         Debug::LogException(error);
         contextFailed_.Raise(scene, error);

@@ -18,7 +18,10 @@ class Runtime;
 //  1. its ProjectContext (at most one) becomes a root container: installed, then started;
 //  2. its SceneContext (at most one) becomes a container below that project context, or, in a
 //     scene without one, below the innermost context of the first loaded scene; installed;
-//  3. the innermost of the two injects the scene's components (Construct), then starts.
+//  3. the innermost of the two injects the scene's components (Construct), then starts; each
+//     ObjectContext in the scene is built while the scene is injected (below the container that
+//     injects it) and started after it. In a scene without project or scene context, the outermost
+//     object contexts are built below the innermost context of the first loaded scene.
 // Teardown goes inside out: the containers of other scenes below the unloaded scene's first (newest
 // first), then its scene context, then its project context. So when the boot scene goes (a reload),
 // the stages' services are disposed before the boot scene's, and those before the project's.
@@ -47,6 +50,7 @@ private:
 
     void OnBeforeSceneAwake(const Scene& scene);
     void OnSceneUnloaded(const Scene& scene);
+    void BuildObjectContextsOnly(const Scene& scene);
     const Built* Find(int sceneHandle) const;
     bool IsBelow(const Built& inner, const Built& outer) const;
     static void Teardown(const Built& built);

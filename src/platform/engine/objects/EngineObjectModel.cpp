@@ -27,7 +27,55 @@ void AppendHierarchy(GameObject& root, std::vector<Di::ObjectPtr>& out) {
         true);
 }
 
+Di::ISubContext* SubContextOf(const GameObject& object) {
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        Component& component = object.GetComponentAt(i);
+        if (auto* context = dynamic_cast<Di::ISubContext*>(&component);
+            context != nullptr && !component.IsDestroyed()) {
+            return context;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+void EngineObjectModel::CollectInjectables(GameObject& root, const Di::ISubContext* ownContext,
+                                           std::vector<Di::ObjectPtr>& components,
+                                           std::vector<Di::ISubContext*>& contexts) {
+    if (Di::ISubContext* context = SubContextOf(root); context != nullptr && context != ownContext) {
+        contexts.push_back(context);
+        return;
+    }
+    for (std::size_t i = 0; i < root.ComponentCount(); ++i) {
+        components.push_back(ObjectPtrOf(root.GetComponentAt(i)));
+    }
+    const Transform& transform = root.GetTransform();
+    for (int i = 0; i < transform.ChildCount(); ++i) {
+        CollectInjectables(transform.GetChild(i).GetGameObject(), nullptr, components, contexts);
+    }
+}
+
+void EngineObjectModel::GetComponentsToInject(const Di::ObjectPtr& root,
+                                              std::vector<Di::ObjectPtr>& components,
+                                              std::vector<Di::ISubContext*>& contexts) {
+    if (const auto* scene = dynamic_cast<const Scene*>(root.get())) {
+        for (GameObject* object : scene->GetRootGameObjects()) {
+            CollectInjectables(*object, nullptr, components, contexts);
+        }
+        return;
+    }
+    if (!root) {
+        auto& scenes = runtime_.GetSceneManager();
+        for (int i = 0; i < scenes.SceneCount(); ++i) {
+            for (GameObject* object : scenes.GetSceneAt(i).GetRootGameObjects()) {
+                CollectInjectables(*object, nullptr, components, contexts);
+            }
+        }
+        return;
+    }
+    CollectInjectables(Require(root, "a root"), nullptr, components, contexts);
+}
 
 Di::ObjectPtr EngineObjectModel::ObjectPtrOf(Object& object) {
     return std::static_pointer_cast<Di::IObject>(object.shared_from_this());

@@ -32,8 +32,16 @@ public:
     static Di::ObjectPtr ObjectPtrOf(const Scene& scene);
     // The game object behind an object of the model: itself, a component's object; null for others.
     static GameObject* GameObjectOf(const Di::ObjectPtr& object);
+    // The components of `root`'s tree that a container injects, depth first, stopping at objects with
+    // a context of their own (a component that is a Di::ISubContext), which go to `contexts`.
+    // `ownContext`: the context of `root` itself, injecting its own tree (its object is then plain).
+    static void CollectInjectables(GameObject& root, const Di::ISubContext* ownContext,
+                                   std::vector<Di::ObjectPtr>& components,
+                                   std::vector<Di::ISubContext*>& contexts);
 
     void GetComponentsInHierarchy(const Di::ObjectPtr& root, std::vector<Di::ObjectPtr>& out) override;
+    void GetComponentsToInject(const Di::ObjectPtr& root, std::vector<Di::ObjectPtr>& components,
+                               std::vector<Di::ISubContext*>& contexts) override;
     void GetComponents(const Di::ObjectPtr& gameObject, std::vector<Di::ObjectPtr>& out) override;
     Di::ObjectPtr CreateGameObject(const std::string& name, const Di::ObjectPtr& parent) override;
     void AddComponent(const Di::ObjectPtr& gameObject, const Di::ObjectPtr& component) override;

@@ -63,6 +63,20 @@ public:
         return result;
     }
 
+    // The object the handle was made from (even after it is gone); null when never set.
+    const Object* Target() const { return object_; }
+    // The same handle pointed at `object` (for copies of object trees); empty when `object` is no T.
+    void Retarget(Object* object) {
+        T* cast = object != nullptr ? dynamic_cast<T*>(object) : nullptr;
+        if (cast == nullptr) {
+            Reset();
+            return;
+        }
+        weak_ = object->weak_from_this();
+        object_ = object;
+        ptr_ = cast;
+    }
+
     // Identity of the object the handles were made from, even after it is gone.
     template <class U>
     bool operator==(const Ref<U>& other) const {

@@ -157,8 +157,9 @@ namespace {
 
 template <class T>
 void AddTriggerField(FieldList<T>& fields) {
-    fields.Add("isTrigger",
-               [](T& collider, const FieldValue& value) { collider.SetIsTrigger(value.AsBool()); });
+    fields.Add(
+        "isTrigger", [](T& collider, const FieldValue& value) { collider.SetIsTrigger(value.AsBool()); },
+        [](const T& from, T& to, const CopyMap&) { to.SetIsTrigger(from.IsTrigger()); });
 }
 
 }  // namespace
@@ -178,9 +179,14 @@ void CapsuleCollider::DeclareFields(FieldList<CapsuleCollider>& fields) {
     fields.Add("center", &CapsuleCollider::center_)
         .Add("radius", &CapsuleCollider::radius_)
         .Add("height", &CapsuleCollider::height_)
-        .Add("direction", [](CapsuleCollider& capsule, const FieldValue& value) {
-            capsule.direction_ = static_cast<int>(value.AsInt(0, 2));
-        });
+        .Add(
+            "direction",
+            [](CapsuleCollider& capsule, const FieldValue& value) {
+                capsule.direction_ = static_cast<int>(value.AsInt(0, 2));
+            },
+            [](const CapsuleCollider& from, CapsuleCollider& to, const CopyMap&) {
+                to.direction_ = from.direction_;
+            });
 }
 
 }  // namespace Kestrel::Engine

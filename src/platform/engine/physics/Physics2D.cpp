@@ -98,12 +98,17 @@ namespace {
 template <class T>
 void AddCommonFields(FieldList<T>& fields) {
     fields
-        .Add("isTrigger", [](T& collider, const FieldValue& value) { collider.SetIsTrigger(value.AsBool()); })
-        .Add("offset", [](T& collider, const FieldValue& value) {
-            Vector2 offset;
-            value.Read(offset);
-            collider.SetOffset(offset);
-        });
+        .Add(
+            "isTrigger", [](T& collider, const FieldValue& value) { collider.SetIsTrigger(value.AsBool()); },
+            [](const T& from, T& to, const CopyMap&) { to.SetIsTrigger(from.IsTrigger()); })
+        .Add(
+            "offset",
+            [](T& collider, const FieldValue& value) {
+                Vector2 offset;
+                value.Read(offset);
+                collider.SetOffset(offset);
+            },
+            [](const T& from, T& to, const CopyMap&) { to.SetOffset(from.Offset()); });
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "platform/engine/rendering/Renderer.h"
 
+#include <fmt/format.h>
+
+#include "platform/base/Exceptions.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/rendering/Material.h"
 #include "platform/engine/rendering/Sprite.h"
@@ -8,11 +11,17 @@
 namespace Kestrel::Engine {
 
 void Renderer::DeclareFields(FieldList<Renderer>& fields) {
-    fields.Add("materials", [](Renderer& renderer, const FieldValue& value) {
-        std::vector<std::shared_ptr<Material>> materials;
-        value.Read(materials);
-        renderer.SetSharedMaterials(std::move(materials));
-    });
+    fields.Add(
+        "materials",
+        [](Renderer& renderer, const FieldValue& value) {
+            std::vector<std::shared_ptr<Material>> materials;
+            value.Read(materials);
+            renderer.SetSharedMaterials(std::move(materials));
+        },
+        // A copy shares the original's materials, its own instances among them.
+        [](const Renderer& from, Renderer& to, const CopyMap&) {
+            to.SetSharedMaterials(from.SharedMaterials());
+        });
     fields.Add("sortingOrder", &Renderer::sortingOrder_)
         .Add("sortingLayerName", &Renderer::sortingLayerName_)
         .Add("bounds", &Renderer::localBounds_);
@@ -84,7 +93,52 @@ void SpriteRenderer::DeclareFields(FieldList<SpriteRenderer>& fields) {
         .Add("sprite", &SpriteRenderer::sprite_)
         .Add("color", &SpriteRenderer::color_)
         .Add("flipX", &SpriteRenderer::flipX_)
-        .Add("flipY", &SpriteRenderer::flipY_);
+        .Add("flipY", &SpriteRenderer::flipY_)
+        .Add("maskInteraction", &SpriteRenderer::maskInteraction_);
+}
+
+void LineRenderer::DeclareFields(FieldList<LineRenderer>& fields) {
+    fields.Include<Renderer>()
+        .Add("positions", &LineRenderer::positions_)
+        .Add("useWorldSpace", &LineRenderer::useWorldSpace_)
+        .Add("loop", &LineRenderer::loop_)
+        .Add("startWidth", &LineRenderer::startWidth_)
+        .Add("endWidth", &LineRenderer::endWidth_)
+        .Add("widthMultiplier", &LineRenderer::widthMultiplier_)
+        .Add("startColor", &LineRenderer::startColor_)
+        .Add("endColor", &LineRenderer::endColor_);
+}
+
+void LineRenderer::SetPositionCount(int count) {
+    if (count < 0) {
+        throw ArgumentOutOfRangeException(fmt::format("A line cannot have {} points", count));
+    }
+    positions_.resize(static_cast<std::size_t>(count));
+}
+
+Vector3 LineRenderer::GetPosition(int index) const {
+    if (index < 0 || index >= PositionCount()) {
+        throw ArgumentOutOfRangeException(
+            fmt::format("Point {} of a line of {} points on \"{}\"", index, PositionCount(), Name()));
+    }
+    return positions_[static_cast<std::size_t>(index)];
+}
+
+void LineRenderer::SetPosition(int index, Vector3 position) {
+    if (index < 0 || index >= PositionCount()) {
+        throw ArgumentOutOfRangeException(
+            fmt::format("Point {} of a line of {} points on \"{}\"", index, PositionCount(), Name()));
+    }
+    positions_[static_cast<std::size_t>(index)] = position;
+}
+
+void SpriteMask::DeclareFields(FieldList<SpriteMask>& fields) {
+    fields.Include<Renderer>()
+        .Add("sprite", &SpriteMask::sprite_)
+        .Add("alphaCutoff", &SpriteMask::alphaCutoff_)
+        .Add("isCustomRangeActive", &SpriteMask::isCustomRangeActive_)
+        .Add("frontSortingOrder", &SpriteMask::frontSortingOrder_)
+        .Add("backSortingOrder", &SpriteMask::backSortingOrder_);
 }
 
 }  // namespace Kestrel::Engine

@@ -108,6 +108,17 @@ private:
     std::string mesh_;
 };
 
+// How a sprite renderer meets sprite masks.
+enum class SpriteMaskInteraction { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
+
+template <>
+struct EnumNames<SpriteMaskInteraction> {
+    static constexpr std::array<std::pair<SpriteMaskInteraction, std::string_view>, 3> values{
+        {{SpriteMaskInteraction::None, "None"},
+         {SpriteMaskInteraction::VisibleInsideMask, "VisibleInsideMask"},
+         {SpriteMaskInteraction::VisibleOutsideMask, "VisibleOutsideMask"}}};
+};
+
 class SpriteRenderer final : public Renderer {
 public:
     static void DeclareFields(FieldList<SpriteRenderer>& fields);
@@ -120,12 +131,82 @@ public:
     void SetFlipX(bool flip) { flipX_ = flip; }
     bool FlipY() const { return flipY_; }
     void SetFlipY(bool flip) { flipY_ = flip; }
+    SpriteMaskInteraction MaskInteraction() const { return maskInteraction_; }
+    void SetMaskInteraction(SpriteMaskInteraction interaction) { maskInteraction_ = interaction; }
 
 private:
     std::shared_ptr<Sprite> sprite_;
     Color color_ = Color::White();
     bool flipX_ = false;
     bool flipY_ = false;
+    SpriteMaskInteraction maskInteraction_ = SpriteMaskInteraction::None;
+};
+
+// A line through points (state only): the points in local or world space, closed or open, its
+// widths and colours from start to end.
+class LineRenderer final : public Renderer {
+public:
+    static void DeclareFields(FieldList<LineRenderer>& fields);
+
+    int PositionCount() const { return static_cast<int>(positions_.size()); }
+    // Grows with points at the origin, or drops the last ones; a negative count throws
+    // ArgumentOutOfRangeException.
+    void SetPositionCount(int count);
+    // An index outside 0..PositionCount()-1 throws ArgumentOutOfRangeException.
+    Vector3 GetPosition(int index) const;
+    void SetPosition(int index, Vector3 position);
+    const std::vector<Vector3>& Positions() const { return positions_; }
+    void SetPositions(std::vector<Vector3> positions) { positions_ = std::move(positions); }
+
+    bool UseWorldSpace() const { return useWorldSpace_; }
+    void SetUseWorldSpace(bool world) { useWorldSpace_ = world; }
+    bool Loop() const { return loop_; }
+    void SetLoop(bool loop) { loop_ = loop; }
+    float StartWidth() const { return startWidth_; }
+    void SetStartWidth(float width) { startWidth_ = width; }
+    float EndWidth() const { return endWidth_; }
+    void SetEndWidth(float width) { endWidth_ = width; }
+    float WidthMultiplier() const { return widthMultiplier_; }
+    void SetWidthMultiplier(float multiplier) { widthMultiplier_ = multiplier; }
+    Color StartColor() const { return startColor_; }
+    void SetStartColor(Color color) { startColor_ = color; }
+    Color EndColor() const { return endColor_; }
+    void SetEndColor(Color color) { endColor_ = color; }
+
+private:
+    std::vector<Vector3> positions_;
+    bool useWorldSpace_ = true;
+    bool loop_ = false;
+    float startWidth_ = 1;
+    float endWidth_ = 1;
+    float widthMultiplier_ = 1;
+    Color startColor_ = Color::White();
+    Color endColor_ = Color::White();
+};
+
+// A mask for sprite renderers (state only): its sprite, the alpha below which the sprite masks
+// nothing, and the range of sorting orders it applies to when that range is set.
+class SpriteMask final : public Renderer {
+public:
+    static void DeclareFields(FieldList<SpriteMask>& fields);
+
+    const std::shared_ptr<Sprite>& GetSprite() const { return sprite_; }
+    void SetSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+    float AlphaCutoff() const { return alphaCutoff_; }
+    void SetAlphaCutoff(float cutoff) { alphaCutoff_ = cutoff; }
+    bool IsCustomRangeActive() const { return isCustomRangeActive_; }
+    void SetIsCustomRangeActive(bool active) { isCustomRangeActive_ = active; }
+    int FrontSortingOrder() const { return frontSortingOrder_; }
+    void SetFrontSortingOrder(int order) { frontSortingOrder_ = order; }
+    int BackSortingOrder() const { return backSortingOrder_; }
+    void SetBackSortingOrder(int order) { backSortingOrder_ = order; }
+
+private:
+    std::shared_ptr<Sprite> sprite_;
+    float alphaCutoff_ = 0.2f;
+    bool isCustomRangeActive_ = false;
+    int frontSortingOrder_ = 0;
+    int backSortingOrder_ = 0;
 };
 
 }  // namespace Kestrel::Engine

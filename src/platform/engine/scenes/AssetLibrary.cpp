@@ -59,6 +59,10 @@ std::shared_ptr<void> AssetLibrary::LoadUntyped(std::type_index type, std::strin
     return asset;
 }
 
+std::size_t AssetLibrary::UnloadUnused() {
+    return std::erase_if(assets_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
 AssetLibrary& CurrentAssets() {
     return Runtime::Current().GetAssets();
 }

@@ -62,6 +62,8 @@ public:
                                  std::static_pointer_cast<void>(std::move(asset)));
     }
     void Clear() { assets_.clear(); }
+    // Drops the assets only the library holds; returns how many went.
+    std::size_t UnloadUnused();
     const std::filesystem::path& ContentDir() const { return contentDir_; }
 
 private:

@@ -25,6 +25,7 @@ public:
 
 private:
     friend class SceneManager;
+    friend struct Resources;
 
     void Finish(std::exception_ptr error = nullptr);
 

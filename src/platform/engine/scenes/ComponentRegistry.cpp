@@ -45,6 +45,8 @@ ComponentRegistry::ComponentRegistry() {
     Register<MeshRenderer>("MeshRenderer");
     Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     Register<SpriteRenderer>("SpriteRenderer");
+    Register<LineRenderer>("LineRenderer");
+    Register<SpriteMask>("SpriteMask");
     Register<SortingGroup>("SortingGroup");
     Register<Animator>("Animator");
     Register<Animation>("Animation");

@@ -219,14 +219,32 @@ void FieldValue::Fail(std::string_view problem) const {
     throw FormatException(fmt::format("{}, field \"{}\": {}", context_->Where(), path, problem));
 }
 
-void FieldTable::Add(std::string name, Reader read) {
+void FieldTable::Add(std::string name, Reader read, Copier copy, Remapper remap) {
     for (auto& entry : entries_) {
         if (entry.name == name) {
             entry.read = std::move(read);
+            entry.copy = std::move(copy);
+            entry.remap = std::move(remap);
             return;
         }
     }
-    entries_.push_back(Entry{std::move(name), std::move(read)});
+    entries_.push_back(Entry{std::move(name), std::move(read), std::move(copy), std::move(remap)});
+}
+
+void FieldTable::CopyObject(const void* from, void* to, const CopyMap& map) const {
+    for (const auto& entry : entries_) {
+        if (entry.copy) {
+            entry.copy(from, to, map);
+        }
+    }
+}
+
+void FieldTable::RemapObject(void* object, const CopyMap& map) const {
+    for (const auto& entry : entries_) {
+        if (entry.remap) {
+            entry.remap(object, map);
+        }
+    }
 }
 
 const FieldTable::Entry* FieldTable::Find(std::string_view name) const {

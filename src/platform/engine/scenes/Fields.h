@@ -108,24 +108,94 @@ private:
     bool isIndex_ = false;
 };
 
+// What a copy of live objects maps: the copy of each object and component of the copied tree.
+class CopyMap {
+public:
+    virtual ~CopyMap() = default;
+    // The copy of `original` when it is part of the copied tree; null otherwise.
+    virtual Object* CopyOf(const Object* original) const = 0;
+};
+
+// A reference field of a copy: pointed at the copy of its target when the target was copied too.
+template <class T>
+void RemapReference(Ref<T>& reference, const CopyMap& map) {
+    if (Object* copy = reference.Target() != nullptr ? map.CopyOf(reference.Target()) : nullptr) {
+        reference.Retarget(copy);
+    }
+}
+
 // The editor fields of a type: name to reader. Type-erased over the object's address.
 class FieldTable {
 public:
     using Reader = std::function<void(void* object, const FieldValue& value)>;
+    // Copies the field's value from one object to another (a copy of live objects), then points
+    // its references into the copied tree.
+    using Copier = std::function<void(const void* from, void* to, const CopyMap& map)>;
+    // Points the references of the field into the copied tree; null for fields that hold none.
+    using Remapper = std::function<void(void* object, const CopyMap& map)>;
     struct Entry {
         std::string name;
         Reader read;
+        // Null: the field is not copied (read by hand without a copy function, or not copyable).
+        Copier copy;
+        Remapper remap;
     };
 
-    void Add(std::string name, Reader read);
+    void Add(std::string name, Reader read, Copier copy = nullptr, Remapper remap = nullptr);
     const Entry* Find(std::string_view name) const;
     const std::vector<Entry>& Entries() const { return entries_; }
     bool Empty() const { return entries_.empty(); }
     // Reads every member of a JSON object into `object`; an unknown member fails.
     void ReadObject(void* object, const FieldValue& value) const;
+    // Copies every copyable field from `from` to `to`.
+    void CopyObject(const void* from, void* to, const CopyMap& map) const;
+    void RemapObject(void* object, const CopyMap& map) const;
 
 private:
     std::vector<Entry> entries_;
+};
+
+template <class T>
+class FieldList;
+
+template <class T>
+concept HasDeclaredFields = requires(FieldList<T>& fields) {
+    T::DeclareFields(fields);
+};
+
+// The references a field value holds, for copies of live objects: MayHold tells whether a value of
+// the type can hold any; Remap points them into the copied tree.
+template <class V>
+struct FieldRefs {
+    static constexpr bool MayHold = HasDeclaredFields<V>;
+    static void Remap(V& value, const CopyMap& map);
+};
+template <class T>
+struct FieldRefs<Ref<T>> {
+    static constexpr bool MayHold = true;
+    static void Remap(Ref<T>& value, const CopyMap& map) { RemapReference(value, map); }
+};
+template <class E>
+struct FieldRefs<std::vector<E>> {
+    static constexpr bool MayHold = FieldRefs<E>::MayHold;
+    static void Remap(std::vector<E>& value, const CopyMap& map) {
+        if constexpr (MayHold) {
+            for (E& element : value) {
+                FieldRefs<E>::Remap(element, map);
+            }
+        }
+    }
+};
+template <class E>
+struct FieldRefs<std::optional<E>> {
+    static constexpr bool MayHold = FieldRefs<E>::MayHold;
+    static void Remap(std::optional<E>& value, const CopyMap& map) {
+        if constexpr (MayHold) {
+            if (value) {
+                FieldRefs<E>::Remap(*value, map);
+            }
+        }
+    }
 };
 
 // How a type lists its editor fields:
@@ -140,16 +210,42 @@ public:
 
     template <class V, class C>
     requires std::is_base_of_v<C, T> FieldList& Add(std::string name, V C::*member) {
-        table_.Add(std::move(name), [member](void* object, const FieldValue& value) {
-            value.Read(static_cast<T*>(object)->*member);
-        });
+        FieldTable::Copier copy;
+        FieldTable::Remapper remap;
+        if constexpr (std::is_copy_assignable_v<V>) {
+            copy = [member](const void* from, void* to, const CopyMap& map) {
+                V& value = static_cast<T*>(to)->*member;
+                value = static_cast<const T*>(from)->*member;
+                FieldRefs<V>::Remap(value, map);
+            };
+        }
+        if constexpr (FieldRefs<V>::MayHold) {
+            remap = [member](void* object, const CopyMap& map) {
+                FieldRefs<V>::Remap(static_cast<T*>(object)->*member, map);
+            };
+        }
+        table_.Add(
+            std::move(name),
+            [member](void* object, const FieldValue& value) { value.Read(static_cast<T*>(object)->*member); },
+            std::move(copy), std::move(remap));
         return *this;
     }
-    // A field read by hand, for values that need a setter or a conversion.
-    FieldList& Add(std::string name, std::function<void(T&, const FieldValue&)> read) {
-        table_.Add(std::move(name), [read = std::move(read)](void* object, const FieldValue& value) {
-            read(*static_cast<T*>(object), value);
-        });
+    // A field read by hand, for values that need a setter or a conversion. Without `copy` a copy of
+    // a live object leaves the field as its class starts it.
+    FieldList& Add(std::string name, std::function<void(T&, const FieldValue&)> read,
+                   std::function<void(const T& from, T& to, const CopyMap& map)> copy = nullptr) {
+        FieldTable::Copier copier;
+        if (copy) {
+            copier = [copy = std::move(copy)](const void* from, void* to, const CopyMap& map) {
+                copy(*static_cast<const T*>(from), *static_cast<T*>(to), map);
+            };
+        }
+        table_.Add(
+            std::move(name),
+            [read = std::move(read)](void* object, const FieldValue& value) {
+                read(*static_cast<T*>(object), value);
+            },
+            std::move(copier));
         return *this;
     }
     template <class Base>
@@ -158,20 +254,31 @@ public:
         FieldList<Base> list(base);
         Base::DeclareFields(list);
         for (const auto& entry : base.Entries()) {
-            table_.Add(entry.name, [read = entry.read](void* object, const FieldValue& value) {
-                read(static_cast<Base*>(static_cast<T*>(object)), value);
-            });
+            FieldTable::Copier copy;
+            if (entry.copy) {
+                copy = [copy = entry.copy](const void* from, void* to, const CopyMap& map) {
+                    copy(static_cast<const Base*>(static_cast<const T*>(from)),
+                         static_cast<Base*>(static_cast<T*>(to)), map);
+                };
+            }
+            FieldTable::Remapper remap;
+            if (entry.remap) {
+                remap = [remap = entry.remap](void* object, const CopyMap& map) {
+                    remap(static_cast<Base*>(static_cast<T*>(object)), map);
+                };
+            }
+            table_.Add(
+                entry.name,
+                [read = entry.read](void* object, const FieldValue& value) {
+                    read(static_cast<Base*>(static_cast<T*>(object)), value);
+                },
+                std::move(copy), std::move(remap));
         }
         return *this;
     }
 
 private:
     FieldTable& table_;
-};
-
-template <class T>
-concept HasDeclaredFields = requires(FieldList<T>& fields) {
-    T::DeclareFields(fields);
 };
 
 // Names for an enum's values in scene files; without a specialisation enums are read as numbers.
@@ -209,6 +316,22 @@ struct FieldCodec {
 template <class V>
 void FieldValue::Read(V& out) const {
     FieldCodec<V>::Read(*this, out);
+}
+
+template <class V>
+void FieldRefs<V>::Remap(V& value, const CopyMap& map) {
+    if constexpr (HasDeclaredFields<V>) {
+        static const FieldTable table = [] {
+            FieldTable t;
+            FieldList<V> list(t);
+            V::DeclareFields(list);
+            return t;
+        }();
+        table.RemapObject(&value, map);
+    } else {
+        (void)value;
+        (void)map;
+    }
 }
 
 template <>

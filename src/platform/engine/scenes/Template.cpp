@@ -1,6 +1,9 @@
 #include "platform/engine/scenes/Template.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -9,6 +12,7 @@
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Lifecycle.h"
 #include "platform/engine/objects/Transform.h"
+#include "platform/engine/scenes/ComponentRegistry.h"
 #include "platform/engine/scenes/ObjectTree.h"
 #include "platform/engine/scenes/ObjectTreeBuilder.h"
 #include "platform/engine/scenes/SceneData.h"
@@ -22,13 +26,109 @@ const std::string& Template::Source() const {
     return tree_->source;
 }
 
+namespace {
+
+class LiveCopyMap final : public CopyMap {
+public:
+    Object* CopyOf(const Object* original) const override {
+        const auto found = copies.find(original);
+        return found != copies.end() ? found->second : nullptr;
+    }
+    std::unordered_map<const Object*, Object*> copies;
+};
+
+struct CopiedComponent {
+    const Component* original;
+    Component* copy;
+    const ComponentType* type;
+};
+
+// The objects of a live tree and their components, built outside any scene (nothing wakes).
+std::shared_ptr<GameObject> CopyLive(const GameObject& original, LiveCopyMap& map,
+                                     std::vector<CopiedComponent>& components) {
+    auto copy = InstantiateAccess::MakeObjectLike(original);
+    map.copies.emplace(&original, copy.get());
+    const Transform& from = original.GetTransform();
+    Transform& to = copy->GetTransform();
+    to.SetLocalPositionAndRotation(from.LocalPosition(), from.LocalRotation());
+    to.SetLocalScale(from.LocalScale());
+    map.copies.emplace(&from, &to);
+    const auto& registry = ComponentRegistry::Global();
+    for (std::size_t i = 0; i < original.ComponentCount(); ++i) {
+        const Component& component = original.GetComponentAt(i);
+        if (&component == &from || component.IsDestroyed()) {
+            continue;
+        }
+        const ComponentType* type = registry.Find(std::type_index(typeid(component)));
+        if (type == nullptr) {
+            throw ArgumentException(fmt::format("Cannot copy \"{}\": its component {} is not registered",
+                                                original.Name(), registry.NameOf(component)));
+        }
+        Component& added = type->add(*copy);
+        if (!component.Enabled()) {
+            added.SetEnabled(false);
+        }
+        map.copies.emplace(&component, &added);
+        components.push_back(CopiedComponent{&component, &added, type});
+    }
+    for (int i = 0; i < from.ChildCount(); ++i) {
+        const GameObject& child = from.GetChild(i).GetGameObject();
+        if (child.IsDestroyed()) {
+            continue;
+        }
+        auto childCopy = CopyLive(child, map, components);
+        InstantiateAccess::Adopt(*copy, std::move(childCopy));
+    }
+    return copy;
+}
+
+}  // namespace
+
+std::shared_ptr<GameObject> InstantiateAccess::MakeObjectLike(const GameObject& original) {
+    auto copy = GameObject::Make(original.OwnerRuntime(), original.Name());
+    copy->activeSelf_ = original.activeSelf_;
+    copy->layer_ = original.layer_;
+    copy->tag_ = original.tag_;
+    return copy;
+}
+
+void InstantiateAccess::Adopt(GameObject& parent, std::shared_ptr<GameObject> child) {
+    child->parent_ = &parent;
+    parent.children_.push_back(std::move(child));
+}
+
+std::shared_ptr<GameObject> InstantiateAccess::CopyLiveTree(const GameObject& original) {
+    if (original.IsDestroyed() || original.IsBeingDestroyed()) {
+        throw ArgumentException(fmt::format("Cannot copy \"{}\": it is destroyed", original.Name()));
+    }
+    Runtime& runtime = original.OwnerRuntime();
+    LiveCopyMap map;
+    std::vector<CopiedComponent> components;
+    std::shared_ptr<GameObject> copy;
+    try {
+        copy = CopyLive(original, map, components);
+        // Fields once every object exists, so that references inside the tree find their copies.
+        for (const CopiedComponent& c : components) {
+            c.type->fields.CopyObject(c.type->fieldsOf(const_cast<Component&>(*c.original)),
+                                      c.type->fieldsOf(*c.copy), map);
+        }
+    } catch (...) {
+        if (copy) {
+            runtime.GetLifecycle().Discard(*copy);
+        }
+        throw;
+    }
+    runtime.GetLifecycle().RefreshHierarchy(*copy);
+    return copy;
+}
+
 std::shared_ptr<GameObject> InstantiateAccess::Place(const GameObject& original,
                                                      const InstantiateOptions& options) {
     Template* owner = original.template_;
-    if (owner == nullptr || original.sourceNode_ == nullptr) {
+    const bool fromTemplate = owner != nullptr && original.sourceNode_ != nullptr;
+    if (original.IsTemplate() && !fromTemplate) {
         throw ArgumentException(
-            fmt::format("\"{}\" is not an object of a template; only template objects can be instantiated",
-                        original.Name()));
+            fmt::format("\"{}\" is a template object that cannot be copied", original.Name()));
     }
     Runtime& runtime = original.OwnerRuntime();
     GameObject* parent = options.parent != nullptr ? &options.parent->GetGameObject() : nullptr;
@@ -38,10 +138,15 @@ std::shared_ptr<GameObject> InstantiateAccess::Place(const GameObject& original,
     if (parent != nullptr && parent->IsTemplate()) {
         throw ArgumentException("Cannot instantiate under a template object");
     }
-    const auto& node = *static_cast<const ObjectNode*>(original.sourceNode_);
-    ObjectTreeBuilder builder(runtime, *owner->tree_, nullptr, &owner->ids_);
-    std::shared_ptr<GameObject> copy = builder.Add(node);
-    builder.Finish();
+    std::shared_ptr<GameObject> copy;
+    if (fromTemplate) {
+        const auto& node = *static_cast<const ObjectNode*>(original.sourceNode_);
+        ObjectTreeBuilder builder(runtime, *owner->tree_, nullptr, &owner->ids_);
+        copy = builder.Add(node);
+        builder.Finish();
+    } else {
+        copy = CopyLiveTree(original);
+    }
     copy->name_ = original.Name() + "(Clone)";
 
     const Transform& source = original.GetTransform();

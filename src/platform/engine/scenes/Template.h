@@ -14,6 +14,7 @@ namespace Kestrel::Engine {
 
 class GameObject;
 class Object;
+class Runtime;
 class Transform;
 struct ObjectTree;
 
@@ -66,13 +67,26 @@ struct InstantiateOptions {
 struct InstantiateAccess {
     static std::shared_ptr<GameObject> Place(const GameObject& original, const InstantiateOptions& options);
     static void Release(GameObject& copy);
+    // A game object outside any scene with `original`'s name, active flag, layer and tag, for
+    // copies of live trees.
+    static std::shared_ptr<GameObject> MakeObjectLike(const GameObject& original);
+    static void Adopt(GameObject& parent, std::shared_ptr<GameObject> child);
+
+private:
+    static std::shared_ptr<GameObject> CopyLiveTree(const GameObject& original);
 };
 
-// Copies an object of a template, with its children, as the engine's Instantiate: the copy is named
-// after the original with "(Clone)", references inside the copied part point at the copies, and
-// references to the rest of the template point at the template. Only template objects can be
-// copied; anything else throws ArgumentException. The copy's Awake and OnEnable run before this returns
-// when it lands active.
+// Copies an object, with its children, as the engine's Instantiate: the copy is named after the
+// original with "(Clone)", references inside the copied part point at the copies, and references to
+// anything else point where the original's do.
+//  - A template object is built again from its file (its prototype is never changed).
+//  - A live object (of a loaded scene, or made in code) is copied as it is now: names, active flags,
+//    layers, tags, local poses, components (each of a registered class, with its enabled flag) and
+//    their editor fields with their current values. What is not an editor field (state a component
+//    builds for itself) starts afresh: the copy wakes like a new object. A component of a class that
+//    is not registered, or a destroyed original, throws ArgumentException.
+// The copy's Awake and OnEnable run before this returns when it lands active; options.beforeAwake
+// (the container's injection) runs first.
 GameObject& Instantiate(const GameObject& original, const InstantiateOptions& options = {});
 GameObject& Instantiate(const GameObject& original, Transform* parent, bool instantiateInWorldSpace = false);
 GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,

@@ -72,8 +72,9 @@ void Image::DeclareFields(FieldList<Image>& fields) {
         .Add("type", &Image::type_)
         .Add("fillMethod", &Image::fillMethod_)
         .Add("fillOrigin", &Image::fillOrigin_)
-        .Add("fillAmount",
-             [](Image& image, const FieldValue& value) { image.SetFillAmount(value.AsFloat()); })
+        .Add(
+            "fillAmount", [](Image& image, const FieldValue& value) { image.SetFillAmount(value.AsFloat()); },
+            [](const Image& from, Image& to, const CopyMap&) { to.SetFillAmount(from.FillAmount()); })
         .Add("fillClockwise", &Image::fillClockwise_)
         .Add("preserveAspect", &Image::preserveAspect_);
 }
@@ -114,11 +115,14 @@ void Image::SetNativeSize() {
 void RawImage::DeclareFields(FieldList<RawImage>& fields) {
     fields.Include<Graphic>()
         .Add("uvRect", &RawImage::uvRect_)
-        .Add("texture", [](RawImage& image, const FieldValue& value) {
-            std::shared_ptr<Texture2D> texture;
-            value.Read(texture);
-            image.texture_ = std::move(texture);
-        });
+        .Add(
+            "texture",
+            [](RawImage& image, const FieldValue& value) {
+                std::shared_ptr<Texture2D> texture;
+                value.Read(texture);
+                image.texture_ = std::move(texture);
+            },
+            [](const RawImage& from, RawImage& to, const CopyMap&) { to.texture_ = from.texture_; });
 }
 
 void RawImage::SetTexture(std::shared_ptr<Texture> texture) {

@@ -20,12 +20,22 @@ AvoidanceControllerComponent::~AvoidanceControllerComponent() = default;
 
 void AvoidanceControllerComponent::DeclareFields(Engine::FieldList<AvoidanceControllerComponent>& fields) {
     using Reader = std::function<void(AvoidanceControllerComponent&, const Engine::FieldValue&)>;
+    using Copier = std::function<void(const AvoidanceControllerComponent&, AvoidanceControllerComponent&,
+                                      const Engine::CopyMap&)>;
     fields
         .Add("maxAcceleration", Reader([](AvoidanceControllerComponent& c, const Engine::FieldValue& value) {
                  value.Read(c.settings_.maxAcceleration);
+             }),
+             Copier([](const AvoidanceControllerComponent& from, AvoidanceControllerComponent& to,
+                       const Engine::CopyMap&) {
+                 to.settings_.maxAcceleration = from.settings_.maxAcceleration;
              }))
         .Add("queryRangeRadii", Reader([](AvoidanceControllerComponent& c, const Engine::FieldValue& value) {
                  value.Read(c.settings_.queryRangeRadii);
+             }),
+             Copier([](const AvoidanceControllerComponent& from, AvoidanceControllerComponent& to,
+                       const Engine::CopyMap&) {
+                 to.settings_.queryRangeRadii = from.settings_.queryRangeRadii;
              }))
         .Add("locked", &AvoidanceControllerComponent::locked_);
 }

@@ -25,19 +25,27 @@ NavMeshCutComponent::~NavMeshCutComponent() {
 
 void NavMeshCutComponent::DeclareFields(Engine::FieldList<NavMeshCutComponent>& fields) {
     using Reader = std::function<void(NavMeshCutComponent&, const Engine::FieldValue&)>;
-    const auto setting = [&fields](std::string name, auto member) {
+    using Copier =
+        std::function<void(const NavMeshCutComponent&, NavMeshCutComponent&, const Engine::CopyMap&)>;
+    const auto copier = [](auto member) {
+        return Copier([member](const NavMeshCutComponent& from, NavMeshCutComponent& to,
+                               const Engine::CopyMap&) { to.settings_.*member = from.settings_.*member; });
+    };
+    const auto setting = [&fields, &copier](std::string name, auto member) {
         fields.Add(std::move(name),
                    Reader([member](NavMeshCutComponent& cut, const Engine::FieldValue& value) {
                        value.Read(cut.settings_.*member);
-                   }));
+                   }),
+                   copier(member));
     };
-    const auto vector = [&fields](std::string name, Vec3 NavMeshCutSettings::*member) {
+    const auto vector = [&fields, &copier](std::string name, Vec3 NavMeshCutSettings::*member) {
         fields.Add(std::move(name),
                    Reader([member](NavMeshCutComponent& cut, const Engine::FieldValue& value) {
                        Engine::Vector3 v;
                        value.Read(v);
                        cut.settings_.*member = ToNav(v);
-                   }));
+                   }),
+                   copier(member));
     };
     setting("shape", &NavMeshCutSettings::shape);
     vector("center", &NavMeshCutSettings::center);

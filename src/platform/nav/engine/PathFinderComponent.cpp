@@ -24,11 +24,18 @@ PathFinderComponent::~PathFinderComponent() = default;
 
 void PathFinderComponent::DeclareFields(Engine::FieldList<PathFinderComponent>& fields) {
     using Reader = std::function<void(PathFinderComponent&, const Engine::FieldValue&)>;
-    const auto setting = [&fields](std::string name, auto member) {
+    using Copier =
+        std::function<void(const PathFinderComponent&, PathFinderComponent&, const Engine::CopyMap&)>;
+    const auto copier = [](auto member) {
+        return Copier([member](const PathFinderComponent& from, PathFinderComponent& to,
+                               const Engine::CopyMap&) { to.settings_.*member = from.settings_.*member; });
+    };
+    const auto setting = [&fields, &copier](std::string name, auto member) {
         fields.Add(std::move(name),
                    Reader([member](PathFinderComponent& finder, const Engine::FieldValue& value) {
                        value.Read(finder.settings_.*member);
-                   }));
+                   }),
+                   copier(member));
     };
     fields.Add("mask", &PathFinderComponent::mask_);
     setting("cellSize", &PathFinderSettings::cellSize);
@@ -43,7 +50,8 @@ void PathFinderComponent::DeclareFields(Engine::FieldList<PathFinderComponent>& 
                    Engine::Vector3 origin;
                    value.Read(origin);
                    finder.settings_.origin = ToNav(origin);
-               }));
+               }),
+               copier(&PathFinderSettings::origin));
     setting("maxTiles", &PathFinderSettings::maxTiles);
     setting("maxPolysPerTile", &PathFinderSettings::maxPolysPerTile);
     setting("tilesPerScanStep", &PathFinderSettings::tilesPerScanStep);

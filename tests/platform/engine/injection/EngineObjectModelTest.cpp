@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/base/Exceptions.h"
 #include "platform/di/Container.h"
 #include "platform/di/Instantiator.h"
 #include "platform/di/MemoryPool.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/scenes/Template.h"
 #include "platform/engine/scenes/TemplateLibrary.h"
@@ -67,6 +69,29 @@ public:
     class Pool : public Di::ObjectMemoryPool<Price, int> {};
 };
 
+// Editor fields of every kind a copy maps: references into and out of the copied tree, a list of
+// them, a plain value.
+class Linker final : public Component {
+public:
+    static void DeclareFields(FieldList<Linker>& fields) {
+        fields.Add("inside", &Linker::inside)
+            .Add("outside", &Linker::outside)
+            .Add("points", &Linker::points)
+            .Add("themed", &Linker::themed)
+            .Add("count", &Linker::count);
+    }
+    Ref<GameObject> inside;
+    Ref<GameObject> outside;
+    std::vector<Ref<Transform>> points;
+    Ref<Themed> themed;
+    int count = 0;
+    // Not an editor field: a copy starts without it.
+    int awakeSeen = 0;
+
+private:
+    void Awake() override { ++awakeSeen; }
+};
+
 struct EngineObjectModelTest : ::testing::Test {
     Testing::TempFolder content;
     std::optional<Kestrel::Testing::EngineHarness> engine;
@@ -77,6 +102,7 @@ struct EngineObjectModelTest : ::testing::Test {
         RegisterComponent<Themed>("Themed");
         RegisterComponent<WindowManager>("WindowManager");
         RegisterComponent<Price>("Price");
+        RegisterComponent<Linker>("Linker");
         engine.emplace(RuntimeOptions{content.Path()});
         container->SetObjectModel(engine->runtime.GetObjectModel());
         container->BindInstance(theme);
@@ -174,6 +200,79 @@ TEST_F(EngineObjectModelTest, NewComponentsOnNewObjectsAndPooledCopies) {
     pool->Despawn(price);
     EXPECT_FALSE(price->GetGameObject().ActiveSelf());
     EXPECT_EQ(price->GetTransform().Parent(), &group->GetTransform());
+}
+
+TEST_F(EngineObjectModelTest, ALiveObjectIsCopiedAsItIsNowWithReferencesIntoTheCopyAndInjectedBeforeItWakes) {
+    content.Write("scenes/Live.json", R"({"objects": [
+        {"name": "Elsewhere", "id": 1},
+        {"name": "Site", "components": [
+            {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [2, 1, 2]}},
+            {"type": "Linker", "fields": {"inside": {"ref": 2}, "outside": {"ref": 1}, "themed": {"ref": 3},
+                                          "points": [{"ref": 2}, {"ref": 1}], "count": 1}}],
+         "children": [
+            {"name": "Balloon", "id": 2, "components": [{"type": "Themed", "id": 3, "enabled": false}]},
+            {"name": "Hidden", "active": false, "layer": 5, "components": [{"type": "Themed"}]}]}]})");
+    engine->runtime.GetSceneManager().LoadScene("Live");
+    engine->RunFrame();
+    GameObject& site = *GameObject::Find("Site");
+    auto& linker = *site.GetComponent<Linker>();
+    // Changed since the file was read: the copy takes what is there now.
+    linker.count = 9;
+    auto& added = GameObject::Create("Added", &site.GetTransform());
+    added.AddComponent<Themed>();
+    site.GetTransform().SetLocalScale({2, 2, 2});
+
+    const auto root = container->InstantiatePrefab(EngineObjectModel::ObjectPtrOf(site));
+    GameObject& copy = *EngineObjectModel::GameObjectOf(root);
+    EXPECT_EQ(copy.Name(), "Site(Clone)");
+    EXPECT_EQ(copy.GetTransform().LocalScale(), Vector3(2, 2, 2));
+    ASSERT_EQ(copy.GetTransform().ChildCount(), 3);
+    GameObject& balloon = copy.GetTransform().GetChild(0).GetGameObject();
+    GameObject& hidden = copy.GetTransform().GetChild(1).GetGameObject();
+    EXPECT_EQ(balloon.Name(), "Balloon");
+    EXPECT_FALSE(hidden.ActiveSelf());
+    EXPECT_EQ(hidden.Layer(), 5);
+    EXPECT_EQ(copy.GetTransform().GetChild(2).GetGameObject().Name(), "Added");
+
+    // Fields read through setters are copied as well.
+    auto* collider = copy.GetComponent<BoxCollider>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_TRUE(collider->IsTrigger());
+    EXPECT_EQ(collider->Size(), Vector3(2, 1, 2));
+
+    auto& copied = *copy.GetComponent<Linker>();
+    EXPECT_EQ(copied.count, 9);
+    EXPECT_EQ(copied.awakeSeen, 1);
+    EXPECT_EQ(copied.inside.Get(), &balloon);
+    EXPECT_EQ(copied.outside.Get(), linker.outside.Get());
+    ASSERT_EQ(copied.points.size(), 2u);
+    EXPECT_EQ(copied.points[0].Get(), &balloon.GetTransform());
+    EXPECT_EQ(copied.points[1].Get(), linker.points[1].Get());
+    EXPECT_EQ(copied.themed.Get(), balloon.GetComponent<Themed>());
+    EXPECT_FALSE(balloon.GetComponent<Themed>()->Enabled());
+
+    // Every component of the copy, the inactive ones too, had its dependencies before waking.
+    std::vector<Themed*> themed;
+    copy.GetComponentsInChildren(themed, true);
+    ASSERT_EQ(themed.size(), 3u);
+    for (Themed* component : themed) {
+        EXPECT_EQ(component->theme, theme);
+    }
+    EXPECT_TRUE(copy.GetTransform().GetChild(2).GetGameObject().GetComponent<Themed>()->constructedAtAwake);
+    // The original is left as it was.
+    EXPECT_EQ(linker.inside.Get(), &site.GetTransform().GetChild(0).GetGameObject());
+}
+
+TEST_F(EngineObjectModelTest, ALiveObjectThatCannotBeCopiedThrows) {
+    struct Unregistered final : Component {};
+    auto& object = GameObject::Create("Odd");
+    object.AddComponent<Unregistered>();
+    EXPECT_THROW(Instantiate(object), ArgumentException);
+    auto& gone = GameObject::Create("Gone");
+    Object::DestroyImmediate(&gone);
+    EXPECT_THROW(Instantiate(gone), ArgumentException);
+    engine->RunFrame();
+    EXPECT_EQ(GameObject::Find("Odd(Clone)"), nullptr);
 }
 
 }  // namespace

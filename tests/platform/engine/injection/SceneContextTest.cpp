@@ -14,8 +14,11 @@
 #include "platform/engine/injection/Context.h"
 #include "platform/engine/injection/InstallerBehaviour.h"
 #include "platform/engine/injection/SceneContextRunner.h"
+#include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/scenes/SceneManager.h"
+#include "platform/engine/scenes/Template.h"
+#include "platform/engine/scenes/TemplateLibrary.h"
 #include "support/EngineHarness.h"
 
 namespace Kestrel::Engine {
@@ -196,6 +199,104 @@ TEST_F(SceneContextTest, AFailingContextIsTornDownAndReportedWhileTheSceneStillL
         EXPECT_EQ(events, c.events);
         EXPECT_THAT(log.Lines(), ElementsAre(HasSubstr(c.logged)));
     }
+}
+
+// A boot scene with an object context (a tile) holding a nested one (a construction site), an
+// inactive object context, and a template with an object context of its own.
+constexpr const char* TiledScene = R"({"objects": [
+    {"name": "Context", "components": [
+        {"type": "SceneContext", "fields": {"installers": [{"ref": 1}]}},
+        {"type": "NamedInstaller", "id": 1, "fields": {"name": "scene"}}]},
+    {"name": "Tile", "components": [
+        {"type": "ObjectContext", "fields": {"installers": [{"ref": 2}]}},
+        {"type": "NamedInstaller", "id": 2, "fields": {"name": "tile"}},
+        {"type": "Probe"}],
+     "children": [
+        {"name": "TileChild", "components": [{"type": "Probe"}]},
+        {"name": "Site", "components": [
+            {"type": "ObjectContext", "fields": {"installers": [{"ref": 3}]}},
+            {"type": "NamedInstaller", "id": 3, "fields": {"name": "site"}}],
+         "children": [{"name": "SiteChild", "components": [{"type": "Probe"}]}]}]},
+    {"name": "Closed", "active": false, "components": [
+        {"type": "ObjectContext", "fields": {"installers": [{"ref": 4}]}},
+        {"type": "NamedInstaller", "id": 4, "fields": {"name": "closed"}}]},
+    {"name": "SceneProbe", "components": [{"type": "Probe"}]}]})";
+
+std::string Sees(const char* object, const std::string& id) {
+    auto found =
+        GameObject::Find(object)->GetComponent<Probe>()->instantiator->Container().TryResolve<std::string>(
+            id);
+    return found ? *found : "";
+}
+
+TEST_F(SceneContextTest, AnObjectContextServesItsObjectsTreeBelowItsScenesContainer) {
+    content.Write("scenes/Tiled.json", TiledScene);
+    const Scene scene = Load("Tiled");
+    // Built and started while the scene was injected: outer first, started after the scene's.
+    EXPECT_THAT(events, ElementsAre("init scene", "init tile", "init site", "init closed"));
+    for (const char* name : {"Tile", "TileChild", "SiteChild", "SceneProbe"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(GameObject::Find(name)->GetComponent<Probe>()->constructedAtAwake);
+    }
+    EXPECT_EQ(Sees("SceneProbe", "tile"), "");
+    EXPECT_EQ(Sees("TileChild", "tile"), "tile");
+    EXPECT_EQ(Sees("TileChild", "scene"), "scene");
+    EXPECT_EQ(Sees("TileChild", "site"), "");
+    EXPECT_EQ(Sees("SiteChild", "site"), "site");
+    EXPECT_EQ(Sees("SiteChild", "tile"), "tile");
+    auto* tile = GameObject::Find("Tile")->GetComponent<ObjectContext>();
+    EXPECT_EQ(tile->GetContainer()->Parent(), runner->ContainerOf(scene).get());
+
+    // Destroying the object tears its container down, the nested one with it.
+    events.clear();
+    Object::Destroy(&tile->GetGameObject());
+    engine->RunFrame();
+    EXPECT_THAT(events, ElementsAre("dispose site", "dispose tile"));
+    EXPECT_EQ(failed, 0);
+}
+
+TEST_F(SceneContextTest, ATemplateWithAnObjectContextGetsItsContainerBeforeItWakes) {
+    content.Write("scenes/Tiled.json", TiledScene);
+    content.Write("templates/Site.json", R"({"root": {"name": "Site", "components": [
+        {"type": "ObjectContext", "fields": {"installers": [{"ref": 1}]}},
+        {"type": "NamedInstaller", "id": 1, "fields": {"name": "spawned"}}],
+        "children": [{"name": "SpawnedChild", "components": [{"type": "Probe"}]}]}})");
+    const Scene scene = Load("Tiled");
+    events.clear();
+    GameObject& prototype = engine->runtime.GetTemplates().Load("Site").Root();
+    const auto root =
+        runner->ContainerOf(scene)->InstantiatePrefab(EngineObjectModel::ObjectPtrOf(prototype));
+    EXPECT_THAT(events, ElementsAre("init spawned"));
+    EXPECT_TRUE(GameObject::Find("SpawnedChild")->GetComponent<Probe>()->constructedAtAwake);
+    EXPECT_EQ(Sees("SpawnedChild", "spawned"), "spawned");
+    EXPECT_EQ(Sees("SpawnedChild", "scene"), "scene");
+
+    // A broken one fails the instantiation, and nothing of it stays.
+    content.Write("templates/Broken.json", R"({"root": {"name": "Broken", "components": [
+        {"type": "ObjectContext", "fields": {"installers": [null]}}]}})");
+    GameObject& broken = engine->runtime.GetTemplates().Load("Broken").Root();
+    EXPECT_THROW(runner->ContainerOf(scene)->InstantiatePrefab(EngineObjectModel::ObjectPtrOf(broken)),
+                 InvalidOperationException);
+    engine->RunFrame();
+    EXPECT_EQ(GameObject::Find("Broken(Clone)"), nullptr);
+}
+
+TEST_F(SceneContextTest, AReloadTearsDownEveryContainerAndBuildsThemAgain) {
+    content.Write("scenes/Tiled.json", TiledScene);
+    Load("Tiled");
+    std::vector<std::weak_ptr<Di::Container>> old;
+    for (auto* context : {static_cast<Context*>(GameObject::Find("Tile")->GetComponent<ObjectContext>()),
+                          static_cast<Context*>(GameObject::Find("Context")->GetComponent<SceneContext>())}) {
+        old.push_back(context->GetContainer());
+    }
+    events.clear();
+    Load("Tiled");
+    EXPECT_THAT(events, ElementsAre("dispose site", "dispose tile", "dispose closed", "dispose scene",
+                                    "init scene", "init tile", "init site", "init closed"));
+    for (const auto& container : old) {
+        EXPECT_TRUE(container.expired());
+    }
+    EXPECT_EQ(Sees("SiteChild", "tile"), "tile");
 }
 
 }  // namespace
