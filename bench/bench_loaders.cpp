@@ -88,11 +88,13 @@ void BM_ContentJsonOrdered(benchmark::State& state) {
 
 void BM_StringTable(benchmark::State& state) {
     const std::int64_t n = state.range(0);
-    const std::string shared = Cat(R"({"name": "UI", "entries": [)", Join(n, [](auto i) {
-        return Cat(R"({"id": )", Number(i + 1), R"(, "key": "k)", Number(i), "\"}");
-    }), "]}");
-    const std::string locale = Cat(R"({"table": "UI", "locale": "en", "entries": {)",
-                                   Join(n, [](auto i) { return Cat("\"k", Number(i), "\": \"text\""); }), "}}");
+    const std::string shared = Cat(
+        R"({"name": "UI", "entries": [)",
+        Join(n, [](auto i) { return Cat(R"({"id": )", Number(i + 1), R"(, "key": "k)", Number(i), "\"}"); }),
+        "]}");
+    const std::string locale =
+        Cat(R"({"table": "UI", "locale": "en", "entries": {)",
+            Join(n, [](auto i) { return Cat("\"k", Number(i), "\": \"text\""); }), "}}");
     for (auto _ : state) {
         auto data = SharedTableData::FromJson(shared, "localization/UI.json");
         benchmark::DoNotOptimize(StringTable::FromJson(locale, "localization/UI_en.json", data, "en"));
@@ -119,10 +121,16 @@ void BM_InputActions(benchmark::State& state) {
 
 void BM_InputActionMaps(benchmark::State& state) {
     Engine engine;
-    const std::string text = Cat(R"({"maps": [)", Join(state.range(0), [](auto i) {
-        return Cat(R"({"name": "M)", Number(i),
-                   R"(", "actions": [{"name": "Go"}], "bindings": [{"path": "<Keyboard>/space", "action": "Go"}]})");
-    }), "]}");
+    const std::string text = Cat(
+        R"({"maps": [)",
+        Join(
+            state.range(0),
+            [](auto i) {
+                return Cat(
+                    R"({"name": "M)", Number(i),
+                    R"(", "actions": [{"name": "Go"}], "bindings": [{"path": "<Keyboard>/space", "action": "Go"}]})");
+            }),
+        "]}");
     for (auto _ : state) {
         auto asset = InputActionAsset::FromJson(text, "input/Maps.json", "Maps");
         asset->Enable();
@@ -136,10 +144,12 @@ void BM_AnimatorStates(benchmark::State& state) {
     const std::int64_t n = state.range(0);
     const std::string text = Cat(
         R"({"parameters": [{"name": "Go", "type": "Trigger"}], "layers": [{"name": "Base", "defaultState": "S0", "states": [)",
-        Join(n, [n](auto i) {
-            return Cat(R"({"name": "S)", Number(i), R"(", "length": 1, "transitions": [{"to": "S)",
-                       Number((i + 1) % n), R"(", "conditions": [{"parameter": "Go", "mode": "If"}]}]})");
-        }),
+        Join(n,
+             [n](auto i) {
+                 return Cat(R"({"name": "S)", Number(i), R"(", "length": 1, "transitions": [{"to": "S)",
+                            Number((i + 1) % n),
+                            R"(", "conditions": [{"parameter": "Go", "mode": "If"}]}]})");
+             }),
         "]}]}");
     for (auto _ : state) {
         benchmark::DoNotOptimize(RuntimeAnimatorController::FromJson(text, "animators/Big.json", "Big"));
@@ -150,16 +160,19 @@ void BM_AnimatorStates(benchmark::State& state) {
 void BM_AnimatorParameters(benchmark::State& state) {
     Engine engine;
     const std::int64_t n = state.range(0);
-    const std::string text = Cat(
-        R"({"parameters": [)",
-        Join(n, [](auto i) { return Cat(R"({"name": "P)", Number(i), R"(", "type": "Float"})"); }),
-        R"(], "layers": [{"name": "Base", "states": [{"name": "Idle", "transitions": [)",
-        Join(n, [](auto i) {
-            return Cat(R"({"to": "Idle", "conditions": [{"parameter": "P)", Number(i), R"(", "mode": "Greater"}]})");
-        }),
-        "]}]}]}");
+    const std::string text =
+        Cat(R"({"parameters": [)",
+            Join(n, [](auto i) { return Cat(R"({"name": "P)", Number(i), R"(", "type": "Float"})"); }),
+            R"(], "layers": [{"name": "Base", "states": [{"name": "Idle", "transitions": [)",
+            Join(n,
+                 [](auto i) {
+                     return Cat(R"({"to": "Idle", "conditions": [{"parameter": "P)", Number(i),
+                                R"(", "mode": "Greater"}]})");
+                 }),
+            "]}]}]}");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(RuntimeAnimatorController::FromJson(text, "animators/Params.json", "Params"));
+        benchmark::DoNotOptimize(
+            RuntimeAnimatorController::FromJson(text, "animators/Params.json", "Params"));
     }
     PerElement(state);
 }
@@ -170,11 +183,14 @@ struct ScenePack {
     explicit ScenePack(std::int64_t n) {
         folder = std::filesystem::temp_directory_path() / Cat("cobbleton-bench-loaders-", Number(n));
         std::filesystem::create_directories(folder / "scenes");
-        std::ofstream(folder / "scenes" / "Big.json")
-            << Cat(R"({"objects": [)", Join(n, [](auto i) {
-                   return Cat(R"({"name": "R)", Number(i), R"(", "position": [)", Number(i % 100), ", 0, ",
-                              Number(i / 100), R"(], "components": [{"type": "BoxCollider"}]})");
-               }), "]}");
+        std::ofstream(folder / "scenes" / "Big.json") << Cat(
+            R"({"objects": [)",
+            Join(n,
+                 [](auto i) {
+                     return Cat(R"({"name": "R)", Number(i), R"(", "position": [)", Number(i % 100), ", 0, ",
+                                Number(i / 100), R"(], "components": [{"type": "BoxCollider"}]})");
+                 }),
+            "]}");
         std::ofstream(folder / "scenes" / "Empty.json") << R"({"objects": []})";
     }
     ~ScenePack() {

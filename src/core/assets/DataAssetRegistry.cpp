@@ -3,8 +3,8 @@
 #include "platform/addressables/AssetProviders.h"
 #include "platform/base/Exceptions.h"
 #include "platform/bytes/Bytes.h"
-#include "platform/json/JsonException.h"
 #include "platform/json/ContentJson.h"
+#include "platform/json/JsonException.h"
 #include "platform/json/Reader.h"
 
 namespace Kestrel {

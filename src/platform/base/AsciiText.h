@@ -45,7 +45,9 @@ struct IgnoreCaseEqual {
 // Exact names, looked up by string view.
 struct StringViewHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    std::size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>{}(text);
+    }
 };
 
 }  // namespace Kestrel

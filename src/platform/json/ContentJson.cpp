@@ -82,8 +82,8 @@ public:
         // The library's text starts with its own kind ("[json.exception.parse_error.101] parse
         // error at line 1, column 9: ..."); the kind means nothing to whoever fixes the file.
         std::string text = error.what();
-        if (const auto bracket = text.find("] "); text.starts_with("[json.exception.") &&
-                                                  bracket != std::string::npos) {
+        if (const auto bracket = text.find("] ");
+            text.starts_with("[json.exception.") && bracket != std::string::npos) {
             text.erase(0, bracket + 2);
         }
         problem_ = "not valid JSON (" + text + ")";
@@ -114,9 +114,9 @@ private:
 
     bool Duplicate(const std::string& name) {
         const std::string place = Pointer(false);
-        return Fail(place.empty() ? fmt::format("the key \"{}\" is given twice in the top object", name)
-                                  : fmt::format("the key \"{}\" is given twice in the object at \"{}\"", name,
-                                                place));
+        return Fail(place.empty()
+                        ? fmt::format("the key \"{}\" is given twice in the top object", name)
+                        : fmt::format("the key \"{}\" is given twice in the object at \"{}\"", name, place));
     }
 
     // Where the parser stands, as a JSON pointer ("/objects/0/children"): the value being opened
@@ -162,8 +162,8 @@ private:
 
     bool Open(J&& container) {
         if (levels_.size() >= MaxContentNestingDepth) {
-            return Fail(fmt::format("nested deeper than {} levels at \"{}\"", MaxContentNestingDepth,
-                                    Pointer(true)));
+            return Fail(
+                fmt::format("nested deeper than {} levels at \"{}\"", MaxContentNestingDepth, Pointer(true)));
         }
         levels_.push_back(Level{Insert(std::move(container)), {}});
         return true;

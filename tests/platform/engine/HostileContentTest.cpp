@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/Exceptions.h"
-#include "platform/engine/Debug.h"
 #include "platform/engine/ContentPack.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/rendering/Texture.h"
 #include "platform/engine/scenes/AssetLibrary.h"
 #include "platform/engine/scenes/SceneManager.h"
@@ -51,27 +51,39 @@ TEST(HostileContentTest, EveryContentFileIsRefusedNamingTheFile) {
     const std::string field = R"({"type": "BoxCollider", "fields": {"size": )" + DeepValue(58000) + "}}";
     const std::vector<Case> cases = {
         {Loader::Scene, R"({"objects": [)" + DeepChildren(9400) + "]}", {"scenes/Bad.json: nested deeper"}},
-        {Loader::Scene, R"({"objects": [{"name": "A", "components": [)" + field + "]}]}",
+        {Loader::Scene,
+         R"({"objects": [{"name": "A", "components": [)" + field + "]}]}",
          {"scenes/Bad.json: nested deeper", "/objects/0/components/0/fields/size/0/0"}},
-        {Loader::Scene, R"({"objects": [{"name": "A", "active": true, "active": false}]})",
+        {Loader::Scene,
+         R"({"objects": [{"name": "A", "active": true, "active": false}]})",
          {"scenes/Bad.json: the key \"active\" is given twice", "\"/objects/0\""}},
-        {Loader::Scene, R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
+        {Loader::Scene,
+         R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})",
          {"scenes/Bad.json: not valid JSON (number overflow"}},
         {Loader::Template, R"({"root": )" + DeepChildren(9400) + "}", {"templates/Bad.json: nested deeper"}},
-        {Loader::Template, R"({"root": {"name": "A", "components": [)" + field + "]}}",
+        {Loader::Template,
+         R"({"root": {"name": "A", "components": [)" + field + "]}}",
          {"templates/Bad.json: nested deeper"}},
-        {Loader::Template, R"({"root": {"name": "A"}, "root": {"name": "B"}})",
+        {Loader::Template,
+         R"({"root": {"name": "A"}, "root": {"name": "B"}})",
          {"templates/Bad.json: the key \"root\" is given twice"}},
-        {Loader::Texture, R"({"width": 4, "height": 4, "width": 8})",
+        {Loader::Texture,
+         R"({"width": 4, "height": 4, "width": 8})",
          {"textures/Bad.json: the key \"width\" is given twice"}},
-        {Loader::Texture, R"({"width": 4, "height": 4, "fill": [1e999, 0, 0, 1]})",
+        {Loader::Texture,
+         R"({"width": 4, "height": 4, "fill": [1e999, 0, 0, 1]})",
          {"textures/Bad.json: not valid JSON (number overflow", "/fill/0"}},
-        {Loader::Texture, R"({"width": 4, "height": 4, "fill": [1e300, 0, 0, 1]})",
+        {Loader::Texture,
+         R"({"width": 4, "height": 4, "fill": [1e300, 0, 0, 1]})",
          {"textures/Bad.json", "out of the range of a float"}},
-        {Loader::Texture, R"({"width": 4, "height": )" + DeepValue(58000) + "}", {"textures/Bad.json: nested"}},
-        {Loader::ProjectSettings, R"({"tags": ["A"], "tags": ["B"]})",
+        {Loader::Texture,
+         R"({"width": 4, "height": )" + DeepValue(58000) + "}",
+         {"textures/Bad.json: nested"}},
+        {Loader::ProjectSettings,
+         R"({"tags": ["A"], "tags": ["B"]})",
          {"ProjectSettings.json: the key \"tags\" is given twice"}},
-        {Loader::ProjectSettings, R"({"physics": {"gridCellSize": 1e999}})",
+        {Loader::ProjectSettings,
+         R"({"physics": {"gridCellSize": 1e999}})",
          {"ProjectSettings.json: not valid JSON (number overflow"}},
     };
     for (const auto& c : cases) {

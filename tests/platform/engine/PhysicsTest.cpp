@@ -389,7 +389,8 @@ TEST_F(PhysicsTest, CollidersTakenOutInAnyOrderLeaveTheRestFound) {
             Object::DestroyImmediate(&order[i]->GetGameObject());
         }
         std::erase(all, order[i]);
-        const int count = physics.Overlap(everything, buffer, Physics::AllLayers, QueryTriggerInteraction::Collide);
+        const int count =
+            physics.Overlap(everything, buffer, Physics::AllLayers, QueryTriggerInteraction::Collide);
         ASSERT_EQ(std::vector<Collider*>(buffer.begin(), buffer.begin() + count), all) << "after " << i + 1;
         if (i % 8 == 0) {
             for (auto* collider : all) {
@@ -400,7 +401,8 @@ TEST_F(PhysicsTest, CollidersTakenOutInAnyOrderLeaveTheRestFound) {
             engine.RunFrame();
             for (auto* collider : all) {
                 if (collider->IsTrigger()) {
-                    EXPECT_TRUE(collider->GetGameObject().GetComponent<ProbeListener>()->heard) << collider->Name();
+                    EXPECT_TRUE(collider->GetGameObject().GetComponent<ProbeListener>()->heard)
+                        << collider->Name();
                 }
             }
         }

@@ -61,8 +61,10 @@ TEST(ContentJsonTest, HostileTextFailsNamingTheFileAndThePlace) {
 }
 
 TEST(ContentJsonTest, WellFormedContentReadsAsWritten) {
-    const std::string text = "\xEF\xBB\xBF" R"({"z": 1, "a": {"k": [1.5, "x", null, true]}, "deep": )" +
-                             Nested(MaxContentNestingDepth - 1) + "}";
+    const std::string text =
+        "\xEF\xBB\xBF"
+        R"({"z": 1, "a": {"k": [1.5, "x", null, true]}, "deep": )" +
+        Nested(MaxContentNestingDepth - 1) + "}";
     const nlohmann::json plain = ParseContent(text, "a.json");
     EXPECT_EQ(plain["a"]["k"][0], 1.5);
     EXPECT_EQ(plain["a"]["k"][1], "x");

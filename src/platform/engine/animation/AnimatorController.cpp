@@ -193,7 +193,8 @@ private:
             }
         }
         if (value.Has("anyStateTransitions")) {
-            layer.anyStateTransitions = ReadTransitions(controller, layer, names, value["anyStateTransitions"]);
+            layer.anyStateTransitions =
+                ReadTransitions(controller, layer, names, value["anyStateTransitions"]);
         }
         if (value.Has("defaultState")) {
             layer.defaultState = StateIndex(layer, names, value["defaultState"]);
@@ -201,8 +202,9 @@ private:
         controller.layers_.push_back(std::move(layer));
     }
 
-    static AnimatorState ReadState(RuntimeAnimatorController& controller, const AnimatorControllerLayer& layer,
-                                   StateNames& names, const FieldValue& value) {
+    static AnimatorState ReadState(RuntimeAnimatorController& controller,
+                                   const AnimatorControllerLayer& layer, StateNames& names,
+                                   const FieldValue& value) {
         value.ExpectOnly({"name", "clip", "length", "loop", "events", "speed", "speedParameter",
                           "cycleOffset", "cycleOffsetParameter", "tag", "transitions", "behaviours"});
         AnimatorState state;

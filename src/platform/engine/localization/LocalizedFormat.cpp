@@ -211,12 +211,14 @@ std::string FormatLocalized(std::string_view format, const std::vector<Localized
             indexText = indexText.substr(0, comma);
             // Parsed wide, so that no width read from a table can overflow before it is checked.
             long long width = 0;
-            const auto [end, error] = std::from_chars(alignText.data(), alignText.data() + alignText.size(), width);
+            const auto [end, error] =
+                std::from_chars(alignText.data(), alignText.data() + alignText.size(), width);
             if (error != std::errc() || end != alignText.data() + alignText.size() || width < -MaxAlignment ||
                 width > MaxAlignment) {
                 if (problem != nullptr) {
-                    *problem = fmt::format("\"{}\": the alignment must be a number of characters from {} to {}",
-                                           written, -MaxAlignment, MaxAlignment);
+                    *problem =
+                        fmt::format("\"{}\": the alignment must be a number of characters from {} to {}",
+                                    written, -MaxAlignment, MaxAlignment);
                 }
                 result.append(written);
                 continue;

@@ -193,13 +193,14 @@ void PhysicsScene::Remove(std::int32_t id) {
                 TakeOut(cell->proxies, slot, [&](std::int32_t moved, std::size_t at) {
                     // The moved proxy's slot for this cell, found from its own range.
                     Proxy& other = proxies_[static_cast<std::size_t>(moved)];
-                    const std::size_t spanY = static_cast<std::size_t>(other.cellMax[1] - other.cellMin[1] + 1);
-                    const std::size_t spanZ = static_cast<std::size_t>(other.cellMax[2] - other.cellMin[2] + 1);
-                    const std::size_t index =
-                        (static_cast<std::size_t>(x - other.cellMin[0]) * spanY +
-                         static_cast<std::size_t>(y - other.cellMin[1])) *
-                            spanZ +
-                        static_cast<std::size_t>(z - other.cellMin[2]);
+                    const std::size_t spanY =
+                        static_cast<std::size_t>(other.cellMax[1] - other.cellMin[1] + 1);
+                    const std::size_t spanZ =
+                        static_cast<std::size_t>(other.cellMax[2] - other.cellMin[2] + 1);
+                    const std::size_t index = (static_cast<std::size_t>(x - other.cellMin[0]) * spanY +
+                                               static_cast<std::size_t>(y - other.cellMin[1])) *
+                                                  spanZ +
+                                              static_cast<std::size_t>(z - other.cellMin[2]);
                     other.cellSlots[index] = static_cast<std::uint32_t>(at);
                 });
             }
@@ -229,9 +230,10 @@ void PhysicsScene::RemoveTrigger(std::int32_t id) {
     if (proxy.triggerSlot < 0) {
         return;
     }
-    TakeOut(triggers_, static_cast<std::size_t>(proxy.triggerSlot), [&](std::int32_t moved, std::size_t slot) {
-        proxies_[static_cast<std::size_t>(moved)].triggerSlot = static_cast<std::int32_t>(slot);
-    });
+    TakeOut(triggers_, static_cast<std::size_t>(proxy.triggerSlot),
+            [&](std::int32_t moved, std::size_t slot) {
+                proxies_[static_cast<std::size_t>(moved)].triggerSlot = static_cast<std::int32_t>(slot);
+            });
     proxy.triggerSlot = -1;
 }
 

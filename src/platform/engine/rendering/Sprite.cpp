@@ -67,11 +67,13 @@ std::shared_ptr<Sprite> Sprite::FromJson(std::string_view text, std::string_view
             root["border"].Read(border);
         }
         // Checked before the cast to int, which is undefined beyond its range.
-        const auto fits = [](float side) { return side >= 1 && side <= static_cast<float>(Texture2D::MaxSize); };
+        const auto fits = [](float side) {
+            return side >= 1 && side <= static_cast<float>(Texture2D::MaxSize);
+        };
         if (!fits(size.x) || !fits(size.y)) {
             const FieldValue where = root.Has("size") ? root["size"] : root.Has("rect") ? root["rect"] : root;
-            where.Fail(fmt::format("a texture of {} x {} pixels cannot be made (1 to {} a side)", size.x, size.y,
-                                  Texture2D::MaxSize));
+            where.Fail(fmt::format("a texture of {} x {} pixels cannot be made (1 to {} a side)", size.x,
+                                   size.y, Texture2D::MaxSize));
         }
         try {
             auto texture = std::make_shared<Texture2D>(static_cast<int>(size.x), static_cast<int>(size.y),

@@ -49,7 +49,8 @@ int Wrap(int coordinate, int size, TextureWrapMode mode) {
 }  // namespace
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
-    : Texture((CheckSize(width, height), width), height, MipCount(width, height, mipChain)), format_(format) {}
+    : Texture((CheckSize(width, height), width), height, MipCount(width, height, mipChain)),
+      format_(format) {}
 
 Color Texture2D::Store(Color c) const {
     switch (format_) {

@@ -141,9 +141,9 @@ TEST_F(InputActionsTest, ActionsAndMapsAreFoundByNameOrIdAsAWalkInOrderWould) {
                      {"name": "ground2", "actions": [{"name": "Dive"}]}]})",
         "input/Ids.json", "Ids");
     const std::pair<const char*, const char*> actions[] = {
-        {"Ground/jump", "Jump"}, {"Ground/a-1", "Jump"}, {"m-1/Run", "Run"},
-        {"Ground/Jump2", "Run"},   // the id of the earlier action wins over the name of a later one
-        {"Ground/jump2", "JUMP2"}, {"Ground/A-1", nullptr},  // ids are exact
+        {"Ground/jump", "Jump"},    {"Ground/a-1", "Jump"},   {"m-1/Run", "Run"},
+        {"Ground/Jump2", "Run"},  // the id of the earlier action wins over the name of a later one
+        {"Ground/jump2", "JUMP2"},  {"Ground/A-1", nullptr},  // ids are exact
         {"Ground2/Glide", "Glide"}, {"GROUND2/Dive", "Dive"}, {"Air/Dive", nullptr}};
     for (const auto& [path, name] : actions) {
         const InputAction* found = withIds->FindAction(path);

@@ -162,7 +162,8 @@ TEST(SpriteTest, SizesAndRectanglesBeyondATextureAreRefusedBeforeAnyConversion) 
         {R"({"size": [16385, 1]})", "field \"size\": a texture of 16385 x 1 pixels"},
         {R"({"rect": [0, 0, 1e10, 8]})", "field \"rect\": a texture of 10000000000 x 8 pixels"},
         {R"({"size": [64, 64], "rect": [0, 0, 1e10, 8]})", "is outside the 64x64 texture"},
-        {R"({"size": [64, 64], "rect": [0, 0, 1e39, 8]})", "field \"rect[2]\": 1e+39 is out of the range of a float"},
+        {R"({"size": [64, 64], "rect": [0, 0, 1e39, 8]})",
+         "field \"rect[2]\": 1e+39 is out of the range of a float"},
         {R"({})", "a texture of 0 x 0 pixels"},
     };
     for (const auto& c : cases) {
