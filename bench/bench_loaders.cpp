@@ -14,8 +14,10 @@
 #include "platform/engine/PlatformEvents.h"
 #include "platform/engine/animation/AnimatorController.h"
 #include "platform/engine/app/Runtime.h"
+#include "platform/engine/audio/AudioMixer.h"
 #include "platform/engine/input/InputActions.h"
 #include "platform/engine/localization/StringTable.h"
+#include "platform/engine/rendering/Material.h"
 #include "platform/engine/scenes/AsyncOperation.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/json/ContentJson.h"
@@ -177,6 +179,51 @@ void BM_AnimatorParameters(benchmark::State& state) {
     PerElement(state);
 }
 
+void BM_Material(benchmark::State& state) {
+    Engine engine;
+    const std::int64_t n = state.range(0);
+    const std::string text = Cat(R"({"shader": "Lit", "keywords": [)",
+                                 Join(n, [](auto i) { return Cat("\"_K", Number(i), "\""); }),
+                                 R"(], "properties": {)",
+                                 Join(n, [](auto i) { return Cat("\"_P", Number(i), "\": 0.5"); }), "}}");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Material::FromJson(text, "materials/Big.json", "Big"));
+    }
+    PerElement(state);
+}
+
+void BM_AudioMixer(benchmark::State& state) {
+    Engine engine;
+    const std::int64_t n = state.range(0);
+    const std::string text =
+        Cat(R"({"groups": {"name": "Master", "children": [)",
+            Join(n, [](auto i) { return Cat(R"({"name": "G)", Number(i), "\"}"); }), R"(]}, "exposed": [)",
+            Join(n, [](auto i) { return Cat(R"({"name": "V)", Number(i), R"(", "group": "Master/G)", Number(i), "\"}"); }),
+            "]}");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(AudioMixer::FromJson(text, "mixers/Big.json", "Big"));
+    }
+    PerElement(state);
+}
+
+// Project settings with n tags and n locales, read as a runtime starts.
+void BM_ProjectSettings(benchmark::State& state) {
+    const std::int64_t n = state.range(0);
+    const auto folder = std::filesystem::temp_directory_path() / Cat("cobbleton-bench-settings-", Number(n));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "ProjectSettings.json")
+        << Cat(R"({"tags": [)", Join(n, [](auto i) { return Cat("\"T", Number(i), "\""); }),
+               R"(], "localization": {"projectLocale": "l0", "locales": [)",
+               Join(n, [](auto i) { return Cat(R"({"code": "l)", Number(i), "\"}"); }), "]}}");
+    for (auto _ : state) {
+        Engine engine({folder});
+        benchmark::DoNotOptimize(engine.runtime);
+    }
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    PerElement(state);
+}
+
 // A scene of n roots with a collider each: loading it, and tearing it down (loading an empty scene
 // in its place).
 struct ScenePack {
@@ -241,6 +288,9 @@ BENCHMARK(BM_InputActions)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_InputActionMaps)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnimatorStates)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnimatorParameters)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Material)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AudioMixer)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProjectSettings)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneTeardown)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
