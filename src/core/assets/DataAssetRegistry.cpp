@@ -3,8 +3,8 @@
 #include "platform/addressables/AssetProviders.h"
 #include "platform/base/Exceptions.h"
 #include "platform/bytes/Bytes.h"
+#include "platform/json/ContentJson.h"
 #include "platform/json/JsonException.h"
-#include "platform/json/JsonText.h"
 #include "platform/json/Reader.h"
 
 namespace Kestrel {
@@ -30,12 +30,7 @@ std::shared_ptr<DataAsset> DataAssetRegistry::Create(std::string_view typeName) 
 std::shared_ptr<DataAsset> DataAssetRegistry::Read(std::string_view text, std::string name,
                                                    std::string_view sourceName) const {
     const std::string source(sourceName);
-    Json::OrderedJson document;
-    try {
-        document = Json::Parse(text);
-    } catch (const Json::JsonException& error) {
-        throw FormatException("The data asset file " + source + " is not JSON: " + error.what());
-    }
+    const Json::OrderedJson document = Json::ParseOrderedContent(text, source);
     if (!document.is_object()) {
         throw FormatException("The data asset file " + source + " does not hold an object");
     }

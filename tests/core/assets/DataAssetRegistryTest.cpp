@@ -42,7 +42,10 @@ TEST(DataAssetRegistryTest, FilesAreBuiltByTheirTypeAndFailuresNameTheFile) {
         {R"({"price":1})", "The data asset file models/Axe.json has no \"type\" text"},
         {R"({"type":7})", "The data asset file models/Axe.json has no \"type\" text"},
         {R"([1, 2])", "The data asset file models/Axe.json does not hold an object"},
-        {R"({"type":"ItemDataModel",)", "The data asset file models/Axe.json is not JSON"},
+        {R"({"type":"ItemDataModel",)", "models/Axe.json: not valid JSON"},
+        {R"({"type":"ItemDataModel","price":1,"price":2})",
+         "models/Axe.json: the key \"price\" is given twice"},
+        {R"({"type":"ItemDataModel","price":1e999})", "models/Axe.json: not valid JSON (number overflow"},
     };
     for (const Case& c : failures) {
         try {

@@ -346,6 +346,69 @@ TEST_F(PhysicsTest, TheGridAnswersLikeAScanOfEveryCollider) {
     check();
 }
 
+// Hears whether the probe touched it this frame.
+class ProbeListener final : public Component {
+public:
+    bool heard = false;
+    void OnTriggerEnter(Collider& other) override { heard = heard || other.Name() == "probe"; }
+    void OnTriggerStay(Collider& other) override { heard = heard || other.Name() == "probe"; }
+};
+
+TEST_F(PhysicsTest, CollidersTakenOutInAnyOrderLeaveTheRestFound) {
+    // Crowded cells: each collider taken out hands its place in a cell, the large list or the
+    // triggers to another, which must still be found, and taken out, there.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> place(-3, 3);  // eight cells of 4 m
+    std::uniform_real_distribution<float> size(0.1f, 5);
+    auto& probe = Add<BoxCollider>("probe", {0, 0, 0});
+    probe.SetSize({20, 20, 20});
+    std::vector<Collider*> all{&probe};
+    for (int i = 0; i < 120; ++i) {
+        auto& box = Add<BoxCollider>("c" + std::to_string(i), {place(random), place(random), place(random)});
+        // Most in one cell each, so that a lost place shows.
+        const Vector3 extent = i % 4 == 3   ? Vector3{300, 300, 1}  // more cells than the grid keeps
+                               : i % 4 == 1 ? Vector3{size(random), size(random), size(random)}
+                                            : Vector3{0.1f, 0.1f, 0.1f};
+        box.SetSize(extent);
+        if (i % 3 == 0) {
+            box.SetIsTrigger(true);
+            box.GetGameObject().AddComponent<ProbeListener>();
+        }
+        all.push_back(&box);
+    }
+    auto& physics = engine.runtime.GetPhysicsScene();
+    std::vector<Collider*> buffer(all.size());
+    // Few enough cells that the query walks them rather than every collider.
+    const WorldShape everything = WorldShape::Box({0, 0, 0}, {8, 8, 8}, Quaternion::Identity());
+    std::vector<Collider*> order(all.begin() + 1, all.end());
+    std::shuffle(order.begin(), order.end(), random);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i % 2 == 0) {
+            order[i]->SetEnabled(false);
+        } else {
+            Object::DestroyImmediate(&order[i]->GetGameObject());
+        }
+        std::erase(all, order[i]);
+        const int count =
+            physics.Overlap(everything, buffer, Physics::AllLayers, QueryTriggerInteraction::Collide);
+        ASSERT_EQ(std::vector<Collider*>(buffer.begin(), buffer.begin() + count), all) << "after " << i + 1;
+        if (i % 8 == 0) {
+            for (auto* collider : all) {
+                if (auto* listener = collider->GetGameObject().GetComponent<ProbeListener>()) {
+                    listener->heard = false;
+                }
+            }
+            engine.RunFrame();
+            for (auto* collider : all) {
+                if (collider->IsTrigger()) {
+                    EXPECT_TRUE(collider->GetGameObject().GetComponent<ProbeListener>()->heard)
+                        << collider->Name();
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PhysicsTest, TwoDimensionalRaysHitTheNearestShapeInItsPlane) {
     auto& far = Add<BoxCollider2D>("far", {0, 0, 10});
     far.SetSize({4, 4});

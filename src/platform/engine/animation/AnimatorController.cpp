@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include <fmt/format.h>
 
@@ -41,13 +42,14 @@ int AnimatorStringToHash(std::string_view name) {
 
 std::vector<std::shared_ptr<AnimationClip>> RuntimeAnimatorController::AnimationClips() const {
     std::vector<std::shared_ptr<AnimationClip>> result;
+    std::unordered_set<const AnimationClip*> seen;
     for (const auto& layer : Layers()) {
         for (const auto& state : layer.states) {
             if (!state.clip) {
                 continue;
             }
             const auto& clip = Resolve(state.clip);
-            if (clip && std::find(result.begin(), result.end(), clip) == result.end()) {
+            if (clip && seen.insert(clip.get()).second) {
                 result.push_back(clip);
             }
         }
@@ -56,13 +58,27 @@ std::vector<std::shared_ptr<AnimationClip>> RuntimeAnimatorController::Animation
 }
 
 int RuntimeAnimatorController::ParameterIndex(int nameHash) const {
-    const auto& parameters = Parameters();
-    for (std::size_t i = 0; i < parameters.size(); ++i) {
-        if (parameters[i].nameHash == nameHash) {
-            return static_cast<int>(i);
-        }
+    const auto& index = Definition().parameterByHash_;
+    const auto at = index.find(nameHash);
+    return at != index.end() ? at->second : -1;
+}
+
+void RuntimeAnimatorController::AddParameter(AnimatorControllerParameter parameter) {
+    parameterByHash_.emplace(parameter.nameHash, static_cast<int>(parameters_.size()));
+    parameters_.push_back(std::move(parameter));
+}
+
+void RuntimeAnimatorController::AddClip(std::shared_ptr<AnimationClip> clip) {
+    if (!clipIndex_.emplace(clip.get(), clips_.size()).second) {
+        return;
     }
-    return -1;
+    clipByName_.emplace(clip->Name(), clips_.size());
+    clips_.push_back(std::move(clip));
+}
+
+const std::shared_ptr<AnimationClip>* RuntimeAnimatorController::FindClip(std::string_view name) const {
+    const auto at = clipByName_.find(name);
+    return at != clipByName_.end() ? &clips_[at->second] : nullptr;
 }
 
 // Reads controller files into the controller's private data.
@@ -83,27 +99,26 @@ public:
                 if (FindClip(controller, clip->Name())) {
                     clips[i]["name"].Fail(fmt::format("a second clip named \"{}\"", clip->Name()));
                 }
-                controller.clips_.push_back(std::move(clip));
+                controller.AddClip(std::move(clip));
             }
         }
         const FieldValue layers = root["layers"];
         if (layers.Size() == 0) {
             layers.Fail("a controller needs at least one layer");
         }
+        std::unordered_set<std::string> layerNames;
         for (std::size_t i = 0; i < layers.Size(); ++i) {
-            ReadLayer(controller, layers[i]);
+            ReadLayer(controller, layers[i], layerNames);
         }
     }
 
 private:
+    using StateNames = std::unordered_map<std::string, int, StringViewHash, std::equal_to<>>;
+
     static std::shared_ptr<AnimationClip> FindClip(const RuntimeAnimatorController& controller,
                                                    std::string_view name) {
-        for (const auto& clip : controller.clips_) {
-            if (clip->Name() == name) {
-                return clip;
-            }
-        }
-        return nullptr;
+        const auto* clip = controller.FindClip(name);
+        return clip != nullptr ? *clip : nullptr;
     }
 
     static void ReadParameters(RuntimeAnimatorController& controller, const FieldValue& list) {
@@ -133,7 +148,7 @@ private:
                         value.Fail("a trigger has no default");
                 }
             }
-            controller.parameters_.push_back(std::move(parameter));
+            controller.AddParameter(std::move(parameter));
         }
     }
 
@@ -151,14 +166,13 @@ private:
         return index;
     }
 
-    static void ReadLayer(RuntimeAnimatorController& controller, const FieldValue& value) {
+    static void ReadLayer(RuntimeAnimatorController& controller, const FieldValue& value,
+                          std::unordered_set<std::string>& layerNames) {
         value.ExpectOnly({"name", "weight", "defaultState", "states", "anyStateTransitions"});
         AnimatorControllerLayer layer;
         layer.name = value["name"].AsString();
-        for (const auto& other : controller.layers_) {
-            if (other.name == layer.name) {
-                value["name"].Fail(fmt::format("a second layer named \"{}\"", layer.name));
-            }
+        if (!layerNames.insert(layer.name).second) {
+            value["name"].Fail(fmt::format("a second layer named \"{}\"", layer.name));
         }
         if (value.Has("weight")) {
             layer.defaultWeight = value["weight"].AsFloat();
@@ -167,34 +181,36 @@ private:
         if (states.Size() == 0) {
             states.Fail("a layer needs at least one state");
         }
+        StateNames names;
         for (std::size_t i = 0; i < states.Size(); ++i) {
-            layer.states.push_back(ReadState(controller, layer, states[i]));
+            layer.states.push_back(ReadState(controller, layer, names, states[i]));
         }
         // Transitions name states, so they are read once every state is known.
         for (std::size_t i = 0; i < states.Size(); ++i) {
             if (states[i].Has("transitions")) {
-                layer.states[i].transitions = ReadTransitions(controller, layer, states[i]["transitions"]);
+                layer.states[i].transitions =
+                    ReadTransitions(controller, layer, names, states[i]["transitions"]);
             }
         }
         if (value.Has("anyStateTransitions")) {
-            layer.anyStateTransitions = ReadTransitions(controller, layer, value["anyStateTransitions"]);
+            layer.anyStateTransitions =
+                ReadTransitions(controller, layer, names, value["anyStateTransitions"]);
         }
         if (value.Has("defaultState")) {
-            layer.defaultState = StateIndex(layer, value["defaultState"]);
+            layer.defaultState = StateIndex(layer, names, value["defaultState"]);
         }
         controller.layers_.push_back(std::move(layer));
     }
 
     static AnimatorState ReadState(RuntimeAnimatorController& controller,
-                                   const AnimatorControllerLayer& layer, const FieldValue& value) {
+                                   const AnimatorControllerLayer& layer, StateNames& names,
+                                   const FieldValue& value) {
         value.ExpectOnly({"name", "clip", "length", "loop", "events", "speed", "speedParameter",
                           "cycleOffset", "cycleOffsetParameter", "tag", "transitions", "behaviours"});
         AnimatorState state;
         state.name = value["name"].AsString();
-        for (const auto& other : layer.states) {
-            if (other.name == state.name) {
-                value["name"].Fail(fmt::format("a second state named \"{}\"", state.name));
-            }
+        if (!names.emplace(state.name, static_cast<int>(layer.states.size())).second) {
+            value["name"].Fail(fmt::format("a second state named \"{}\"", state.name));
         }
         state.nameHash = AnimatorStringToHash(state.name);
         state.fullPathHash = AnimatorStringToHash(layer.name + "." + state.name);
@@ -211,10 +227,7 @@ private:
                     value["clip"].Fail(fmt::format("no clip \"{}\" in the controller or the pack ({})",
                                                    clipName, error.what()));
                 }
-                if (std::find(controller.clips_.begin(), controller.clips_.end(), state.clip) ==
-                    controller.clips_.end()) {
-                    controller.clips_.push_back(state.clip);
-                }
+                controller.AddClip(state.clip);
             }
         } else if (value.Has("length")) {
             auto clip = std::make_shared<AnimationClip>(state.name, 0.0f);
@@ -236,7 +249,7 @@ private:
                     fmt::format("the state's clip takes the name of another clip, \"{}\"", clip->Name()));
             }
             state.clip = clip;
-            controller.clips_.push_back(std::move(clip));
+            controller.AddClip(std::move(clip));
         } else if (value.Has("loop") || value.Has("events")) {
             value.Fail("a state without a length has no loop flag or events");
         }
@@ -267,18 +280,18 @@ private:
         return state;
     }
 
-    static int StateIndex(const AnimatorControllerLayer& layer, const FieldValue& value) {
+    static int StateIndex(const AnimatorControllerLayer& layer, const StateNames& names,
+                          const FieldValue& value) {
         const std::string name = value.AsString();
-        for (std::size_t i = 0; i < layer.states.size(); ++i) {
-            if (layer.states[i].name == name) {
-                return static_cast<int>(i);
-            }
+        if (const auto at = names.find(name); at != names.end()) {
+            return at->second;
         }
         value.Fail(fmt::format("no state \"{}\" in layer \"{}\"", name, layer.name));
     }
 
     static std::vector<AnimatorStateTransition> ReadTransitions(const RuntimeAnimatorController& controller,
                                                                 const AnimatorControllerLayer& layer,
+                                                                const StateNames& names,
                                                                 const FieldValue& list) {
         std::vector<AnimatorStateTransition> result;
         for (std::size_t i = 0; i < list.Size(); ++i) {
@@ -286,7 +299,7 @@ private:
             value.ExpectOnly({"to", "conditions", "hasExitTime", "exitTime", "duration", "fixedDuration",
                               "offset", "canTransitionToSelf"});
             AnimatorStateTransition transition;
-            transition.destination = StateIndex(layer, value["to"]);
+            transition.destination = StateIndex(layer, names, value["to"]);
             if (value.Has("hasExitTime")) {
                 transition.hasExitTime = value["hasExitTime"].AsBool();
             }
@@ -416,10 +429,8 @@ const RuntimeAnimatorController& AnimatorOverrideController::Definition() const 
 
 const std::shared_ptr<AnimationClip>& AnimatorOverrideController::Resolve(
     const std::shared_ptr<AnimationClip>& clip) const {
-    for (const auto& [original, replacement] : overrides_) {
-        if (original == clip) {
-            return replacement;
-        }
+    if (const auto at = overrides_.find(clip.get()); at != overrides_.end()) {
+        return at->second.second;
     }
     return controller_ ? controller_->Resolve(clip) : clip;
 }
@@ -427,13 +438,8 @@ const std::shared_ptr<AnimationClip>& AnimatorOverrideController::Resolve(
 void AnimatorOverrideController::GetOverrides(std::vector<ClipPair>& overrides) const {
     overrides.clear();
     for (const auto& clip : OriginalClips()) {
-        std::shared_ptr<AnimationClip> replacement;
-        for (const auto& [original, set] : overrides_) {
-            if (original == clip) {
-                replacement = set;
-            }
-        }
-        overrides.emplace_back(clip, replacement);
+        const auto at = overrides_.find(clip.get());
+        overrides.emplace_back(clip, at != overrides_.end() ? at->second.second : nullptr);
     }
 }
 
@@ -445,33 +451,29 @@ void AnimatorOverrideController::ApplyOverrides(const std::vector<ClipPair>& ove
 
 bool AnimatorOverrideController::Set(const std::shared_ptr<AnimationClip>& original,
                                      std::shared_ptr<AnimationClip> clip) {
-    const auto& clips = OriginalClips();
-    if (!original || std::find(clips.begin(), clips.end(), original) == clips.end()) {
+    if (!original || !Definition().HasClip(original.get())) {
         return false;
     }
-    std::erase_if(overrides_, [&](const ClipPair& pair) { return pair.first == original; });
     if (clip) {
-        overrides_.emplace_back(original, std::move(clip));
+        overrides_.insert_or_assign(original.get(), ClipPair(original, std::move(clip)));
+    } else {
+        overrides_.erase(original.get());
     }
     return true;
 }
 
 bool AnimatorOverrideController::Set(std::string_view originalName, std::shared_ptr<AnimationClip> clip) {
-    for (const auto& original : OriginalClips()) {
-        if (original->Name() == originalName) {
-            return Set(original, std::move(clip));
-        }
-    }
-    return false;
+    const auto* original = Definition().FindClip(originalName);
+    return original != nullptr && Set(*original, std::move(clip));
 }
 
 std::shared_ptr<AnimationClip> AnimatorOverrideController::Get(std::string_view originalName) const {
-    for (const auto& [original, replacement] : overrides_) {
-        if (original->Name() == originalName) {
-            return replacement;
-        }
+    const auto* original = Definition().FindClip(originalName);
+    if (original == nullptr) {
+        return nullptr;
     }
-    return nullptr;
+    const auto at = overrides_.find(original->get());
+    return at != overrides_.end() ? at->second.second : nullptr;
 }
 
 }  // namespace Kestrel::Engine

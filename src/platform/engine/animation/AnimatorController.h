@@ -4,9 +4,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/base/AsciiText.h"
 #include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/animation/StateMachineBehaviour.h"
 #include "platform/engine/scenes/Fields.h"
@@ -133,11 +135,22 @@ protected:
 
 private:
     friend class AnimatorControllerReader;
+    friend class AnimatorOverrideController;
+
+    void AddParameter(AnimatorControllerParameter parameter);
+    void AddClip(std::shared_ptr<AnimationClip> clip);
+    // The first clip of that name, or null.
+    const std::shared_ptr<AnimationClip>* FindClip(std::string_view name) const;
+    bool HasClip(const AnimationClip* clip) const { return clipIndex_.contains(clip); }
 
     std::string name_;
     std::vector<AnimatorControllerParameter> parameters_;
     std::vector<AnimatorControllerLayer> layers_;
     std::vector<std::shared_ptr<AnimationClip>> clips_;
+    // Positions in the lists above, so that reading a file and looking up a parameter stay linear.
+    std::unordered_map<int, int> parameterByHash_;
+    std::unordered_map<std::string, std::size_t, StringViewHash, std::equal_to<>> clipByName_;
+    std::unordered_map<const AnimationClip*, std::size_t> clipIndex_;
 };
 
 // A controller built by code or read from a file.
@@ -174,7 +187,8 @@ public:
 
 private:
     std::shared_ptr<RuntimeAnimatorController> controller_;
-    std::vector<ClipPair> overrides_;  // only the set ones
+    // Only the set ones, by their original.
+    std::unordered_map<const AnimationClip*, ClipPair> overrides_;
 };
 
 }  // namespace Kestrel::Engine

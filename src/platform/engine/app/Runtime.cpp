@@ -29,6 +29,7 @@
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/scenes/TemplateLibrary.h"
 #include "platform/engine/ui/UiSystem.h"
+#include "platform/json/ContentJson.h"
 
 namespace Kestrel::Engine {
 
@@ -153,12 +154,7 @@ void Runtime::LoadProjectSettings(const std::filesystem::path& file) {
     std::ostringstream buffer;
     buffer << in.rdbuf();
     const std::string source = file.filename().string();
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        throw FormatException(fmt::format("{}: not valid JSON ({})", source, error.what()));
-    }
+    const nlohmann::json json = Json::ParseContent(buffer.str(), source);
     const SettingsContext context(source);
     const FieldValue root(&json, context, "");
     root.ExpectOnly({"layers", "tags", "physics", "scenes", "quality", "localization", "screen", "device"});

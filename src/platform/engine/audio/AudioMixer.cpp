@@ -1,5 +1,8 @@
 #include "platform/engine/audio/AudioMixer.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include <fmt/format.h>
 
 #include "platform/engine/scenes/AssetLibrary.h"
@@ -77,7 +80,10 @@ std::vector<std::shared_ptr<AudioMixerGroup>> AudioMixer::FindMatchingGroups(std
 
 class AudioMixerReader {
 public:
-    static void ReadGroup(AudioMixer& mixer, const FieldValue& value, AudioMixerGroup* parent) {
+    // The groups read so far by path, so that duplicates and exposed groups are found without a search.
+    using Paths = std::unordered_map<std::string, AudioMixerGroup*>;
+
+    static void ReadGroup(AudioMixer& mixer, const FieldValue& value, AudioMixerGroup* parent, Paths& paths) {
         value.ExpectOnly({"name", "volume", "children"});
         auto group = std::make_unique<AudioMixerGroup>();
         group->name_ = value["name"].AsString();
@@ -85,10 +91,8 @@ public:
             value["name"].Fail("a group's name is not empty and has no '/'");
         }
         group->path_ = parent != nullptr ? parent->path_ + "/" + group->name_ : group->name_;
-        for (const auto& other : mixer.groups_) {
-            if (other->path_ == group->path_) {
-                value["name"].Fail(fmt::format("a second group \"{}\"", group->path_));
-            }
+        if (!paths.emplace(group->path_, group.get()).second) {
+            value["name"].Fail(fmt::format("a second group \"{}\"", group->path_));
         }
         group->mixer_ = &mixer;
         group->parent_ = parent;
@@ -100,7 +104,7 @@ public:
         if (value.Has("children")) {
             const FieldValue children = value["children"];
             for (std::size_t i = 0; i < children.Size(); ++i) {
-                ReadGroup(mixer, children[i], added);
+                ReadGroup(mixer, children[i], added, paths);
             }
         }
     }
@@ -112,24 +116,24 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(std::string_view text, std::str
     mixer->name_ = std::string(name);
     ReadAssetJson(text, source, [&](const FieldValue& root) {
         root.ExpectOnly({"groups", "exposed"});
-        AudioMixerReader::ReadGroup(*mixer, root["groups"], nullptr);
+        AudioMixerReader::Paths paths;
+        AudioMixerReader::ReadGroup(*mixer, root["groups"], nullptr, paths);
         if (!root.Has("exposed")) {
             return;
         }
         const FieldValue exposed = root["exposed"];
+        std::unordered_set<std::string> names;
         for (std::size_t i = 0; i < exposed.Size(); ++i) {
             const FieldValue item = exposed[i];
             item.ExpectOnly({"name", "group"});
             Parameter parameter;
             parameter.name = item["name"].AsString();
-            if (mixer->Find(parameter.name) != nullptr) {
+            if (!names.insert(parameter.name).second) {
                 item["name"].Fail(fmt::format("a second parameter \"{}\"", parameter.name));
             }
             const std::string path = item["group"].AsString();
-            for (const auto& group : mixer->groups_) {
-                if (group->path_ == path) {
-                    parameter.group = group.get();
-                }
+            if (const auto at = paths.find(path); at != paths.end()) {
+                parameter.group = at->second;
             }
             if (parameter.group == nullptr) {
                 item["group"].Fail(fmt::format("no group \"{}\"", path));

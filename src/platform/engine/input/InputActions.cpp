@@ -127,11 +127,34 @@ std::vector<const InputBinding*> InputAction::Bindings() const {
     return result;
 }
 
+namespace {
+
+// The first of the entries found by name or by id, as a walk in order would find it.
+template <class ByName, class ById>
+std::size_t FirstMatch(const ByName& byName, const ById& byId, std::string_view nameOrId) {
+    std::size_t first = SIZE_MAX;
+    if (const auto at = byName.find(nameOrId); at != byName.end()) {
+        first = at->second;
+    }
+    if (const auto at = byId.find(nameOrId); at != byId.end()) {
+        first = std::min(first, at->second);
+    }
+    return first;
+}
+
+}  // namespace
+
+void InputActionMap::AddAction(std::unique_ptr<InputAction> action) {
+    actionsByName_.emplace(action->name_, actions_.size());
+    if (!action->id_.empty()) {
+        actionsById_.emplace(action->id_, actions_.size());
+    }
+    actions_.push_back(std::move(action));
+}
+
 InputAction* InputActionMap::FindAction(std::string_view nameOrId, bool throwIfNotFound) const {
-    for (const auto& action : actions_) {
-        if (EqualsIgnoreCase(action->name_, nameOrId) || (!action->id_.empty() && action->id_ == nameOrId)) {
-            return action.get();
-        }
+    if (const std::size_t at = FirstMatch(actionsByName_, actionsById_, nameOrId); at != SIZE_MAX) {
+        return actions_[at].get();
     }
     if (throwIfNotFound) {
         throw ArgumentException(fmt::format("No action '{}' in map '{}'", nameOrId, name_));
@@ -248,11 +271,13 @@ void InputActionMap::Disable(bool notify) {
 }
 
 InputActionAsset::~InputActionAsset() {
-    for (const auto& map : maps_) {
-        map->Disable(false);
-    }
+    // The system lets go of every map of the asset in one pass; one map at a time is quadratic.
     if (system_ != nullptr) {
         system_->RemoveAsset(*this);
+        system_ = nullptr;
+    }
+    for (const auto& map : maps_) {
+        map->Disable(false);
     }
 }
 
@@ -265,11 +290,17 @@ int InputActionAsset::FindControlSchemeIndex(std::string_view name) const {
     return -1;
 }
 
+void InputActionAsset::AddMap(std::unique_ptr<InputActionMap> map) {
+    mapsByName_.emplace(map->name_, maps_.size());
+    if (!map->id_.empty()) {
+        mapsById_.emplace(map->id_, maps_.size());
+    }
+    maps_.push_back(std::move(map));
+}
+
 InputActionMap* InputActionAsset::FindActionMap(std::string_view nameOrId, bool throwIfNotFound) const {
-    for (const auto& map : maps_) {
-        if (EqualsIgnoreCase(map->name_, nameOrId) || (!map->id_.empty() && map->id_ == nameOrId)) {
-            return map.get();
-        }
+    if (const std::size_t at = FirstMatch(mapsByName_, mapsById_, nameOrId); at != SIZE_MAX) {
+        return maps_[at].get();
     }
     if (throwIfNotFound) {
         throw ArgumentException(fmt::format("Cannot find action map '{}' in '{}'", nameOrId, name_));
@@ -364,7 +395,7 @@ public:
         if (root.Has("maps")) {
             const FieldValue maps = root["maps"];
             for (std::size_t i = 0; i < maps.Size(); ++i) {
-                asset.maps_.push_back(ReadMap(asset, maps[i]));
+                asset.AddMap(ReadMap(asset, maps[i]));
             }
         }
         if (root.Has("controlSchemes")) {
@@ -445,7 +476,7 @@ private:
                 } catch (const FormatException& error) {
                     item["processors"].Fail(error.what());
                 }
-                map->actions_.push_back(std::move(action));
+                map->AddAction(std::move(action));
             }
         }
         if (value.Has("bindings")) {

@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/base/AsciiText.h"
 #include "platform/base/Event.h"
 #include "platform/engine/input/InputComposites.h"
 #include "platform/engine/input/InputValue.h"
@@ -196,11 +198,15 @@ private:
     void Resolve();
     // Without notify, no canceled calls (the asset is going away).
     void Disable(bool notify);
+    void AddAction(std::unique_ptr<InputAction> action);
 
     std::string name_;
     std::string id_;
     InputActionAsset* asset_ = nullptr;
     std::vector<std::unique_ptr<InputAction>> actions_;
+    // Positions in actions_, so that reading and resolving bindings stays linear.
+    std::unordered_map<std::string, std::size_t, IgnoreCaseHash, IgnoreCaseEqual> actionsByName_;
+    std::unordered_map<std::string, std::size_t, StringViewHash, std::equal_to<>> actionsById_;
     std::vector<InputBinding> bindings_;
     std::vector<Resolved> resolved_;
     bool enabled_ = false;
@@ -256,9 +262,12 @@ private:
     friend class InputActionMap;
     friend class InputSystem;
     void Rebind();
+    void AddMap(std::unique_ptr<InputActionMap> map);
 
     std::string name_;
     std::vector<std::unique_ptr<InputActionMap>> maps_;
+    std::unordered_map<std::string, std::size_t, IgnoreCaseHash, IgnoreCaseEqual> mapsByName_;
+    std::unordered_map<std::string, std::size_t, StringViewHash, std::equal_to<>> mapsById_;
     std::vector<InputControlScheme> schemes_;
     std::optional<InputBinding> bindingMask_;
     std::optional<std::vector<InputDevice*>> devices_;

@@ -492,9 +492,9 @@ void InputSystem::Evaluate(InputActionMap& map, std::size_t index, const InputCo
 }
 
 void InputSystem::AddMap(InputActionMap& map) {
-    if (std::find(maps_.begin(), maps_.end(), &map) == maps_.end()) {
-        maps_.push_back(&map);
-    }
+    // A map comes here only when it is enabled and leaves when it is disabled, so it is never here
+    // twice; looking for it first made enabling many maps quadratic.
+    maps_.push_back(&map);
 }
 
 void InputSystem::RemoveMap(InputActionMap& map) {
@@ -507,6 +507,7 @@ void InputSystem::AddAsset(InputActionAsset& asset) {
 
 void InputSystem::RemoveAsset(InputActionAsset& asset) {
     std::erase(assets_, &asset);
+    std::erase_if(maps_, [&](const InputActionMap* map) { return map->asset_ == &asset; });
 }
 
 }  // namespace Kestrel::Engine

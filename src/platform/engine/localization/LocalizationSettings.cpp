@@ -1,5 +1,7 @@
 #include "platform/engine/localization/LocalizationSettings.h"
 
+#include <unordered_set>
+
 #include <fmt/format.h>
 
 #include "platform/base/Exceptions.h"
@@ -64,11 +66,10 @@ void LocalizationSettings::Configure(std::vector<Locale> locales, std::string_vi
         throw ArgumentException("The project needs at least one locale");
     }
     std::size_t project = locales.size();
+    std::unordered_set<std::string_view> codes;
     for (std::size_t i = 0; i < locales.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (locales[j].code == locales[i].code) {
-                throw ArgumentException(fmt::format("The locale \"{}\" is listed twice", locales[i].code));
-            }
+        if (!codes.insert(locales[i].code).second) {
+            throw ArgumentException(fmt::format("The locale \"{}\" is listed twice", locales[i].code));
         }
         if (locales[i].code == projectLocale) {
             project = i;

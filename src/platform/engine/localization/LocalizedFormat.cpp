@@ -11,6 +11,9 @@ namespace Kestrel::Engine {
 
 namespace {
 
+// Wider than any line a text shows; a table cannot ask for more padding than this.
+constexpr long long MaxAlignment = 1000;
+
 std::string Grouped(std::string digits) {
     // digits: an optional '-', whole digits, then an optional fraction.
     const std::size_t start = !digits.empty() && digits[0] == '-' ? 1 : 0;
@@ -201,9 +204,26 @@ std::string FormatLocalized(std::string_view format, const std::vector<Localized
             indexText = indexText.substr(0, colon);
         }
         if (const auto comma = indexText.find(','); comma != std::string_view::npos) {
-            const std::string_view alignText = indexText.substr(comma + 1);
-            std::from_chars(alignText.data(), alignText.data() + alignText.size(), alignment);
+            std::string_view alignText = indexText.substr(comma + 1);
+            while (!alignText.empty() && alignText.front() == ' ') {
+                alignText.remove_prefix(1);
+            }
             indexText = indexText.substr(0, comma);
+            // Parsed wide, so that no width read from a table can overflow before it is checked.
+            long long width = 0;
+            const auto [end, error] =
+                std::from_chars(alignText.data(), alignText.data() + alignText.size(), width);
+            if (error != std::errc() || end != alignText.data() + alignText.size() || width < -MaxAlignment ||
+                width > MaxAlignment) {
+                if (problem != nullptr) {
+                    *problem =
+                        fmt::format("\"{}\": the alignment must be a number of characters from {} to {}",
+                                    written, -MaxAlignment, MaxAlignment);
+                }
+                result.append(written);
+                continue;
+            }
+            alignment = static_cast<int>(width);
         }
         std::size_t index = 0;
         const auto [ptr, error] =

@@ -35,9 +35,9 @@ private:
 
 // Composite formatting of localized texts, with invariant numbers: "{0}", "{1:F1}" (rounded half away
 // from zero), "{0:D3}",
-// "{0:N0}" (thousands with ","), "{0,6}" / "{0,-6}" (padded), "{{" and "}}" for braces. A placeholder
-// whose index has no argument, or an unknown format, stays as written and `problem` (when given) says
-// why.
+// "{0:N0}" (thousands with ","), "{0,6}" / "{0,-6}" (padded, at most 1000 characters either way),
+// "{{" and "}}" for braces. A placeholder whose index has no argument, an unknown format or an
+// alignment that is no such width stays as written and `problem` (when given) says why.
 std::string FormatLocalized(std::string_view format, const std::vector<LocalizedArgument>& arguments,
                             std::string* problem = nullptr);
 

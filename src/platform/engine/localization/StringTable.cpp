@@ -18,22 +18,16 @@ SharedTableData::SharedTableData(std::string collectionName, std::vector<Entry> 
             throw ArgumentException(
                 fmt::format("Table \"{}\": the key \"{}\" is there twice", name_, entries_[i].key));
         }
-        for (std::size_t j = 0; j < i; ++j) {
-            if (entries_[j].id == entries_[i].id) {
-                throw ArgumentException(
-                    fmt::format("Table \"{}\": the id {} is there twice", name_, entries_[i].id));
-            }
+        if (!byId_.emplace(entries_[i].id, i).second) {
+            throw ArgumentException(
+                fmt::format("Table \"{}\": the id {} is there twice", name_, entries_[i].id));
         }
     }
 }
 
 const std::string* SharedTableData::GetKey(std::int64_t id) const {
-    for (const auto& entry : entries_) {
-        if (entry.id == id) {
-            return &entry.key;
-        }
-    }
-    return nullptr;
+    const auto at = byId_.find(id);
+    return at != byId_.end() ? &entries_[at->second].key : nullptr;
 }
 
 const SharedTableData::Entry* SharedTableData::GetEntry(std::string_view key) const {

@@ -38,6 +38,7 @@ private:
     std::string name_;
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> byKey_;
+    std::unordered_map<std::int64_t, std::size_t> byId_;
 };
 
 // One entry's text in one locale. A smart entry is formatted with its arguments; a plain one only when

@@ -24,6 +24,7 @@ TagsAndLayers::TagsAndLayers() {
     layers_[4] = "Water";
     layers_[5] = "UI";
     tags_ = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
+    tagSet_.insert(tags_.begin(), tags_.end());
 }
 
 int TagsAndLayers::NameToLayer(std::string_view name) const {
@@ -63,14 +64,14 @@ void TagsAndLayers::SetLayerName(int layer, std::string name) {
 }
 
 bool TagsAndLayers::HasTag(std::string_view tag) const {
-    return std::find(tags_.begin(), tags_.end(), tag) != tags_.end();
+    return tagSet_.contains(tag);
 }
 
 void TagsAndLayers::AddTag(std::string tag) {
     if (tag.empty()) {
         throw ArgumentException("A tag needs a name");
     }
-    if (!HasTag(tag)) {
+    if (tagSet_.insert(tag).second) {
         tags_.push_back(std::move(tag));
     }
 }

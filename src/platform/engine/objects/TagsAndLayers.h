@@ -4,7 +4,10 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
+
+#include "platform/base/AsciiText.h"
 
 namespace Kestrel::Engine {
 
@@ -35,6 +38,8 @@ public:
 private:
     std::array<std::string, LayerCount> layers_;
     std::vector<std::string> tags_;
+    // The same, for lookups: a project or a scene may name many.
+    std::unordered_set<std::string, StringViewHash, std::equal_to<>> tagSet_;
 };
 
 // A set of layers, one bit per layer.

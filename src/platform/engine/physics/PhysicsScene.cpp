@@ -146,13 +146,18 @@ void PhysicsScene::Insert(std::int32_t id) {
     proxy.large = count > LargeCellCount || !std::isfinite(proxy.min.x + proxy.min.y + proxy.min.z +
                                                            proxy.max.x + proxy.max.y + proxy.max.z);
     if (proxy.large) {
+        proxy.largeSlot = static_cast<std::int32_t>(large_.size());
         large_.push_back(id);
         return;
     }
+    proxy.cellSlots.clear();
+    proxy.cellSlots.reserve(static_cast<std::size_t>(count));
     for (std::int32_t x = proxy.cellMin[0]; x <= proxy.cellMax[0]; ++x) {
         for (std::int32_t y = proxy.cellMin[1]; y <= proxy.cellMax[1]; ++y) {
             for (std::int32_t z = proxy.cellMin[2]; z <= proxy.cellMax[2]; ++z) {
-                GetOrAddCell(Key(x, y, z)).proxies.push_back(id);
+                auto& ids = GetOrAddCell(Key(x, y, z)).proxies;
+                proxy.cellSlots.push_back(static_cast<std::uint32_t>(ids.size()));
+                ids.push_back(id);
             }
         }
     }
@@ -173,23 +178,63 @@ void PhysicsScene::Remove(std::int32_t id) {
     }
     proxy.inGrid = false;
     if (proxy.large) {
-        std::erase(large_, id);
+        TakeOut(large_, static_cast<std::size_t>(proxy.largeSlot), [&](std::int32_t moved, std::size_t slot) {
+            proxies_[static_cast<std::size_t>(moved)].largeSlot = static_cast<std::int32_t>(slot);
+        });
+        proxy.largeSlot = -1;
         return;
     }
+    std::size_t k = 0;
     for (std::int32_t x = proxy.cellMin[0]; x <= proxy.cellMax[0]; ++x) {
         for (std::int32_t y = proxy.cellMin[1]; y <= proxy.cellMax[1]; ++y) {
             for (std::int32_t z = proxy.cellMin[2]; z <= proxy.cellMax[2]; ++z) {
-                if (Cell* cell = FindCell(Key(x, y, z))) {
-                    auto& ids = cell->proxies;
-                    const auto at = std::find(ids.begin(), ids.end(), id);
-                    if (at != ids.end()) {
-                        *at = ids.back();
-                        ids.pop_back();
-                    }
-                }
+                Cell* cell = FindCell(Key(x, y, z));
+                const std::size_t slot = proxy.cellSlots[k++];
+                TakeOut(cell->proxies, slot, [&](std::int32_t moved, std::size_t at) {
+                    // The moved proxy's slot for this cell, found from its own range.
+                    Proxy& other = proxies_[static_cast<std::size_t>(moved)];
+                    const std::size_t spanY =
+                        static_cast<std::size_t>(other.cellMax[1] - other.cellMin[1] + 1);
+                    const std::size_t spanZ =
+                        static_cast<std::size_t>(other.cellMax[2] - other.cellMin[2] + 1);
+                    const std::size_t index = (static_cast<std::size_t>(x - other.cellMin[0]) * spanY +
+                                               static_cast<std::size_t>(y - other.cellMin[1])) *
+                                                  spanZ +
+                                              static_cast<std::size_t>(z - other.cellMin[2]);
+                    other.cellSlots[index] = static_cast<std::uint32_t>(at);
+                });
             }
         }
     }
+    proxy.cellSlots.clear();
+}
+
+template <class Patch>
+void PhysicsScene::TakeOut(std::vector<std::int32_t>& list, std::size_t slot, Patch&& patchMoved) {
+    const std::int32_t last = list.back();
+    list.pop_back();
+    if (slot < list.size()) {
+        list[slot] = last;
+        patchMoved(last, slot);
+    }
+}
+
+void PhysicsScene::AddTrigger(std::int32_t id) {
+    proxies_[static_cast<std::size_t>(id)].triggerSlot = static_cast<std::int32_t>(triggers_.size());
+    triggers_.push_back(id);
+}
+
+// Contacts are sorted once collected, so the order of the triggers does not matter.
+void PhysicsScene::RemoveTrigger(std::int32_t id) {
+    Proxy& proxy = proxies_[static_cast<std::size_t>(id)];
+    if (proxy.triggerSlot < 0) {
+        return;
+    }
+    TakeOut(triggers_, static_cast<std::size_t>(proxy.triggerSlot),
+            [&](std::int32_t moved, std::size_t slot) {
+                proxies_[static_cast<std::size_t>(moved)].triggerSlot = static_cast<std::int32_t>(slot);
+            });
+    proxy.triggerSlot = -1;
 }
 
 void PhysicsScene::Sync() {
@@ -243,7 +288,7 @@ void PhysicsScene::Register(Collider& collider) {
     collider.proxy_ = id;
     dirty_.push_back(id);
     if (collider.IsTrigger()) {
-        triggers_.push_back(id);
+        AddTrigger(id);
     }
 }
 
@@ -253,7 +298,7 @@ void PhysicsScene::Unregister(Collider& collider) {
         return;
     }
     Remove(id);
-    std::erase(triggers_, id);
+    RemoveTrigger(id);
     Proxy& proxy = proxies_[static_cast<std::size_t>(id)];
     proxy.collider = nullptr;
     proxy.dirty = false;
@@ -278,9 +323,9 @@ void PhysicsScene::TriggerFlagChanged(Collider& collider) {
     if (id < 0) {
         return;
     }
-    std::erase(triggers_, id);
+    RemoveTrigger(id);
     if (collider.IsTrigger()) {
-        triggers_.push_back(id);
+        AddTrigger(id);
     }
 }
 

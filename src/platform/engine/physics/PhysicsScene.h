@@ -83,6 +83,11 @@ private:
         std::int32_t cellMax[3] = {-1, -1, -1};
         std::uint32_t stamp = 0;
         std::int64_t order = 0;
+        // Where the proxy sits in each cell of its range (x, then y, then z) or in large_, and in
+        // triggers_, so that taking it out costs no search: a teardown of n colliders stays linear.
+        std::vector<std::uint32_t> cellSlots;
+        std::int32_t largeSlot = -1;
+        std::int32_t triggerSlot = -1;
         bool large = false;
         bool dirty = false;
         bool inGrid = false;
@@ -104,6 +109,11 @@ private:
     void Sync();
     void Insert(std::int32_t id);
     void Remove(std::int32_t id);
+    // Takes `id` out of a list where it sits at `slot`; the last entry takes its place.
+    template <class Patch>
+    static void TakeOut(std::vector<std::int32_t>& list, std::size_t slot, Patch&& patchMoved);
+    void AddTrigger(std::int32_t id);
+    void RemoveTrigger(std::int32_t id);
     Cell* FindCell(std::uint64_t key);
     Cell& GetOrAddCell(std::uint64_t key);
     void GrowTable();

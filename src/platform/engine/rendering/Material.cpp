@@ -1,6 +1,7 @@
 #include "platform/engine/rendering/Material.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/base/Exceptions.h"
 #include "platform/engine/rendering/Texture.h"
@@ -62,8 +63,12 @@ std::shared_ptr<Material> Material::FromJson(std::string_view text, std::string_
         if (root.Has("keywords")) {
             std::vector<std::string> keywords;
             root["keywords"].Read(keywords);
+            // Each once, in order, without a search of the list per keyword.
+            std::unordered_set<std::string_view> seen;
             for (const auto& keyword : keywords) {
-                material->EnableKeyword(keyword);
+                if (seen.insert(keyword).second) {
+                    material->keywords_.push_back(keyword);
+                }
             }
         }
         if (!root.Has("properties")) {

@@ -5,33 +5,29 @@
 namespace Kestrel::Engine {
 
 PropertySheet::Entry& PropertySheet::Slot(int id, Kind kind) {
-    for (auto& entry : entries_) {
-        if (entry.id == id) {
-            if (entry.kind != kind) {
-                // A property takes the kind it is last set as.
-                entry = Entry{id, kind};
-                if (kind == Kind::Texture) {
-                    entry.value = {1, 1, 0, 0};
-                }
+    if (const auto at = index_.find(id); at != index_.end()) {
+        Entry& entry = entries_[at->second];
+        if (entry.kind != kind) {
+            // A property takes the kind it is last set as.
+            entry = Entry{id, kind};
+            if (kind == Kind::Texture) {
+                entry.value = {1, 1, 0, 0};
             }
-            return entry;
         }
+        return entry;
     }
     Entry entry{id, kind};
     if (kind == Kind::Texture) {
         entry.value = {1, 1, 0, 0};
     }
+    index_.emplace(id, entries_.size());
     entries_.push_back(std::move(entry));
     return entries_.back();
 }
 
 const PropertySheet::Entry* PropertySheet::Find(int id) const {
-    for (const auto& entry : entries_) {
-        if (entry.id == id) {
-            return &entry;
-        }
-    }
-    return nullptr;
+    const auto at = index_.find(id);
+    return at != index_.end() ? &entries_[at->second] : nullptr;
 }
 
 float PropertySheet::GetFloat(int id) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/math/Matrix4x4.h"
@@ -44,13 +45,18 @@ public:
         return entry != nullptr && entry->kind == kind;
     }
     const std::vector<Entry>& Entries() const { return entries_; }
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        entries_.clear();
+        index_.clear();
+    }
 
 private:
     Entry& Slot(int id, Kind kind);
     const Entry* Find(int id) const;
 
     std::vector<Entry> entries_;
+    // Positions in entries_ by id: a material file may set many properties.
+    std::unordered_map<int, std::size_t> index_;
 };
 
 }  // namespace Kestrel::Engine

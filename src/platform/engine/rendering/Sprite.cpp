@@ -1,5 +1,7 @@
 #include "platform/engine/rendering/Sprite.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "platform/base/Exceptions.h"
@@ -13,7 +15,9 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect 
     if (!texture) {
         throw ArgumentNullException("A sprite needs a texture");
     }
-    if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 ||
+    const bool finite = std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
+                        std::isfinite(rect.height);
+    if (!finite || rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 ||
         rect.XMax() > static_cast<float>(texture->Width()) ||
         rect.YMax() > static_cast<float>(texture->Height())) {
         throw ArgumentException(
@@ -61,6 +65,15 @@ std::shared_ptr<Sprite> Sprite::FromJson(std::string_view text, std::string_view
         Vector4 border;
         if (root.Has("border")) {
             root["border"].Read(border);
+        }
+        // Checked before the cast to int, which is undefined beyond its range.
+        const auto fits = [](float side) {
+            return side >= 1 && side <= static_cast<float>(Texture2D::MaxSize);
+        };
+        if (!fits(size.x) || !fits(size.y)) {
+            const FieldValue where = root.Has("size") ? root["size"] : root.Has("rect") ? root["rect"] : root;
+            where.Fail(fmt::format("a texture of {} x {} pixels cannot be made (1 to {} a side)", size.x,
+                                   size.y, Texture2D::MaxSize));
         }
         try {
             auto texture = std::make_shared<Texture2D>(static_cast<int>(size.x), static_cast<int>(size.y),

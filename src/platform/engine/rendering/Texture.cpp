@@ -12,7 +12,7 @@ namespace Kestrel::Engine {
 
 namespace {
 
-constexpr int MaxTextureSize = 16384;
+constexpr int MaxTextureSize = Texture2D::MaxSize;
 
 void CheckSize(int width, int height) {
     if (width <= 0 || height <= 0 || width > MaxTextureSize || height > MaxTextureSize) {
@@ -50,8 +50,7 @@ int Wrap(int coordinate, int size, TextureWrapMode mode) {
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
     : Texture((CheckSize(width, height), width), height, MipCount(width, height, mipChain)),
-      format_(format),
-      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color::Clear()) {}
+      format_(format) {}
 
 Color Texture2D::Store(Color c) const {
     switch (format_) {
@@ -69,10 +68,47 @@ Color Texture2D::Store(Color c) const {
     }
 }
 
+bool Texture2D::KeepsFloats() const {
+    return format_ == TextureFormat::RGBAHalf || format_ == TextureFormat::RGBAFloat;
+}
+
+std::size_t Texture2D::PixelCount() const {
+    return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+}
+
 std::size_t Texture2D::Index(int x, int y) const {
     const int wx = Wrap(x, width_, wrapMode_);
     const int wy = Wrap(y, height_, wrapMode_);
     return static_cast<std::size_t>(wy) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(wx);
+}
+
+Color Texture2D::StoredAt(std::size_t index) const {
+    if (!floats_.empty()) {
+        return floats_[index];
+    }
+    if (!bytes_.empty()) {
+        return bytes_[index].ToColor();
+    }
+    return fill_;
+}
+
+void Texture2D::Put(std::size_t index, Color stored) {
+    if (KeepsFloats()) {
+        floats_[index] = stored;
+    } else {
+        bytes_[index] = Color32::FromColor(stored);
+    }
+}
+
+void Texture2D::Materialize() {
+    if (!floats_.empty() || !bytes_.empty()) {
+        return;
+    }
+    if (KeepsFloats()) {
+        floats_.assign(PixelCount(), fill_);
+    } else {
+        bytes_.assign(PixelCount(), Color32::FromColor(fill_));
+    }
 }
 
 void Texture2D::CheckReadable() const {
@@ -83,7 +119,7 @@ void Texture2D::CheckReadable() const {
 
 Color Texture2D::GetPixel(int x, int y) const {
     CheckReadable();
-    return pixels_[Index(x, y)];
+    return StoredAt(Index(x, y));
 }
 
 void Texture2D::SetPixel(int x, int y, Color color) {
@@ -91,33 +127,46 @@ void Texture2D::SetPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;  // the engine ignores writes outside the texture
     }
-    pixels_[Index(x, y)] = Store(color);
+    Materialize();
+    Put(Index(x, y), Store(color));
     pending_ = true;
 }
 
-const std::vector<Color>& Texture2D::GetPixels() const {
+std::vector<Color> Texture2D::GetPixels() const {
     CheckReadable();
-    return pixels_;
+    if (floats_.empty() && bytes_.empty()) {
+        return std::vector<Color>(PixelCount(), fill_);
+    }
+    std::vector<Color> result;
+    result.reserve(PixelCount());
+    for (std::size_t i = 0; i < PixelCount(); ++i) {
+        result.push_back(StoredAt(i));
+    }
+    return result;
 }
 
 void Texture2D::SetPixels(const std::vector<Color>& colors) {
     CheckReadable();
-    if (colors.size() != pixels_.size()) {
+    if (colors.size() != PixelCount()) {
         throw ArgumentException(
-            fmt::format("Texture '{}' has {} pixels, {} were given", name_, pixels_.size(), colors.size()));
+            fmt::format("Texture '{}' has {} pixels, {} were given", name_, PixelCount(), colors.size()));
     }
+    Materialize();
     for (std::size_t i = 0; i < colors.size(); ++i) {
-        pixels_[i] = Store(colors[i]);
+        Put(i, Store(colors[i]));
     }
     pending_ = true;
 }
 
 std::vector<Color32> Texture2D::GetPixels32() const {
     CheckReadable();
+    if (floats_.empty() && !bytes_.empty()) {
+        return bytes_;
+    }
     std::vector<Color32> result;
-    result.reserve(pixels_.size());
-    for (const Color& c : pixels_) {
-        result.push_back(Color32::FromColor(c));
+    result.reserve(PixelCount());
+    for (std::size_t i = 0; i < PixelCount(); ++i) {
+        result.push_back(Color32::FromColor(StoredAt(i)));
     }
     return result;
 }
@@ -135,7 +184,11 @@ void Texture2D::Reinitialize(int width, int height) {
     CheckSize(width, height);
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color::Clear());
+    fill_ = Color::Clear();
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+    floats_.clear();
+    floats_.shrink_to_fit();
     pending_ = true;
 }
 
@@ -145,6 +198,9 @@ void Texture2D::Apply(bool, bool makeNoLongerReadable) {
     pending_ = false;
     if (makeNoLongerReadable) {
         readable_ = false;
+        // Nothing can read them any more.
+        bytes_ = {};
+        floats_ = {};
     }
 }
 
@@ -174,9 +230,7 @@ std::shared_ptr<Texture2D> Texture2D::FromJson(std::string_view text, std::strin
         if (root.Has("fill")) {
             Color fill;
             root["fill"].Read(fill);
-            for (auto& pixel : texture->pixels_) {
-                pixel = texture->Store(fill);
-            }
+            texture->fill_ = texture->Store(fill);
         }
     });
     return texture;

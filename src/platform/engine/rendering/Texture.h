@@ -73,12 +73,15 @@ protected:
 // A texture whose pixels code reads and writes. Formats of 8 bits per channel keep what is written
 // at that precision (k / 255), as the device does; float formats keep it exactly. Pixels are stored
 // row by row from the bottom left. A new texture is transparent black. Apply() counts uploads (what a
-// device would send to the card).
+// device would send to the card). Nothing is drawn, so a texture keeps one colour for all its pixels
+// until code writes one: only then are pixels stored, at 4 bytes each (16 for the float formats).
 class Texture2D final : public Texture {
 public:
     static constexpr std::string_view AssetFolder = "textures";
 
-    // A size of 0 or below, or above 16384, throws ArgumentException.
+    static constexpr int MaxSize = 16384;
+
+    // A size of 0 or below, or above MaxSize, throws ArgumentException.
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = true);
 
     TextureFormat Format() const { return format_; }
@@ -88,7 +91,7 @@ public:
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color color);
     // Every pixel, row by row from the bottom left.
-    const std::vector<Color>& GetPixels() const;
+    std::vector<Color> GetPixels() const;
     // Exactly Width() * Height() colours, or ArgumentException.
     void SetPixels(const std::vector<Color>& colors);
     std::vector<Color32> GetPixels32() const;
@@ -100,6 +103,10 @@ public:
     int ApplyCount() const { return applyCount_; }
     // Pixels were written since the last Apply.
     bool HasPendingChanges() const { return pending_; }
+    // Bytes held for pixels: none until one is written.
+    std::size_t StoredPixelBytes() const {
+        return bytes_.size() * sizeof(Color32) + floats_.size() * sizeof(Color);
+    }
 
     // {"width": 4, "height": 4, "format": "RGBA32", "mipChain": false, "filterMode": "Point",
     //  "wrapMode": "Clamp", "fill": [0.5, 0.5, 0, 1]}
@@ -108,11 +115,20 @@ public:
 
 private:
     Color Store(Color color) const;
+    bool KeepsFloats() const;
+    std::size_t PixelCount() const;
     std::size_t Index(int x, int y) const;
+    Color StoredAt(std::size_t index) const;
+    void Put(std::size_t index, Color stored);
+    // Pixels from here on are stored one by one, each starting as the fill.
+    void Materialize();
     void CheckReadable() const;
 
     TextureFormat format_;
-    std::vector<Color> pixels_;
+    // Every pixel's colour (as stored) while none has been written.
+    Color fill_ = Color::Clear();
+    std::vector<Color32> bytes_;  // the 8-bit formats, once written
+    std::vector<Color> floats_;   // the float formats, once written
     bool readable_ = true;
     bool pending_ = false;
     int applyCount_ = 0;

@@ -6,6 +6,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/engine/app/Runtime.h"
 #include "platform/engine/scenes/ContentFiles.h"
+#include "platform/json/ContentJson.h"
 
 namespace Kestrel::Engine {
 
@@ -28,14 +29,13 @@ private:
 
 void ReadAssetJson(std::string_view text, std::string_view source,
                    const std::function<void(const FieldValue& root)>& read) {
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        throw FormatException(fmt::format("{}: not valid JSON ({})", source, error.what()));
-    }
+    const nlohmann::json json = Json::ParseContent(text, source);
     const AssetContext context(source);
-    read(FieldValue(&json, context, ""));
+    try {
+        read(FieldValue(&json, context, ""));
+    } catch (const nlohmann::json::exception& error) {
+        throw FormatException(fmt::format("{}: {}", source, error.what()));
+    }
 }
 
 std::string_view AssetNameOf(std::string_view key) {

@@ -108,7 +108,12 @@ double FieldValue::AsDouble() const {
 }
 
 float FieldValue::AsFloat() const {
-    return static_cast<float>(AsDouble());
+    const double value = AsDouble();
+    // Converting a double beyond the float range is undefined.
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+        Fail(fmt::format("{} is out of the range of a float", value));
+    }
+    return static_cast<float>(value);
 }
 
 std::string FieldValue::AsString() const {

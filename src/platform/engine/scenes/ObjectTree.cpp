@@ -8,6 +8,7 @@
 #include "platform/engine/objects/TagsAndLayers.h"
 #include "platform/engine/scenes/ComponentRegistry.h"
 #include "platform/engine/scenes/Fields.h"
+#include "platform/json/ContentJson.h"
 
 namespace Kestrel::Engine {
 
@@ -173,12 +174,7 @@ private:
 std::shared_ptr<const ObjectTree> ObjectTree::Parse(std::string_view text, std::string source, Kind kind,
                                                     const TagsAndLayers& tagsAndLayers,
                                                     const ComponentRegistry& registry) {
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        throw FormatException(fmt::format("{}: not valid JSON ({})", source, error.what()));
-    }
+    const Json json = Kestrel::Json::ParseContent(text, source);
     Parser parser(source, tagsAndLayers, registry);
     auto tree = std::make_shared<ObjectTree>();
     tree->source = source;

@@ -1,6 +1,7 @@
 #include "platform/engine/scenes/SceneManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -127,6 +128,10 @@ void SceneManager::MoveGameObjectToScene(GameObject& object, const Scene& scene)
         return;
     }
     auto owned = object.scene_->RemoveRoot(object);
+    if (!owned) {
+        // A root of a scene that is unloading, no longer listed there.
+        owned = std::static_pointer_cast<GameObject>(object.shared_from_this());
+    }
     object.scene_ = target;
     target->AddRoot(std::move(owned));
     runtime_.GetLifecycle().RefreshHierarchy(object);
@@ -312,14 +317,15 @@ void SceneManager::Build(Operation& operation) {
 }
 
 void SceneManager::Unload(SceneData& scene) {
-    const std::vector<std::shared_ptr<GameObject>> roots = scene.Roots();
     auto& lifecycle = runtime_.GetLifecycle();
-    for (const auto& root : roots) {
-        lifecycle.DestroyNow(*root);
-    }
-    // Objects made meanwhile in the scene go with it.
+    // The scene lets go of its roots before they are destroyed in order: taking each out of the
+    // front of the list as it goes made a teardown quadratic. Objects made meanwhile in the scene
+    // go with it, in the next round.
     while (!scene.Roots().empty()) {
-        lifecycle.DestroyNow(*scene.Roots().front());
+        const std::vector<std::shared_ptr<GameObject>> roots = std::exchange(scene.MutableRoots(), {});
+        for (const auto& root : roots) {
+            lifecycle.DestroyNow(*root);
+        }
     }
     std::erase(loaded_, &scene);
     const int handle = scene.Handle();

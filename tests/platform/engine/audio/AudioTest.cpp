@@ -127,14 +127,26 @@ TEST(AudioMixerTest, ExposedParametersDriveGroupVolumesUntilCleared) {
 
 TEST(AudioMixerTest, ABadMixerFileIsRefusedNamingTheField) {
     Kestrel::Testing::EngineHarness engine;
-    try {
-        AudioMixer::FromJson(
-            R"({"groups": {"name": "Master"}, "exposed": [{"name": "X", "group": "Master/Nope"}]})",
-            "mixers/Main.json", "Main");
-        FAIL();
-    } catch (const FormatException& error) {
-        EXPECT_THAT(error.what(), ::testing::HasSubstr("mixers/Main.json"));
-        EXPECT_THAT(error.what(), ::testing::HasSubstr("no group \"Master/Nope\""));
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"groups": {"name": "Master"}, "exposed": [{"name": "X", "group": "Master/Nope"}]})",
+         "no group \"Master/Nope\""},
+        {R"({"groups": {"name": "Master", "children": [{"name": "Sfx"}, {"name": "Sfx"}]}})",
+         "a second group \"Master/Sfx\""},
+        {R"({"groups": {"name": "Master", "children": [{"name": "Sfx"}, {"name": "Ui"}]},
+             "exposed": [{"name": "X", "group": "Master/Sfx"}, {"name": "X", "group": "Master/Ui"}]})",
+         "a second parameter \"X\""},
+        {R"({"groups": {"name": "Master", "children": [{"name": "Sfx"}]},
+             "exposed": [{"name": "X", "group": "Master/Sfx"}, {"name": "Y", "group": "Master/Sfx"}]})",
+         "the group \"Master/Sfx\" already has a parameter"},
+    };
+    for (const auto& [text, expected] : cases) {
+        try {
+            AudioMixer::FromJson(text, "mixers/Main.json", "Main");
+            ADD_FAILURE() << text;
+        } catch (const FormatException& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr("mixers/Main.json"));
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(expected)) << text;
+        }
     }
 }
 

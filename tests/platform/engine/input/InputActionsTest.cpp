@@ -131,6 +131,32 @@ struct InputActionsTest : ::testing::Test {
     }
 };
 
+TEST_F(InputActionsTest, ActionsAndMapsAreFoundByNameOrIdAsAWalkInOrderWould) {
+    const auto withIds = InputActionAsset::FromJson(
+        R"({"maps": [{"name": "Ground", "id": "m-1",
+                      "actions": [{"name": "Jump", "id": "a-1"}, {"name": "Run", "id": "Jump2"},
+                                  {"name": "JUMP2", "id": "a-3"}],
+                      "bindings": [{"path": "<Keyboard>/space", "action": "a-1"}]},
+                     {"name": "Air", "id": "Ground2", "actions": [{"name": "Glide"}]},
+                     {"name": "ground2", "actions": [{"name": "Dive"}]}]})",
+        "input/Ids.json", "Ids");
+    const std::pair<const char*, const char*> actions[] = {
+        {"Ground/jump", "Jump"},    {"Ground/a-1", "Jump"},   {"m-1/Run", "Run"},
+        {"Ground/Jump2", "Run"},  // the id of the earlier action wins over the name of a later one
+        {"Ground/jump2", "JUMP2"},  {"Ground/A-1", nullptr},  // ids are exact
+        {"Ground2/Glide", "Glide"}, {"GROUND2/Dive", "Dive"}, {"Air/Dive", nullptr}};
+    for (const auto& [path, name] : actions) {
+        const InputAction* found = withIds->FindAction(path);
+        if (name == nullptr) {
+            EXPECT_EQ(found, nullptr) << path;
+        } else {
+            ASSERT_NE(found, nullptr) << path;
+            EXPECT_EQ(found->Name(), name) << path;
+        }
+    }
+    EXPECT_EQ(withIds->FindAction("Jump")->Bindings().size(), 1u) << "a binding may name its action by id";
+}
+
 TEST_F(InputActionsTest, MapsActionsAndSchemesAreFoundByName) {
     EXPECT_EQ(asset->Name(), "ControlsMap");
     EXPECT_EQ(asset->FindAction("JoystickButtons/West", true)->Name(), "West");

@@ -49,7 +49,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{"{0:D}", {std::numeric_limits<std::int64_t>::min()}, "-9223372036854775808"},
                       FormatCase{"{0,4}|{1,-3}|", {7, "a"}, "   7|a  |"},
                       FormatCase{"{{0}} {0}", {true}, "{0} True"}, FormatCase{"{0} {1}", {1.5f}, "1.5 {1}"},
-                      FormatCase{"{0:D2}", {"text"}, "{0:D2}"}, FormatCase{"{0}", {0.1}, "0.1"}));
+                      FormatCase{"{0:D2}", {"text"}, "{0:D2}"}, FormatCase{"{0}", {0.1}, "0.1"},
+                      // Widths no text shows stay as written instead of padding gigabytes.
+                      FormatCase{"{0,2147483647}|", {7}, "{0,2147483647}|"},
+                      FormatCase{"{0,-2147483648}|{0}", {7}, "{0,-2147483648}|7"},
+                      FormatCase{"{0,1001}", {7}, "{0,1001}"}, FormatCase{"{0,x}", {7}, "{0,x}"},
+                      FormatCase{"{0, 3}", {7}, "  7"}));
+
+TEST(LocalizedFormatProblemTest, AnAlignmentBeyondAnyTextWidthIsReported) {
+    std::string problem;
+    EXPECT_EQ(FormatLocalized("{0,-99999999999}", {7}, &problem), "{0,-99999999999}");
+    EXPECT_THAT(problem, HasSubstr("the alignment must be a number of characters from -1000 to 1000"));
+    problem.clear();
+    EXPECT_EQ(FormatLocalized("{0,-1000}", {7}, &problem).size(), 1000u);
+    EXPECT_EQ(problem, "");
+}
 
 struct LocalizationTest : ::testing::Test {
     Testing::ContentPack pack;

@@ -125,6 +125,61 @@ TEST(TextureTest, ReadsOutsideFollowTheWrapModeAndBadSizesAreRefused) {
     EXPECT_THROW(texture.GetPixel(0, 0), InvalidOperationException);
 }
 
+TEST(TextureTest, PixelsAreStoredOnlyOnceWrittenAtFourBytesEach) {
+    ContentPack pack;
+    // 34 bytes that once asked for 4 GiB.
+    pack.Write("textures/Huge.json", R"({"width":16384,"height":16384})");
+    pack.Write("textures/Tint.json", R"({"width": 2, "height": 2, "fill": [0.5, 0, 0, 1]})");
+    Kestrel::Testing::EngineHarness engine({pack.Path()});
+    auto huge = engine.runtime.GetAssets().Load<Texture2D>("Huge");
+    EXPECT_EQ(huge->Width(), 16384);
+    EXPECT_EQ(huge->GetPixel(16000, 3), Color::Clear());
+    EXPECT_EQ(huge->StoredPixelBytes(), 0u);
+
+    auto tint = engine.runtime.GetAssets().Load<Texture2D>("Tint");
+    const Color fill{128 / 255.0f, 0, 0, 1};
+    EXPECT_EQ(tint->GetPixel(1, 1), fill);
+    tint->SetPixel(0, 0, Color::Blue());
+    EXPECT_EQ(tint->StoredPixelBytes(), 4u * 4u);
+    EXPECT_EQ(tint->GetPixels(), (std::vector<Color>{Color::Blue(), fill, fill, fill}));
+    EXPECT_EQ(tint->GetPixels32()[1], (Color32{128, 0, 0, 255}));
+
+    Texture2D floats(2, 1, TextureFormat::RGBAFloat, false);
+    floats.SetPixels({Color{0.3f, 0, 0, 1}, Color::Red()});
+    EXPECT_EQ(floats.GetPixel(0, 0), (Color{0.3f, 0, 0, 1}));
+    floats.Apply(false, true);
+    EXPECT_EQ(floats.StoredPixelBytes(), 0u) << "an unreadable texture lets its pixels go";
+}
+
+TEST(SpriteTest, SizesAndRectanglesBeyondATextureAreRefusedBeforeAnyConversion) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"size": [3e9, 64]})", "field \"size\": a texture of 3000000000 x 64 pixels cannot be made"},
+        {R"({"size": [64, -1e20]})", "field \"size\": a texture of 64 x -1e+20 pixels"},
+        {R"({"size": [16385, 1]})", "field \"size\": a texture of 16385 x 1 pixels"},
+        {R"({"rect": [0, 0, 1e10, 8]})", "field \"rect\": a texture of 10000000000 x 8 pixels"},
+        {R"({"size": [64, 64], "rect": [0, 0, 1e10, 8]})", "is outside the 64x64 texture"},
+        {R"({"size": [64, 64], "rect": [0, 0, 1e39, 8]})",
+         "field \"rect[2]\": 1e+39 is out of the range of a float"},
+        {R"({})", "a texture of 0 x 0 pixels"},
+    };
+    for (const auto& c : cases) {
+        ContentPack pack;
+        pack.Write("sprites/Bad.json", c.text);
+        Kestrel::Testing::EngineHarness engine({pack.Path()});
+        try {
+            engine.runtime.GetAssets().Load<Sprite>("Bad");
+            ADD_FAILURE() << c.text;
+        } catch (const FormatException& error) {
+            EXPECT_THAT(error.what(), HasSubstr("sprites/Bad.json"));
+            EXPECT_THAT(error.what(), HasSubstr(c.expected)) << c.text;
+        }
+    }
+}
+
 TEST(AssetLibraryTest, MaterialsAndSpritesLoadOnceFromThePack) {
     ContentPack pack;
     pack.Write("materials/Props/Locked.json",
