@@ -61,6 +61,9 @@ bool FieldValue::IsArray() const {
 bool FieldValue::IsObject() const {
     return J(json_).is_object();
 }
+const nlohmann::json& FieldValue::Raw() const {
+    return J(json_);
+}
 std::string FieldValue::KindName() const {
     return KindOf(J(json_));
 }

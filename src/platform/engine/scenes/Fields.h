@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/engine/math/AnimationCurve.h"
 #include "platform/engine/math/Bounds.h"
 #include "platform/engine/math/Color.h"
@@ -93,6 +95,8 @@ public:
     std::string KindName() const;
     [[noreturn]] void Fail(std::string_view problem) const;
     const FieldReadContext& Context() const { return *context_; }
+    // The value as parsed, for readers of other layers (records read by the JSON layer).
+    const nlohmann::json& Raw() const;
 
 private:
     FieldValue(const void* json, const FieldValue& parent, std::string_view key, std::size_t index,
