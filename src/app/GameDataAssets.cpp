@@ -1,6 +1,7 @@
 #include "app/GameDataAssets.h"
 
 #include "app/backend/BackendApiSettings.h"
+#include "app/demo/DemoPanel.h"
 #include "app/network/NetworkClientSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
@@ -15,6 +16,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Kestrel::Backend::BackendApiSettings>(std::string(Kestrel::Backend::BackendApiSettings::TypeName));
     registry.Register<Kestrel::NetworkClient::NetworkClientSettings>(
         std::string(Kestrel::NetworkClient::NetworkClientSettings::TypeName));
+    registry.Register<Demo::DemoPageDataModel>();
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

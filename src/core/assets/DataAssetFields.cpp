@@ -1,5 +1,6 @@
 #include "core/assets/DataAssetFields.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/json/JsonException.h"
@@ -44,6 +45,42 @@ std::shared_ptr<DataAsset> ResolveDataField(const Engine::FieldValue& value, boo
     return settings;
 }
 
+namespace {
+
+// Fails at the value a JSON pointer inside the field points to, so the message names "message.from".
+[[noreturn]] void FailAt(const Engine::FieldValue& value, const std::string& pointer, const std::string& reason) {
+    std::vector<std::string> segments;
+    for (std::size_t at = 0; at < pointer.size();) {
+        const std::size_t end = std::min(pointer.find('/', at + 1), pointer.size());
+        std::string segment = pointer.substr(at + 1, end - at - 1);
+        for (std::size_t tilde = segment.find('~'); tilde != std::string::npos; tilde = segment.find('~', tilde + 1)) {
+            if (tilde + 1 < segment.size()) {
+                segment.replace(tilde, 2, segment[tilde + 1] == '1' ? "/" : "~");
+            }
+        }
+        segments.push_back(std::move(segment));
+        at = end;
+    }
+    std::vector<Engine::FieldValue> chain;
+    chain.reserve(segments.size() + 1);
+    chain.push_back(value);
+    for (const std::string& segment : segments) {
+        const Engine::FieldValue& current = chain.back();
+        if (current.IsArray() && !segment.empty() &&
+            segment.find_first_not_of("0123456789") == std::string::npos &&
+            std::stoull(segment) < current.Size()) {
+            chain.push_back(current[static_cast<std::size_t>(std::stoull(segment))]);
+        } else if (current.Has(segment)) {
+            chain.push_back(current[std::string_view(segment)]);
+        } else {
+            break;
+        }
+    }
+    chain.back().Fail(reason);
+}
+
+}  // namespace
+
 void ReadRecordField(const Engine::FieldValue& value, const std::function<void(const Json::Reader&)>& read) {
     const Json::OrderedJson node(value.Raw());
     std::vector<std::shared_ptr<DataAssetLink>> links;
@@ -51,8 +88,7 @@ void ReadRecordField(const Engine::FieldValue& value, const std::function<void(c
         const DataAssetLink::Collector collect(links);
         read(Json::Reader(node, Json::DefaultSettings));
     } catch (const Json::JsonException& error) {
-        const std::string at = error.Path().empty() || error.Path() == "/" ? "" : " (at " + error.Path() + ")";
-        value.Fail(error.Reason() + at);
+        FailAt(value, error.Path(), error.Reason());
     } catch (const FormatException&) {
         throw;
     } catch (const Exception& error) {
@@ -60,13 +96,13 @@ void ReadRecordField(const Engine::FieldValue& value, const std::function<void(c
     }
     for (const auto& link : links) {
         auto model = DataSourceFor(value).FindModel(link->Id());
-        const std::string at = " (at " + link->Field() + ")";
         if (!model) {
-            value.Fail("no data model has the id \"" + link->Id() + "\"" + at);
+            FailAt(value, link->Field(), "no data model has the id \"" + link->Id() + "\"");
         }
         if (!link->Bind(model)) {
-            value.Fail("the data model \"" + link->Id() + "\" is a " + ShortTypeName(typeid(*model)) +
-                       ", not a " + link->ExpectedType() + at);
+            FailAt(value, link->Field(),
+                   "the data model \"" + link->Id() + "\" is a " + ShortTypeName(typeid(*model)) + ", not a " +
+                       link->ExpectedType());
         }
     }
 }
