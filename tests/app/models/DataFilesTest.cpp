@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/GameDataAssets.h"
+#include "app/backend/BackendApiSettings.h"
+#include "app/network/NetworkClientSettings.h"
 #include "app/models/AddressableModelsRepositoryInitializer.h"
 #include "app/models/ModelLink.h"
 #include "app/models/ModelsRepository.h"
@@ -210,6 +212,17 @@ TEST(ShippedModelsTest, TheModelsLabelOfThePackLoads) {
     EXPECT_EQ(addressable->retryCount, 1);
     EXPECT_EQ(addressable->RetryDelayMs(), 1000);
     settings.Release();
+
+    // The boot's settings files load by their keys.
+    const auto backend = content->LoadAssetAsync<DataAsset>("Settings/BackendApiSettings");
+    const auto network = content->LoadAssetAsync<DataAsset>("Settings/NetworkClientSettings");
+    harness.RunFrame();
+    ASSERT_EQ(backend.Status(), Content::AsyncOperationStatus::Succeeded);
+    ASSERT_EQ(network.Status(), Content::AsyncOperationStatus::Succeeded);
+    EXPECT_NE(dynamic_cast<const Backend::BackendApiSettings*>(backend.Result().get()), nullptr);
+    EXPECT_NE(dynamic_cast<const NetworkClient::NetworkClientSettings*>(network.Result().get()), nullptr);
+    backend.Release();
+    network.Release();
 }
 
 }  // namespace
