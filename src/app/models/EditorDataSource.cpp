@@ -53,6 +53,13 @@ std::shared_ptr<DataAsset> EditorDataSource::LoadSettings(std::string_view key) 
     // The catalog checked both as safe relative paths.
     const std::filesystem::path file = std::filesystem::path(bundle->folder) / entry->file;
     auto asset = registry_->Read(ReadFile(contentDir_ / file), file.stem().string(), file.generic_string());
+    // Its model links need the repository; kept only once they are bound.
+    if (!asset->Links().empty()) {
+        if (!models_) {
+            throw InvalidOperationException("its model links need the models repository, which is not there");
+        }
+        models_->ResolveLinks({asset});
+    }
     settings_.emplace(std::string(key), asset);
     return asset;
 }

@@ -23,7 +23,8 @@ public:
                      std::shared_ptr<const IModelsRepository> models);
 
     // KeyNotFoundException for a key the catalog has no data entry for; a remote bundle's settings
-    // are refused (InvalidOperationException), since a scene cannot wait for a download.
+    // are refused (InvalidOperationException), since a scene cannot wait for a download. Model links
+    // the settings hold are bound through the repository (a missing id throws).
     std::shared_ptr<Kestrel::DataAsset> LoadSettings(std::string_view key) override;
     std::shared_ptr<Kestrel::DataAsset> FindModel(std::string_view id) override;
 

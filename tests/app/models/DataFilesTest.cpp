@@ -2,15 +2,16 @@
 
 #include "app/GameDataAssets.h"
 #include "app/backend/BackendApiSettings.h"
-#include "app/network/NetworkClientSettings.h"
 #include "app/models/AddressableModelsRepositoryInitializer.h"
 #include "app/models/ModelLink.h"
 #include "app/models/ModelsRepository.h"
+#include "app/network/NetworkClientSettings.h"
 #include "core/addressables/AddressableClient.h"
 #include "core/addressables/AddressableExceptions.h"
 #include "platform/addressables/ContentFolder.h"
 #include "platform/addressables/ContentSystem.h"
 #include "platform/engine/Debug.h"
+#include "platform/json/Json.h"
 #include "platform/json/Reader.h"
 #include "support/FrameHarness.h"
 
@@ -159,6 +160,8 @@ TEST_F(DataFilesTest, ModelLinksAreBoundAfterTheWholeLabelLoadedAndABadOneFailsI
     EXPECT_EQ(recipe->price[0].itemData.Id(), "res_wood");
     EXPECT_FALSE(recipe->price[1].itemData.IsSet());
     EXPECT_EQ(recipe->next.Get(), recipe);
+    EXPECT_EQ(Json::Serialize(recipe->output), R"("RES_PLANK")");
+    EXPECT_EQ(Json::Serialize(recipe->price[1].itemData), "null");
     EXPECT_EQ(repository->GetSettings<LinkSettings>()->first.Get(), recipe);
 
     struct Case {
