@@ -125,8 +125,9 @@ int main(int argc, char** argv) {
     (void)SecondsOf(RunDictionary);
     const double dictionary = SecondsOf(RunDictionary);
     const double baseline = SecondsOf(RunBaseline);
-    std::printf("ordered dictionary / unordered_map + key list (10,000 entries: insert, iterate, erase, "
-                "reinsert, iterate): %.2f\n",
-                dictionary / baseline);
+    std::printf(
+        "ordered dictionary / unordered_map + key list (10,000 entries: insert, iterate, erase, "
+        "reinsert, iterate): %.2f\n",
+        dictionary / baseline);
     return 0;
 }

@@ -54,7 +54,8 @@ Task<std::shared_ptr<AddressableSettings>> BootContentAsync(std::shared_ptr<Cont
         std::make_shared<EditorDataSource>(runtime.GetAssets().ContentDir(), GameDataAssets(), models));
 
     Demo::RegisterDemoContent();
-    const auto demo = runtime.GetSceneManager().LoadSceneAsync(DemoSceneName, Engine::LoadSceneMode::Additive);
+    const auto demo =
+        runtime.GetSceneManager().LoadSceneAsync(DemoSceneName, Engine::LoadSceneMode::Additive);
     auto demoLoaded = WaitUntil([demo] { return demo->IsDone(); }, token);
     co_await demoLoaded;
     if (demo->Failed()) {

@@ -13,7 +13,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Kestrel::AddressableAssets::Settings::AddressableSettings>();
     registry.Register<Kestrel::LocalizationPreloadingSettings>();
     // The boot's settings files, named by the boot scene's installers by content key.
-    registry.Register<Kestrel::Backend::BackendApiSettings>(std::string(Kestrel::Backend::BackendApiSettings::TypeName));
+    registry.Register<Kestrel::Backend::BackendApiSettings>(
+        std::string(Kestrel::Backend::BackendApiSettings::TypeName));
     registry.Register<Kestrel::NetworkClient::NetworkClientSettings>(
         std::string(Kestrel::NetworkClient::NetworkClientSettings::TypeName));
     registry.Register<Demo::DemoPageDataModel>();

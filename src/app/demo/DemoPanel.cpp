@@ -35,7 +35,8 @@ void CountdownMessage::ReadJson(const Json::Reader& reader) {
     reader("from", from);
 }
 
-std::shared_ptr<DemoMessage> DemoMessageConverter::Create(const std::optional<std::string>& subTypeName) const {
+std::shared_ptr<DemoMessage> DemoMessageConverter::Create(
+    const std::optional<std::string>& subTypeName) const {
     if (subTypeName == "greeting") {
         return std::make_shared<GreetingMessage>();
     }

@@ -19,7 +19,8 @@ namespace Cobbleton::App {
 class EditorDataSource final : public Kestrel::IDataAssetSource {
 public:
     // Reads `<contentDir>/catalog.json`; FormatException when it is missing or bad.
-    EditorDataSource(std::filesystem::path contentDir, std::shared_ptr<const Kestrel::DataAssetRegistry> registry,
+    EditorDataSource(std::filesystem::path contentDir,
+                     std::shared_ptr<const Kestrel::DataAssetRegistry> registry,
                      std::shared_ptr<const IModelsRepository> models);
 
     // KeyNotFoundException for a key the catalog has no data entry for; a remote bundle's settings

@@ -8,7 +8,8 @@ namespace {
 thread_local std::vector<std::shared_ptr<DataAssetLink>>* collecting = nullptr;
 }
 
-DataAssetLink::Collector::Collector(std::vector<std::shared_ptr<DataAssetLink>>& into) : previous_(collecting) {
+DataAssetLink::Collector::Collector(std::vector<std::shared_ptr<DataAssetLink>>& into)
+    : previous_(collecting) {
     collecting = &into;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "platform/json/JsonException.h"
 #include "platform/json/JsonSettings.h"
 #include "platform/json/Reader.h"
@@ -19,8 +21,8 @@ IDataAssetSource& DataSourceFor(const Engine::FieldValue& value) {
 
 void FailKind(const Engine::FieldValue& value, std::string_view name, const DataAsset& asset,
               const std::type_info& wanted) {
-    value.Fail("\"" + std::string(name) + "\" is a " + ShortTypeName(typeid(asset)) + ", not a " +
-               ShortTypeName(wanted));
+    value.Fail(
+        fmt::format("\"{}\" is a {}, not a {}", name, ShortTypeName(typeid(asset)), ShortTypeName(wanted)));
 }
 
 std::shared_ptr<DataAsset> ResolveDataField(const Engine::FieldValue& value, bool byId, std::string& name) {
@@ -29,7 +31,7 @@ std::shared_ptr<DataAsset> ResolveDataField(const Engine::FieldValue& value, boo
     if (byId) {
         auto model = source.FindModel(name);
         if (!model) {
-            value.Fail("no data model has the id \"" + name + "\"");
+            value.Fail(fmt::format("no data model has the id \"{}\"", name));
         }
         return model;
     }
@@ -37,10 +39,10 @@ std::shared_ptr<DataAsset> ResolveDataField(const Engine::FieldValue& value, boo
     try {
         settings = source.LoadSettings(name);
     } catch (const std::exception& error) {
-        value.Fail("settings \"" + name + "\": " + error.what());
+        value.Fail(fmt::format("settings \"{}\": {}", name, error.what()));
     }
     if (!settings) {
-        value.Fail("no settings have the key \"" + name + "\"");
+        value.Fail(fmt::format("no settings have the key \"{}\"", name));
     }
     return settings;
 }
@@ -48,12 +50,14 @@ std::shared_ptr<DataAsset> ResolveDataField(const Engine::FieldValue& value, boo
 namespace {
 
 // Fails at the value a JSON pointer inside the field points to, so the message names "message.from".
-[[noreturn]] void FailAt(const Engine::FieldValue& value, const std::string& pointer, const std::string& reason) {
+[[noreturn]] void FailAt(const Engine::FieldValue& value, const std::string& pointer,
+                         const std::string& reason) {
     std::vector<std::string> segments;
     for (std::size_t at = 0; at < pointer.size();) {
         const std::size_t end = std::min(pointer.find('/', at + 1), pointer.size());
         std::string segment = pointer.substr(at + 1, end - at - 1);
-        for (std::size_t tilde = segment.find('~'); tilde != std::string::npos; tilde = segment.find('~', tilde + 1)) {
+        for (std::size_t tilde = segment.find('~'); tilde != std::string::npos;
+             tilde = segment.find('~', tilde + 1)) {
             if (tilde + 1 < segment.size()) {
                 segment.replace(tilde, 2, segment[tilde + 1] == '1' ? "/" : "~");
             }
@@ -97,12 +101,12 @@ void ReadRecordField(const Engine::FieldValue& value, const std::function<void(c
     for (const auto& link : links) {
         auto model = DataSourceFor(value).FindModel(link->Id());
         if (!model) {
-            FailAt(value, link->Field(), "no data model has the id \"" + link->Id() + "\"");
+            FailAt(value, link->Field(), fmt::format("no data model has the id \"{}\"", link->Id()));
         }
         if (!link->Bind(model)) {
             FailAt(value, link->Field(),
-                   "the data model \"" + link->Id() + "\" is a " + ShortTypeName(typeid(*model)) + ", not a " +
-                       link->ExpectedType());
+                   fmt::format("the data model \"{}\" is a {}, not a {}", link->Id(),
+                               ShortTypeName(typeid(*model)), link->ExpectedType()));
         }
     }
 }

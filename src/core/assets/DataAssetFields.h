@@ -69,8 +69,7 @@ struct FieldCodec<std::shared_ptr<T>> {
 // A record of a family with a converter attached to its base: {"type": "signal", ...}, read through
 // that converter exactly as in data files.
 template <class T>
-requires Json::HasConverterBase<T> && (!std::derived_from<T, DataAsset>)
-struct FieldCodec<std::shared_ptr<T>> {
+requires Json::HasConverterBase<T> &&(!std::derived_from<T, DataAsset>)struct FieldCodec<std::shared_ptr<T>> {
     static void Read(const FieldValue& value, std::shared_ptr<T>& out) {
         using Base = typename T::JsonConverterBase;
         if (value.IsNull()) {
@@ -82,7 +81,8 @@ struct FieldCodec<std::shared_ptr<T>> {
             value.Fail("no reader is attached for the records of " + ShortTypeName(typeid(Base)));
         }
         std::shared_ptr<Base> read;
-        Detail::ReadRecordField(value, [&](const Json::Reader& reader) { converter->ReadJson(reader, read); });
+        Detail::ReadRecordField(value,
+                                [&](const Json::Reader& reader) { converter->ReadJson(reader, read); });
         if constexpr (std::is_same_v<T, Base>) {
             out = std::move(read);
         } else {

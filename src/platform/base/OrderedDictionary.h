@@ -158,7 +158,9 @@ public:
         }
         return {it, added};
     }
-    std::pair<iterator, bool> insert(const value_type& value) { return try_emplace(value.first, value.second); }
+    std::pair<iterator, bool> insert(const value_type& value) {
+        return try_emplace(value.first, value.second);
+    }
     template <class... Args>
     std::pair<iterator, bool> emplace(const K& key, Args&&... args) {
         return try_emplace(key, std::forward<Args>(args)...);

@@ -203,16 +203,18 @@ TEST_F(SaveStateConvertersTest, SavedMapsKeepTheDictionaryOrderAfterRemovals) {
     tile.costPaid["gold"] = 4;
     tile.costPaid["clay"] = 5;
     const std::string written = Kestrel::Json::Serialize(tile, Compact);
-    EXPECT_EQ(written, R"({"id":"t1","isPerformed":false,"isEnabled":true,"costPaid":{"gold":4,"clay":5,"iron":3}})");
+    EXPECT_EQ(written,
+              R"({"id":"t1","isPerformed":false,"isEnabled":true,"costPaid":{"gold":4,"clay":5,"iron":3}})");
     // Reading keeps the file's order, so a load and save changes nothing.
-    EXPECT_EQ(Kestrel::Json::Serialize(Kestrel::Json::Deserialize<Stages::TileState>(written, StorageSettings),
-                                       Compact),
+    EXPECT_EQ(Kestrel::Json::Serialize(
+                  Kestrel::Json::Deserialize<Stages::TileState>(written, StorageSettings), Compact),
               written);
 
     auto chest = std::make_shared<Content::ChestState>();
     chest->pricePaid["zinc"] = 1;
     chest->pricePaid["amber"] = 2;
-    const std::string chestText = Kestrel::Json::Serialize(std::shared_ptr<World::WorldObjectState>(chest), Compact);
+    const std::string chestText =
+        Kestrel::Json::Serialize(std::shared_ptr<World::WorldObjectState>(chest), Compact);
     EXPECT_NE(chestText.find(R"("pricePaid":{"zinc":1,"amber":2})"), std::string::npos) << chestText;
 }
 

@@ -27,7 +27,8 @@ using namespace Kestrel;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-Engine::GameObject* FindObject(Engine::SceneManager& scenes, const std::string& root, const std::string& path) {
+Engine::GameObject* FindObject(Engine::SceneManager& scenes, const std::string& root,
+                               const std::string& path) {
     for (int i = 0; i < scenes.SceneCount(); ++i) {
         for (auto* object : scenes.GetSceneAt(i).GetRootGameObjects()) {
             if (object->Name() == root) {
@@ -47,8 +48,8 @@ TEST(DemoSceneTest, ThePacksDemoSceneResolvesItsReferencesAndItsButtonShowsTheLi
     Engine::Testing::TempFolder data;
     Kestrel::Testing::EngineHarness engine{Engine::RuntimeOptions{COBBLETON_ASSETS_DIR, data.Path()}};
     auto content = std::make_shared<Content::ContentSystem>(
-        engine.frames.loop, Content::ContentSettings{COBBLETON_ASSETS_DIR, {}, data.Path() / "content", 0}, nullptr,
-        nullptr);
+        engine.frames.loop, Content::ContentSettings{COBBLETON_ASSETS_DIR, {}, data.Path() / "content", 0},
+        nullptr, nullptr);
     auto boot = BootContentAsync(content, engine.runtime, {});
     for (int i = 0; i < 50 && !boot.IsCompleted(); ++i) {
         engine.RunFrame();
@@ -96,8 +97,9 @@ struct DemoReferencesTest : ::testing::Test {
     }
 
     std::shared_ptr<Engine::AsyncOperation> Load(const std::string& fields) {
-        pack.Write("scenes/Bad.json", R"({"objects": [{"name": "Panel", "components": [{"type": "DemoPanel", "fields": )" +
-                                          fields + "}]}]}");
+        pack.Write("scenes/Bad.json",
+                   R"({"objects": [{"name": "Panel", "components": [{"type": "DemoPanel", "fields": )" +
+                       fields + "}]}]}");
         auto operation = engine.runtime.GetSceneManager().LoadScene("Bad");
         engine.RunFrame();
         return operation;
@@ -123,15 +125,17 @@ TEST_F(DemoReferencesTest, EachBadReferenceFailsTheLoadNamingTheFileTheObjectThe
         {R"({"firstPage": "other"})", "firstPage", "\"other\" is a OtherDataModel, not a DemoPageDataModel"},
         {R"({"firstPage": 3})", "firstPage", "expected a string, got a number"},
         {R"({"message": {"type": "shout"}})", "message", "Unknown message type shout"},
-        {R"({"message": {"type": "countdown", "from": "ten"}})", "message.from", "Expected integer, found string"},
+        {R"({"message": {"type": "countdown", "from": "ten"}})", "message.from",
+         "Expected integer, found string"},
     };
     for (const Case& c : cases) {
         Engine::Testing::LogCapture capture;
         auto operation = Load(c.fields);
         ASSERT_TRUE(operation->Failed()) << c.fields;
         const std::string message = Engine::DescribeException(operation->Error());
-        EXPECT_THAT(message, HasSubstr("scenes/Bad.json: object \"Panel\", component \"DemoPanel\", field \"" +
-                                       c.field + "\": " + c.problem));
+        EXPECT_THAT(message,
+                    HasSubstr("scenes/Bad.json: object \"Panel\", component \"DemoPanel\", field \"" +
+                              c.field + "\": " + c.problem));
         EXPECT_EQ(engine.runtime.GetSceneManager().GetActiveScene().RootCount(), 0u) << c.fields;
     }
 

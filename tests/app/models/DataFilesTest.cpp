@@ -172,7 +172,8 @@ TEST_F(DataFilesTest, ModelLinksAreBoundAfterTheWholeLabelLoadedAndABadOneFailsI
         {R"({"type": "LinkRecipeDataModel", "price": [{"itemData": "RES_WOOD"}, {"itemData": "RES_GOLD"}]})",
          "recipes/RECIPE_PLANK.json: field \"/price/1/itemData\": no data model has the id \"RES_GOLD\""},
         {R"({"type": "LinkRecipeDataModel", "output": "RECIPE_PLANK"})",
-         "recipes/RECIPE_PLANK.json: field \"/output\": the data model \"RECIPE_PLANK\" is a LinkRecipeDataModel, "
+         "recipes/RECIPE_PLANK.json: field \"/output\": the data model \"RECIPE_PLANK\" is a "
+         "LinkRecipeDataModel, "
          "not a LinkItemDataModel"},
         {R"({"type": "LinkRecipeDataModel", "next": 5})", "Expected the id of a data model, found number"},
     };

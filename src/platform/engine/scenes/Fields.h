@@ -185,8 +185,8 @@ public:
     }
     // A method that event listeners in files may name (no parameter or one).
     template <class C, class... P>
-    requires std::is_base_of_v<C, T> && (sizeof...(P) <= 1) FieldList& Method(std::string name,
-                                                                            void (C::*method)(P...)) {
+    requires std::is_base_of_v<C, T> &&
+        (sizeof...(P) <= 1) FieldList& Method(std::string name, void (C::*method)(P...)) {
         table_.AddMethod(std::move(name), MakeMethodBinder<T>(method));
         return *this;
     }
@@ -201,11 +201,12 @@ public:
             });
         }
         for (const auto& entry : base.Methods()) {
-            table_.AddMethod(entry.name, [bind = entry.bind](const FieldValue& listener, const FieldValue* argument) {
-                return FieldTable::Call([call = bind(listener, argument)](void* object) {
-                    call(static_cast<Base*>(static_cast<T*>(object)));
-                });
-            });
+            table_.AddMethod(entry.name,
+                             [bind = entry.bind](const FieldValue& listener, const FieldValue* argument) {
+                                 return FieldTable::Call([call = bind(listener, argument)](void* object) {
+                                     call(static_cast<Base*>(static_cast<T*>(object)));
+                                 });
+                             });
         }
         return *this;
     }

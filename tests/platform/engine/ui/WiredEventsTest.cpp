@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/base/Exceptions.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/TempFolder.h"
-#include "platform/base/Exceptions.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/scenes/ComponentRegistry.h"
@@ -110,8 +110,8 @@ TEST_F(WiredEventsTest, AClickRunsTheFilesListenersWithTheirArgumentsThenThoseAd
     button.OnClick().AddListener([&] { calls.push_back("code 2"); });
 
     Tap();
-    EXPECT_THAT(calls, ElementsAre("Show 3", "Hide", "Greet hi", "Flag on", "Scale 1.5", "Point Panel", "code 1",
-                                   "code 2"));
+    EXPECT_THAT(calls, ElementsAre("Show 3", "Hide", "Greet hi", "Flag on", "Scale 1.5", "Point Panel",
+                                   "code 1", "code 2"));
     // Code removes only its own listeners.
     button.OnClick().RemoveAllListeners();
     calls.clear();
@@ -126,14 +126,16 @@ TEST_F(WiredEventsTest, ABadListenerFailsTheLoadNamingItsObjectClassAndMethod) {
     };
     const std::vector<Case> cases = {
         {R"({"target": "Canvas/Panle", "component": "Panel", "method": "Show", "argument": 1})",
-         "object \"Canvas/Panle\", component \"Panel\", method \"Show\": no object of the file has this path"},
+         "object \"Canvas/Panle\", component \"Panel\", method \"Show\": no object of the file has this "
+         "path"},
         {R"({"target": "Canvas/Panel", "component": "Pannel", "method": "Show", "argument": 1})",
          "object \"Canvas/Panel\", component \"Pannel\", method \"Show\": no component class"},
         {R"({"target": "Canvas/Panel", "component": "Button", "method": "Show", "argument": 1})",
          "component \"Button\", method \"Show\": the object has no such component"},
         {R"({"target": "Canvas/Panel", "component": "Panel", "method": "Shoe", "argument": 1})",
          "method \"Shoe\": the component class registers no such method"},
-        {R"({"target": "Canvas/Panel", "component": "Panel", "method": "Show"})", "the method needs an argument"},
+        {R"({"target": "Canvas/Panel", "component": "Panel", "method": "Show"})",
+         "the method needs an argument"},
         {R"({"target": "Canvas/Panel", "component": "Panel", "method": "Hide", "argument": 1})",
          "the method takes no argument"},
         {R"({"target": "Canvas/Panel", "component": "Panel", "method": "Show", "argument": "three"})",
