@@ -1,5 +1,7 @@
 #include "app/ContentBoot.h"
 
+#include <algorithm>
+
 #include "app/GameDataAssets.h"
 #include "app/demo/DemoPanel.h"
 #include "app/models/AddressableModelsRepositoryInitializer.h"
@@ -53,6 +55,11 @@ Task<std::shared_ptr<AddressableSettings>> BootContentAsync(std::shared_ptr<Cont
     runtime.GetAssets().SetEditorData(
         std::make_shared<EditorDataSource>(runtime.GetAssets().ContentDir(), GameDataAssets(), models));
 
+    // Only a pack whose build lists the demo scene has it.
+    const auto& built = runtime.GetSceneManager().BuildScenes();
+    if (std::find(built.begin(), built.end(), DemoSceneName) == built.end()) {
+        co_return settings;
+    }
     Demo::RegisterDemoContent();
     const auto demo =
         runtime.GetSceneManager().LoadSceneAsync(DemoSceneName, Engine::LoadSceneMode::Additive);
