@@ -35,6 +35,16 @@ void CountdownMessage::ReadJson(const Json::Reader& reader) {
     reader("from", from);
 }
 
+std::string PageTitleMessage::Text() const {
+    const auto linked = page.Get();
+    return linked ? linked->title : std::string();
+}
+
+void PageTitleMessage::ReadJson(const Json::Reader& reader) {
+    DemoMessage::ReadJson(reader);
+    reader("page", page);
+}
+
 std::shared_ptr<DemoMessage> DemoMessageConverter::Create(
     const std::optional<std::string>& subTypeName) const {
     if (subTypeName == "greeting") {
@@ -42,6 +52,9 @@ std::shared_ptr<DemoMessage> DemoMessageConverter::Create(
     }
     if (subTypeName == "countdown") {
         return std::make_shared<CountdownMessage>();
+    }
+    if (subTypeName == "pageTitle") {
+        return std::make_shared<PageTitleMessage>();
     }
     throw Json::JsonException("Unknown message type " + subTypeName.value_or("(none)"), "");
 }

@@ -24,7 +24,7 @@ public:
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 };
 
-// What the panel says, told apart by "type": "greeting" or "countdown".
+// What the panel says, told apart by "type": "greeting", "countdown" or "pageTitle".
 class DemoMessage {
 public:
     using JsonConverterBase = DemoMessage;
@@ -47,6 +47,14 @@ public:
     std::string Text() const override;
     void ReadJson(const Kestrel::Json::Reader& reader) override;
     int from = 3;
+};
+
+// The title of a page it links to.
+class PageTitleMessage final : public DemoMessage {
+public:
+    std::string Text() const override;
+    void ReadJson(const Kestrel::Json::Reader& reader) override;
+    ModelLink<DemoPageDataModel> page;
 };
 
 class DemoMessageConverter final : public Kestrel::Json::SubTypeConverter<DemoMessage> {

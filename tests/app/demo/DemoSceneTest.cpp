@@ -127,6 +127,11 @@ TEST_F(DemoReferencesTest, EachBadReferenceFailsTheLoadNamingTheFileTheObjectThe
         {R"({"message": {"type": "shout"}})", "message", "Unknown message type shout"},
         {R"({"message": {"type": "countdown", "from": "ten"}})", "message.from",
          "Expected integer, found string"},
+        // A model link inside a polymorphic record is bound as the file loads.
+        {R"({"message": {"type": "pageTitle", "page": "DEMO_B"}})", "message.page",
+         "no data model has the id \"DEMO_B\""},
+        {R"({"message": {"type": "pageTitle", "page": "OTHER"}})", "message.page",
+         "the data model \"OTHER\" is a OtherDataModel, not a DemoPageDataModel"},
     };
     for (const Case& c : cases) {
         Engine::Testing::LogCapture capture;
@@ -146,6 +151,11 @@ TEST_F(DemoReferencesTest, EachBadReferenceFailsTheLoadNamingTheFileTheObjectThe
     auto* panel = FindObject(engine.runtime.GetSceneManager(), "Panel", "")->GetComponent<DemoPanel>();
     EXPECT_EQ(panel->firstPage, models->GetModel<DemoPageDataModel>("DEMO_A"));
     EXPECT_EQ(panel->message->Text(), "2... 1... go");
+
+    models->GetModel<DemoPageDataModel>("DEMO_A")->title = "Welcome";
+    ASSERT_FALSE(Load(R"({"message": {"type": "pageTitle", "page": "Demo_A"}})")->Failed());
+    panel = FindObject(engine.runtime.GetSceneManager(), "Panel", "")->GetComponent<DemoPanel>();
+    EXPECT_EQ(panel->message->Text(), "Welcome");
 }
 
 }  // namespace
