@@ -6,10 +6,16 @@
 
 #include "app/models/BaseDataModel.h"
 #include "core/assets/DataAssetLink.h"
-#include "platform/json/Reader.h"
-#include "platform/json/Writer.h"
+#include "platform/json/JsonFwd.h"
 
 namespace Cobbleton::App {
+
+// The id a link's JSON value holds (empty for null); any other kind fails the read. Kept out of the
+// template so that data model headers need not see the JSON parser.
+std::string ReadModelLinkId(const Kestrel::Json::Reader& reader);
+// The reader's path, for the link's messages.
+std::string ModelLinkPath(const Kestrel::Json::Reader& reader);
+void WriteModelLinkId(Kestrel::Json::Writer& writer, const std::string& id);
 
 // A field of a data model that names another data model by id ("itemData": "RES_WOOD"; null for none),
 // as counted items, model lists and state graphs do. The models repository binds every link of a label
@@ -36,26 +42,15 @@ public:
     void ReadJsonValue(const Kestrel::Json::Reader& reader) {
         // Here rather than on the class, so that a model may link to its own kind.
         static_assert(std::is_base_of_v<BaseDataModel, T>);
-        const auto& node = reader.Node();
-        if (node.is_null()) {
+        std::string id = ReadModelLinkId(reader);
+        if (id.empty()) {
             slot_.reset();
             return;
         }
-        if (!node.is_string()) {
-            reader.Fail(std::string("Expected the id of a data model, found ") + node.type_name());
-        }
-        slot_ = std::make_shared<Slot>(node.template get<std::string>(), reader.Path());
-        if (!slot_->Id().empty()) {
-            Kestrel::DataAssetLink::Collect(slot_);
-        }
+        slot_ = std::make_shared<Slot>(std::move(id), ModelLinkPath(reader));
+        Kestrel::DataAssetLink::Collect(slot_);
     }
-    void WriteJsonValue(Kestrel::Json::Writer& writer) const {
-        if (IsSet()) {
-            writer.String(Id());
-        } else {
-            writer.Null();
-        }
-    }
+    void WriteJsonValue(Kestrel::Json::Writer& writer) const { WriteModelLinkId(writer, Id()); }
 
     friend bool operator==(const ModelLink& a, const ModelLink& b) { return a.Id() == b.Id(); }
 
