@@ -54,7 +54,7 @@ std::shared_ptr<Stages::StageStateChunk> MakeStage(int index) {
             price->collectedCount = {{"wood", 4}, {"plank", 1}};
             handler->conditions = {price, std::make_shared<Buildings::TransformerLevelConditionState>()};
             transformer->handlers = {handler};
-            transformer->input.emplace(std::map<std::string, int>{{"wood", 4}});
+            transformer->input.emplace(Kestrel::OrderedDictionary<std::string, int>{{"wood", 4}});
             state->worldObjectStates.push_back(transformer);
         } else {
             auto item = std::make_shared<Items::CarryItemState>("box_model", id);

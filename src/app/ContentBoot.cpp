@@ -1,11 +1,20 @@
 #include "app/ContentBoot.h"
 
+#include <algorithm>
+
 #include "app/GameDataAssets.h"
+#include "app/demo/DemoPanel.h"
+#include "app/models/AddressableModelsRepositoryInitializer.h"
+#include "app/models/EditorDataSource.h"
+#include "app/models/ModelsRepository.h"
 #include "core/addressables/AddressableClient.h"
 #include "core/addressables/AddressableInitializeRequest.h"
 #include "core/addressables/AssetLoadRequest.h"
 #include "core/addressables/HandleMemoryCache.h"
+#include "platform/async/FrameWaits.h"
+#include "platform/engine/app/Runtime.h"
 #include "platform/engine/content/TemplateProvider.h"
+#include "platform/engine/scenes/SceneManager.h"
 
 namespace Cobbleton::App {
 
@@ -36,6 +45,28 @@ Task<std::shared_ptr<AddressableSettings>> BootContentAsync(std::shared_ptr<Cont
         std::dynamic_pointer_cast<AddressableSettings>(std::any_cast<std::shared_ptr<DataAsset>>(loaded));
     if (!settings) {
         throw InvalidCastException("The pack's AddressableSettings is no AddressableSettings");
+    }
+
+    // Until the start-up sequence owns the repository, the boot fills one for the pack's scenes.
+    const auto models = std::make_shared<ModelsRepository>();
+    AddressableModelsRepositoryInitializer initializer(client, models, content, ModelsLabel);
+    auto modelsLoaded = initializer.InitializeAsync(token);
+    co_await modelsLoaded;
+    runtime.GetAssets().SetEditorData(
+        std::make_shared<EditorDataSource>(runtime.GetAssets().ContentDir(), GameDataAssets(), models));
+
+    // Only a pack whose build lists the demo scene has it.
+    const auto& built = runtime.GetSceneManager().BuildScenes();
+    if (std::find(built.begin(), built.end(), DemoSceneName) == built.end()) {
+        co_return settings;
+    }
+    Demo::RegisterDemoContent();
+    const auto demo =
+        runtime.GetSceneManager().LoadSceneAsync(DemoSceneName, Engine::LoadSceneMode::Additive);
+    auto demoLoaded = WaitUntil([demo] { return demo->IsDone(); }, token);
+    co_await demoLoaded;
+    if (demo->Failed()) {
+        std::rethrow_exception(demo->Error());
     }
     co_return settings;
 }

@@ -1,5 +1,8 @@
 #include "app/GameDataAssets.h"
 
+#include "app/backend/BackendApiSettings.h"
+#include "app/demo/DemoPanel.h"
+#include "app/network/NetworkClientSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
 
@@ -9,6 +12,12 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     // Framework settings read at boot.
     registry.Register<Kestrel::AddressableAssets::Settings::AddressableSettings>();
     registry.Register<Kestrel::LocalizationPreloadingSettings>();
+    // The boot's settings files, named by the boot scene's installers by content key.
+    registry.Register<Kestrel::Backend::BackendApiSettings>(
+        std::string(Kestrel::Backend::BackendApiSettings::TypeName));
+    registry.Register<Kestrel::NetworkClient::NetworkClientSettings>(
+        std::string(Kestrel::NetworkClient::NetworkClientSettings::TypeName));
+    registry.Register<Demo::DemoPageDataModel>();
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

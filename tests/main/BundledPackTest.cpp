@@ -129,9 +129,13 @@ TEST_F(BundledPackTest, NothingOfABootOutlivesItsReload) {
         container->Resolve<IAppReloader>()->Reload();
         dispatcher.reset();
         container.reset();
-        engine.RunFrames(3);
+        // Long enough for the content boot, demo scene included, to end before the next reload.
+        engine.RunFrames(30);
     }
-    ASSERT_EQ(Scenes().SceneCount(), 1);
+    // The boot scene, and the demo scene the content boot opens beside it.
+    ASSERT_EQ(Scenes().SceneCount(), 2);
+    EXPECT_EQ(Scenes().GetSceneAt(0).Name(), "Boot");
+    EXPECT_EQ(Scenes().GetSceneAt(1).Name(), "Demo");
     for (const Boot& boot : boots) {
         EXPECT_TRUE(boot.container.expired());
         EXPECT_TRUE(boot.focus.expired());

@@ -7,6 +7,7 @@
 #include "app/backend/IBackendApiSettings.h"
 #include "app/backend/LoadingMode.h"
 #include "app/backend/ServiceResolver.h"
+#include "core/assets/DataAsset.h"
 #include "platform/json/JsonFwd.h"
 
 namespace Kestrel::Backend {
@@ -18,7 +19,7 @@ namespace Kestrel::Backend {
 // Only https addresses are handed out, except in Offline mode (whose requests never leave the
 // device) and for loopback hosts (127.0.0.0/8, ::1, localhost), which local development and tests
 // use: any other address fails with InvalidOperationException.
-class BackendApiSettings final : public IBackendApiSettings {
+class BackendApiSettings final : public DataAsset, public IBackendApiSettings {
 public:
     static constexpr std::string_view TypeName = "BackendApiSettings";
     // The device's own loopback host over plain http, no port, no path, no {0}.
@@ -51,7 +52,7 @@ public:
     std::string ResolveService(const ServiceResolver::Info& info) const;
 
     void WriteJson(Json::Writer& writer) const;
-    void ReadJson(const Json::Reader& reader);
+    void ReadJson(const Json::Reader& reader) override;
 
     // Whether a plain-http address may be used for this host.
     static bool IsLoopbackHost(std::string_view host);

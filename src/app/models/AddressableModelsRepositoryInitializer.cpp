@@ -24,6 +24,15 @@ Task<> AddressableModelsRepositoryInitializer::InitializeAsync(CancellationToken
     modelsRepository->AddSettings(data.settings);
     modelsRepository->AddUnitActions(data.unitActions);
     modelsRepository->AddUnitDecisions(data.unitDecisions);
+    // Links may point anywhere in the label, so they are bound once all of it is stored.
+    std::vector<std::shared_ptr<DataAsset>> assets;
+    assets.reserve(data.models.size() + data.settings.size() + data.unitActions.size() +
+                   data.unitDecisions.size());
+    assets.insert(assets.end(), data.models.begin(), data.models.end());
+    assets.insert(assets.end(), data.settings.begin(), data.settings.end());
+    assets.insert(assets.end(), data.unitActions.begin(), data.unitActions.end());
+    assets.insert(assets.end(), data.unitDecisions.begin(), data.unitDecisions.end());
+    modelsRepository->ResolveLinks(assets);
 }
 
 }  // namespace Cobbleton::App

@@ -12,7 +12,8 @@
 namespace Cobbleton::App {
 
 // Loads every asset of one content label in one request through the content client, then fills the
-// repository: models, settings, unit actions, unit decisions, in that order.
+// repository: models, settings, unit actions, unit decisions, in that order; then binds the model
+// links of everything loaded.
 class AddressableModelsRepositoryInitializer final : public IModelsRepositoryInitializer {
 public:
     AddressableModelsRepositoryInitializer(

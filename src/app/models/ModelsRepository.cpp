@@ -86,6 +86,24 @@ void ModelsRepository::AddUnitDecisions(const UnitDecisions& decisions) {
     unitDecisions.insert(unitDecisions.end(), decisions.begin(), decisions.end());
 }
 
+void IModelsRepository::ResolveLinks(const std::vector<std::shared_ptr<Kestrel::DataAsset>>& assets) const {
+    for (const auto& asset : assets) {
+        for (const auto& link : asset->Links()) {
+            const auto model = FindModel(link->Id());
+            const std::string where = (asset->Source().empty() ? asset->Name() : asset->Source()) +
+                                      ": field \"" + link->Field() + "\": ";
+            if (!model) {
+                throw Kestrel::Exception(where + "no data model has the id \"" + link->Id() + "\"");
+            }
+            if (!link->Bind(model)) {
+                throw Kestrel::Exception(where + "the data model \"" + link->Id() + "\" is a " +
+                                         Kestrel::ShortTypeName(typeid(*model)) + ", not a " +
+                                         link->ExpectedType());
+            }
+        }
+    }
+}
+
 bool ModelsRepository::HasModel(std::string_view key) const {
     return modelsCache.find(key) != modelsCache.end();
 }

@@ -4,13 +4,14 @@
 #include <string_view>
 
 #include "app/network/INetworkClientSettings.h"
+#include "core/assets/DataAsset.h"
 #include "platform/json/JsonFwd.h"
 
 namespace Kestrel::NetworkClient {
 
 // Settings of a network client: a settings file of the content pack ("type": "NetworkClientSettings");
 // members it leaves out keep the defaults below.
-class NetworkClientSettings final : public INetworkClientSettings {
+class NetworkClientSettings final : public DataAsset, public INetworkClientSettings {
 public:
     static constexpr std::string_view TypeName = "NetworkClientSettings";
     static constexpr std::int64_t DefaultMaxDecompressedBytes = 64LL * 1024 * 1024;
@@ -25,7 +26,7 @@ public:
     std::size_t MaxDecompressedBytes() const override;
 
     void WriteJson(Json::Writer& writer) const;
-    void ReadJson(const Json::Reader& reader);
+    void ReadJson(const Json::Reader& reader) override;
 };
 
 }  // namespace Kestrel::NetworkClient

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
 #include <string>
 
+#include "platform/base/OrderedDictionary.h"
 #include "world/records/WorldObjectWithHandlerState.h"
 
 namespace Cobbleton::Buildings {
@@ -19,7 +19,7 @@ public:
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 
     int level = 0;
-    std::map<std::string, int> input;
+    Kestrel::OrderedDictionary<std::string, int> input;
     int output = 0;
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 
+#include "platform/base/OrderedDictionary.h"
 #include "world/records/WorldObjectWithHandlerState.h"
 
 namespace Cobbleton::Buildings {
@@ -20,7 +20,7 @@ public:
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 
     int level = 0;
-    std::optional<std::map<std::string, int>> input;
+    std::optional<Kestrel::OrderedDictionary<std::string, int>> input;
 };
 
 }  // namespace Cobbleton::Buildings

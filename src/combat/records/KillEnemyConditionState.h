@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
 #include <string>
 
+#include "platform/base/OrderedDictionary.h"
 #include "world/records/ConditionState.h"
 
 namespace Cobbleton::Combat {
@@ -17,7 +17,7 @@ public:
     void WriteJson(Kestrel::Json::Writer& writer) const override;
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 
-    std::map<std::string, int> killed;
+    Kestrel::OrderedDictionary<std::string, int> killed;
 };
 
 }  // namespace Cobbleton::Combat

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
 #include <string>
 
+#include "platform/base/OrderedDictionary.h"
 #include "world/records/WorldObjectState.h"
 
 namespace Cobbleton::Combat {
@@ -19,7 +19,7 @@ public:
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 
     bool isRepaired = false;
-    std::map<std::string, int> pricePaid;
+    Kestrel::OrderedDictionary<std::string, int> pricePaid;
     int remainShots = 0;
 };
 

@@ -44,7 +44,9 @@ std::shared_ptr<DataAsset> DataAssetRegistry::Read(std::string_view text, std::s
         throw FormatException("Unknown data asset type \"" + typeName + "\" in " + source);
     }
     asset->SetName(std::move(name));
+    asset->SetSource(source);
     try {
+        const DataAssetLink::Collector links(asset->Links());
         Json::Reader(document, Json::DefaultSettings).Populate(*asset);
     } catch (const Json::JsonException& error) {
         throw Json::JsonException(error.Reason() + " (in " + source + ", type " + typeName + ")",

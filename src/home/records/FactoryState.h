@@ -1,9 +1,9 @@
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "home/records/CarriageState.h"
+#include "platform/base/OrderedDictionary.h"
 #include "platform/json/UtcDateTime.h"
 
 namespace Cobbleton::Home {
@@ -19,7 +19,7 @@ public:
     void WriteJson(Kestrel::Json::Writer& writer) const override;
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 
-    std::map<std::string, int> items;
+    Kestrel::OrderedDictionary<std::string, int> items;
     Kestrel::Json::UtcDateTime productionStartTimeDate = Kestrel::Json::MinUtcDateTime;
 };
 

@@ -184,6 +184,9 @@ void Reader::Read(T& value) const {
             FailKind("object");
         }
         value = std::move(fresh);
+    } else if constexpr (requires(const Reader& reader) { value.ReadJsonValue(reader); }) {
+        // A value of its own form (a link written as an id), any JSON kind.
+        value.ReadJsonValue(*this);
     } else if constexpr (requires(const Reader& reader) { value.ReadJson(reader); }) {
         ExpectObject();
         T fresh{};

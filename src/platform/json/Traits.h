@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/OrderedDictionary.h"
+
 namespace Kestrel::Json::Detail {
 
 template <class T>
@@ -28,6 +30,8 @@ template <class T>
 struct IsStringMap : std::false_type {};
 template <class V, class C, class A>
 struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
+template <class V, class H, class E>
+struct IsStringMap<OrderedDictionary<std::string, V, H, E>> : std::true_type {};
 
 template <class T>
 inline constexpr bool AlwaysFalse = false;

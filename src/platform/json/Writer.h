@@ -134,6 +134,8 @@ void Writer::Value(const T& value) {
             Value(element);
         }
         EndObject();
+    } else if constexpr (requires(Writer & writer) { value.WriteJsonValue(writer); }) {
+        value.WriteJsonValue(*this);
     } else if constexpr (requires(Writer & writer) { value.WriteJson(writer); }) {
         Object(value);
     } else {

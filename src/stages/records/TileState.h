@@ -1,11 +1,11 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/base/OrderedDictionary.h"
 #include "world/records/ConditionState.h"
 
 namespace Cobbleton::Stages {
@@ -21,7 +21,7 @@ struct TileState {
     std::string id;
     bool isPerformed = false;
     bool isEnabled = false;
-    std::map<std::string, int> costPaid;
+    Kestrel::OrderedDictionary<std::string, int> costPaid;
     // Saved as "conditions"; none once the tile is performed.
     std::optional<std::vector<std::shared_ptr<World::ConditionState>>> conditionStates;
 };

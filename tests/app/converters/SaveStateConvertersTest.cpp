@@ -191,6 +191,33 @@ TEST_F(SaveStateConvertersTest, StageStatesAndConfigsReadBackToTheirClass) {
                                        typeid(Analytics::AnalyticsConfig));
 }
 
+// Paid and counted maps are written in the order the game filled them, where an item added after a
+// removal takes the place of the item removed last.
+TEST_F(SaveStateConvertersTest, SavedMapsKeepTheDictionaryOrderAfterRemovals) {
+    Stages::TileState tile("t1", true);
+    tile.costPaid["wood"] = 1;
+    tile.costPaid["stone"] = 2;
+    tile.costPaid["iron"] = 3;
+    tile.costPaid.erase("stone");
+    tile.costPaid.erase("wood");
+    tile.costPaid["gold"] = 4;
+    tile.costPaid["clay"] = 5;
+    const std::string written = Kestrel::Json::Serialize(tile, Compact);
+    EXPECT_EQ(written,
+              R"({"id":"t1","isPerformed":false,"isEnabled":true,"costPaid":{"gold":4,"clay":5,"iron":3}})");
+    // Reading keeps the file's order, so a load and save changes nothing.
+    EXPECT_EQ(Kestrel::Json::Serialize(
+                  Kestrel::Json::Deserialize<Stages::TileState>(written, StorageSettings), Compact),
+              written);
+
+    auto chest = std::make_shared<Content::ChestState>();
+    chest->pricePaid["zinc"] = 1;
+    chest->pricePaid["amber"] = 2;
+    const std::string chestText =
+        Kestrel::Json::Serialize(std::shared_ptr<World::WorldObjectState>(chest), Compact);
+    EXPECT_NE(chestText.find(R"("pricePaid":{"zinc":1,"amber":2})"), std::string::npos) << chestText;
+}
+
 TEST_F(SaveStateConvertersTest, QuestProgressIsWrittenWithItsTypeLast) {
     struct Case {
         const char* progress;

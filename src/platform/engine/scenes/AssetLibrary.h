@@ -34,6 +34,14 @@ void ReadAssetJson(std::string_view text, std::string_view source,
 // The last segment of a key: the asset's name ("Icons/Coin" gives "Coin").
 std::string_view AssetNameOf(std::string_view key);
 
+// Where fields that name editor data (settings by content key, data models by id) resolve: set by the
+// application on the runtime's library before files with such fields load. The engine only keeps it;
+// the data layer gives it its interface and reads the fields.
+class IEditorDataSource {
+public:
+    virtual ~IEditorDataSource() = default;
+};
+
 // The runtime's loaded assets by type and content key: <content pack>/<folder>/<key>.json, read the
 // first time it is asked for, or handed over by the content system or by code (Add). Scene and
 // template fields of asset types hold the key ("sprite": "Icons/Coin") and load through the current
@@ -64,6 +72,9 @@ public:
     void Clear() { assets_.clear(); }
     // Drops the assets only the library holds; returns how many went.
     std::size_t UnloadUnused();
+    void SetEditorData(std::shared_ptr<IEditorDataSource> source) { editorData_ = std::move(source); }
+    // Null until the application sets one.
+    IEditorDataSource* EditorData() const { return editorData_.get(); }
     const std::filesystem::path& ContentDir() const { return contentDir_; }
 
 private:
@@ -74,6 +85,7 @@ private:
 
     std::filesystem::path contentDir_;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets_;
+    std::shared_ptr<IEditorDataSource> editorData_;
 };
 
 // The current runtime's library (Runtime::Current().GetAssets()).

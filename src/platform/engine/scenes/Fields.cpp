@@ -8,6 +8,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/objects/GameObject.h"
+#include "platform/engine/scenes/ComponentRegistry.h"
 
 namespace Kestrel::Engine {
 
@@ -59,6 +60,9 @@ bool FieldValue::IsArray() const {
 }
 bool FieldValue::IsObject() const {
     return J(json_).is_object();
+}
+const nlohmann::json& FieldValue::Raw() const {
+    return J(json_);
 }
 std::string FieldValue::KindName() const {
     return KindOf(J(json_));
@@ -269,6 +273,76 @@ void FieldTable::ReadObject(void* object, const FieldValue& value) const {
         }
         entry->read(object, member);
     });
+}
+
+void FieldTable::AddMethod(std::string name, Binder bind) {
+    for (auto& entry : methods_) {
+        if (entry.name == name) {
+            entry.bind = std::move(bind);
+            return;
+        }
+    }
+    methods_.push_back(MethodEntry{std::move(name), std::move(bind)});
+}
+
+const FieldTable::MethodEntry* FieldTable::FindMethod(std::string_view name) const {
+    for (const auto& entry : methods_) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::function<void()>> ReadPersistentListeners(const FieldValue& value) {
+    if (!value.IsArray()) {
+        value.Fail("expected a list of listeners, got " + value.KindName());
+    }
+    std::vector<std::function<void()>> listeners;
+    listeners.reserve(value.Size());
+    for (std::size_t i = 0; i < value.Size(); ++i) {
+        const FieldValue listener = value[i];
+        listener.ExpectOnly({"target", "component", "method", "argument"});
+        const std::string path = listener["target"].AsString();
+        const std::string className = listener["component"].AsString();
+        const std::string methodName = listener["method"].AsString();
+        const auto fail = [&](std::string_view problem) {
+            listener.Fail(fmt::format("listener of object \"{}\", component \"{}\", method \"{}\": {}", path,
+                                      className, methodName, problem));
+        };
+        GameObject* target = value.Context().ResolvePath(path);
+        if (target == nullptr) {
+            fail("no object of the file has this path");
+        }
+        const ComponentType* type = ComponentRegistry::Global().Find(className);
+        if (type == nullptr) {
+            fail("no component class is registered under this name");
+        }
+        Component* component = nullptr;
+        for (std::size_t c = 0; c < target->ComponentCount() && component == nullptr; ++c) {
+            Component& candidate = target->GetComponentAt(c);
+            if (std::type_index(typeid(candidate)) == type->type) {
+                component = &candidate;
+            }
+        }
+        if (component == nullptr) {
+            fail("the object has no such component");
+        }
+        const FieldTable::MethodEntry* method = type->fields.FindMethod(methodName);
+        if (method == nullptr) {
+            fail("the component class registers no such method");
+        }
+        const FieldValue argument = listener.Has("argument") ? listener["argument"] : listener;
+        FieldTable::Call call = method->bind(listener, listener.Has("argument") ? &argument : nullptr);
+        listeners.emplace_back(
+            [ref = Ref<Component>(component), fieldsOf = type->fieldsOf, call = std::move(call)] {
+                // A listener whose object is gone does nothing, like a missing target in the engine.
+                if (Component* live = ref.Get()) {
+                    call(fieldsOf(*live));
+                }
+            });
+    }
+    return listeners;
 }
 
 void ReadFloats(const FieldValue& value, float* out, std::size_t count, std::size_t required,

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/engine/math/AnimationCurve.h"
 #include "platform/engine/math/Bounds.h"
 #include "platform/engine/math/Color.h"
@@ -21,6 +23,7 @@
 #include "platform/engine/math/Vector2.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/engine/math/Vector4.h"
+#include "platform/engine/objects/EngineEvent.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Object.h"
 #include "platform/engine/objects/Ref.h"
@@ -42,6 +45,9 @@ public:
     virtual GameObject& ResolveTemplate(std::string_view key) const = 0;
     // "file: object "path", component "Type"".
     virtual std::string Where() const = 0;
+    // An object of the same file by its path of names from the root ("Canvas/Panel"; the first in
+    // file order when names repeat); null when there is none.
+    virtual GameObject* ResolvePath(std::string_view /*path*/) const { return nullptr; }
 };
 
 // One JSON value of a scene or template file being read into an editor field, with where it sits so
@@ -89,6 +95,8 @@ public:
     std::string KindName() const;
     [[noreturn]] void Fail(std::string_view problem) const;
     const FieldReadContext& Context() const { return *context_; }
+    // The value as parsed, for readers of other layers (records read by the JSON layer).
+    const nlohmann::json& Raw() const;
 
 private:
     FieldValue(const void* json, const FieldValue& parent, std::string_view key, std::size_t index,
@@ -124,7 +132,8 @@ void RemapReference(Ref<T>& reference, const CopyMap& map) {
     }
 }
 
-// The editor fields of a type: name to reader. Type-erased over the object's address.
+// The editor fields of a type: name to reader. Type-erased over the object's address. A component's
+// table also lists the methods that event listeners of files may call.
 class FieldTable {
 public:
     using Reader = std::function<void(void* object, const FieldValue& value)>;
@@ -140,6 +149,15 @@ public:
         Copier copy;
         Remapper remap;
     };
+    // A bound call of a method on an object of the type.
+    using Call = std::function<void(void* object)>;
+    // Reads a listener's constant argument (null when the listener gives none) and binds it; fails
+    // through the value when the method takes no argument or needs one.
+    using Binder = std::function<Call(const FieldValue& listener, const FieldValue* argument)>;
+    struct MethodEntry {
+        std::string name;
+        Binder bind;
+    };
 
     void Add(std::string name, Reader read, Copier copy = nullptr, Remapper remap = nullptr);
     const Entry* Find(std::string_view name) const;
@@ -151,8 +169,13 @@ public:
     void CopyObject(const void* from, void* to, const CopyMap& map) const;
     void RemapObject(void* object, const CopyMap& map) const;
 
+    void AddMethod(std::string name, Binder bind);
+    const MethodEntry* FindMethod(std::string_view name) const;
+    const std::vector<MethodEntry>& Methods() const { return methods_; }
+
 private:
     std::vector<Entry> entries_;
+    std::vector<MethodEntry> methods_;
 };
 
 template <class T>
@@ -197,6 +220,13 @@ struct FieldRefs<std::optional<E>> {
         }
     }
 };
+// Binds a method of no or one parameter to a listener's argument. A parameter is read with the field
+// codec of its type (bool, numbers, text, enums, Ref<T>); a pointer parameter T* as a Ref<T>, passed
+// as null once the object is gone.
+template <class T, class C>
+FieldTable::Binder MakeMethodBinder(void (C::*method)());
+template <class T, class C, class P>
+FieldTable::Binder MakeMethodBinder(void (C::*method)(P));
 
 // How a type lists its editor fields:
 //     static void DeclareFields(FieldList<Spinner>& fields) {
@@ -248,6 +278,13 @@ public:
             std::move(copier));
         return *this;
     }
+    // A method that event listeners in files may name (no parameter or one).
+    template <class C, class... P>
+    requires std::is_base_of_v<C, T> &&
+        (sizeof...(P) <= 1) FieldList& Method(std::string name, void (C::*method)(P...)) {
+        table_.AddMethod(std::move(name), MakeMethodBinder<T>(method));
+        return *this;
+    }
     template <class Base>
     requires std::is_base_of_v<Base, T> FieldList& Include() {
         FieldTable base;
@@ -273,6 +310,14 @@ public:
                     read(static_cast<Base*>(static_cast<T*>(object)), value);
                 },
                 std::move(copy), std::move(remap));
+        }
+        for (const auto& entry : base.Methods()) {
+            table_.AddMethod(entry.name,
+                             [bind = entry.bind](const FieldValue& listener, const FieldValue* argument) {
+                                 return FieldTable::Call([call = bind(listener, argument)](void* object) {
+                                     call(static_cast<Base*>(static_cast<T*>(object)));
+                                 });
+                             });
         }
         return *this;
     }
@@ -497,5 +542,48 @@ struct FieldCodec<Ref<T>> {
         }
     }
 };
+
+// The listeners an event field of a file wires, run before those added in code:
+//     "onClick": [{"target": "Canvas/Panel", "component": "Panel", "method": "Show", "argument": 2}]
+// Each names an object of the same file by its path, a registered component class on it and a
+// method that class registers; "argument" is left out for a method without one.
+std::vector<std::function<void()>> ReadPersistentListeners(const FieldValue& value);
+
+template <class... Args>
+struct FieldCodec<EngineEvent<Args...>> {
+    static void Read(const FieldValue& value, EngineEvent<Args...>& out) {
+        out.SetPersistentListeners(ReadPersistentListeners(value));
+    }
+};
+
+template <class T, class C>
+FieldTable::Binder MakeMethodBinder(void (C::*method)()) {
+    return [method](const FieldValue& listener, const FieldValue* argument) -> FieldTable::Call {
+        if (argument != nullptr) {
+            listener.Fail("the method takes no argument");
+        }
+        return [method](void* object) { (static_cast<T*>(object)->*method)(); };
+    };
+}
+
+template <class T, class C, class P>
+FieldTable::Binder MakeMethodBinder(void (C::*method)(P)) {
+    return [method](const FieldValue& listener, const FieldValue* argument) -> FieldTable::Call {
+        using Param = std::decay_t<P>;
+        if (argument == nullptr) {
+            listener.Fail("the method needs an argument");
+        }
+        if constexpr (std::is_pointer_v<Param>) {
+            using Target = std::remove_cv_t<std::remove_pointer_t<Param>>;
+            Ref<Target> target;
+            argument->Read(target);
+            return [method, target](void* object) { (static_cast<T*>(object)->*method)(target.Get()); };
+        } else {
+            Param constant{};
+            argument->Read(constant);
+            return [method, constant](void* object) { (static_cast<T*>(object)->*method)(constant); };
+        }
+    };
+}
 
 }  // namespace Kestrel::Engine

@@ -25,8 +25,23 @@ class ComponentContext final : public FieldReadContext {
 public:
     ComponentContext(Runtime& runtime, const std::string& source, const ObjectNode& node,
                      const ComponentNode& component, const ObjectTreeBuilder::IdMap& ids,
-                     const ObjectTreeBuilder::IdMap* outer)
-        : runtime_(runtime), source_(source), node_(node), component_(component), ids_(ids), outer_(outer) {}
+                     const ObjectTreeBuilder::IdMap* outer, const ObjectTreeBuilder::PathList& paths)
+        : runtime_(runtime),
+          source_(source),
+          node_(node),
+          component_(component),
+          ids_(ids),
+          outer_(outer),
+          paths_(paths) {}
+
+    GameObject* ResolvePath(std::string_view path) const override {
+        for (const auto& [objectPath, object] : paths_) {
+            if (*objectPath == path) {
+                return object;
+            }
+        }
+        return nullptr;
+    }
 
     Object* ResolveLocal(std::int64_t id) const override {
         if (const auto at = ids_.find(id); at != ids_.end()) {
@@ -55,6 +70,7 @@ private:
     const ComponentNode& component_;
     const ObjectTreeBuilder::IdMap& ids_;
     const ObjectTreeBuilder::IdMap* outer_;
+    const ObjectTreeBuilder::PathList& paths_;
 };
 
 }  // namespace
@@ -84,6 +100,7 @@ std::shared_ptr<GameObject> ObjectTreeBuilder::Create(const ObjectNode& node) {
     if (node.id != 0) {
         ids_[node.id] = object.get();
     }
+    paths_.emplace_back(&node.path, object.get());
     for (const ComponentNode& componentNode : node.components) {
         Component& component = componentNode.type->add(*object);
         if (!componentNode.enabled) {
@@ -115,7 +132,7 @@ void ObjectTreeBuilder::Finish() {
     try {
         for (const Pending& pending : pending_) {
             const ComponentContext context(runtime_, tree_.source, *pending.node, *pending.componentNode,
-                                           ids_, outer_);
+                                           ids_, outer_, paths_);
             const FieldValue fields(&pending.componentNode->fields, context, "");
             pending.componentNode->type->ReadFields(*pending.component, fields);
         }
@@ -134,6 +151,7 @@ void ObjectTreeBuilder::Discard() {
     }
     roots_.clear();
     ids_.clear();
+    paths_.clear();
     pending_.clear();
 }
 

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/scenes/ObjectTree.h"
@@ -20,6 +22,8 @@ class Template;
 class ObjectTreeBuilder {
 public:
     using IdMap = std::unordered_map<std::int64_t, Object*>;
+    // The objects built, by their path in the file, in file order.
+    using PathList = std::vector<std::pair<const std::string*, GameObject*>>;
 
     // `outer`: where ids that are not among the built objects resolve (the template's prototype when a
     // part of a template is instantiated). `owner`: the template being built, for prototypes.
@@ -46,6 +50,7 @@ private:
     Template* owner_;
     const IdMap* outer_;
     IdMap ids_;
+    PathList paths_;
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Pending> pending_;
     bool finished_ = false;

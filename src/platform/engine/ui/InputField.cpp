@@ -24,7 +24,11 @@ void InputField::DeclareFields(FieldList<InputField>& fields) {
     fields.Include<Selectable>()
         .Add("text", &InputField::text_)
         .Add("characterLimit", &InputField::characterLimit_)
-        .Add("textComponent", &InputField::textComponent_);
+        .Add("textComponent", &InputField::textComponent_)
+        .Add("onValueChanged", &InputField::onValueChanged_)
+        .Add("onEndEdit", &InputField::onEndEdit_)
+        .Add("onSubmit", &InputField::onSubmit_)
+        .Method("SetText", &InputField::SetText);
 }
 
 void InputField::SetText(std::string text) {

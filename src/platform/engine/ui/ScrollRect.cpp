@@ -18,7 +18,8 @@ void ScrollRect::DeclareFields(FieldList<ScrollRect>& fields) {
         .Add("movementType", &ScrollRect::movementType_)
         .Add("elasticity", &ScrollRect::elasticity_)
         .Add("inertia", &ScrollRect::inertia_)
-        .Add("decelerationRate", &ScrollRect::decelerationRate_);
+        .Add("decelerationRate", &ScrollRect::decelerationRate_)
+        .Add("onValueChanged", &ScrollRect::onValueChanged_);
 }
 
 RectTransform* ScrollRect::Viewport() const {

@@ -87,7 +87,11 @@ void ToggleGroup::ActiveToggles(std::vector<Toggle*>& toggles) const {
 }
 
 void Toggle::DeclareFields(FieldList<Toggle>& fields) {
-    fields.Include<Selectable>().Add("isOn", &Toggle::isOn_).Add("group", &Toggle::group_);
+    fields.Include<Selectable>()
+        .Add("isOn", &Toggle::isOn_)
+        .Add("group", &Toggle::group_)
+        .Add("onValueChanged", &Toggle::onValueChanged_)
+        .Method("SetIsOn", &Toggle::SetIsOn);
 }
 
 void Toggle::OnEnable() {
@@ -164,7 +168,9 @@ void Slider::DeclareFields(FieldList<Slider>& fields) {
         .Add("wholeNumbers", &Slider::wholeNumbers_)
         .Add("value", &Slider::value_)
         .Add("direction", &Slider::direction_)
-        .Add("handleArea", &Slider::handleArea_);
+        .Add("handleArea", &Slider::handleArea_)
+        .Add("onValueChanged", &Slider::onValueChanged_)
+        .Method("SetValue", &Slider::SetValue);
 }
 
 float Slider::Clamp(float value) const {

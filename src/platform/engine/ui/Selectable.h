@@ -21,7 +21,8 @@ class Selectable : public Component,
 public:
     static void DeclareFields(FieldList<Selectable>& fields) {
         fields.Add("interactable", &Selectable::interactable_)
-            .Add("targetGraphic", &Selectable::targetGraphic_);
+            .Add("targetGraphic", &Selectable::targetGraphic_)
+            .Method("SetInteractable", &Selectable::SetInteractable);
     }
 
     bool Interactable() const { return interactable_; }
@@ -49,7 +50,9 @@ private:
 // Raises OnClick when clicked while interactable.
 class Button final : public Selectable, public IPointerClickHandler {
 public:
-    static void DeclareFields(FieldList<Button>& fields) { fields.Include<Selectable>(); }
+    static void DeclareFields(FieldList<Button>& fields) {
+        fields.Include<Selectable>().Add("onClick", &Button::onClick_);
+    }
 
     EngineEvent<>& OnClick() { return onClick_; }
     void OnPointerClick(PointerEventData& eventData) override;
