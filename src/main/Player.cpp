@@ -8,6 +8,7 @@
 #include "app/ContentBoot.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/LifecycleComponents.h"
+#include "core/storage/DataStorageMonoInstaller.h"
 #include "platform/comics/Registration.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
@@ -42,6 +43,7 @@ void Say(const std::string& line) {
 void RegisterComponents() {
     RegisterContextComponents();
     Kestrel::RegisterLifecycleComponents();
+    Kestrel::RegisterStorageComponents();
     Kestrel::RegisterLoggingComponents();
     Kestrel::VCam::RegisterComponents();
     Kestrel::Comics::RegisterComponents();
