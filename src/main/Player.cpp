@@ -98,7 +98,7 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     boot_ = scenes.SceneCountInBuildSettings() > 0 ? scenes.LoadScene(0) : scenes.LoadScene("Boot");
     // The pack is read where it lies; bundles fetched from a content server would be cached here.
     content_ = std::make_shared<Kestrel::Content::ContentSystem>(
-        *loop_, Kestrel::Content::ContentSettings{options_.contentDir, {}, options_.dataDir / "content", 0},
+        *loop_, Kestrel::Content::ContentSettings{options_.contentDir, {}, options_.dataDir / "content"},
         nullptr, std::make_shared<EngineSceneLoader>(*runtime_));
     // Materials, clips, controllers, mixers... of the catalog, and string tables through it.
     Kestrel::Engine::RegisterEngineAssetProviders(content_->Providers());

@@ -1,5 +1,7 @@
 #include "platform/bytes/Utf8.h"
 
+#include <algorithm>
+
 namespace Kestrel {
 namespace {
 
@@ -68,6 +70,18 @@ std::string Utf8::Decode(ByteSpan bytes) {
     const std::string_view text = SkipBom(AsText(bytes));
     std::string out;
     out.reserve(text.size());
+    DecodeAppend(text, out);
+    return out;
+}
+
+std::size_t Utf8::NextBoundary(std::string_view text, std::size_t at) {
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+        ++at;
+    }
+    return std::min(at, text.size());
+}
+
+void Utf8::DecodeAppend(std::string_view text, std::string& out) {
     for (std::size_t i = 0; i < text.size();) {
         std::size_t bad = 0;
         const std::size_t length = SequenceLength(text, i, bad);
@@ -79,7 +93,6 @@ std::string Utf8::Decode(ByteSpan bytes) {
             i += length;
         }
     }
-    return out;
 }
 
 void Utf8::AppendCodePoint(std::string& out, char32_t codePoint) {

@@ -98,6 +98,12 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* contex
     ByteBuffer& body = easy.transfer->response.body;
     const std::size_t limit = easy.transfer->request.maxDownloadBytes;
     if (limit != 0 && length > limit - std::min(limit, body.size())) {
+        // An error answer keeps what fits (its first bytes explain it) and is still reported as the
+        // error it is; any other answer fails as too long.
+        if (easy.transfer->response.responseCode >= 400) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+            body.insert(body.end(), bytes, bytes + (limit - std::min(limit, body.size())));
+        }
         easy.limitExceeded = true;
         return 0;  // makes libcurl end the transfer with a write error
     }
@@ -125,6 +131,11 @@ void Finish(CurlWebTransport::Easy& easy, CURLcode code) {
         } else {
             response.result = WebRequestResult::Success;
         }
+        return;
+    }
+    if (code == CURLE_WRITE_ERROR && easy.limitExceeded && status >= 400) {
+        response.result = WebRequestResult::ProtocolError;
+        response.error = easy.statusLine.empty() ? "HTTP " + std::to_string(status) : easy.statusLine;
         return;
     }
     if (code == CURLE_WRITE_ERROR && easy.limitExceeded) {
