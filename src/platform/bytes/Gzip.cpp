@@ -80,6 +80,14 @@ GzipInflater::GzipInflater(ByteSpan data, std::size_t maxBytes) : data_(data), m
     if (data_.empty()) {
         throw GzipException("gzip: no data");
     }
+    // The trailer's length (of the last member, modulo 4 GiB) spares the copies of a growing
+    // buffer; held to the limit, so a false one costs nothing beyond it.
+    if (data_.size() >= 18) {
+        const auto* end = data_.data() + data_.size();
+        const std::size_t length = static_cast<std::size_t>(end[-4]) | static_cast<std::size_t>(end[-3]) << 8 |
+                                   static_cast<std::size_t>(end[-2]) << 16 | static_cast<std::size_t>(end[-1]) << 24;
+        output_.reserve(std::min(length, maxBytes_));
+    }
 }
 
 GzipInflater::~GzipInflater() = default;

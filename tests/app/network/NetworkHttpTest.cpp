@@ -149,6 +149,36 @@ TEST_F(NetworkHttpTest, GzipAnswersAreInflatedUpToTheLimit) {
     EXPECT_EQ(backend.RequestCount(), 3u);
 }
 
+// Answers too large to take in fail as data-processing failures, and neither receiving nor
+// inflating one holds up a frame.
+TEST_F(NetworkHttpTest, OversizedAnswersFailCleanlyWhileFramesKeepTheirPace) {
+    backend.Route("GET", "/game-state/plain", Reply::Filler(std::size_t{256} << 20));
+    const ByteBuffer bomb = Gzip::Compress(ByteBuffer(std::size_t{96} << 20, 0));
+    backend.Route("GET", "/game-state/bomb",
+                  Reply::Text(std::string(AsText(bomb))).WithHeader("Content-Encoding", "gzip"));
+    for (const char* path : {"/plain", "/bomb"}) {
+        auto call = authenticated->GetAsync<std::string>(parts.api->GetGameStateUrl() + path, {}, true, true);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        double slowest = 0;
+        int frames = 0;
+        while (!call.IsCompleted()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << path;
+            const auto started = std::chrono::steady_clock::now();
+            harness.RunFrame();
+            ++frames;
+            slowest = std::max(slowest,
+                               std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        }
+        std::exception_ptr keep;
+        const auto* failure = FailureAs<WebRequestException>(call, keep);
+        ASSERT_NE(failure, nullptr) << path;
+        EXPECT_EQ(failure->Result(), WebRequestResult::DataProcessingError) << path;
+        EXPECT_LE(failure->Text().size(), WebRequestException::MaxTextBytes + 4) << path;
+        EXPECT_LT(slowest, 0.020) << path << " over " << frames << " frames";
+    }
+    EXPECT_EQ(backend.RequestCount(), 2u);
+}
+
 TEST_F(NetworkHttpTest, LostConnectionsAreTriedFourTimesAndServerErrorsOnce) {
     backend.Route("GET", "/ping", Reply::Text("pong").WithFault(Reply::Fault::DropConnection));
     backend.Route("GET", "/version/1", Reply::Text("trouble", 503));
