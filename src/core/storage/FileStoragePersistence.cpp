@@ -89,7 +89,8 @@ void FileStoragePersistence::Recover() {
     RemoveAll(Sibling(".removed"));
     RemoveLeftovers(saveLocation_);
     for (fs::directory_iterator it(saveLocation_, error), end; !error && it != end; it.increment(error)) {
-        if (it->symlink_status(error).type() == fs::file_type::directory) {
+        if (it->symlink_status(error).type() == fs::file_type::directory &&
+            IsValidChunkName(it->path().filename().string())) {
             RemoveLeftovers(it->path());
         }
     }

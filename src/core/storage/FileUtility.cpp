@@ -212,6 +212,23 @@ void RemoveTemporaryFiles(const std::filesystem::path& folder) {
     }
 }
 
+void RemoveTemporaryFilesOf(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    const std::string prefix = "." + name + ".";
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        const bool ours = (IsTemporaryName(entry) && entry.starts_with(prefix) &&
+                           entry.size() == prefix.size() + RandomDigits + TemporarySuffix.size()) ||
+                          entry == name + std::string(TemporarySuffix);
+        if (ours && it->symlink_status(error).type() == std::filesystem::file_type::regular) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
 std::string ReadAll(const std::filesystem::path& file) {
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) {

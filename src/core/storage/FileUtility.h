@@ -55,6 +55,10 @@ bool IsTemporaryName(std::string_view name);
 // nothing to do.
 void RemoveTemporaryFiles(const std::filesystem::path& folder);
 
+// Removes the temporary files a killed write of `file` left beside it (also the "<file>.tmp" of
+// earlier versions). Failures are ignored: a leftover is only clutter.
+void RemoveTemporaryFilesOf(const std::filesystem::path& file);
+
 // The whole file; a FileNotFoundException when it does not exist.
 std::string ReadAll(const std::filesystem::path& file);
 
