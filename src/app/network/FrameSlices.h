@@ -8,7 +8,7 @@ namespace Kestrel::NetworkClient {
 // Work on a large answer (inflating, decoding) is done in slices, as many as fit in a few
 // milliseconds of one frame; the rest waits for the next frame, so no frame stalls on it.
 struct FrameSlices {
-    static constexpr std::size_t SliceBytes = 256 * 1024;
+    static constexpr std::size_t SliceBytes = 64 * 1024;
     static constexpr std::chrono::microseconds FrameBudget{4000};
 
     // Calls `slice` until it returns true (the work is done: returns true) or the budget of this

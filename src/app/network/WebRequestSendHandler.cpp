@@ -34,7 +34,7 @@ Task<AnyResponse> WebRequestSendHandler::SendCoreAsync(RequestContextPtr ctx, Re
     ctx->SetStatus(Net::Status::Processing);
     auto send = request->SendAsync(*service_, ctx->CancellationToken());
     co_await send;
-    co_return AnyResponse(request->DownloadedBytes(), request->ResponseCode(), request->ResponseHeaders(),
+    co_return AnyResponse(request->TakeDownloadedBytes(), request->ResponseCode(), request->ResponseHeaders(),
                           request->Error());
 }
 

@@ -1,6 +1,8 @@
 #include "platform/bytes/Utf8.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace Kestrel {
 namespace {
@@ -82,17 +84,39 @@ std::size_t Utf8::NextBoundary(std::string_view text, std::size_t at) {
 }
 
 void Utf8::DecodeAppend(std::string_view text, std::string& out) {
-    for (std::size_t i = 0; i < text.size();) {
+    // Runs of well-formed text are appended whole, and ASCII is skipped eight bytes at a time: answers
+    // of megabytes are decoded here.
+    const std::size_t n = text.size();
+    std::size_t run = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ull) != 0) {
+                break;
+            }
+            i += 8;
+        }
+        if (i >= n) {
+            break;
+        }
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         std::size_t bad = 0;
         const std::size_t length = SequenceLength(text, i, bad);
         if (length == 0) {
+            out.append(text.substr(run, i - run));
             AppendCodePoint(out, Replacement);
             i += bad;
+            run = i;
         } else {
-            out.append(text.substr(i, length));
             i += length;
         }
     }
+    out.append(text.substr(run, n - run));
 }
 
 void Utf8::AppendCodePoint(std::string& out, char32_t codePoint) {

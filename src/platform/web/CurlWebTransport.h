@@ -26,7 +26,7 @@ public:
 
     // The most answer bytes taken in during one poll, over all transfers: beyond it the transfers
     // pause until the next frame, so that a fast server never makes one frame copy tens of megabytes.
-    static constexpr std::size_t BytesPerPoll = 2 * 1024 * 1024;
+    static constexpr std::size_t BytesPerPoll = 1024 * 1024;
 
     struct Easy;
     // Whether the transfer may take `length` more bytes in this poll; counts them when it may.

@@ -177,6 +177,21 @@ TEST_F(NetworkHttpTest, OversizedAnswersFailCleanlyWhileFramesKeepTheirPace) {
         EXPECT_LT(slowest, 0.020) << path << " over " << frames << " frames";
     }
     EXPECT_EQ(backend.RequestCount(), 2u);
+
+    // An answer just under the limit arrives whole, its text decoded over frames.
+    const std::size_t size = NetworkClientSettings::DefaultMaxResponseBytes - 1;
+    backend.Route("GET", "/game-state/large", Reply::Filler(size, 's'));
+    auto large = authenticated->GetAsync<std::string>(parts.api->GetGameStateUrl() + "/large", {}, true, true);
+    double slowest = 0;
+    while (!large.IsCompleted()) {
+        const auto started = std::chrono::steady_clock::now();
+        harness.RunFrame();
+        slowest =
+            std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+    ASSERT_TRUE(large.IsCompletedSuccessfully());
+    EXPECT_EQ(large.Result().size(), size);
+    EXPECT_LT(slowest, 0.020);
 }
 
 TEST_F(NetworkHttpTest, LostConnectionsAreTriedFourTimesAndServerErrorsOnce) {
