@@ -106,20 +106,17 @@ void DataStorage::SaveChunk(std::shared_ptr<DataChunk> chunk) {
 
 void DataStorage::Serialize(const std::string& key, const DataChunk& chunk) {
     writeBuffer_.clear();
-    struct Context {
-        const std::string* key;
-    } context{&key};
     Json::Writer writer(writeBuffer_, serializerSettings_->With(Json::Formatting::Indented));
     writer.OnNonFinite(
         [](void* where, const Json::Writer::NonFiniteValue& value) {
-            const auto& chunkKey = *static_cast<Context*>(where)->key;
+            const auto& chunkKey = *static_cast<const std::string*>(where);
             Engine::Debug::LogWarning("Chunk \"" + chunkKey + "\": " +
                                       (value.record.empty() ? std::string() : value.record + ".") +
                                       std::string(value.member) + " is " +
                                       (std::isnan(value.value) ? "NaN" : "infinite") +
                                       ", saved as null: it reads back as the constructor's value");
         },
-        &context);
+        const_cast<std::string*>(&key));
     writer.Object(chunk);
 }
 
