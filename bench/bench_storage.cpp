@@ -1,6 +1,12 @@
 // links: cobbleton_app
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -147,15 +153,58 @@ void BM_BaselineDumpTexts(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineDumpTexts)->Unit(benchmark::kMillisecond);
 
-// The whole save pass: texts and files (each replaced atomically and synced).
+// The floor of any durable save of these texts: plain writes of ready texts, one fsync per file and
+// one folder sync, no temporary files and no renames.
+void PlainWrites(const fs::path& folder, const std::vector<std::string>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string name = (folder / ("LOC_" + std::to_string(i) + ".json")).string();
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, texts[i].data(), texts[i].size()) != static_cast<ssize_t>(texts[i].size()) ||
+            ::fsync(fd) != 0 || ::close(fd) != 0) {
+            std::abort();
+        }
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || ::fsync(dir) != 0 || ::close(dir) != 0) {
+        std::abort();
+    }
+}
+
+// The whole save pass: texts and files (each replaced atomically and synced). Each iteration also
+// times the plain-write reference (outside the measured time), so the ratio compares runs made
+// under the same load of the machine.
 void BM_SaveAll(benchmark::State& state) {
     auto& fixture = Fixture();
+    const fs::path folder = fixture.root / "reference";
+    fs::create_directories(folder);
+    std::vector<std::string> texts;
+    for (const auto& document : fixture.documents) {
+        texts.push_back(document.dump(2));
+    }
+    std::vector<double> ratios;
+    std::vector<double> references;
     for (auto _ : state) {
+        state.PauseTiming();
+        auto start = std::chrono::steady_clock::now();
+        PlainWrites(folder, texts);
+        const double reference = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
+        start = std::chrono::steady_clock::now();
         fixture.storage->SaveAll();
+        const double save = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        references.push_back(reference);
+        ratios.push_back(save / reference);
     }
     Report(state);
+    // Medians: on a shared disk single syncs can take a hundred times longer than usual.
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["plain_ms"] = median(references) * 1e3;
+    state.counters["ratio_to_plain"] = median(ratios);
 }
-BENCHMARK(BM_SaveAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 void BM_BaselineDumpAndWrite(benchmark::State& state) {
     auto& fixture = Fixture();

@@ -8,6 +8,7 @@
 #include "app/ContentStartup.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/LifecycleComponents.h"
+#include "core/storage/DataStorageMonoInstaller.h"
 #include "platform/comics/Registration.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
@@ -45,6 +46,7 @@ void RegisterComponents() {
     RegisterPlatformServicesComponents();
     Cobbleton::App::RegisterContentStartupComponents();
     Kestrel::RegisterLifecycleComponents();
+    Kestrel::RegisterStorageComponents();
     Kestrel::RegisterLoggingComponents();
     Kestrel::VCam::RegisterComponents();
     Kestrel::Comics::RegisterComponents();
@@ -90,7 +92,7 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     web_ = std::make_shared<WebRequestService>(*loop_, std::make_shared<CurlWebTransport>());
     // The pack is read where it lies; bundles fetched from a content server would be cached here.
     content_ = std::make_shared<Kestrel::Content::ContentSystem>(
-        *loop_, Kestrel::Content::ContentSettings{options_.contentDir, {}, options_.dataDir / "content", 0},
+        *loop_, Kestrel::Content::ContentSettings{options_.contentDir, {}, options_.dataDir / "content"},
         web_.get(), std::make_shared<EngineSceneLoader>(*runtime_));
     // Materials, clips, controllers, mixers... of the catalog, and string tables through it.
     Kestrel::Engine::RegisterEngineAssetProviders(content_->Providers());

@@ -4,6 +4,7 @@
 #include "app/backend/AnalyticsSettingsProvider.h"
 #include "app/backend/AuthorizationApi.h"
 #include "app/backend/BackendNetworkClientInstaller.h"
+#include "app/backend/SessionCredentials.h"
 #include "app/backend/BackendNetworkUtility.h"
 #include "app/backend/BackendSessionApi.h"
 #include "app/backend/BackendStateApi.h"
@@ -38,7 +39,7 @@ void BackendInstaller::InstallBindings(Di::Container& c) {
     c.Bind<IUserIdProvider>().To<UserIdProvider>().AsSingle().IfNotBound();
     c.Bind<IBackendApiSettings>().FromInstance(backendApiSettings_).AsSingle();
     const auto sessionData = BindSessionData(c);
-    const auto authorization = BindAuthorizationApi(c);
+    const auto authorization = BindAuthorizationApi(c, sessionData);
     const auto network = CreateNetworkWithAuthSubContainer(c, sessionData, authorization);
     BindBackendApi(c, *network);
     BindAnalytics(c, *network, sessionData);
@@ -57,8 +58,12 @@ std::shared_ptr<Di::Container> BackendInstaller::BindSessionData(Di::Container& 
     return sub;
 }
 
-std::shared_ptr<Di::Container> BackendInstaller::BindAuthorizationApi(Di::Container& c) {
+std::shared_ptr<Di::Container> BackendInstaller::BindAuthorizationApi(
+    Di::Container& c, const std::shared_ptr<Di::Container>& sessionData) {
     auto client = c.CreateSubContainerWithKernel();
+    // Account answers carry the credentials: every text of this client masks them.
+    client->Bind<ISessionDataProvider>().FromSubContainerResolve(sessionData).AsSingle();
+    client->Bind<NetworkClient::ICredentials>().To<SessionCredentials>().AsSingle();
     client->Install<BackendNetworkClientInstaller>(std::make_shared<LibraryJsonConverter>(),
                                                    networkSettings_);
     auto api = client->CreateSubContainerWithKernel();
@@ -74,6 +79,7 @@ std::shared_ptr<Di::Container> BackendInstaller::CreateNetworkWithAuthSubContain
     network->Bind<IOAuthStateProvider>().FromSubContainerResolve(sessionData).AsSingle();
     network->Bind<IAuthorizationApi>().FromSubContainerResolve(authorization).AsSingle();
     network->Bind<BackendNetworkUtility>().AsSingle();
+    network->Bind<NetworkClient::ICredentials>().To<SessionCredentials>().AsSingle();
     network->Install<BackendAuthNetworkClientInstaller>(std::make_shared<LibraryJsonConverter>(),
                                                         networkSettings_);
     return network;

@@ -36,7 +36,8 @@ public:
 
 private:
     std::shared_ptr<Di::Container> BindSessionData(Di::Container& container);
-    std::shared_ptr<Di::Container> BindAuthorizationApi(Di::Container& container);
+    std::shared_ptr<Di::Container> BindAuthorizationApi(Di::Container& container,
+                                                        const std::shared_ptr<Di::Container>& sessionData);
     std::shared_ptr<Di::Container> CreateNetworkWithAuthSubContainer(
         Di::Container& container, const std::shared_ptr<Di::Container>& sessionData,
         const std::shared_ptr<Di::Container>& authorization);

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "app/network/FrameSlices.h"
 #include "app/network/NetworkConstants.h"
+#include "platform/async/FrameWaits.h"
 #include "platform/base/Exceptions.h"
 #include "platform/bytes/Gzip.h"
 #include "platform/web/WebRequestException.h"
@@ -38,14 +40,21 @@ Task<AnyResponse> GzipHandler::SendCoreAsync(RequestContextPtr ctx, ResultType r
         NetworkConstants::GzipContentEncoding) {
         co_return std::move(answer);
     }
-    ByteBuffer content;
+    // Inflated a slice per frame: an answer at the limit takes a quarter of a second to inflate.
+    GzipInflater inflater(answer.Content(), settings_->MaxDecompressedBytes());
     try {
-        content = Gzip::Decompress(answer.Content(), settings_->MaxDecompressedBytes());
+        for (;;) {
+            if (FrameSlices::Run([&] { return inflater.Step(FrameSlices::SliceBytes); })) {
+                break;
+            }
+            auto nextFrame = NextFrame(Engine::FramePoint::EarlyUpdate, ctx->CancellationToken());
+            co_await nextFrame;
+        }
     } catch (const GzipLimitException& error) {
         throw Engine::WebRequestException(Engine::WebRequestResult::DataProcessingError,
                                           answer.ResponseCode(), error.what(), {}, answer.ResponseHeaders());
     }
-    co_return AnyResponse(answer, std::any(), std::move(content));
+    co_return AnyResponse(answer, std::any(), inflater.TakeOutput());
 }
 
 }  // namespace Kestrel::NetworkClient

@@ -15,6 +15,9 @@ public:
     virtual Net::LogLevel LogLevel() const = 0;
     // The most bytes a gzip answer may inflate to; beyond it the request fails.
     virtual std::size_t MaxDecompressedBytes() const = 0;
+    // The most bytes an answer may bring, as sent (compressed or not); beyond it the request fails as
+    // a data-processing failure while the answer arrives.
+    virtual std::size_t MaxResponseBytes() const = 0;
 };
 
 }  // namespace Kestrel::NetworkClient

@@ -4,6 +4,7 @@
 
 #include "app/network/NetworkConstants.h"
 #include "platform/base/Exceptions.h"
+#include "platform/bytes/Utf8.h"
 #include "platform/engine/Debug.h"
 #include "platform/json/JsonException.h"
 
@@ -27,10 +28,12 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 JsonSerializeHandler::JsonSerializeHandler(std::shared_ptr<IMessageHandler> wrapped,
                                            std::shared_ptr<IJsonConverter> jsonConverter,
-                                           std::shared_ptr<LogHandler::Options> options)
+                                           std::shared_ptr<LogHandler::Options> options,
+                                           std::shared_ptr<ICredentials> credentials)
     : wrapped_(std::move(wrapped)),
       jsonConverter_(std::move(jsonConverter)),
-      showsAnswers_(!options || options->detail == LogHandler::Detail::Full) {
+      showsAnswers_(!options || options->detail == LogHandler::Detail::Full),
+      credentials_(std::move(credentials)) {
     if (!wrapped_ || !jsonConverter_) {
         throw ArgumentNullException(
             "JsonSerializeHandler: a wrapped handler and a JSON converter are needed");
@@ -61,12 +64,18 @@ Task<AnyResponse> JsonSerializeHandler::SendCoreAsync(RequestContextPtr ctx, Res
         } catch (const Json::JsonException& error) {
             std::string warning = "Не удалось десериализовать ответ в виде JSON. ";
             if (showsAnswers_) {
-                warning += textValue;
+                if (textValue.size() <= LogHandler::MaxShownBytes) {
+                    warning += textValue;
+                } else {
+                    warning += textValue.substr(0, Utf8::NextBoundary(textValue, LogHandler::MaxShownBytes));
+                    warning += "…";
+                }
             }
             warning += ". \n Ошибка: ";
             if (showsAnswers_) {
                 warning += error.what();
             }
+            CredentialMask::Apply(warning, credentials_.get());
             Engine::Debug::LogWarning(warning);
         }
     }

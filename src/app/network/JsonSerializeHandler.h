@@ -17,10 +17,11 @@ namespace Kestrel::NetworkClient {
 class JsonSerializeHandler final : public IMessageHandler {
 public:
     using Dependencies = Di::Inject<std::shared_ptr<IMessageHandler>, std::shared_ptr<IJsonConverter>,
-                                    Di::Optional<LogHandler::Options>>;
+                                    Di::Optional<LogHandler::Options>, Di::Optional<ICredentials>>;
     JsonSerializeHandler(std::shared_ptr<IMessageHandler> wrapped,
                          std::shared_ptr<IJsonConverter> jsonConverter,
-                         std::shared_ptr<LogHandler::Options> options = nullptr);
+                         std::shared_ptr<LogHandler::Options> options = nullptr,
+                         std::shared_ptr<ICredentials> credentials = nullptr);
 
     Task<AnyResponse> SendCoreAsync(RequestContextPtr ctx, ResultType result) override;
 
@@ -31,6 +32,7 @@ private:
     std::shared_ptr<IMessageHandler> wrapped_;
     std::shared_ptr<IJsonConverter> jsonConverter_;
     bool showsAnswers_;
+    std::shared_ptr<ICredentials> credentials_;
 };
 
 }  // namespace Kestrel::NetworkClient

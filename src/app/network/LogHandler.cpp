@@ -27,11 +27,13 @@ std::chrono::system_clock::time_point UtcNow() {
 }  // namespace
 
 LogHandler::LogHandler(std::shared_ptr<IMessageHandler> wrapped, std::shared_ptr<IClientLogger> clientLogger,
-                       std::shared_ptr<INetworkClientSettings> settings, std::shared_ptr<Options> options)
+                       std::shared_ptr<INetworkClientSettings> settings, std::shared_ptr<Options> options,
+                       std::shared_ptr<ICredentials> credentials)
     : wrapped_(std::move(wrapped)),
       clientLogger_(std::move(clientLogger)),
       settings_(std::move(settings)),
-      detail_(options ? options->detail : Detail::Full) {
+      detail_(options ? options->detail : Detail::Full),
+      credentials_(std::move(credentials)) {
     if (!wrapped_ || !clientLogger_ || !settings_) {
         throw ArgumentNullException("LogHandler: a wrapped handler, a client logger and settings are needed");
     }
@@ -82,7 +84,7 @@ void LogHandler::WriteRequest(const RequestContext& ctx) {
         // Nothing past the first line.
     } else if (!verbose) {
         if (hasBody) {
-            builder_ += Utf8::Decode(*ctx.BodyData());
+            AppendText(*ctx.BodyData());
             builder_ += '\n';
         }
     } else {
@@ -104,7 +106,7 @@ void LogHandler::WriteRequest(const RequestContext& ctx) {
         builder_ += "Body: ";
         if (hasBody) {
             builder_ += '\n';
-            builder_ += Utf8::Decode(*ctx.BodyData());
+            AppendText(*ctx.BodyData());
             builder_ += '\n';
         } else {
             builder_ += "empty\n";
@@ -133,7 +135,7 @@ void LogHandler::WriteAnswer(const RequestContext& ctx, const IResponse& answer)
         // Nothing past the first line.
     } else if (!verbose) {
         if (hasContent) {
-            builder_ += Utf8::Decode(answer.Content());
+            AppendText(answer.Content());
             builder_ += '\n';
         }
     } else {
@@ -141,7 +143,7 @@ void LogHandler::WriteAnswer(const RequestContext& ctx, const IResponse& answer)
         builder_ += "Content: ";
         if (hasContent) {
             builder_ += '\n';
-            builder_ += Utf8::Decode(answer.Content());
+            AppendText(answer.Content());
             builder_ += '\n';
         } else {
             builder_ += "empty\n";
@@ -181,8 +183,19 @@ void LogHandler::WriteFailure(const RequestContext& ctx, const std::exception_pt
     Flush();
 }
 
+void LogHandler::AppendText(ByteSpan bytes) {
+    const std::string_view text = Utf8::SkipBom(AsText(bytes));
+    if (text.size() <= MaxShownBytes) {
+        Utf8::DecodeAppend(text, builder_);
+        return;
+    }
+    Utf8::DecodeAppend(text.substr(0, Utf8::NextBoundary(text, MaxShownBytes)), builder_);
+    builder_ += "… (" + std::to_string(bytes.size()) + " bytes)";
+}
+
 void LogHandler::Flush() {
     const ScopeGuard clear([this] { builder_.clear(); });
+    CredentialMask::Apply(builder_, credentials_.get());
     clientLogger_->Log(builder_);
 }
 

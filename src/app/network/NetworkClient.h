@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/network/ICredentials.h"
 #include "app/network/IMessageHandler.h"
 #include "app/network/INetworkClient.h"
 #include "app/network/RequestContextFactory.h"
@@ -13,9 +14,12 @@ namespace Kestrel::NetworkClient {
 // caller the answer's value. The chain stays alive while any of its requests is in flight.
 class NetworkClient final : public INetworkClient {
 public:
-    using Dependencies = Di::Inject<std::shared_ptr<IMessageHandler>, std::shared_ptr<RequestContextFactory>>;
+    using Dependencies = Di::Inject<std::shared_ptr<IMessageHandler>, std::shared_ptr<RequestContextFactory>,
+                                    Di::Optional<ICredentials>>;
+    // With credentials, failures that quote the server's answer reach callers with their values masked.
     NetworkClient(std::shared_ptr<IMessageHandler> messageHandler,
-                  std::shared_ptr<RequestContextFactory> requestContextFactory);
+                  std::shared_ptr<RequestContextFactory> requestContextFactory,
+                  std::shared_ptr<ICredentials> credentials = nullptr);
 
     Engine::WebHeaders& Headers() override { return headers_; }
 
@@ -36,13 +40,16 @@ public:
 private:
     // Disposes the context however the send ends.
     static Task<AnyResponse> Send(std::shared_ptr<IMessageHandler> handler, RequestContextPtr ctx,
-                                  ResultType result);
+                                  ResultType result, std::shared_ptr<ICredentials> credentials);
     // Ends the handle as the send ends; a failure goes on to the report of unobserved failures.
     static Task<> RunRequest(std::shared_ptr<IMessageHandler> handler, RequestContextPtr ctx,
-                             ResultType result);
+                             ResultType result, std::shared_ptr<ICredentials> credentials);
+    // The failure as it may leave the client.
+    static std::exception_ptr Masked(std::exception_ptr failure, const ICredentials* credentials);
 
     std::shared_ptr<IMessageHandler> messageHandler_;
     std::shared_ptr<RequestContextFactory> requestContextFactory_;
+    std::shared_ptr<ICredentials> credentials_;
     Engine::WebHeaders headers_;
 };
 

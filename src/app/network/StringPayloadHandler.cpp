@@ -1,5 +1,7 @@
 #include "app/network/StringPayloadHandler.h"
 
+#include "app/network/FrameSlices.h"
+#include "platform/async/FrameWaits.h"
 #include "platform/base/Exceptions.h"
 #include "platform/bytes/Utf8.h"
 
@@ -21,7 +23,25 @@ Task<AnyResponse> StringPayloadHandler::SendCoreAsync(RequestContextPtr ctx, Res
     auto send = wrapped_->SendCoreAsync(copy ? copy : ctx, result);
     AnyResponse answer = co_await std::move(send);
     if (!answer.HasValue() && !answer.Content().empty() && result.isText) {
-        co_return AnyResponse(answer, std::any(Utf8::Decode(answer.Content())));
+        const std::string_view bytes = Utf8::SkipBom(AsText(answer.Content()));
+        std::string text;
+        text.reserve(bytes.size());
+        // Large texts are decoded a slice per frame.
+        std::size_t at = 0;
+        for (;;) {
+            const bool done = FrameSlices::Run([&] {
+                const std::size_t end = Utf8::NextBoundary(bytes, at + FrameSlices::SliceBytes);
+                Utf8::DecodeAppend(bytes.substr(at, end - at), text);
+                at = end;
+                return at == bytes.size();
+            });
+            if (done) {
+                break;
+            }
+            auto nextFrame = NextFrame(Engine::FramePoint::EarlyUpdate, ctx->CancellationToken());
+            co_await nextFrame;
+        }
+        co_return AnyResponse(answer, std::any(std::move(text)));
     }
     co_return std::move(answer);
 }

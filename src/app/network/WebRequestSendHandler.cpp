@@ -8,10 +8,11 @@
 
 namespace Kestrel::NetworkClient {
 
-WebRequestSendHandler::WebRequestSendHandler(std::shared_ptr<Engine::WebRequestService> service)
-    : service_(std::move(service)) {
-    if (!service_) {
-        throw ArgumentNullException("WebRequestSendHandler: a web-request service is needed");
+WebRequestSendHandler::WebRequestSendHandler(std::shared_ptr<Engine::WebRequestService> service,
+                                             std::shared_ptr<INetworkClientSettings> settings)
+    : service_(std::move(service)), settings_(std::move(settings)) {
+    if (!service_ || !settings_) {
+        throw ArgumentNullException("WebRequestSendHandler: a web-request service and settings are needed");
     }
 }
 
@@ -22,6 +23,7 @@ Task<AnyResponse> WebRequestSendHandler::SendCoreAsync(RequestContextPtr ctx, Re
         request->SetUploadData(*ctx->BodyData());
     }
     request->SetTimeout(std::max(ctx->TimeoutInSeconds(), 0));
+    request->SetMaxDownloadBytes(settings_->MaxResponseBytes());
     for (const auto& [name, value] : ctx->Headers().Fields()) {
         if (!value.empty()) {
             request->SetRequestHeader(name, value);
@@ -32,7 +34,7 @@ Task<AnyResponse> WebRequestSendHandler::SendCoreAsync(RequestContextPtr ctx, Re
     ctx->SetStatus(Net::Status::Processing);
     auto send = request->SendAsync(*service_, ctx->CancellationToken());
     co_await send;
-    co_return AnyResponse(request->DownloadedBytes(), request->ResponseCode(), request->ResponseHeaders(),
+    co_return AnyResponse(request->TakeDownloadedBytes(), request->ResponseCode(), request->ResponseHeaders(),
                           request->Error());
 }
 

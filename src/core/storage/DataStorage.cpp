@@ -1,7 +1,10 @@
 #include "core/storage/DataStorage.h"
 
+#include <cmath>
+
 #include "core/storage/ChunkKey.h"
 #include "core/storage/Snapshot.h"
+#include "platform/engine/Debug.h"
 #include "platform/json/Json.h"
 
 namespace Kestrel {
@@ -101,19 +104,42 @@ void DataStorage::SaveChunk(std::shared_ptr<DataChunk> chunk) {
     WriteChunk(*chunk);
 }
 
-void DataStorage::WriteChunk(const DataChunk& chunk) {
-    // Written under the chunk's own key, whatever key it is cached under.
-    const std::string key = chunk.ContractKey();
+void DataStorage::Serialize(const std::string& key, const DataChunk& chunk) {
     writeBuffer_.clear();
     Json::Writer writer(writeBuffer_, serializerSettings_->With(Json::Formatting::Indented));
+    writer.OnNonFinite(
+        [](void* where, const Json::Writer::NonFiniteValue& value) {
+            const auto& chunkKey = *static_cast<const std::string*>(where);
+            Engine::Debug::LogWarning("Chunk \"" + chunkKey + "\": " +
+                                      (value.record.empty() ? std::string() : value.record + ".") +
+                                      std::string(value.member) + " is " +
+                                      (std::isnan(value.value) ? "NaN" : "infinite") +
+                                      ", saved as null: it reads back as the constructor's value");
+        },
+        const_cast<std::string*>(&key));
     writer.Object(chunk);
+}
+
+void DataStorage::WriteChunk(const DataChunk& chunk) {
+    const std::string key = chunk.ContractKey();
+    Serialize(key, chunk);
     persistence_->SaveChunk(key, writeBuffer_);
 }
 
 void DataStorage::SaveAll() {
+    // Each chunk goes under the key it is cached under (the key it was loaded from), whatever its
+    // data says now: a stage state naming another stage must not overwrite that stage's file. A
+    // chunk that cannot be written is reported and skipped, so that the others are still saved.
+    const auto batch = persistence_->BeginSave();
     for (const auto& [key, chunk] : chunks_) {
-        WriteChunk(*chunk);
+        try {
+            Serialize(key, *chunk);
+            batch->Save(key, writeBuffer_);
+        } catch (const std::exception& error) {
+            Engine::Debug::LogError("Chunk \"" + key + "\" was not saved: " + error.what());
+        }
     }
+    batch->Commit();
 }
 
 std::shared_ptr<Snapshot> DataStorage::TakeSnapshot(bool withCacheSave) {
@@ -149,23 +175,43 @@ void DataStorage::ApplySnapshotJson(std::string_view snapshot) {
 }
 
 void DataStorage::ApplySnapshot(const Snapshot& snapshot) {
+    // Every chunk is checked before anything is written: a file that is not a JSON object (an
+    // empty one for null, a number, a string) would make every later snapshot fail.
+    const auto requireObject = [](const Json::OrderedJson& value, const std::string& path) {
+        if (!value.is_object()) {
+            throw Json::JsonException(std::string("A chunk must be a JSON object, found ") + value.type_name(),
+                                      path);
+        }
+    };
     ChunkTexts files;
     for (const auto& [key, value] : snapshot.Entries().get_ref<const Json::OrderedJson::object_t&>()) {
-        if (value.is_null()) {
-            files.emplace_back(key, std::string());
-        } else if (value.is_object() && value.contains(isDirectoryFlag)) {
+        requireObject(value, "/" + key);
+        if (value.contains(isDirectoryFlag)) {
             for (const auto& [name, member] : value.get_ref<const Json::OrderedJson::object_t&>()) {
                 if (name != isDirectoryFlag) {
-                    files.emplace_back(key + "/" + name, Json::Dump(member, Json::Formatting::Indented));
+                    requireObject(member, "/" + key + "/" + name);
+                    files.emplace_back(key + "/" + name, std::string());
                 }
             }
         } else {
-            files.emplace_back(key, Json::Dump(value, Json::Formatting::Indented));
+            files.emplace_back(key, std::string());
         }
     }
     // A hostile key fails the apply before anything is touched.
     for (const auto& file : files) {
         ValidateChunkKey(file.first);
+    }
+    std::size_t next = 0;
+    for (const auto& [key, value] : snapshot.Entries().get_ref<const Json::OrderedJson::object_t&>()) {
+        if (value.contains(isDirectoryFlag)) {
+            for (const auto& [name, member] : value.get_ref<const Json::OrderedJson::object_t&>()) {
+                if (name != isDirectoryFlag) {
+                    files[next++].second = Json::Dump(member, Json::Formatting::Indented);
+                }
+            }
+        } else {
+            files[next++].second = Json::Dump(value, Json::Formatting::Indented);
+        }
     }
     ClearCache();
     persistence_->ReplaceChunks(files);

@@ -39,6 +39,8 @@ private:
     std::shared_ptr<DataChunk>* Cached(const std::string& key);
     void Cache(const std::string& key, std::shared_ptr<DataChunk> chunk);
     void ClearCache();
+    // The chunk's text, into writeBuffer_.
+    void Serialize(const std::string& key, const DataChunk& chunk);
     void WriteChunk(const DataChunk& chunk);
 
     // The cache in the order chunks joined it, with an index by key.

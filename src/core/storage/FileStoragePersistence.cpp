@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -86,6 +87,29 @@ void FileStoragePersistence::Recover() {
     RemoveAll(Sibling(".incoming"));
     RemoveAll(previous);
     RemoveAll(Sibling(".removed"));
+    RemoveLeftovers(saveLocation_);
+    for (fs::directory_iterator it(saveLocation_, error), end; !error && it != end; it.increment(error)) {
+        if (it->symlink_status(error).type() == fs::file_type::directory &&
+            IsValidChunkName(it->path().filename().string())) {
+            RemoveLeftovers(it->path());
+        }
+    }
+}
+
+void FileStoragePersistence::RemoveLeftovers(const fs::path& folder) const {
+    FileUtility::RemoveTemporaryFiles(folder);
+    // The temporary name of earlier versions: "<chunk file>.tmp".
+    const std::string oldSuffix = fileExtension_ + ".tmp";
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > oldSuffix.size() && name.ends_with(oldSuffix) &&
+            IsValidChunkName(name.substr(0, name.size() - oldSuffix.size())) &&
+            it->symlink_status(error).type() == fs::file_type::regular) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
 }
 
 fs::path FileStoragePersistence::ChunkPath(const fs::path& root, const std::string& key) const {
@@ -101,20 +125,68 @@ void FileStoragePersistence::CheckInside(const fs::path& root, const fs::path& p
     }
 }
 
-void FileStoragePersistence::WriteChunk(const fs::path& root, const std::string& key, std::string_view text,
-                                        bool sync) {
-    const fs::path file = ChunkPath(root, key);
-    const fs::path folder = file.parent_path();
-    fs::create_directories(root);
-    const bool newFolder = folder != root && fs::create_directories(folder);
-    CheckInside(root, file);
-    FileUtility::WriteAtomically(file, text);
-    if (sync) {
-        FileUtility::SyncDirectory(folder);
-        if (newFolder) {
-            FileUtility::SyncDirectory(root);
-        }
+// The folders of one pass of writes: each opened once, each synced once at the end.
+class FileStoragePersistence::Batch final : public IChunkBatch {
+public:
+    Batch(const FileStoragePersistence& owner, const fs::path& root) : owner_(owner) {
+        fs::create_directories(root);
+        root_ = FileUtility::Folder::Open(root);
     }
+
+    void Save(const std::string& key, std::string_view text) override {
+        Guarded([&] { Write(key, text); });
+    }
+
+    void Write(const std::string& key, std::string_view text) {
+        // A valid key is one or two plain names: only a link at the folder's name could lead out,
+        // and the folder is opened refusing links.
+        ValidateChunkKey(key);
+        const auto slash = key.find('/');
+        if (slash == std::string::npos) {
+            FileUtility::WriteAtomically(root_, key + owner_.fileExtension_, text);
+            rootTouched_ = true;
+            return;
+        }
+        const std::string_view folderName = std::string_view(key).substr(0, slash);
+        auto found = std::find_if(folders_.begin(), folders_.end(),
+                                  [&](const Touched& touched) { return touched.name == folderName; });
+        if (found == folders_.end()) {
+            bool created = false;
+            FileUtility::Folder folder = root_.OpenChild(folderName, true, &created);
+            rootTouched_ = rootTouched_ || created;
+            folders_.push_back(Touched{std::string(folderName), std::move(folder)});
+            found = std::prev(folders_.end());
+        }
+        FileUtility::WriteAtomically(found->folder, key.substr(slash + 1) + owner_.fileExtension_, text);
+    }
+
+    void Commit() override {
+        Guarded([&] {
+            for (const auto& touched : folders_) {
+                touched.folder.Sync();
+            }
+            if (rootTouched_) {
+                root_.Sync();
+            }
+        });
+    }
+
+    const FileUtility::Folder& Root() const { return root_; }
+
+private:
+    struct Touched {
+        std::string name;
+        FileUtility::Folder folder;
+    };
+
+    const FileStoragePersistence& owner_;
+    FileUtility::Folder root_;
+    std::vector<Touched> folders_;
+    bool rootTouched_ = false;
+};
+
+std::unique_ptr<IChunkBatch> FileStoragePersistence::BeginSave() {
+    return Guarded([&] { return std::make_unique<Batch>(*this, saveLocation_); });
 }
 
 bool FileStoragePersistence::ChunkExists(const std::string& key) {
@@ -125,11 +197,16 @@ bool FileStoragePersistence::ChunkExists(const std::string& key) {
 }
 
 void FileStoragePersistence::CreateChunk(const std::string& key, std::string_view text) {
-    return Guarded([&] { WriteChunk(saveLocation_, key, text, true); });
+    SaveChunk(key, text);
 }
 
 void FileStoragePersistence::SaveChunk(const std::string& key, std::string_view text) {
-    return Guarded([&] { WriteChunk(saveLocation_, key, text, true); });
+    Guarded([&] {
+        ValidateChunkKey(key);
+        Batch batch(*this, saveLocation_);
+        batch.Write(key, text);
+        batch.Commit();
+    });
 }
 
 std::string FileStoragePersistence::LoadChunk(const std::string& key) {
@@ -143,10 +220,8 @@ std::string FileStoragePersistence::LoadChunk(const std::string& key) {
 ChunkTexts FileStoragePersistence::ListChunks(const fs::path& folder) const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        const fs::path& path = entry.path();
-        if (entry.symlink_status().type() == fs::file_type::regular && path.extension() == fileExtension_ &&
-            IsValidChunkName(path.stem().string())) {
-            names.insert(path.stem().string());
+        if (IsChunkFile(entry)) {
+            names.insert(entry.path().stem().string());
         }
     }
     ChunkTexts chunks;
@@ -177,9 +252,44 @@ std::vector<std::pair<std::string, ChunkTexts>> FileStoragePersistence::GetChunk
 }
 
 void FileStoragePersistence::SetChunks(const ChunkTexts& chunks) {
+    const auto batch = BeginSave();
     for (const auto& [key, text] : chunks) {
-        CreateChunk(key, text);
+        batch->Save(key, text);
     }
+    batch->Commit();
+}
+
+bool FileStoragePersistence::IsChunkFile(const fs::directory_entry& entry) const {
+    std::error_code error;
+    const fs::path& path = entry.path();
+    return entry.symlink_status(error).type() == fs::file_type::regular && path.extension() == fileExtension_ &&
+           IsValidChunkName(path.stem().string());
+}
+
+std::vector<fs::path> FileStoragePersistence::ForeignEntries() const {
+    // Relative paths of what lies in the folder but is no chunk file, chunk folder or leftover of ours.
+    std::vector<fs::path> foreign;
+    std::error_code error;
+    if (!fs::exists(saveLocation_, error)) {
+        return foreign;
+    }
+    for (const auto& entry : fs::directory_iterator(saveLocation_)) {
+        const std::string name = entry.path().filename().string();
+        if (FileUtility::IsTemporaryName(name) || IsChunkFile(entry)) {
+            continue;
+        }
+        if (entry.symlink_status().type() == fs::file_type::directory && IsValidChunkName(name)) {
+            for (const auto& inner : fs::directory_iterator(entry.path())) {
+                const std::string innerName = inner.path().filename().string();
+                if (!FileUtility::IsTemporaryName(innerName) && !IsChunkFile(inner)) {
+                    foreign.push_back(fs::path(name) / innerName);
+                }
+            }
+            continue;
+        }
+        foreign.push_back(name);
+    }
+    return foreign;
 }
 
 void FileStoragePersistence::ClearChunks() {
@@ -202,7 +312,9 @@ void FileStoragePersistence::ReplaceChunks(const ChunkTexts& chunks) {
         for (const auto& chunk : chunks) {
             ValidateChunkKey(chunk.first);
         }
-        if (chunks.empty()) {
+        // What is not ours to replace moves into the new folder with it.
+        const std::vector<fs::path> foreign = ForeignEntries();
+        if (chunks.empty() && foreign.empty()) {
             ClearChunks();  // no folder until the next write
             return;
         }
@@ -210,14 +322,28 @@ void FileStoragePersistence::ReplaceChunks(const ChunkTexts& chunks) {
         const fs::path parent = ParentOf(saveLocation_);
         RemoveAll(incoming);
         try {
-            fs::create_directories(incoming);
-            std::set<fs::path> folders{incoming};
-            for (const auto& [key, text] : chunks) {
-                WriteChunk(incoming, key, text, false);
-                folders.insert(ChunkPath(incoming, key).parent_path());
-            }
-            for (const auto& folder : folders) {
-                FileUtility::SyncDirectory(folder);
+            {
+                Batch batch(*this, incoming);
+                for (const auto& [key, text] : chunks) {
+                    batch.Write(key, text);
+                }
+                // Hard links: the old folder keeps its copy until the swap, so a cut apply loses nothing.
+                for (const auto& entry : foreign) {
+                    const fs::path target = incoming / entry;
+                    std::error_code exists;
+                    if (fs::exists(fs::symlink_status(target, exists))) {
+                        continue;  // the snapshot's own chunk takes that name
+                    }
+                    fs::create_directories(target.parent_path());
+                    fs::copy(saveLocation_ / entry, target,
+                             fs::copy_options::recursive | fs::copy_options::create_hard_links |
+                                 fs::copy_options::copy_symlinks);
+                    if (entry.has_parent_path()) {
+                        FileUtility::SyncDirectory(target.parent_path());
+                    }
+                }
+                batch.Commit();
+                batch.Root().Sync();
             }
             std::error_code error;
             if (!fs::exists(saveLocation_, error)) {

@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <random>
 #include <utility>
 
 #include "core/storage/StorageExceptions.h"
+#include "platform/base/Exceptions.h"
 
 namespace Kestrel::FileUtility {
 
@@ -37,17 +41,116 @@ private:
 
 }  // namespace
 
-void WriteAtomically(const std::filesystem::path& file, std::string_view bytes, bool ownerOnly) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    Descriptor fd(
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0644));
-    if (fd.Get() < 0) {
-        Fail("Cannot create", temporary, errno);
+Folder Folder::Open(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        Fail("Cannot open folder", path, errno);
     }
+    return Folder(fd, path);
+}
+
+Folder Folder::OpenChild(std::string_view name, bool create, bool* created) const {
+    const std::string child(name);
+    const std::filesystem::path path = path_ / child;
+    if (created != nullptr) {
+        *created = false;
+    }
+    if (create) {
+        if (::mkdirat(fd_, child.c_str(), 0755) == 0) {
+            if (created != nullptr) {
+                *created = true;
+            }
+        } else if (errno != EEXIST) {
+            Fail("Cannot create folder", path, errno);
+        }
+    }
+    const int fd = ::openat(fd_, child.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat info {};
+        if (::fstatat(fd_, child.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
+            throw ArgumentException("Chunk folder " + path.string() + " is a link that may lead outside " +
+                                    path_.string());
+        }
+        if (error == ENOENT) {
+            throw FileNotFoundException("No folder " + path.string());
+        }
+        Fail("Cannot open folder", path, error);
+    }
+    return Folder(fd, path);
+}
+
+Folder::Folder(Folder&& other) noexcept : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+    }
+    return *this;
+}
+
+Folder::~Folder() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void Folder::Sync() const {
+    if (::fsync(fd_) != 0) {
+        Fail("Cannot sync folder", path_, errno);
+    }
+}
+
+namespace {
+
+constexpr std::string_view TemporarySuffix = ".tmp";
+constexpr std::size_t RandomDigits = 8;
+
+std::string TemporaryName(std::string_view name) {
+    static std::mt19937 random(std::random_device{}());
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string temporary;
+    temporary.reserve(name.size() + RandomDigits + 6);
+    temporary += '.';
+    temporary += name;
+    temporary += '.';
+    std::uint32_t bits = random();
+    for (std::size_t i = 0; i < RandomDigits; ++i, bits >>= 4) {
+        temporary += digits[bits & 0xF];
+    }
+    temporary += TemporarySuffix;
+    return temporary;
+}
+
+}  // namespace
+
+void WriteAtomically(const Folder& folder, std::string_view name, std::string_view bytes, bool ownerOnly) {
+    const std::filesystem::path file = folder.Path() / std::string(name);
+    // A fresh name, created exclusively: a link or a file planted at it is never written through.
+    std::string temporary;
+    int descriptor = -1;
+    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+        temporary = TemporaryName(name);
+        descriptor = ::openat(folder.Descriptor(), temporary.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ownerOnly ? 0600 : 0644);
+        if (descriptor < 0 && errno != EEXIST) {
+            Fail("Cannot create", folder.Path() / temporary, errno);
+        }
+    }
+    if (descriptor < 0) {
+        Fail("Cannot create a temporary file for", file, EEXIST);
+    }
+    Descriptor fd(descriptor);
+    const int at = folder.Descriptor();
     auto failAndRemove = [&](const char* what, int error) {
-        ::close(fd.Release());
-        ::unlink(temporary.c_str());
+        if (fd.Get() >= 0) {
+            ::close(fd.Release());
+        }
+        ::unlinkat(at, temporary.c_str(), 0);
         Fail(what, file, error);
     };
     const char* data = bytes.data();
@@ -67,24 +170,62 @@ void WriteAtomically(const std::filesystem::path& file, std::string_view bytes, 
         failAndRemove("Cannot sync", errno);
     }
     if (::close(fd.Release()) != 0) {
-        int error = errno;
-        ::unlink(temporary.c_str());
-        Fail("Cannot close", file, error);
+        failAndRemove("Cannot close", errno);
     }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temporary.c_str());
-        Fail("Cannot replace", file, error);
+    const std::string target(name);
+    if (::renameat(at, temporary.c_str(), at, target.c_str()) != 0) {
+        failAndRemove("Cannot replace", errno);
     }
 }
 
+void WriteAtomically(const std::filesystem::path& file, std::string_view bytes, bool ownerOnly) {
+    const Folder folder = Folder::Open(file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
+    WriteAtomically(folder, file.filename().string(), bytes, ownerOnly);
+}
+
 void SyncDirectory(const std::filesystem::path& folder) {
-    Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        Fail("Cannot open folder", folder, errno);
+    Folder::Open(folder).Sync();
+}
+
+bool IsTemporaryName(std::string_view name) {
+    // "." + file name + "." + digits + ".tmp", with a file name of at least one character.
+    constexpr std::size_t tail = 1 + RandomDigits + TemporarySuffix.size();
+    if (name.size() < 2 + tail || name.front() != '.' || !name.ends_with(TemporarySuffix)) {
+        return false;
     }
-    if (::fsync(fd.Get()) != 0) {
-        Fail("Cannot sync folder", folder, errno);
+    const std::string_view random = name.substr(name.size() - tail, 1 + RandomDigits);
+    if (random.front() != '.') {
+        return false;
+    }
+    return std::all_of(random.begin() + 1, random.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+void RemoveTemporaryFiles(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (IsTemporaryName(name) && it->symlink_status(error).type() == std::filesystem::file_type::regular) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+void RemoveTemporaryFilesOf(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    const std::string prefix = "." + name + ".";
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        const bool ours = (IsTemporaryName(entry) && entry.starts_with(prefix) &&
+                           entry.size() == prefix.size() + RandomDigits + TemporarySuffix.size()) ||
+                          entry == name + std::string(TemporarySuffix);
+        if (ours && it->symlink_status(error).type() == std::filesystem::file_type::regular) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
     }
 }
 

@@ -6,15 +6,58 @@
 
 namespace Kestrel::FileUtility {
 
-// Replaces the file with `bytes` so that a crash or a failed write at any point leaves either the
-// old file or the new one, never a mix: the bytes go to "<file>.tmp" beside it, which is synced
-// and then renamed over the file. The folder itself is not synced: call SyncDirectory once the
-// renames of a batch are done. Fails with an IOException naming the file; the old file is then
-// left as it was.
+// A folder held open, so that files are created and renamed inside it by name: whatever a
+// symbolic link elsewhere is changed to meanwhile, they land in this folder.
+class Folder {
+public:
+    Folder() = default;
+    // The folder at `path` (a link at the path itself is followed: it is the configured place).
+    // Fails with an IOException.
+    static Folder Open(const std::filesystem::path& path);
+    // The folder `name` inside this one, created when `create` and it is missing (`created` tells
+    // which). A symbolic link at that name is refused with an ArgumentException: it would lead out.
+    Folder OpenChild(std::string_view name, bool create, bool* created = nullptr) const;
+
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+    ~Folder();
+
+    bool IsOpen() const { return fd_ >= 0; }
+    int Descriptor() const { return fd_; }
+    const std::filesystem::path& Path() const { return path_; }
+    // Makes the renames and removals done in the folder durable.
+    void Sync() const;
+
+private:
+    Folder(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+    int fd_ = -1;
+    std::filesystem::path path_;
+};
+
+// Replaces the file `name` of `folder` with `bytes` so that a crash or a failed write at any point
+// leaves either the old file or the new one, never a mix: the bytes go to a fresh temporary file
+// beside it (created exclusively under a new name, never through a link), which is synced and then
+// renamed over the file. The folder itself is not synced: call Sync once the renames of a batch
+// are done. Fails with an IOException naming the file; the old file is then left as it was.
+void WriteAtomically(const Folder& folder, std::string_view name, std::string_view bytes,
+                     bool ownerOnly = false);
+// The same for a path: its folder is opened for the one write.
 void WriteAtomically(const std::filesystem::path& file, std::string_view bytes, bool ownerOnly = false);
 
 // Makes the renames and removals done in a folder durable.
 void SyncDirectory(const std::filesystem::path& folder);
+
+// Whether `name` is that of a temporary file WriteAtomically makes (".<file>.<8 hex digits>.tmp").
+bool IsTemporaryName(std::string_view name);
+// Removes the temporary files a killed write left in `folder` (not below it); a missing folder is
+// nothing to do.
+void RemoveTemporaryFiles(const std::filesystem::path& folder);
+
+// Removes the temporary files a killed write of `file` left beside it (also the "<file>.tmp" of
+// earlier versions). Failures are ignored: a leftover is only clutter.
+void RemoveTemporaryFilesOf(const std::filesystem::path& file);
 
 // The whole file; a FileNotFoundException when it does not exist.
 std::string ReadAll(const std::filesystem::path& file);

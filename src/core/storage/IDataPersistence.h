@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +10,15 @@ namespace Kestrel {
 
 // Chunk name (or key) to chunk text, in listing order.
 using ChunkTexts = std::vector<std::pair<std::string, std::string>>;
+
+// Writes of one pass: each write is atomic on its own; Commit makes the pass durable at once
+// (one sync per folder rather than one per chunk).
+class IChunkBatch {
+public:
+    virtual ~IChunkBatch() = default;
+    virtual void Save(const std::string& key, std::string_view text) = 0;
+    virtual void Commit() = 0;
+};
 
 // Where chunk texts live. Every key is checked (ValidateChunkKey) before it becomes a path.
 class IDataPersistence {
@@ -25,6 +35,21 @@ public:
     // Replaces everything stored by exactly these chunks, all at once: on failure the chunks
     // stored before stay whole.
     virtual void ReplaceChunks(const ChunkTexts& chunks) = 0;
+    // A pass of SaveChunk writes; the default batch simply calls SaveChunk.
+    virtual std::unique_ptr<IChunkBatch> BeginSave();
 };
+
+inline std::unique_ptr<IChunkBatch> IDataPersistence::BeginSave() {
+    class Direct final : public IChunkBatch {
+    public:
+        explicit Direct(IDataPersistence& persistence) : persistence_(persistence) {}
+        void Save(const std::string& key, std::string_view text) override { persistence_.SaveChunk(key, text); }
+        void Commit() override {}
+
+    private:
+        IDataPersistence& persistence_;
+    };
+    return std::make_unique<Direct>(*this);
+}
 
 }  // namespace Kestrel

@@ -47,7 +47,9 @@ public:
     virtual void CacheChunk(std::shared_ptr<DataChunk> chunk) = 0;
     // Caches the chunk, then writes it to its file.
     virtual void SaveChunk(std::shared_ptr<DataChunk> chunk) = 0;
-    // Writes every cached chunk to its file, in cache order; the first failure ends the pass.
+    // Writes every cached chunk to its file, in cache order, under the key it is cached under; a
+    // chunk that cannot be written is logged with its key and skipped. Each file is replaced
+    // atomically; the folders are synced once for the pass.
     virtual void SaveAll() = 0;
 
     virtual std::string TakeSnapshotJson(bool withCacheSave, bool useFormatting) = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/storage/FileUtility.h"
 #include "core/storage/RecordFile.h"
 #include "core/storage/SimpleTypeName.h"
 #include "platform/base/Event.h"
@@ -18,8 +19,11 @@ namespace Kestrel {
 template <class T>
 class PersistentStorage {
 public:
+    // What a killed write of the file left beside it is removed.
     explicit PersistentStorage(const std::filesystem::path& folder)
-        : file_(folder / ("data_" + std::string(SimpleTypeName<T>()) + ".dat")) {}
+        : file_(folder / ("data_" + std::string(SimpleTypeName<T>()) + ".dat")) {
+        FileUtility::RemoveTemporaryFilesOf(file_);
+    }
 
     const std::filesystem::path& File() const { return file_; }
 

@@ -450,6 +450,7 @@ protected:
             }
             request_ = std::make_unique<WebRequest>(core_->settings.remoteUrl + "/" + path);
             request_->SetTimeout(core_->settings.requestTimeoutSeconds);
+            request_->SetMaxDownloadBytes(core_->settings.maxCatalogBytes);
             request_->Send(*core_->web);
         }
         if (!request_->IsDone()) {

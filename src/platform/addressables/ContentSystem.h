@@ -18,8 +18,15 @@ struct ContentSettings {
     std::string remoteUrl;
     // The bundle cache, under the persistent data folder.
     std::filesystem::path cacheFolder;
-    // Of each request to the content server; 0: none.
-    int requestTimeoutSeconds = 0;
+    // Of each request to the content server, in seconds; 0: none (a stalled server then holds a
+    // download for ever, so the default is finite).
+    int requestTimeoutSeconds = DefaultRequestTimeoutSeconds;
+    // The longest catalog (and catalog hash) the content server may send; a longer answer fails the
+    // request as it arrives. Bundle files are held to the sizes the catalog lists.
+    std::size_t maxCatalogBytes = DefaultMaxCatalogBytes;
+
+    static constexpr int DefaultRequestTimeoutSeconds = 30;
+    static constexpr std::size_t DefaultMaxCatalogBytes = 16u * 1024u * 1024u;
 };
 
 // The content system over a content folder and an optional content server. Files are read at the

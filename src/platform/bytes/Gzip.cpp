@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <memory>
 #include <limits>
 #include <string>
 
@@ -71,27 +72,55 @@ ByteBuffer Gzip::Compress(ByteSpan data) {
     return output;
 }
 
-ByteBuffer Gzip::Decompress(ByteSpan data, std::size_t maxBytes) {
-    if (data.empty()) {
+struct GzipInflater::Member {
+    InflateStream inflater;
+};
+
+GzipInflater::GzipInflater(ByteSpan data, std::size_t maxBytes) : data_(data), maxBytes_(maxBytes) {
+    if (data_.empty()) {
         throw GzipException("gzip: no data");
     }
-    ByteBuffer output;
+    // The trailer's length (of the last member, modulo 4 GiB) spares the copies of a growing
+    // buffer; held to the limit, so a false one costs nothing beyond it.
+    if (data_.size() >= 18) {
+        const auto* end = data_.data() + data_.size();
+        const std::size_t length = static_cast<std::size_t>(end[-4]) | static_cast<std::size_t>(end[-3]) << 8 |
+                                   static_cast<std::size_t>(end[-2]) << 16 | static_cast<std::size_t>(end[-1]) << 24;
+        output_.reserve(std::min(length, maxBytes_));
+    }
+}
+
+GzipInflater::~GzipInflater() = default;
+
+bool GzipInflater::Step(std::size_t outputBudget) {
     std::array<std::uint8_t, ChunkSize> chunk{};
-    std::size_t offset = 0;
-    while (offset < data.size()) {
-        InflateStream inflater;
-        z_stream& z = inflater.stream;
+    std::size_t producedNow = 0;
+    while (!done_) {
+        if (!member_) {
+            if (offset_ == data_.size()) {
+                done_ = true;
+                break;
+            }
+            if (producedNow >= outputBudget) {
+                return false;
+            }
+            member_ = std::make_unique<Member>();
+        }
+        z_stream& z = member_->inflater.stream;
         int status = Z_OK;
         while (status != Z_STREAM_END) {
+            if (producedNow >= outputBudget) {
+                return false;
+            }
             if (z.avail_in == 0) {
                 const std::size_t piece =
-                    std::min<std::size_t>(data.size() - offset, std::numeric_limits<uInt>::max());
+                    std::min<std::size_t>(data_.size() - offset_, std::numeric_limits<uInt>::max());
                 if (piece == 0) {
                     throw GzipException("gzip: data ends before the end of the stream");
                 }
-                z.next_in = const_cast<Bytef*>(data.data() + offset);
+                z.next_in = const_cast<Bytef*>(data_.data() + offset_);
                 z.avail_in = static_cast<uInt>(piece);
-                offset += piece;
+                offset_ += piece;
             }
             z.next_out = chunk.data();
             z.avail_out = static_cast<uInt>(chunk.size());
@@ -101,16 +130,28 @@ ByteBuffer Gzip::Decompress(ByteSpan data, std::size_t maxBytes) {
                                     ")");
             }
             const std::size_t produced = chunk.size() - z.avail_out;
-            if (produced > maxBytes - output.size()) {
+            if (produced > maxBytes_ - output_.size()) {
                 throw GzipLimitException("gzip: decompressed data exceeds the limit of " +
-                                    std::to_string(maxBytes) + " bytes");
+                                         std::to_string(maxBytes_) + " bytes");
             }
-            output.insert(output.end(), chunk.data(), chunk.data() + produced);
+            output_.insert(output_.end(), chunk.data(), chunk.data() + produced);
+            producedNow += produced;
         }
         // Whatever zlib did not consume belongs to the next member.
-        offset -= z.avail_in;
+        offset_ -= z.avail_in;
+        member_.reset();
     }
-    return output;
+    return true;
+}
+
+ByteBuffer GzipInflater::TakeOutput() {
+    return std::move(output_);
+}
+
+ByteBuffer Gzip::Decompress(ByteSpan data, std::size_t maxBytes) {
+    GzipInflater inflater(data, maxBytes);
+    inflater.Step(std::numeric_limits<std::size_t>::max());
+    return inflater.TakeOutput();
 }
 
 }  // namespace Kestrel

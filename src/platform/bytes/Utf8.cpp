@@ -1,5 +1,9 @@
 #include "platform/bytes/Utf8.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace Kestrel {
 namespace {
 
@@ -68,18 +72,51 @@ std::string Utf8::Decode(ByteSpan bytes) {
     const std::string_view text = SkipBom(AsText(bytes));
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
+    DecodeAppend(text, out);
+    return out;
+}
+
+std::size_t Utf8::NextBoundary(std::string_view text, std::size_t at) {
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+        ++at;
+    }
+    return std::min(at, text.size());
+}
+
+void Utf8::DecodeAppend(std::string_view text, std::string& out) {
+    // Runs of well-formed text are appended whole, and ASCII is skipped eight bytes at a time: answers
+    // of megabytes are decoded here.
+    const std::size_t n = text.size();
+    std::size_t run = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ull) != 0) {
+                break;
+            }
+            i += 8;
+        }
+        if (i >= n) {
+            break;
+        }
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
         std::size_t bad = 0;
         const std::size_t length = SequenceLength(text, i, bad);
         if (length == 0) {
+            out.append(text.substr(run, i - run));
             AppendCodePoint(out, Replacement);
             i += bad;
+            run = i;
         } else {
-            out.append(text.substr(i, length));
             i += length;
         }
     }
-    return out;
+    out.append(text.substr(run, n - run));
 }
 
 void Utf8::AppendCodePoint(std::string& out, char32_t codePoint) {

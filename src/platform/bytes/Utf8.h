@@ -23,6 +23,11 @@ public:
     // Decodes bytes read from a file or the network: a leading byte-order mark is dropped and every
     // ill-formed sequence becomes U+FFFD, so the result is always valid UTF-8.
     static std::string Decode(ByteSpan bytes);
+    // Decode without the byte-order mark rule, appending to `out`: for text decoded in pieces. Pieces
+    // cut at NextBoundary decode to exactly what the whole text decodes to.
+    static void DecodeAppend(std::string_view text, std::string& out);
+    // The first position at or after `at` that does not continue a sequence (or the end).
+    static std::size_t NextBoundary(std::string_view text, std::size_t at);
     // Appends the UTF-8 form of one code point (U+FFFD for surrogates and values past U+10FFFF).
     static void AppendCodePoint(std::string& out, char32_t codePoint);
 };

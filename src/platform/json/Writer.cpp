@@ -1,5 +1,7 @@
 #include "platform/json/Writer.h"
 
+#include <cxxabi.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -157,6 +159,7 @@ void Writer::EndArray() {
 void Writer::Key(std::string_view name) {
     BeforeValue();
     Quoted(name);
+    lastKey_ = name;
     out_ += indented_ ? ": " : ":";
     afterKey_ = true;
 }
@@ -185,8 +188,29 @@ void Writer::UInt(std::uint64_t value) {
     out_.append(buffer, result.ptr);
 }
 
+void Writer::ReportNonFinite(double value) {
+    if (nonFinite_ == nullptr) {
+        return;
+    }
+    NonFiniteValue report;
+    report.member = lastKey_;
+    report.value = value;
+    if (!records_.empty()) {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(records_.back()->name(), nullptr, nullptr, &status);
+        std::string_view name = status == 0 && demangled != nullptr ? demangled : records_.back()->name();
+        if (const auto colon = name.rfind("::"); colon != std::string_view::npos) {
+            name.remove_prefix(colon + 2);
+        }
+        report.record = name;
+        std::free(demangled);
+    }
+    nonFinite_(nonFiniteContext_, report);
+}
+
 void Writer::Double(double value) {
     if (!std::isfinite(value)) {
+        ReportNonFinite(value);
         Null();  // as the dump writes non-finite numbers
         return;
     }
@@ -198,6 +222,7 @@ void Writer::Double(double value) {
 
 void Writer::Float(float value) {
     if (!std::isfinite(value)) {
+        ReportNonFinite(value);
         Null();
         return;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/json/JsonConverter.h"
@@ -32,6 +33,21 @@ public:
     explicit Writer(std::string& out, const JsonSettings& settings = DefaultSettings);
 
     const JsonSettings& Settings() const { return settings_; }
+
+    // A NaN or an infinity has no JSON form and is written as null, which reads back as the
+    // member's default: a fault upstream that must not pass in silence. The handler hears of each
+    // one, with the record being written (its type name) and the member.
+    struct NonFiniteValue {
+        std::string record;
+        std::string_view member;
+        double value = 0;
+    };
+    using NonFiniteHandler = void (*)(void* context, const NonFiniteValue& value);
+    Writer& OnNonFinite(NonFiniteHandler handler, void* context) {
+        nonFinite_ = handler;
+        nonFiniteContext_ = context;
+        return *this;
+    }
 
     void BeginObject();
     void EndObject();
@@ -67,9 +83,15 @@ public:
     // An object made of the record's members.
     template <class T>
     void Object(const T& record) {
+        if (nonFinite_ != nullptr) {
+            records_.push_back(&typeid(T));
+        }
         BeginObject();
         record.WriteJson(*this);
         EndObject();
+        if (nonFinite_ != nullptr) {
+            records_.pop_back();
+        }
     }
 
 private:
@@ -78,6 +100,7 @@ private:
     void BeforeValue();
     void Quoted(std::string_view text);
     void NewLine(std::size_t depth);
+    void ReportNonFinite(double value);
 
     std::string& out_;
     JsonSettings settings_;
@@ -85,6 +108,10 @@ private:
     bool afterKey_ = false;
     // One entry per open object or array: whether it has an element yet.
     std::vector<bool> open_;
+    std::string_view lastKey_;
+    NonFiniteHandler nonFinite_ = nullptr;
+    void* nonFiniteContext_ = nullptr;
+    std::vector<const std::type_info*> records_;
 };
 
 template <class T>

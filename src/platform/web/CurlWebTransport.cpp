@@ -19,6 +19,8 @@ struct CurlWebTransport::Easy {
     std::shared_ptr<WebTransfer> transfer;
     std::string statusLine;
     bool limitExceeded = false;
+    bool paused = false;
+    CurlWebTransport* owner = nullptr;
     std::size_t index = 0;  // in `active_`
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -87,6 +89,13 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* cont
         std::int64_t announced = -1;
         if (std::from_chars(value.data(), value.data() + value.size(), announced).ec == std::errc{}) {
             response.contentLength = announced;
+            // Room for the announced body up front: growing a buffer of megabytes copies it, which
+            // would cost a frame. Never more than the request's limit (or 64 MiB without one).
+            const std::size_t limit = easy.transfer->request.maxDownloadBytes;
+            const std::size_t ceiling = limit != 0 ? limit : std::size_t{64} << 20;
+            if (announced > 0 && response.body.empty()) {
+                response.body.reserve(std::min(static_cast<std::size_t>(announced), ceiling));
+            }
         }
     }
     return length;
@@ -97,7 +106,16 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* contex
     const std::size_t length = size * count;
     ByteBuffer& body = easy.transfer->response.body;
     const std::size_t limit = easy.transfer->request.maxDownloadBytes;
+    if (!easy.owner->TakeIn(easy, length)) {
+        return CURL_WRITEFUNC_PAUSE;  // libcurl keeps the data and hands it over again once resumed
+    }
     if (limit != 0 && length > limit - std::min(limit, body.size())) {
+        // An error answer keeps what fits (its first bytes explain it) and is still reported as the
+        // error it is; any other answer fails as too long.
+        if (easy.transfer->response.responseCode >= 400) {
+            const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+            body.insert(body.end(), bytes, bytes + (limit - std::min(limit, body.size())));
+        }
         easy.limitExceeded = true;
         return 0;  // makes libcurl end the transfer with a write error
     }
@@ -125,6 +143,11 @@ void Finish(CurlWebTransport::Easy& easy, CURLcode code) {
         } else {
             response.result = WebRequestResult::Success;
         }
+        return;
+    }
+    if (code == CURLE_WRITE_ERROR && easy.limitExceeded && status >= 400) {
+        response.result = WebRequestResult::ProtocolError;
+        response.error = easy.statusLine.empty() ? "HTTP " + std::to_string(status) : easy.statusLine;
         return;
     }
     if (code == CURLE_WRITE_ERROR && easy.limitExceeded) {
@@ -178,6 +201,7 @@ CurlWebTransport::~CurlWebTransport() {
 void CurlWebTransport::Start(const std::shared_ptr<WebTransfer>& transfer) {
     auto easy = std::make_unique<Easy>();
     easy->transfer = transfer;
+    easy->owner = this;
     easy->handle = curl_easy_init();
     if (easy->handle == nullptr) {
         throw InvalidOperationException("libcurl: cannot create a transfer");
@@ -240,7 +264,23 @@ void CurlWebTransport::Start(const std::shared_ptr<WebTransfer>& transfer) {
     active_.push_back(std::move(easy));
 }
 
+bool CurlWebTransport::TakeIn(Easy& easy, std::size_t length) {
+    if (bytesThisPoll_ >= BytesPerPoll) {
+        if (!easy.paused) {
+            easy.paused = true;
+            paused_.push_back(&easy);
+        }
+        return false;
+    }
+    bytesThisPoll_ += length;
+    return true;
+}
+
 void CurlWebTransport::Remove(Easy& easy) {
+    if (easy.paused) {
+        std::erase(paused_, &easy);
+        easy.paused = false;
+    }
     curl_multi_remove_handle(Multi(multi_), easy.handle);
     easy.transfer->transportHandle = nullptr;
     const std::size_t index = easy.index;
@@ -293,6 +333,16 @@ void CurlWebTransport::Poll(std::vector<std::shared_ptr<WebTransfer>>& finished)
     }
     // Event-driven: one zero-time look at an epoll set of the transfers' sockets; libcurl runs only
     // for the sockets that are ready and when its timer is due. Most frames nothing has arrived.
+    bytesThisPoll_ = 0;
+    if (!paused_.empty()) {
+        // Resuming hands the held data over at once, which may pause the transfer again.
+        resuming_.swap(paused_);
+        for (Easy* easy : resuming_) {
+            easy->paused = false;
+            curl_easy_pause(easy->handle, CURLPAUSE_CONT);
+        }
+        resuming_.clear();
+    }
     int running = 0;
     std::array<epoll_event, 64> events{};
     const int ready = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 0);

@@ -24,7 +24,13 @@ public:
     void Poll(std::vector<std::shared_ptr<WebTransfer>>& finished) override;
     std::size_t ActiveCount() const override { return active_.size(); }
 
+    // The most answer bytes taken in during one poll, over all transfers: beyond it the transfers
+    // pause until the next frame, so that a fast server never makes one frame copy tens of megabytes.
+    static constexpr std::size_t BytesPerPoll = 1024 * 1024;
+
     struct Easy;
+    // Whether the transfer may take `length` more bytes in this poll; counts them when it may.
+    bool TakeIn(Easy& easy, std::size_t length);
 
 private:
     static int OnSocket(void* easy, int socket, int what, void* context, void* socketContext);
@@ -33,6 +39,9 @@ private:
 
     void* multi_ = nullptr;
     std::vector<std::unique_ptr<Easy>> active_;
+    std::vector<Easy*> paused_;
+    std::vector<Easy*> resuming_;
+    std::size_t bytesThisPoll_ = 0;
     int epoll_ = -1;  // the sockets libcurl wants watched
     bool timerSet_ = false;
     std::chrono::steady_clock::time_point timerDue_;

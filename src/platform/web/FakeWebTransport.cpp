@@ -63,13 +63,19 @@ void FakeWebTransport::Apply(WebTransfer& transfer, const Answer& answer) {
     if (answer.failure != WebRequestResult::Success) {
         response.result = answer.failure;
         response.error = answer.error;
+    } else if (answer.code >= 400) {
+        // An error answer is the error it is, whatever its length; the body keeps what fits.
+        response.result = WebRequestResult::ProtocolError;
+        response.error = "HTTP/1.1 " + std::to_string(answer.code);
+        if (limit != 0 && answer.body.size() > limit) {
+            response.body = ToByteBuffer(std::string_view(answer.body).substr(0, limit));
+            response.contentLength = static_cast<std::int64_t>(answer.body.size());
+            return;
+        }
     } else if (limit != 0 && answer.body.size() > limit) {
         response.result = WebRequestResult::DataProcessingError;
         response.error = "Download exceeds the limit of " + std::to_string(limit) + " bytes";
         return;
-    } else if (answer.code >= 400) {
-        response.result = WebRequestResult::ProtocolError;
-        response.error = "HTTP/1.1 " + std::to_string(answer.code);
     } else {
         response.result = WebRequestResult::Success;
     }

@@ -109,7 +109,7 @@ Task<> AwaitTransfer(std::shared_ptr<WebTransfer> transfer, CancellationToken to
     const WebResponseData& response = transfer->response;
     if (response.result != WebRequestResult::Success) {
         throw WebRequestException(response.result, response.responseCode, response.error,
-                                  Utf8::Decode(response.body), response.headers);
+                                  WebRequestException::TextOf(response.body), response.headers);
     }
 }
 

@@ -65,6 +65,9 @@ public:
     const std::string& Error() const { return transfer_->response.error; }
     // What has been downloaded so far; the whole answer once done.
     const ByteBuffer& DownloadedBytes() const { return transfer_->response.body; }
+    // The answer's bytes moved out, once the request is done (an answer of megabytes is not copied);
+    // DownloadedBytes is empty afterwards.
+    ByteBuffer TakeDownloadedBytes() { return std::move(transfer_->response.body); }
     std::string_view DownloadedText() const { return AsText(transfer_->response.body); }
     // The answer's announced length, or -1.
     std::int64_t ExpectedContentLength() const { return transfer_->response.contentLength; }

@@ -28,7 +28,17 @@ WebRequestException::WebRequestException(WebRequestResult result, std::int64_t r
 
 WebRequestException WebRequestException::From(const WebRequest& request) {
     return WebRequestException(request.Result(), request.ResponseCode(), request.Error(),
-                               Utf8::Decode(request.DownloadedBytes()), request.ResponseHeaders());
+                               TextOf(request.DownloadedBytes()), request.ResponseHeaders());
+}
+
+std::string WebRequestException::TextOf(ByteSpan body) {
+    if (body.size() <= MaxTextBytes) {
+        return Utf8::Decode(body);
+    }
+    const std::string_view text = AsText(body);
+    std::string shown = Utf8::Decode(AsBytes(text.substr(0, Utf8::NextBoundary(text, MaxTextBytes))));
+    shown += "…";
+    return shown;
 }
 
 }  // namespace Kestrel::Engine

@@ -19,6 +19,10 @@ public:
                         std::string text, WebHeaders responseHeaders);
     // From a request that is done and did not succeed.
     static WebRequestException From(const WebRequest& request);
+    // The answer's text as a failure quotes it: at most MaxTextBytes of it (an answer that failed may
+    // be anything up to the request's limit), cut where a character starts.
+    static constexpr std::size_t MaxTextBytes = 16 * 1024;
+    static std::string TextOf(ByteSpan body);
 
     WebRequestResult Result() const { return result_; }
     std::int64_t ResponseCode() const { return responseCode_; }

@@ -334,5 +334,45 @@ TEST_F(RemoteConfigsHttpTest, ADeliveredSetIsParsedAndAFailedFetchGivesTheDefaul
     }));
 }
 
+// A server that quotes the request back in its error answers: the credentials it echoes reach no log
+// line, warning or failure message (the fixture's tear-down reads every log line).
+TEST_F(RemoteConfigsHttpTest, CredentialsEchoedByTheServerAreMaskedInEveryTextThatLeavesTheClient) {
+    Authorize();
+    const auto echo = [](const RecordedRequest& request) {
+        return Reply::Text("denied: " + request.Header("Authorization").value_or("") +
+                               " secret-refresh-1 " + std::string(AuthToken),
+                           500);
+    };
+    backend.Route("GET", "/game-state/u1", echo);
+    backend.Route("PUT", "/game-state/u1", echo);
+    backend.Route("GET", "/version/9", echo);
+    const auto api = module.Resolve<IBackendStateApi>();
+
+    auto fetch = api->GetState({});
+    Finish(fetch);
+    std::exception_ptr keep;
+    const auto* failure = FailureAs<Engine::WebRequestException>(fetch, keep);
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(std::string(failure->what()), "HTTP/1.1 500 Internal Server Error\ndenied: Bearer *** *** ***");
+    EXPECT_EQ(failure->Text(), "denied: Bearer *** *** ***");
+
+    // A failed upload nobody awaits goes to the report of unobserved failures.
+    const auto upload = api->SaveState("{}", {});
+    ASSERT_TRUE(RunFramesUntil(
+        module.harness.frames, [&] { return upload->Status() != NetworkClient::Status::Pending; }, 20));
+    EXPECT_FALSE(upload->IsSuccess());
+    upload->Dispose();
+
+    // A failed config fetch is a warning, and the defaults.
+    auto configs = service->LoadConfigs("9", {});
+    Finish(configs);
+    ASSERT_TRUE(configs.IsCompletedSuccessfully());
+    std::size_t masked = 0;
+    for (const auto& line : module.AllLogLines()) {
+        masked += line.find("denied: Bearer *** *** ***") != std::string::npos;
+    }
+    EXPECT_GE(masked, 3u);
+}
+
 }  // namespace
 }  // namespace Kestrel::Backend

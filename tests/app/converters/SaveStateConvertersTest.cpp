@@ -23,6 +23,7 @@
 #include "content/records/ChoiceObjectState.h"
 #include "content/records/TreasureMarkState.h"
 #include "core/storage/DataStorage.h"
+#include "core/storage/DataVersionChunk.h"
 #include "core/storage/FileStoragePersistence.h"
 #include "core/storage/StorageTestSupport.h"
 #include "home/records/FactoryState.h"
@@ -376,6 +377,37 @@ TEST_F(SaveStateConvertersTest, StageChunksRoundTripThroughTheStorageAndFailAlon
     }
     reader->SaveAll();
     EXPECT_EQ(Kestrel::Testing::ReadFile(temp.Path() / "Storage" / "stages" / "LOC_HOME.json"), homeText);
+}
+
+// Stage chunks that load but whose state names no usable key of their own: each is saved back to the
+// file it came from, and the chunks cached after it are saved too.
+TEST_F(SaveStateConvertersTest, EveryStageChunkThatLoadsIsSavedBackUnderItsOwnKeyAndTheRestAfterIt) {
+    Kestrel::Testing::TempFolder temp;
+    const auto folder = temp.Path() / "Storage";
+    const char* texts[] = {
+        "{}",
+        R"({"state":null})",
+        R"({"state":{"type":"exploration","id":""}})",
+        R"({"state":{"type":"exploration","id":"../../escape"}})",
+        R"({"state":{"type":"exploration","id":"LOC_OTHER"}})",
+    };
+    const std::string other = R"({"state":{"type":"exploration","id":"LOC_OTHER","keep":1}})";
+    Kestrel::Testing::WriteFile(folder / "stages" / "LOC_OTHER.json", other);
+    for (const char* text : texts) {
+        Kestrel::Testing::WriteFile(folder / "stages" / "LOC_A.json", text);
+        Kestrel::Testing::WriteFile(folder / "data-version.json", R"({"dataVersion":"1"})");
+        Kestrel::DataStorage storage(std::make_shared<Kestrel::FileStoragePersistence>(folder, "json"),
+                                     std::make_shared<Kestrel::Json::JsonSettings>(StorageSettings));
+        auto stage = storage.LoadChunk<Stages::StageStateChunk>("stages/LOC_A");
+        storage.LoadChunk<Kestrel::DataVersionChunk>("data-version")->dataVersion = "2";
+        storage.SaveAll();
+        const auto saved = Kestrel::Json::Parse(Kestrel::Testing::ReadFile(folder / "stages" / "LOC_A.json"));
+        EXPECT_EQ(saved, Kestrel::Json::Parse(Kestrel::Json::Serialize(*stage, StorageSettings))) << text;
+        EXPECT_NE(Kestrel::Testing::ReadFile(folder / "data-version.json").find("\"2\""), std::string::npos)
+            << text;
+        EXPECT_EQ(Kestrel::Testing::ReadFile(folder / "stages" / "LOC_OTHER.json"), other) << text;
+        EXPECT_FALSE(std::filesystem::exists(temp.Path() / "escape.json")) << text;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "app/network/NetworkTestSupport.h"
 #include "platform/bytes/Gzip.h"
@@ -147,6 +148,57 @@ TEST_F(NetworkHttpTest, GzipAnswersAreInflatedUpToTheLimit) {
     Finish(corrupt);
     EXPECT_NE(FailureAs<GzipException>(corrupt, keep), nullptr);
     EXPECT_EQ(backend.RequestCount(), 3u);
+}
+
+// The time the frame's thread spent working: what a frame costs, whatever else the machine runs
+// (the sanitizer build shares it with other test programs).
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Answers too large to take in fail as data-processing failures, and neither receiving nor
+// inflating one holds up a frame.
+TEST_F(NetworkHttpTest, OversizedAnswersFailCleanlyWhileFramesKeepTheirPace) {
+    backend.Route("GET", "/game-state/plain", Reply::Filler(std::size_t{256} << 20));
+    const ByteBuffer bomb = Gzip::Compress(ByteBuffer(std::size_t{96} << 20, 0));
+    backend.Route("GET", "/game-state/bomb",
+                  Reply::Text(std::string(AsText(bomb))).WithHeader("Content-Encoding", "gzip"));
+    for (const char* path : {"/plain", "/bomb"}) {
+        auto call = authenticated->GetAsync<std::string>(parts.api->GetGameStateUrl() + path, {}, true, true);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        double slowest = 0;
+        int frames = 0;
+        while (!call.IsCompleted()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << path;
+            const double started = ThreadSeconds();
+            harness.RunFrame();
+            ++frames;
+            slowest = std::max(slowest, ThreadSeconds() - started);
+        }
+        std::exception_ptr keep;
+        const auto* failure = FailureAs<WebRequestException>(call, keep);
+        ASSERT_NE(failure, nullptr) << path;
+        EXPECT_EQ(failure->Result(), WebRequestResult::DataProcessingError) << path;
+        EXPECT_LE(failure->Text().size(), WebRequestException::MaxTextBytes + 4) << path;
+        EXPECT_LT(slowest, 0.020) << path << " over " << frames << " frames";
+    }
+    EXPECT_EQ(backend.RequestCount(), 2u);
+
+    // An answer just under the limit arrives whole, its text decoded over frames.
+    const std::size_t size = NetworkClientSettings::DefaultMaxResponseBytes - 1;
+    backend.Route("GET", "/game-state/large", Reply::Filler(size, 's'));
+    auto large = authenticated->GetAsync<std::string>(parts.api->GetGameStateUrl() + "/large", {}, true, true);
+    double slowest = 0;
+    while (!large.IsCompleted()) {
+        const double started = ThreadSeconds();
+        harness.RunFrame();
+        slowest = std::max(slowest, ThreadSeconds() - started);
+    }
+    ASSERT_TRUE(large.IsCompletedSuccessfully());
+    EXPECT_EQ(large.Result().size(), size);
+    EXPECT_LT(slowest, 0.020);
 }
 
 TEST_F(NetworkHttpTest, LostConnectionsAreTriedFourTimesAndServerErrorsOnce) {

@@ -110,7 +110,7 @@ struct ClientParts {
 enum class Chain { Base, Unauthenticated, Authenticated };
 
 inline std::shared_ptr<IMessageHandler> BuildChain(Chain chain, const ClientParts& parts) {
-    std::shared_ptr<IMessageHandler> handler = std::make_shared<WebRequestSendHandler>(parts.service);
+    std::shared_ptr<IMessageHandler> handler = std::make_shared<WebRequestSendHandler>(parts.service, parts.settings);
     if (chain == Chain::Unauthenticated) {
         handler = std::make_shared<LogHandler>(
             handler, parts.logger, parts.settings,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/storage/DataStorageMonoInstaller.h"
 #include "core/storage/DataVersionString.h"
 #include "core/storage/IDataStorage.h"
 #include "core/storage/IDataVersionController.h"
@@ -9,6 +10,10 @@
 #include "core/storage/StorageTestChunks.h"
 #include "core/storage/StorageTestSupport.h"
 #include "platform/di/Container.h"
+#include "platform/engine/injection/Context.h"
+#include "platform/engine/injection/SceneContextRunner.h"
+#include "platform/engine/scenes/SceneManager.h"
+#include "support/EngineHarness.h"
 
 namespace Kestrel {
 namespace {
@@ -51,6 +56,28 @@ TEST_F(DataStorageInstallerTest, VersionServicesUseTheBuildsVersionMadeAnewForEa
     const auto text = Testing::ReadFile(folder.Path() / "Storage" / "data-version.json");
     EXPECT_NE(text.find("\"7-rc2\""), std::string::npos) << text;
     EXPECT_NE(container->Resolve<IDataVersionPatcher>(), nullptr);
+}
+
+TEST(DataStorageMonoInstallerTest, ASceneContextInstallsTheStorageWithTheVersionSetInTheScene) {
+    Engine::RegisterContextComponents();
+    RegisterStorageComponents();
+    TempFolder content;
+    TempFolder data;
+    Testing::WriteFile(content.Path() / "scenes" / "Boot.json", R"({"objects": [
+        {"name": "Context", "components": [
+            {"type": "SceneContext", "fields": {"installers": [{"ref": 10}]}},
+            {"type": "DataStorageMonoInstaller", "id": 10,
+             "fields": {"dataVersionSettings": {"dataVersion": "4-rc1"}}}]}]})");
+    Testing::EngineHarness engine(Engine::RuntimeOptions{content.Path(), data.Path()});
+    Engine::SceneContextRunner runner(engine.runtime);
+    auto load = engine.runtime.GetSceneManager().LoadScene("Boot");
+    engine.RunFrame();
+    ASSERT_TRUE(load->IsDone() && !load->Failed());
+    const auto container = runner.ContainerOf(load->GetScene());
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->Resolve<DataVersionString>()->Major(), 4);
+    container->Resolve<IDataStorage>()->SaveChunk(std::make_shared<Testing::StageChunk>("LOC_HOME"));
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "Storage" / "stages" / "LOC_HOME.json"));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/storage/FileStoragePersistence.h"
+#include "core/storage/RecordFile.h"
 #include "core/storage/StorageExceptions.h"
 #include "core/storage/StorageTestChunks.h"
 #include "core/storage/StorageTestSupport.h"
@@ -72,19 +75,25 @@ TEST_F(DataStorageTest, SafeLoadingAMissingChunkGivesDefaultsWithoutWriting) {
     EXPECT_THROW(MakeStorage()->LoadChunk<GameChunk>("game"), FileNotFoundException);
 }
 
-TEST_F(DataStorageTest, ChunksAreWrittenUnderTheirOwnKeyIntoSubfolders) {
+TEST_F(DataStorageTest, SavingAllWritesEachChunkUnderTheKeyItWasLoadedFrom) {
     auto stage = std::make_shared<StageChunk>("LOC_HOME", 2);
     storage->SaveChunk(stage);
     EXPECT_EQ(ReadFile(storageFolder / "stages" / "LOC_HOME.json"),
               "{\n  \"stageId\": \"LOC_HOME\",\n  \"visits\": 2\n}");
 
-    // Cached under another key, still written under its own.
+    // A chunk whose data names another key (or none: an empty id) is saved back where it came from;
+    // the other stage's file is left alone.
     auto other = MakeStorage();
-    WriteFile(storageFolder / "stages" / "OLD.json", R"({"stageId": "LOC_A", "visits": 5})");
-    other->LoadChunk<StageChunk>("stages/OLD");
+    WriteFile(storageFolder / "stages" / "OLD.json", R"({"stageId": "LOC_HOME", "visits": 5})");
+    WriteFile(storageFolder / "stages" / "EMPTY.json", "{}");
+    other->LoadChunk<StageChunk>("stages/OLD")->visits = 6;
+    other->LoadChunk<StageChunk>("stages/EMPTY")->visits = 1;
     other->SaveAll();
-    EXPECT_EQ(ReadFile(storageFolder / "stages" / "LOC_A.json"),
-              "{\n  \"stageId\": \"LOC_A\",\n  \"visits\": 5\n}");
+    EXPECT_EQ(ReadFile(storageFolder / "stages" / "OLD.json"),
+              "{\n  \"stageId\": \"LOC_HOME\",\n  \"visits\": 6\n}");
+    EXPECT_EQ(ReadFile(storageFolder / "stages" / "EMPTY.json"), "{\n  \"stageId\": \"\",\n  \"visits\": 1\n}");
+    EXPECT_EQ(ReadFile(storageFolder / "stages" / "LOC_HOME.json"),
+              "{\n  \"stageId\": \"LOC_HOME\",\n  \"visits\": 2\n}");
 }
 
 TEST_F(DataStorageTest, ClearingDeletesTheFolderAndTheCache) {
@@ -199,15 +208,120 @@ private:
     std::string failingKey_;
 };
 
-TEST_F(DataStorageTest, SavingAllWritesInCacheOrderAndStopsAtTheFirstFailure) {
+// A chunk that cannot be turned into text, as a chunk whose key comes from data it lacks.
+class BrokenChunk final : public GameChunk {
+public:
+    std::string ContractKey() const override { return "broken"; }
+    void WriteJson(Json::Writer&) const override { throw InvalidOperationException("no state to write"); }
+};
+
+TEST_F(DataStorageTest, SavingAllReportsAndSkipsAChunkThatCannotBeWrittenAndSavesTheRest) {
+    // A failing write.
     auto persistence = std::make_shared<FailingPersistence>("stages/B");
     DataStorage failing(persistence, std::make_shared<Json::JsonSettings>(Json::StorageSettings));
     for (const char* id : {"A", "B", "C"}) {
         failing.CacheChunk(std::make_shared<StageChunk>(id));
     }
     failing.CacheChunk(std::make_shared<StageChunk>("A", 1));  // replaces in place
-    EXPECT_THROW(failing.SaveAll(), IOException);
-    EXPECT_EQ(persistence->written, std::vector<std::string>{"stages/A"});
+    auto log = LogCapture::Install();
+    failing.SaveAll();
+    EXPECT_EQ(persistence->written, (std::vector<std::string>{"stages/A", "stages/C"}));
+
+    // A chunk that cannot be serialized, before a changed chunk on a real folder.
+    storage->CacheChunk(std::make_shared<BrokenChunk>());
+    auto game = std::make_shared<GameChunk>();
+    game->level = 4;
+    storage->CacheChunk(game);
+    storage->SaveAll();
+    log->Uninstall();
+    EXPECT_NE(ReadFile(storageFolder / "game.json").find("\"level\": 4"), std::string::npos);
+    EXPECT_FALSE(fs::exists(storageFolder / "broken.json"));
+    ASSERT_EQ(log->lines.size(), 2u);
+    EXPECT_NE(log->lines[0].find("\"stages/B\" was not saved: No space left on device"), std::string::npos)
+        << log->lines[0];
+    EXPECT_NE(log->lines[1].find("\"broken\" was not saved: no state to write"), std::string::npos)
+        << log->lines[1];
+}
+
+struct Motion {
+    float speed = 1;
+    double heading = 0;
+    void WriteJson(Json::Writer& writer) const {
+        writer("speed", speed);
+        writer("heading", heading);
+    }
+    void ReadJson(const Json::Reader& reader) {
+        reader("speed", speed);
+        reader("heading", heading);
+    }
+};
+
+class MotionChunk final : public DataChunk {
+public:
+    std::string ContractKey() const override { return "motion"; }
+    void WriteJson(Json::Writer& writer) const override { writer("motion", motion); }
+    void ReadJson(const Json::Reader& reader) override { reader("motion", motion); }
+    Motion motion;
+};
+
+TEST_F(DataStorageTest, ANonFiniteNumberIsSavedAsNullWithAWarningNamingWhereItIs) {
+    auto chunk = std::make_shared<MotionChunk>();
+    chunk->motion.speed = std::numeric_limits<float>::quiet_NaN();
+    chunk->motion.heading = -std::numeric_limits<double>::infinity();
+    auto log = LogCapture::Install();
+    storage->SaveChunk(chunk);
+    log->Uninstall();
+    EXPECT_EQ(ReadFile(storageFolder / "motion.json"),
+              "{\n  \"motion\": {\n    \"speed\": null,\n    \"heading\": null\n  }\n}");
+    EXPECT_EQ(log->lines, (std::vector<std::string>{
+                              "Warning: Chunk \"motion\": Motion.speed is NaN, saved as null: it reads back "
+                              "as the constructor's value",
+                              "Warning: Chunk \"motion\": Motion.heading is infinite, saved as null: it reads "
+                              "back as the constructor's value"}));
+}
+
+// What a killed or hostile write leaves behind.
+TEST_F(DataStorageTest, TemporaryFilesAreFreshAndNeverFollowALink) {
+    const fs::path outside = temp.Path() / "outside.txt";
+    WriteFile(outside, "precious");
+    fs::create_directories(storageFolder / "stages");
+    // Names a write used to take for its temporary file.
+    fs::create_symlink(outside, storageFolder / "game.json.tmp");
+    fs::create_symlink(outside, storageFolder / "stages" / "LOC_A.json.tmp");
+    fs::create_symlink(outside, temp.Path() / "data_Record.dat.tmp");
+
+    storage->SaveChunk(std::make_shared<GameChunk>());
+    storage->CacheChunk(std::make_shared<StageChunk>("LOC_A", 3));
+    storage->SaveAll();
+    RecordFile::Write(temp.Path() / "data_Record.dat", "{}");
+
+    EXPECT_EQ(ReadFile(outside), "precious");
+    for (const fs::path& file :
+         {storageFolder / "game.json", storageFolder / "stages" / "LOC_A.json", temp.Path() / "data_Record.dat"}) {
+        EXPECT_EQ(fs::symlink_status(file).type(), fs::file_type::regular) << file;
+    }
+    EXPECT_EQ(RecordFile::Read(temp.Path() / "data_Record.dat"), "{}");
+}
+
+TEST_F(DataStorageTest, LeftoversOfAKilledWriteGoWhenTheStorageOpens) {
+    const std::vector<fs::path> leftovers = {storageFolder / ".game.json.0123abcd.tmp",
+                                             storageFolder / "stages" / ".LOC_A.json.89abcdef.tmp",
+                                             storageFolder / "game.json.tmp"};
+    const std::vector<fs::path> kept = {storageFolder / "notes.tmp", storageFolder / "game.tmp",
+                                        storageFolder / "stages" / ".LOC_A.json.0123abcz.tmp"};
+    for (const auto& file : leftovers) {
+        WriteFile(file, "{\"half");
+    }
+    for (const auto& file : kept) {
+        WriteFile(file, "theirs");
+    }
+    MakeStorage();
+    for (const auto& file : leftovers) {
+        EXPECT_FALSE(fs::exists(file)) << file;
+    }
+    for (const auto& file : kept) {
+        EXPECT_EQ(ReadFile(file), "theirs") << file;
+    }
 }
 
 }  // namespace

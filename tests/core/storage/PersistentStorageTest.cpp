@@ -57,6 +57,25 @@ TEST_F(PersistentStorageTest, RecordsRoundTripBehindALengthPrefix) {
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
+TEST_F(PersistentStorageTest, LeftoversOfAKilledWriteGoWhenTheStorageIsMade) {
+    const fs::path leftovers[] = {temp.Path() / ".data_SessionData.dat.0123abcd.tmp",
+                                  temp.Path() / "data_SessionData.dat.tmp"};
+    const fs::path kept[] = {temp.Path() / ".data_Other.dat.0123abcd.tmp", temp.Path() / "data_SessionData.dat"};
+    for (const auto& file : leftovers) {
+        WriteFile(file, "half");
+    }
+    for (const auto& file : kept) {
+        WriteFile(file, "whole");
+    }
+    PersistentStorage<SessionData> reopened{temp.Path()};
+    for (const auto& file : leftovers) {
+        EXPECT_FALSE(fs::exists(file)) << file;
+    }
+    for (const auto& file : kept) {
+        EXPECT_TRUE(fs::exists(file)) << file;
+    }
+}
+
 TEST_F(PersistentStorageTest, LengthsAreWrittenInSevenBitGroups) {
     struct Case {
         std::size_t length;

@@ -52,8 +52,7 @@ TEST_F(SnapshotTest, IsTakenFromTheChunkFilesCompactOrIndented) {
 TEST_F(SnapshotTest, AppliedBackItGivesTheSameChunkFiles) {
     const std::string taken = storage->TakeSnapshotJson(false, false);
     auto before = FilesUnder(storageFolder);
-    WriteFile(storageFolder / "stages" / "deep" / "LOC_X.json", "{}");  // never part of a snapshot
-    WriteFile(storageFolder / "player-state.json", "{}");
+    WriteFile(storageFolder / "player-state.json", "{}");  // a chunk the snapshot does not hold
 
     auto cached = storage->LoadChunk<DataVersionChunk>("data-version");
     storage->ApplySnapshotJson(taken);
@@ -68,12 +67,32 @@ TEST_F(SnapshotTest, AppliedBackItGivesTheSameChunkFiles) {
     EXPECT_NE(storage->LoadChunk<DataVersionChunk>("data-version"), cached);
 }
 
-TEST_F(SnapshotTest, AnyMemberNamedIsDirectoryMarksAFolderAndNullMakesAnEmptyFile) {
-    storage->ApplySnapshotJson(
-        R"({"odd":{"isDirectory":false,"one":{"a":1}},"empty":null,"plain":{"b":[]}})");
+TEST_F(SnapshotTest, FilesThatAreNotChunksStayThroughAnApply) {
+    const std::map<std::string, std::string> foreign = {
+        {"notes.txt", "mine"},          {"UPPER.JSON", "{}"},  {"bad name.json", "{}"},
+        {"stages/deep/LOC_X.json", "{}"}, {"stages/readme.md", "hi"}, {"other/a.json.bak", "old"},
+        {"cache dir/blob", "bytes"}};
+    for (const auto& [name, text] : foreign) {
+        WriteFile(storageFolder / name, text);
+    }
+    fs::create_symlink("notes.txt", storageFolder / "link");
+    auto expected = foreign;
+    expected["link"] = "mine";
+    storage->ApplySnapshotJson(R"({"game-state": {"a": 1}})");
+    auto files = FilesUnder(storageFolder);
+    EXPECT_EQ(files.erase("game-state.json"), 1u);
+    EXPECT_EQ(files, expected);
+    EXPECT_EQ(fs::read_symlink(storageFolder / "link"), "notes.txt");
+
+    // An empty snapshot drops every chunk, and still no file of someone else's.
+    storage->ApplySnapshotJson("{}");
+    EXPECT_EQ(FilesUnder(storageFolder), expected);
+}
+
+TEST_F(SnapshotTest, AnyMemberNamedIsDirectoryMarksAFolder) {
+    storage->ApplySnapshotJson(R"({"odd":{"isDirectory":false,"one":{"a":1}},"plain":{"b":[]}})");
     auto files = FilesUnder(storageFolder);
     EXPECT_EQ(files, (std::map<std::string, std::string>{{"odd/one.json", "{\n  \"a\": 1\n}"},
-                                                         {"empty.json", ""},
                                                          {"plain.json", "{\n  \"b\": []\n}"}}));
     storage->ApplySnapshotJson("{}");
     EXPECT_FALSE(fs::exists(storageFolder));
@@ -95,6 +114,14 @@ TEST_F(SnapshotTest, BadSnapshotsFailBeforeTheSaveIsTouched) {
         {R"({"back\\slash": {}})", "Invalid chunk key"},
         {R"({"nul\u0000": {}})", "Invalid chunk key \"nul?\""},
         {R"({"ok": {}, "a/b/c": {}})", "Invalid chunk key"},
+        // Values that would be written as files no later snapshot can read.
+        {R"({"ok": {}, "empty": null})", "A chunk must be a JSON object, found null (at /empty)"},
+        {R"({"stages": {"isDirectory": true, "LOC_A": {}, "LOC_B": 5}})",
+         "A chunk must be a JSON object, found number (at /stages/LOC_B)"},
+        {R"({"stages": {"isDirectory": true, "LOC_A": "text"}})",
+         "A chunk must be a JSON object, found string (at /stages/LOC_A)"},
+        {R"({"stages": {"isDirectory": true, "LOC_A": null}})",
+         "A chunk must be a JSON object, found null (at /stages/LOC_A)"},
     };
     auto cached = storage->LoadChunk<DataVersionChunk>("data-version");
     const auto before = FilesUnder(temp.Path());
@@ -107,6 +134,12 @@ TEST_F(SnapshotTest, BadSnapshotsFailBeforeTheSaveIsTouched) {
         }
         EXPECT_EQ(FilesUnder(temp.Path()), before) << c.text;
     }
+    // A snapshot built in code is checked the same way.
+    auto built = Snapshot::Create(Json::StorageSettings);
+    built->Set("game-state", Json::OrderedJson::object());
+    built->Set("player-state", "text");
+    EXPECT_THROW(storage->ApplySnapshot(*built), Json::JsonException);
+    EXPECT_EQ(FilesUnder(temp.Path()), before);
     EXPECT_EQ(storage->LoadChunk<DataVersionChunk>("data-version"), cached);
 }
 

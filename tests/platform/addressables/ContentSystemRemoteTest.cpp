@@ -140,14 +140,16 @@ TEST_F(ContentSystemRemoteTest, ABundleThatFailsItsCheckIsNeverUsed) {
 }
 
 TEST_F(ContentSystemRemoteTest, InterruptedAndMissingDownloadsAreRemoteFailures) {
-    const std::pair<Reply, Engine::WebRequestResult> cases[] = {
-        {Reply::Text(std::string(300'000, 'm')).WithFault(Reply::Fault::TruncateBody),
+    const std::tuple<const char*, Reply, Engine::WebRequestResult> cases[] = {
+        // An error answer longer than the small file it stands for is still the error it is.
+        {"notes/notes.txt", Reply::Text("No such file on this server", 404), Engine::WebRequestResult::ProtocolError},
+        {"map.txt", Reply::Text(std::string(300'000, 'm')).WithFault(Reply::Fault::TruncateBody),
          Engine::WebRequestResult::ConnectionError},
-        {Reply::Text("gone", 404), Engine::WebRequestResult::ProtocolError},
-        {Reply::Text(std::string(300'001, 'm')), Engine::WebRequestResult::DataProcessingError},
+        {"map.txt", Reply::Text("gone", 404), Engine::WebRequestResult::ProtocolError},
+        {"map.txt", Reply::Text(std::string(300'001, 'm')), Engine::WebRequestResult::DataProcessingError},
     };
-    for (const auto& [reply, result] : cases) {
-        backend.Route("GET", "/content/stage/map.txt", reply);
+    for (const auto& [file, reply, result] : cases) {
+        backend.Route("GET", std::string("/content/stage/") + file, reply);
         const auto download = content.DownloadDependenciesAsync(Locations("Map"));
         Finish(download);
         ASSERT_EQ(download.Status(), AsyncOperationStatus::Failed);
@@ -156,6 +158,9 @@ TEST_F(ContentSystemRemoteTest, InterruptedAndMissingDownloadsAreRemoteFailures)
         const auto* web = As<Engine::WebRequestException>(remote->InnerException());
         ASSERT_NE(web, nullptr);
         EXPECT_EQ(web->Result(), result) << remote->what();
+        if (result == Engine::WebRequestResult::ProtocolError) {
+            EXPECT_NE(std::string(remote->what()).find("404 Not Found"), std::string::npos) << remote->what();
+        }
         EXPECT_EQ(CountEntries(StageCache()), 0u);
         download.Release();
     }
@@ -230,6 +235,22 @@ TEST_F(CatalogUpdateTest, ANewerCatalogIsFetchedUsedKeptAndTheOldBundlesCleaned)
     Finish(cached);
     ASSERT_EQ(cached.Status(), AsyncOperationStatus::Succeeded);
     EXPECT_EQ(cached.Result()->text, "newer notes");
+}
+
+TEST_F(CatalogUpdateTest, ACatalogLongerThanTheLimitIsRefusedAsItArrives) {
+    // Nor does a stalled content server hold a request for ever by default.
+    EXPECT_GT(ContentSettings{}.requestTimeoutSeconds, 0);
+    ContentSettings settings{folder.root, backend.Url("/server"), folder.cache, 10};
+    settings.maxCatalogBytes = 100;
+    ContentSystem limited(harness.loop, settings, &web, nullptr);
+    const auto update = limited.UpdateCatalogs({"test"}, true, false);
+    Finish(update);
+    ASSERT_EQ(update.Status(), AsyncOperationStatus::Failed);
+    const auto* remote = As<RemoteProviderException>(update.OperationException());
+    ASSERT_NE(remote, nullptr);
+    const auto* failure = As<Engine::WebRequestException>(remote->InnerException());
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->Result(), Engine::WebRequestResult::DataProcessingError);
 }
 
 TEST_F(CatalogUpdateTest, ACatalogThatDoesNotMatchItsHashIsRefused) {

@@ -65,5 +65,32 @@ TEST(GzipTest, OutputLimitStopsABomb) {
     EXPECT_EQ(Gzip::Decompress(bomb, zeros.size()).size(), zeros.size());
 }
 
+// Inflating a piece at a time (as answers are, over frames) gives what inflating at once gives, and
+// meets the same failures.
+TEST(GzipTest, InflatingInPiecesMatchesInflatingAtOnce) {
+    const ByteBuffer data = RandomBytes(300'000);
+    ByteBuffer joined = Gzip::Compress(data);
+    const ByteBuffer second = Gzip::Compress(AsBytes("and a second member"));
+    joined.insert(joined.end(), second.begin(), second.end());
+    GzipInflater inflater(joined);
+    int steps = 0;
+    while (!inflater.Step(1000)) {
+        ++steps;
+        ASSERT_LT(steps, 1000);
+    }
+    EXPECT_GT(steps, 3);
+    EXPECT_EQ(inflater.TakeOutput(), Gzip::Decompress(joined));
+
+    const ByteBuffer bomb = Gzip::Compress(ByteBuffer(10'000'000, 0));
+    GzipInflater limited(bomb, 1'000'000);
+    EXPECT_FALSE(limited.Step(100'000));
+    EXPECT_THROW(
+        while (!limited.Step(100'000)) {}, GzipLimitException);
+    const ByteBuffer truncated(joined.begin(), joined.begin() + static_cast<std::ptrdiff_t>(joined.size() / 2));
+    GzipInflater cut(truncated);
+    EXPECT_THROW(
+        while (!cut.Step(1000)) {}, GzipException);
+}
+
 }  // namespace
 }  // namespace Kestrel

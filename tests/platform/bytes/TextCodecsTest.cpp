@@ -116,12 +116,22 @@ TEST(Utf8Test, IllFormedSequences) {
          "\xef\xbf\xbd"
          "A"},
         {"\xff", false, "\xef\xbf\xbd"},
+        {"\xe2\x82\xe2\x82\xac\xd0", false, "\xef\xbf\xbd\xe2\x82\xac\xef\xbf\xbd"},
+        {"\x80\x80\xd0\x9a\x80", false, "\xef\xbf\xbd\xef\xbf\xbd\xd0\x9a\xef\xbf\xbd"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8::IsValid(c.bytes), c.valid) << testing::PrintToString(c.bytes);
         const std::string decoded = Utf8::Decode(AsBytes(c.bytes));
         EXPECT_EQ(decoded, c.decoded) << testing::PrintToString(c.bytes);
         EXPECT_TRUE(Utf8::IsValid(decoded));
+        // Decoded in pieces cut at any boundary, the text comes out the same.
+        for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+            const std::size_t at = Utf8::NextBoundary(c.bytes, cut);
+            std::string pieces;
+            Utf8::DecodeAppend(c.bytes.substr(0, at), pieces);
+            Utf8::DecodeAppend(c.bytes.substr(at), pieces);
+            EXPECT_EQ(pieces, c.decoded) << testing::PrintToString(c.bytes) << " cut at " << at;
+        }
     }
 }
 

@@ -183,6 +183,17 @@ TEST_F(WebRequestHttpTest, AnswerPastTheDownloadLimitIsADataProcessingError) {
     EXPECT_LE(request.DownloadedBytes().size(), 1000u);
 }
 
+TEST_F(WebRequestHttpTest, AnErrorAnswerPastTheLimitIsStillTheErrorItIs) {
+    backend.Route("GET", "/missing", Reply::Text("No such file here, sorry", 404));
+    WebRequest request(backend.Url("/missing"));
+    request.SetMaxDownloadBytes(5);
+    Complete(request);
+    EXPECT_EQ(request.Result(), WebRequestResult::ProtocolError);
+    EXPECT_EQ(request.ResponseCode(), 404);
+    EXPECT_EQ(request.Error(), "HTTP/1.1 404 Not Found");
+    EXPECT_EQ(request.DownloadedText(), "No su");
+}
+
 TEST_F(WebRequestHttpTest, AbortEndsTheTransferAtOnce) {
     backend.Route("GET", "/hang", Reply::Text("late").Delayed(30));
     WebRequest request(backend.Url("/hang"));

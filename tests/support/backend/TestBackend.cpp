@@ -69,6 +69,13 @@ Reply Reply::Text(std::string body, int status) {
     return reply;
 }
 
+Reply Reply::Filler(std::size_t bytes, char byte) {
+    Reply reply;
+    reply.fillerBytes = bytes;
+    reply.fillerByte = byte;
+    return reply;
+}
+
 Reply Reply::Json(std::string body, int status) {
     Reply reply = Text(std::move(body), status);
     reply.contentType = "application/json";
@@ -237,6 +244,16 @@ struct TestBackend::Impl {
         out.status = reply.status;
         for (const auto& [name, value] : reply.headers) {
             out.set_header(name, value);
+        }
+        if (reply.fillerBytes > 0) {
+            const std::size_t total = reply.fillerBytes;
+            const auto block = std::make_shared<std::string>(64 * 1024, reply.fillerByte);
+            out.set_content_provider(total, reply.contentType,
+                                     [block, total](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         const std::size_t size = std::min(block->size(), total - offset);
+                                         return sink.write(block->data(), size);
+                                     });
+            return;
         }
         std::string body = reply.body;
         const bool gzipBody = reply.gzip || reply.fault == Reply::Fault::TruncatedGzip ||

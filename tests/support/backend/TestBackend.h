@@ -47,9 +47,14 @@ struct Reply {
     // Seconds to wait before answering (cut short when the backend stops).
     double delaySeconds = 0;
     Fault fault = Fault::None;
+    // When set, the body is this many bytes of `fillerByte`, streamed rather than held (for answers
+    // of hundreds of megabytes); `body` is then unused.
+    std::size_t fillerBytes = 0;
+    char fillerByte = 'x';
 
     static Reply Text(std::string body, int status = 200);
     static Reply Json(std::string body, int status = 200);
+    static Reply Filler(std::size_t bytes, char byte = 'x');
     Reply& WithHeader(std::string name, std::string value);
     Reply& Gzipped();
     Reply& Delayed(double seconds);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "core/storage/DataVersionSettings.h"
+#include "platform/engine/injection/InstallerBehaviour.h"
+
+namespace Kestrel {
+
+// The scene form of the local save's installer: binds its editor-set DataVersionSettings
+// (field "dataVersionSettings": {"dataVersion": "<version>"}), then installs DataStorageInstaller
+// over the application's persistent data folder. Migration patches are code, not scene data: they
+// are given with SetPatches before the context installs.
+class DataStorageMonoInstaller final : public Engine::InstallerBehaviour {
+public:
+    static void DeclareFields(Engine::FieldList<DataStorageMonoInstaller>& fields);
+
+    void SetPatches(std::vector<std::shared_ptr<BasePatch>> patches) { settings_.patches = std::move(patches); }
+    const DataVersionSettings& Settings() const { return settings_; }
+
+    void InstallBindings(Di::Container& container) override;
+
+private:
+    DataVersionSettings settings_;
+};
+
+// Makes DataStorageMonoInstaller usable in scene files under its name.
+void RegisterStorageComponents();
+
+}  // namespace Kestrel
