@@ -6,15 +6,24 @@ namespace Cobbleton::Fx {
 
 Kestrel::Engine::Transform* VFXPoints::GetPoint(PointType type) const {
     switch (type) {
-        case PointType::Head: return head.Get();
-        case PointType::BodyCenter: return bodyCenter.Get();
-        case PointType::LeftArm: return leftArm.Get();
-        case PointType::RightArm: return rightArm.Get();
-        case PointType::Weapon: return weapon.Get();
-        case PointType::Point1: return point1.Get();
-        case PointType::Point2: return point2.Get();
-        case PointType::Point3: return point3.Get();
-        case PointType::Root: return root.Get();
+        case PointType::Head:
+            return head.Get();
+        case PointType::BodyCenter:
+            return bodyCenter.Get();
+        case PointType::LeftArm:
+            return leftArm.Get();
+        case PointType::RightArm:
+            return rightArm.Get();
+        case PointType::Weapon:
+            return weapon.Get();
+        case PointType::Point1:
+            return point1.Get();
+        case PointType::Point2:
+            return point2.Get();
+        case PointType::Point3:
+            return point3.Get();
+        case PointType::Root:
+            return root.Get();
     }
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "WorldTestSupport.h"
 #include "platform/base/Exceptions.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/physics/Collider.h"
@@ -26,7 +27,6 @@
 #include "world/common/animations/AnimatorClipTimings.h"
 #include "world/uniqueid/UniqueIdComponent.h"
 #include "world/uniqueid/UniqueIdProvider.h"
-#include "WorldTestSupport.h"
 
 namespace Cobbleton::Testing {
 namespace {
@@ -44,8 +44,8 @@ Fx::PointedVFX Effect(std::string id, Fx::PointType point) {
 
 TEST(EffectsComponentTest, OverridesWinUntilRemoved) {
     EffectsComponent effects;
-    effects.settings.effects = {Effect("muzzle", Fx::PointType::Weapon), Effect("hit", Fx::PointType::BodyCenter),
-                                Effect("hit", Fx::PointType::Head)};
+    effects.settings.effects = {Effect("muzzle", Fx::PointType::Weapon),
+                                Effect("hit", Fx::PointType::BodyCenter), Effect("hit", Fx::PointType::Head)};
     bool exists = false;
     EXPECT_EQ(effects.GetHitEffect(exists).point, Fx::PointType::BodyCenter);  // the first entry
     effects.AddOverrideEffects({Effect("hit", Fx::PointType::Root)});

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "WorldTestSupport.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/base/Exceptions.h"
 #include "world/database/MemoryRuntimeDatabase.h"
 #include "world/uniqueid/UniqueIdGenerator.h"
-#include "WorldTestSupport.h"
 
 namespace Cobbleton::Testing {
 namespace {

@@ -4,13 +4,13 @@
 #include <memory>
 #include <optional>
 
+#include "WorldTestSupport.h"
 #include "core/lifecycle/IFocusService.h"
 #include "support/FrameHarness.h"
 #include "world/CobbleWorld.h"
 #include "world/timers/TimerAspect.h"
 #include "world/timers/TimerFocusSyncSystem.h"
 #include "world/timers/TimerSystem.h"
-#include "WorldTestSupport.h"
 
 namespace Cobbleton::Testing {
 namespace {

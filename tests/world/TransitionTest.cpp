@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "WorldTestSupport.h"
 #include "platform/base/CollectionPool.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
@@ -11,7 +12,6 @@
 #include "world/timers/TimerAspect.h"
 #include "world/timers/TimerSystem.h"
 #include "world/transition/TransitionAnimationSystem.h"
-#include "WorldTestSupport.h"
 
 namespace Cobbleton::Testing {
 namespace {
@@ -50,12 +50,11 @@ protected:
         world->GetAspectFactory<Ecs::Timers::TimerAspect>().Get(entity).StartTimer(duration);
         return entity;
     }
-    Vector3 PathEnd(Entity entity) {
-        return world->GetStash<TransitionAnimation>().Get(entity).path->back();
-    }
+    Vector3 PathEnd(Entity entity) { return world->GetStash<TransitionAnimation>().Get(entity).path->back(); }
 
     Kestrel::Testing::EngineHarness harness;
-    std::shared_ptr<TransitionAnimation::Settings> settings = std::make_shared<TransitionAnimation::Settings>();
+    std::shared_ptr<TransitionAnimation::Settings> settings =
+        std::make_shared<TransitionAnimation::Settings>();
     Transform& transform = GameObject::Create("Pickup").GetTransform();
     std::shared_ptr<World> world;
     std::unique_ptr<Ecs::CobbleWorld> cobble;
@@ -90,7 +89,8 @@ TEST_F(TransitionTest, AnAnchorBendsThePathUntilItIsDestroyed) {
     GameObject& anchorObject = GameObject::Create("Storage");
     anchorObject.GetTransform().SetPosition({4, 0, 0});
     const Entity entity = Start(1, {0, 0, 0}, {0, 0, 0});
-    world->GetStash<AnchorFollowTransition>().Set(entity, AnchorFollowTransition{&anchorObject.GetTransform()});
+    world->GetStash<AnchorFollowTransition>().Set(entity,
+                                                  AnchorFollowTransition{&anchorObject.GetTransform()});
     RunFrame(*world, 0.25f);
     EXPECT_EQ(world->GetStash<TransitionAnimation>().Get(entity).endPosition, Vector3(4, 0, 0));
     anchorObject.GetTransform().SetPosition({8, 0, 0});

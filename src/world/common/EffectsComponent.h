@@ -41,8 +41,12 @@ struct EffectsComponent {
         return GetEffect("lucky_attack_cast", exists);
     }
     const Fx::PointedVFX& GetMuzzleEffect(bool& exists) const { return GetEffect("muzzle", exists); }
-    const Fx::PointedVFX& GetLuckyMuzzleEffect(bool& exists) const { return GetEffect("lucky_muzzle", exists); }
-    const Fx::PointedVFX& GetPerformCastEffect(bool& exists) const { return GetEffect("perform_cast", exists); }
+    const Fx::PointedVFX& GetLuckyMuzzleEffect(bool& exists) const {
+        return GetEffect("lucky_muzzle", exists);
+    }
+    const Fx::PointedVFX& GetPerformCastEffect(bool& exists) const {
+        return GetEffect("perform_cast", exists);
+    }
 
     Kestrel::Engine::Transform* GetPoint(Fx::PointType type) const { return settings.points.GetPoint(type); }
 

@@ -7,7 +7,8 @@
 namespace Cobbleton::Ecs::Common {
 
 float ProcessorComponent::MaxTime() const {
-    const float at = timeData.ticks > 0 ? static_cast<float>(tick) / static_cast<float>(timeData.ticks) : 0.0f;
+    const float at =
+        timeData.ticks > 0 ? static_cast<float>(tick) / static_cast<float>(timeData.ticks) : 0.0f;
     return timeData.curve.Evaluate(at) * timeData.modifier;
 }
 

@@ -43,7 +43,9 @@ struct TripleEase {
     Kestrel::Engine::AnimationCurve y;
     Kestrel::Engine::AnimationCurve z;
 
-    Kestrel::Engine::Vector3 Evaluate(float value) const { return {x.Evaluate(value), y.Evaluate(value), z.Evaluate(value)}; }
+    Kestrel::Engine::Vector3 Evaluate(float value) const {
+        return {x.Evaluate(value), y.Evaluate(value), z.Evaluate(value)};
+    }
 
     // "x", "y", "z".
     static void DeclareFields(Kestrel::Engine::FieldList<TripleEase>& fields);

@@ -10,7 +10,8 @@ void RemoveOverrideEffectSystem::OnAwake() {
     Extensions::RegisterOneFrameFilter<RemoveOverrideEffectFrame>(*World(), OneFrame::CleanupOrder::Cleanup);
 }
 
-void RemoveOverrideEffectSystem::Process(Kestrel::Ecs::Entity entity, RemoveOverrideEffectFrame& frame, float) {
+void RemoveOverrideEffectSystem::Process(Kestrel::Ecs::Entity entity, RemoveOverrideEffectFrame& frame,
+                                         float) {
     if (EffectsComponent* effects = effectsStash_->TryGet(entity)) {
         effects->RemoveOverrideEffects(frame.effectIds);
     }

@@ -46,7 +46,8 @@ public:
     // The entity of `key`, once its creation lock ends. A cancelled token ends only this wait
     // (cancelled); the creation goes on for every other waiter. A key neither stored nor pending
     // fails with KeyNotFoundException.
-    virtual Kestrel::Task<Kestrel::Ecs::Entity> GetAsync(std::string key, Kestrel::CancellationToken token) = 0;
+    virtual Kestrel::Task<Kestrel::Ecs::Entity> GetAsync(std::string key,
+                                                         Kestrel::CancellationToken token) = 0;
     // Disposes every stored entity still live, ends every waiter cancelled and forgets every key.
     virtual void Clear(Kestrel::Ecs::World& world) = 0;
 };

@@ -85,9 +85,8 @@ Entity MemoryRuntimeDatabase::Create(Kestrel::Ecs::World& world, const std::stri
     return entity;
 }
 
-std::shared_ptr<IRuntimeDatabase::ICreationLock> MemoryRuntimeDatabase::CreateWithLock(Kestrel::Ecs::World& world,
-                                                                                        const std::string& key,
-                                                                                        Entity& entity) {
+std::shared_ptr<IRuntimeDatabase::ICreationLock> MemoryRuntimeDatabase::CreateWithLock(
+    Kestrel::Ecs::World& world, const std::string& key, Entity& entity) {
     if (state_->promisedItems.contains(key)) {
         throw Kestrel::ArgumentException("An item with the same key has already been added. Key: " + key);
     }
@@ -130,7 +129,8 @@ Kestrel::Task<Entity> MemoryRuntimeDatabase::GetAsync(std::string key, Kestrel::
     return Kestrel::Task<Entity>::FromResult(item->second);
 }
 
-Kestrel::Task<Entity> MemoryRuntimeDatabase::Await(Kestrel::Task<Entity> promise, Kestrel::CancellationToken token) {
+Kestrel::Task<Entity> MemoryRuntimeDatabase::Await(Kestrel::Task<Entity> promise,
+                                                   Kestrel::CancellationToken token) {
     // The token ends this wait only; the promise stays for every other waiter.
     Entity entity = co_await promise.WithCancellation(std::move(token));
     co_return entity;

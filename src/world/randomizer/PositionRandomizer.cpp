@@ -27,7 +27,8 @@ PositionRandomizer::PositionRandomizer(Kestrel::Di::InjectionConstructor,
     };
 }
 
-PositionRandomizer::PositionRandomizer(NearestPoint nearest) : withPathfind_(true), nearest_(std::move(nearest)) {}
+PositionRandomizer::PositionRandomizer(NearestPoint nearest)
+    : withPathfind_(true), nearest_(std::move(nearest)) {}
 
 PositionRandomizer::PositionRandomizer() = default;
 

@@ -20,15 +20,16 @@ namespace Cobbleton::Ecs::Randomizer {
 // sequence of positions from its creation on, whatever else draws random numbers.
 class PositionRandomizer {
 public:
-    using Dependencies =
-        Kestrel::Di::Inject<Kestrel::Di::InjectionConstructor, std::shared_ptr<Kestrel::Nav::PathFinderComponent>>;
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::InjectionConstructor,
+                                             std::shared_ptr<Kestrel::Nav::PathFinderComponent>>;
     // The nearest walkable point to a point, or none (no mesh yet, nothing within reach).
     using NearestPoint = std::function<std::optional<Kestrel::Engine::Vector3>(Kestrel::Engine::Vector3)>;
 
     static constexpr std::uint32_t Seed = 270369;
 
     // Snaps onto the scene's navigation mesh.
-    PositionRandomizer(Kestrel::Di::InjectionConstructor, std::shared_ptr<Kestrel::Nav::PathFinderComponent> graph);
+    PositionRandomizer(Kestrel::Di::InjectionConstructor,
+                       std::shared_ptr<Kestrel::Nav::PathFinderComponent> graph);
     // Snaps with the given query.
     explicit PositionRandomizer(NearestPoint nearest);
     // No snapping.

@@ -11,10 +11,12 @@ TimerFocusSyncSystem::TimerFocusSyncSystem(std::shared_ptr<Kestrel::IFocusServic
     : focusService_(std::move(focusService)) {}
 
 void TimerFocusSyncSystem::OnAwake() {
-    subscription_ = focusService_->OnFocusRegained().Add([this](float seconds) { HandleFocusRegained(seconds); });
+    subscription_ =
+        focusService_->OnFocusRegained().Add([this](float seconds) { HandleFocusRegained(seconds); });
     subscribed_ = true;
     Kestrel::Ecs::World& world = *World();
-    filter_ = &world.Filter().With<Timers::Timer>().Without<TimerPausedFlag>().Without<TimerFinishedFlag>().Build();
+    filter_ =
+        &world.Filter().With<Timers::Timer>().Without<TimerPausedFlag>().Without<TimerFinishedFlag>().Build();
     timerStash_ = &world.GetStash<Timers::Timer>();
     regainedStash_ = &world.GetStash<TimerRegainedFrame>();
     Extensions::RegisterOneFrameFilter<TimerRegainedFrame>(world, Common::OneFrame::CleanupOrder::Cleanup);

@@ -5,6 +5,18 @@
 
 namespace Cobbleton::Ecs::Timers {
 
+namespace {
+[[gnu::always_inline]] inline void CountDown(Kestrel::Ecs::Entity entity, Timer& timer, float deltaTime,
+                                             Kestrel::Ecs::Stash<TimerFinishedFlag>& finished,
+                                             Kestrel::Ecs::Stash<TimerFinishedFrame>& finishedFrame) {
+    timer.remainTime -= deltaTime;
+    if (timer.remainTime <= 0) [[unlikely]] {
+        finished.TryAdd(entity);
+        finishedFrame.TryAdd(entity);
+    }
+}
+}  // namespace
+
 void TimerSystem::OnAwake() {
     SimpleUpdateSystem::OnAwake();
     Kestrel::Ecs::World& world = *World();
@@ -18,12 +30,20 @@ Kestrel::Ecs::FilterBuilder& TimerSystem::OnPrepareMainFilter(Kestrel::Ecs::Filt
     return builder.Without<TimerFinishedFlag>().Without<TimerPausedFlag>();
 }
 
-void TimerSystem::Process(Kestrel::Ecs::Entity entity, Timers::Timer& timer, float deltaTime) {
-    timer.remainTime -= deltaTime;
-    if (timer.remainTime <= 0) {
-        finishedStash_->TryAdd(entity);
-        finishedFrameStash_->TryAdd(entity);
+void TimerSystem::OnUpdate(float deltaTime) {
+    if (filter->IsEmpty()) {
+        return;
     }
+    Kestrel::Ecs::Stash<TimerFinishedFlag>& finished = *finishedStash_;
+    Kestrel::Ecs::Stash<TimerFinishedFrame>& finishedFrame = *finishedFrameStash_;
+    filter->ForEach(*stash,
+                    [&finished, &finishedFrame, deltaTime](Kestrel::Ecs::Entity entity, Timer& timer) {
+                        CountDown(entity, timer, deltaTime, finished, finishedFrame);
+                    });
+}
+
+void TimerSystem::Process(Kestrel::Ecs::Entity entity, Timers::Timer& timer, float deltaTime) {
+    CountDown(entity, timer, deltaTime, *finishedStash_, *finishedFrameStash_);
 }
 
 }  // namespace Cobbleton::Ecs::Timers

@@ -11,6 +11,8 @@ namespace Cobbleton::Ecs::Timers {
 class TimerSystem final : public Systems::SimpleUpdateSystem<Timers::Timer> {
 public:
     void OnAwake() override;
+    // The standard loop with the countdown inlined: every running timer of the stage passes here.
+    void OnUpdate(float deltaTime) override;
 
 protected:
     Kestrel::Ecs::FilterBuilder& OnPrepareMainFilter(Kestrel::Ecs::FilterBuilder& builder) override;

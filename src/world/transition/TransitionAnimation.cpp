@@ -13,7 +13,8 @@ using PathPool = Kestrel::CollectionPool<std::vector<Vector3>>;
 
 TransitionAnimation TransitionAnimation::Create(std::shared_ptr<Settings> settings,
                                                 Kestrel::Engine::Transform& transform, Vector3 startPosition,
-                                                Vector3 endPosition, Vector3 startRotation, Vector3 endRotation) {
+                                                Vector3 endPosition, Vector3 startRotation,
+                                                Vector3 endRotation) {
     TransitionAnimation animation;
     animation.startPosition = startPosition;
     animation.endPosition = endPosition;
@@ -29,7 +30,8 @@ TransitionAnimation TransitionAnimation::Create(std::shared_ptr<Settings> settin
 
 TransitionAnimation TransitionAnimation::CreateWithRandomRotation(std::shared_ptr<Settings> settings,
                                                                   Kestrel::Engine::Transform& transform,
-                                                                  Vector3 startPosition, Vector3 endPosition) {
+                                                                  Vector3 startPosition,
+                                                                  Vector3 endPosition) {
     const Vector3 start = Kestrel::Engine::Random::RotationUniform().EulerAngles();
     return Create(std::move(settings), transform, startPosition, endPosition, start, Vector3(0, start.y, 0));
 }

@@ -51,9 +51,12 @@ struct TransitionAnimation {
     std::shared_ptr<Settings> settings;
 
     // The bend is drawn from ±settings.angleDispersion on the engine's generator.
-    static TransitionAnimation Create(std::shared_ptr<Settings> settings, Kestrel::Engine::Transform& transform,
-                                      Kestrel::Engine::Vector3 startPosition, Kestrel::Engine::Vector3 endPosition,
-                                      Kestrel::Engine::Vector3 startRotation, Kestrel::Engine::Vector3 endRotation);
+    static TransitionAnimation Create(std::shared_ptr<Settings> settings,
+                                      Kestrel::Engine::Transform& transform,
+                                      Kestrel::Engine::Vector3 startPosition,
+                                      Kestrel::Engine::Vector3 endPosition,
+                                      Kestrel::Engine::Vector3 startRotation,
+                                      Kestrel::Engine::Vector3 endRotation);
     // Starts from a uniformly random orientation and lands upright, keeping its heading.
     static TransitionAnimation CreateWithRandomRotation(std::shared_ptr<Settings> settings,
                                                         Kestrel::Engine::Transform& transform,

@@ -34,7 +34,8 @@ public:
     static std::string NewGuidText();
 
 private:
-    static std::string CreateId(const std::string& modelId, const std::function<bool(const std::string&)>& taken);
+    static std::string CreateId(const std::string& modelId,
+                                const std::function<bool(const std::string&)>& taken);
 };
 
 }  // namespace Cobbleton::Ecs::UniqueId

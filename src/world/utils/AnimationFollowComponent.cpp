@@ -175,12 +175,13 @@ void AnimationFollowComponent::Reinitialize(const AnimationFollowComponent* inst
 }
 
 void AnimationFollowComponent::DeclareFields(Kestrel::Engine::FieldList<AnimationFollowComponent>& fields) {
-    fields.Add("spline",
-               [](AnimationFollowComponent& component, const Kestrel::Engine::FieldValue& value) {
-                   auto spline = std::make_shared<Spline>();
-                   value.Read(*spline);
-                   component.spline = std::move(spline);
-               })
+    fields
+        .Add("spline",
+             [](AnimationFollowComponent& component, const Kestrel::Engine::FieldValue& value) {
+                 auto spline = std::make_shared<Spline>();
+                 value.Read(*spline);
+                 component.spline = std::move(spline);
+             })
         .Add("duration", &AnimationFollowComponent::duration)
         .Add("splineAngleDispersion", &AnimationFollowComponent::splineAngleDispersion)
         .Add("ease", &AnimationFollowComponent::ease)

@@ -1,8 +1,8 @@
 #include "world/utils/Spline.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "platform/engine/Debug.h"
 #include "platform/engine/scenes/Fields.h"
@@ -39,7 +39,8 @@ void Spline::CreateCurve(Vector3 origin, Vector3 target, std::vector<Vector3>& p
         const float s = std::sin(t * Pi) * angleInRadians;
         verticalOffset = verticalOffsetMultiplier * s;
         horizontalOffset = horizontalOffsetMultiplier * s;
-        curvedPoint = interpolatedPoint + Vector3::Up() * verticalOffset + Vector3::Right() * horizontalOffset;
+        curvedPoint =
+            interpolatedPoint + Vector3::Up() * verticalOffset + Vector3::Right() * horizontalOffset;
         path.push_back(curvedPoint);
     }
 }

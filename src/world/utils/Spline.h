@@ -33,7 +33,8 @@ public:
                      std::vector<Kestrel::Engine::Vector3>& path, float additiveAngle);
     // The point at fraction `percent` (clamped to 0..1) of a path; (0, 0, 0) for a path of fewer
     // than 2 points.
-    Kestrel::Engine::Vector3 GetPointOnCurve(const std::vector<Kestrel::Engine::Vector3>& curve, float percent);
+    Kestrel::Engine::Vector3 GetPointOnCurve(const std::vector<Kestrel::Engine::Vector3>& curve,
+                                             float percent);
 
     // "steps", "angle", "verticalOffsetMultiplier", "horizontalOffsetMultiplier".
     static void DeclareFields(Kestrel::Engine::FieldList<Spline>& fields);

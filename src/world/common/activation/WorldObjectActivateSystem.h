@@ -13,8 +13,8 @@ public:
     void OnAwake() override;
 
 protected:
-    void Process(Kestrel::Ecs::Entity entity, ActivateEntityFlag& flag, Stages::WorldObjectComponent& worldObject,
-                 float deltaTime) override;
+    void Process(Kestrel::Ecs::Entity entity, ActivateEntityFlag& flag,
+                 Stages::WorldObjectComponent& worldObject, float deltaTime) override;
 
 private:
     Kestrel::Ecs::Stash<IsActive>* activeStash_ = nullptr;

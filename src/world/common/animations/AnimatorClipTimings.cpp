@@ -18,7 +18,9 @@ void ReadTimings(const Kestrel::Engine::FieldValue& value, std::unordered_map<st
 }  // namespace
 
 void ClipTiming::DeclareFields(Kestrel::Engine::FieldList<ClipTiming>& fields) {
-    fields.Add("key", &ClipTiming::key).Add("duration", &ClipTiming::duration).Add("pointer", &ClipTiming::pointer);
+    fields.Add("key", &ClipTiming::key)
+        .Add("duration", &ClipTiming::duration)
+        .Add("pointer", &ClipTiming::pointer);
 }
 
 void AnimatorClipTimings::AddOverrides(const std::vector<ClipTiming>& timings) {
@@ -57,10 +59,11 @@ const ClipTiming& AnimatorClipTimings::GetTiming(std::string_view key) const {
 }
 
 void AnimatorClipTimings::DeclareFields(Kestrel::Engine::FieldList<AnimatorClipTimings>& fields) {
-    fields.Add("baseTimings",
-               [](AnimatorClipTimings& timings, const Kestrel::Engine::FieldValue& value) {
-                   ReadTimings(value, timings.baseTimings);
-               })
+    fields
+        .Add("baseTimings",
+             [](AnimatorClipTimings& timings, const Kestrel::Engine::FieldValue& value) {
+                 ReadTimings(value, timings.baseTimings);
+             })
         .Add("overrideTimings", [](AnimatorClipTimings& timings, const Kestrel::Engine::FieldValue& value) {
             ReadTimings(value, timings.overrideTimings);
         });
