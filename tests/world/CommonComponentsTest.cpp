@@ -8,6 +8,8 @@
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Physics.h"
+#include "platform/engine/scenes/ComponentRegistry.h"
+#include "platform/engine/scenes/Fields.h"
 #include "platform/engine/scenes/Template.h"
 #include "platform/engine/scenes/TemplateLibrary.h"
 #include "platform/nav/engine/PathFinderComponent.h"
@@ -206,6 +208,54 @@ TEST_F(CommonSystemsTest, ProvidersPutTheirComponentsOnTheObjectsEntity) {
     world->GetStash<Ecs::UniqueId::UniqueIdComponent>().Get(entity).id = "gate-2";
     const App::IObjectIdProvider& ids = *provider;
     EXPECT_EQ(ids.Id(), "gate-2");
+}
+
+// Carries the records a unit's scene authors, as the unit views of later subsystems will.
+class UnitRecords final : public Kestrel::Engine::Component {
+public:
+    EffectsComponent::Settings effects;
+    Animations::AnimatorClipTimings timings;
+    ProcessorComponent::TimeData timeData;
+    static void DeclareFields(Kestrel::Engine::FieldList<UnitRecords>& fields) {
+        fields.Add("effects", &UnitRecords::effects)
+            .Add("timings", &UnitRecords::timings)
+            .Add("timeData", &UnitRecords::timeData);
+    }
+};
+
+TEST(CommonRecordsTest, FilesAuthorEffectsTimingsAndTimeData) {
+    Kestrel::Testing::EngineHarness harness;
+    Kestrel::Engine::ComponentRegistry::Global().Register<UnitRecords>("UnitRecords");
+    harness.runtime.GetTemplates().LoadFromText("Fx/Hit", R"({"root": {"name": "Hit"}})",
+                                                "templates/Fx/Hit.json");
+    const auto& unit = *harness.runtime.GetTemplates()
+                            .LoadFromText("Units/Miner", R"({"root": {"name": "Miner", "components": [
+        {"type": "UnitRecords", "fields": {
+            "effects": {"points": {"head": {"ref": 2}},
+                        "effects": [{"id": "hit", "point": "Head", "vfx": {"template": "Fx/Hit"}}]},
+            "timings": {"baseTimings": [{"key": "dig", "duration": 1.2, "pointer": 0.4},
+                                        {"key": "dig", "duration": 0.9, "pointer": 0.5}]},
+            "timeData": {"modifier": 3, "ticks": 2, "curve": [[0, 1], [1, 2]]}}}],
+        "children": [{"id": 2, "name": "Head"}]}})",
+                                          "templates/Units/Miner.json")
+                            .Root()
+                            .GetComponent<UnitRecords>();
+    EffectsComponent effects;
+    effects.settings = unit.effects;
+    bool exists = false;
+    const Fx::PointedVFX& hit = effects.GetHitEffect(exists);
+    ASSERT_TRUE(exists);
+    EXPECT_EQ(hit.point, Fx::PointType::Head);
+    ASSERT_NE(hit.vfx.Get(), nullptr);
+    EXPECT_EQ(hit.vfx->Name(), "Hit");
+    ASSERT_NE(effects.GetPoint(Fx::PointType::Head), nullptr);
+    EXPECT_EQ(effects.GetPoint(Fx::PointType::Head)->GetGameObject().Name(), "Head");
+    EXPECT_EQ(effects.GetPoint(Fx::PointType::Root), nullptr);
+    EXPECT_FLOAT_EQ(unit.timings.GetTiming("dig").duration, 0.9f);  // the later entry of a key
+    ProcessorComponent processor;
+    processor.timeData = unit.timeData;
+    processor.tick = 1;
+    EXPECT_FLOAT_EQ(processor.MaxTime(), 4.5f);
 }
 
 TEST(UnitAgentTest, DrivesTheNavigationParts) {
