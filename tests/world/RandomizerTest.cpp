@@ -4,6 +4,12 @@
 #include <optional>
 
 #include "platform/engine/math/Random.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/objects/TagsAndLayers.h"
+#include "platform/engine/objects/Transform.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/nav/engine/PathFinderComponent.h"
+#include "support/EngineHarness.h"
 #include "world/randomizer/EngineRandom.h"
 #include "world/randomizer/PositionRandomizer.h"
 
@@ -12,6 +18,7 @@ namespace {
 
 using Ecs::Randomizer::EngineRandom;
 using Ecs::Randomizer::PositionRandomizer;
+using Kestrel::Engine::GameObject;
 using Kestrel::Engine::Vector3;
 
 float Horizontal(Vector3 a, Vector3 b) {
@@ -64,6 +71,30 @@ TEST(PositionRandomizerTest, SnapsToTheNearestPointAndKeepsThePointWithoutOne) {
     (void)plain.GetRandomPosition({0, 1, 0}, 1, 0);
     answer.reset();  // no mesh yet
     EXPECT_EQ(snapping.GetRandomPosition({0, 1, 0}, 1, 0), plain.GetRandomPosition({0, 1, 0}, 1, 0));
+}
+
+TEST(PositionRandomizerTest, SnapsOntoTheStageMeshOnceScanned) {
+    Kestrel::Testing::EngineHarness harness;
+    harness.runtime.GetTagsAndLayers().SetLayerName(8, "Ground");
+    GameObject& ground = GameObject::Create("Floor");
+    ground.SetLayer(8);
+    ground.GetTransform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<Kestrel::Engine::BoxCollider>().SetSize({20, 1, 20});
+    auto& finder = GameObject::Create("Navigation").AddComponent<Kestrel::Nav::PathFinderComponent>();
+    // The container hands out the scene's path finder without owning it.
+    PositionRandomizer randomizer(Kestrel::Di::InjectionConstructor{},
+                                  std::shared_ptr<Kestrel::Nav::PathFinderComponent>(&finder, [](auto*) {}));
+    PositionRandomizer unsnapped;
+    const Vector3 origin(0, 3, 0);
+    EXPECT_EQ(randomizer.GetRandomPosition(origin, 2, 0),
+              unsnapped.GetRandomPosition(origin, 2, 0));  // no mesh yet
+    finder.Scan();
+    finder.Finder().FinishScan();
+    const Vector3 snapped = randomizer.GetRandomPosition(origin, 2, 0);
+    const Vector3 plain = unsnapped.GetRandomPosition(origin, 2, 0);
+    EXPECT_NEAR(snapped.y, 0, 0.3f);
+    EXPECT_NEAR(snapped.x, plain.x, 0.3f);
+    EXPECT_NEAR(snapped.z, plain.z, 0.3f);
 }
 
 TEST(EngineRandomTest, RollBounds) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/engine/objects/Ref.h"
 #include "platform/nav/engine/PathFinderComponent.h"
 
 namespace Cobbleton::Ecs::Randomizer {
@@ -18,12 +19,13 @@ constexpr float Pi = 3.1415927f;
 PositionRandomizer::PositionRandomizer(Kestrel::Di::InjectionConstructor,
                                        std::shared_ptr<Kestrel::Nav::PathFinderComponent> graph)
     : withPathfind_(true), graph_(std::move(graph)) {
-    Kestrel::Nav::PathFinderComponent* finder = graph_.get();
-    nearest_ = [finder](Vector3 point) -> std::optional<Vector3> {
-        if (finder == nullptr) {
-            return std::nullopt;
+    // The scene owns its path finder: once it is gone there is nothing to snap to.
+    nearest_ = [finder = Kestrel::Engine::Ref<Kestrel::Nav::PathFinderComponent>(graph_.get())](
+                   Vector3 point) -> std::optional<Vector3> {
+        if (Kestrel::Nav::PathFinderComponent* live = finder.Get()) {
+            return live->GetNearest(point);
         }
-        return finder->GetNearest(point);
+        return std::nullopt;
     };
 }
 
