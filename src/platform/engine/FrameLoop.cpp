@@ -13,13 +13,10 @@ namespace {
 thread_local FrameLoop* currentLoop = nullptr;
 }
 
-SlotRegistration::SlotRegistration(SlotRegistration&& other) noexcept
-    : loop_(std::exchange(other.loop_, nullptr)), slot_(other.slot_), id_(other.id_) {}
-
 SlotRegistration& SlotRegistration::operator=(SlotRegistration&& other) noexcept {
     if (this != &other) {
         Reset();
-        loop_ = std::exchange(other.loop_, nullptr);
+        loop_ = std::move(other.loop_);
         slot_ = other.slot_;
         id_ = other.id_;
     }
@@ -27,12 +24,13 @@ SlotRegistration& SlotRegistration::operator=(SlotRegistration&& other) noexcept
 }
 
 void SlotRegistration::Reset() {
-    if (auto* loop = std::exchange(loop_, nullptr)) {
-        loop->Unregister(slot_, id_);
+    if (auto loop = std::move(loop_); loop != nullptr && *loop != nullptr) {
+        (*loop)->Unregister(slot_, id_);
     }
 }
 
-FrameLoop::FrameLoop(std::shared_ptr<IClock> clock) : time_(std::move(clock)), previous_(currentLoop) {
+FrameLoop::FrameLoop(std::shared_ptr<IClock> clock)
+    : time_(std::move(clock)), previous_(currentLoop), self_(std::make_shared<FrameLoop*>(this)) {
     currentLoop = this;
     for (auto& queue : pending_) {
         queue.reserve(64);
@@ -65,6 +63,8 @@ FrameLoop::~FrameLoop() {
             servingQueue_.clear();
         }
     }
+    // Registrations may outlive the loop (a container or a world torn down after it).
+    *self_ = nullptr;
     if (currentLoop == this) {
         currentLoop = previous_;
     }
@@ -82,7 +82,7 @@ FrameLoop* FrameLoop::TryCurrent() { return currentLoop; }
 SlotRegistration FrameLoop::Register(FrameSlot slot, std::function<void()> callback) {
     const auto id = ++lastId_;
     slots_[static_cast<std::size_t>(slot)].entries.push_back(SlotEntry{id, std::move(callback)});
-    return SlotRegistration(this, slot, id);
+    return SlotRegistration(self_, slot, id);
 }
 
 void FrameLoop::Unregister(FrameSlot slotId, std::uint64_t id) {

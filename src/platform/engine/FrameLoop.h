@@ -73,22 +73,28 @@ struct FrameCallback {
 
 class FrameLoop;
 
-// Keeps a slot callback registered for its lifetime.
+// Keeps a slot callback registered for its lifetime. It may outlive its loop: the loop's end
+// detaches it, after which it does nothing.
 class SlotRegistration {
 public:
     SlotRegistration() = default;
-    SlotRegistration(FrameLoop* loop, FrameSlot slot, std::uint64_t id) : loop_(loop), slot_(slot), id_(id) {}
-    SlotRegistration(SlotRegistration&& other) noexcept;
+    SlotRegistration(SlotRegistration&& other) noexcept = default;
     SlotRegistration& operator=(SlotRegistration&& other) noexcept;
     SlotRegistration(const SlotRegistration&) = delete;
     SlotRegistration& operator=(const SlotRegistration&) = delete;
     ~SlotRegistration() { Reset(); }
 
     void Reset();
-    explicit operator bool() const { return loop_ != nullptr; }
+    // True while registered on a live loop.
+    explicit operator bool() const { return loop_ != nullptr && *loop_ != nullptr; }
 
 private:
-    FrameLoop* loop_ = nullptr;
+    friend class FrameLoop;
+    SlotRegistration(std::shared_ptr<FrameLoop* const> loop, FrameSlot slot, std::uint64_t id)
+        : loop_(std::move(loop)), slot_(slot), id_(id) {}
+
+    // Shared with the loop, which clears it when it goes.
+    std::shared_ptr<FrameLoop* const> loop_;
     FrameSlot slot_ = FrameSlot::Input;
     std::uint64_t id_ = 0;
 };
@@ -137,6 +143,8 @@ private:
 
     Engine::Time time_;
     FrameLoop* previous_;
+    // What registrations hold of this loop; null once it is gone.
+    std::shared_ptr<FrameLoop*> self_;
     std::array<Slot, FrameSlotCount> slots_;
     std::array<std::vector<FrameCallback>, FramePointCount> pending_;
     std::vector<FrameCallback> servingQueue_;
