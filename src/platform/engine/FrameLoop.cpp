@@ -307,6 +307,20 @@ void FrameLoop::ServeQueue(FramePoint point) {
     // that the loop itself stays a plain sequence of calls.
     while (true) {
         try {
+            if (dueTimers_.empty()) {
+                // No timer is due at this service: the queue alone.
+                while (next < count) {
+                    if (next + PrefetchDistance < count) {
+                        __builtin_prefetch(servingQueue_[next + PrefetchDistance].callback.context, 1);
+                    }
+                    const Entry& entry = servingQueue_[next];
+                    const FrameCallback callback = entry.callback;
+                    servingKey_ = entry.key;
+                    ++next;
+                    callback.invoke(callback.context);
+                }
+                break;
+            }
             while (next < count) {
                 // Contexts are scattered (waits live in coroutine frames): fetch a few ahead.
                 if (next + PrefetchDistance < count) {

@@ -24,8 +24,12 @@ namespace Kestrel::Engine {
 // A continuation posted to a point while that point is being served runs the next time the point
 // is served: at the next frame (for FixedUpdate, at the next fixed step). So no wait can spin
 // inside one frame. Callbacks of one slot run in registration order.
-// Destroying the loop calls `cancel` of every continuation still queued (and of those queued while
-// that happens), in queue order, point by point; continuations without one are dropped.
+// Timers (Schedule) wait in a heap per point and clock until due, so that a pending one costs
+// nothing per frame; the first service of their point at which their clock has reached them runs
+// them in the place a continuation re-queued at every service would have had.
+// Destroying the loop calls `cancel` of every continuation still queued and every timer still
+// scheduled (and of those added while that happens), in queue order, point by point;
+// continuations without one are dropped. Slot registrations that outlive the loop are detached.
 
 // Points at which continuations are resumed.
 enum class FramePoint : std::uint8_t {
