@@ -34,6 +34,7 @@ public:
     void OnAwake() override {
         BenchWorld::DeclareFrames0(*World());
         BenchWorld::DeclareFrames1(*World());
+        BenchWorld::DeclareFrames2(*World());
     }
     void OnUpdate(float) override {}
 };
@@ -46,6 +47,11 @@ void AddIdleSystems(Lists& lists) {
     BenchWorld::AddUpdateSystems3(lists);
     BenchWorld::AddUpdateSystems4(lists);
     BenchWorld::AddUpdateSystems5(lists);
+    BenchWorld::AddUpdateSystems6(lists);
+    BenchWorld::AddUpdateSystems7(lists);
+    BenchWorld::AddUpdateSystems8(lists);
+    BenchWorld::AddUpdateSystems9(lists);
+    BenchWorld::AddUpdateSystems10(lists);
     BenchWorld::AddLateSystems0(lists);
     BenchWorld::AddLateSystems1(lists);
     BenchWorld::AddFixedSystems(lists);

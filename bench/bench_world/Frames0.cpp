@@ -15,7 +15,7 @@ void Declare(Kestrel::Ecs::World& world, std::integer_sequence<int, N...>) {
 }  // namespace
 
 void DeclareFrames0(Kestrel::Ecs::World& world) {
-    Declare(world, std::make_integer_sequence<int, 30>{});
+    Declare(world, std::make_integer_sequence<int, 20>{});
 }
 
 }  // namespace BenchWorld

@@ -9,13 +9,13 @@ namespace {
 
 template <int... N>
 void Declare(Kestrel::Ecs::World& world, std::integer_sequence<int, N...>) {
-    (Extensions::RegisterOneFrameFilter<Frame<30 + N>>(world, Common::OneFrame::CleanupOrder::Cleanup), ...);
+    (Extensions::RegisterOneFrameFilter<Frame<20 + N>>(world, Common::OneFrame::CleanupOrder::Cleanup), ...);
 }
 
 }  // namespace
 
 void DeclareFrames1(Kestrel::Ecs::World& world) {
-    Declare(world, std::make_integer_sequence<int, 30>{});
+    Declare(world, std::make_integer_sequence<int, 20>{});
 }
 
 }  // namespace BenchWorld

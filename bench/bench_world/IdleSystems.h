@@ -69,13 +69,19 @@ void AddIdle(List& list, std::integer_sequence<int, N...>) {
     (list.push_back(std::make_shared<System<Offset + N>>()), ...);
 }
 
-// Each in its own file. Update systems: Tag<0> to Tag<329>, in six files of 55.
+// Each in its own file, so that no file takes long. Update systems: Tag<0> to Tag<329>, in eleven
+// files of 30.
 void AddUpdateSystems0(Lists& lists);
 void AddUpdateSystems1(Lists& lists);
 void AddUpdateSystems2(Lists& lists);
 void AddUpdateSystems3(Lists& lists);
 void AddUpdateSystems4(Lists& lists);
 void AddUpdateSystems5(Lists& lists);
+void AddUpdateSystems6(Lists& lists);
+void AddUpdateSystems7(Lists& lists);
+void AddUpdateSystems8(Lists& lists);
+void AddUpdateSystems9(Lists& lists);
+void AddUpdateSystems10(Lists& lists);
 // Late over two types: Tag<330> to Tag<369>, in two files of 20.
 void AddLateSystems0(Lists& lists);
 void AddLateSystems1(Lists& lists);
@@ -83,8 +89,9 @@ void AddLateSystems1(Lists& lists);
 void AddFixedSystems(Lists& lists);
 void AddCleanupSystems(Lists& lists);
 
-// Registers the 60 one-frame types Frame<0> to Frame<59>, in two files of 30.
+// Registers the 60 one-frame types Frame<0> to Frame<59>, in three files of 20.
 void DeclareFrames0(Kestrel::Ecs::World& world);
 void DeclareFrames1(Kestrel::Ecs::World& world);
+void DeclareFrames2(Kestrel::Ecs::World& world);
 
 }  // namespace BenchWorld

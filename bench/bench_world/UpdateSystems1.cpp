@@ -3,7 +3,7 @@
 namespace BenchWorld {
 
 void AddUpdateSystems1(Lists& lists) {
-    AddIdle<IdleOne, 55>(lists.systems, std::make_integer_sequence<int, 55>{});
+    AddIdle<IdleOne, 30>(lists.systems, std::make_integer_sequence<int, 30>{});
 }
 
 }  // namespace BenchWorld

@@ -3,7 +3,7 @@
 namespace BenchWorld {
 
 void AddUpdateSystems2(Lists& lists) {
-    AddIdle<IdleOne, 110>(lists.systems, std::make_integer_sequence<int, 55>{});
+    AddIdle<IdleOne, 60>(lists.systems, std::make_integer_sequence<int, 30>{});
 }
 
 }  // namespace BenchWorld

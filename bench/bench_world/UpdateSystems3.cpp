@@ -3,7 +3,7 @@
 namespace BenchWorld {
 
 void AddUpdateSystems3(Lists& lists) {
-    AddIdle<IdleOne, 165>(lists.systems, std::make_integer_sequence<int, 55>{});
+    AddIdle<IdleOne, 90>(lists.systems, std::make_integer_sequence<int, 30>{});
 }
 
 }  // namespace BenchWorld

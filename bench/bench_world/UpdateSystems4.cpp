@@ -3,7 +3,7 @@
 namespace BenchWorld {
 
 void AddUpdateSystems4(Lists& lists) {
-    AddIdle<IdleOne, 220>(lists.systems, std::make_integer_sequence<int, 55>{});
+    AddIdle<IdleOne, 120>(lists.systems, std::make_integer_sequence<int, 30>{});
 }
 
 }  // namespace BenchWorld

@@ -3,7 +3,7 @@
 namespace BenchWorld {
 
 void AddUpdateSystems5(Lists& lists) {
-    AddIdle<IdleOne, 275>(lists.systems, std::make_integer_sequence<int, 55>{});
+    AddIdle<IdleOne, 150>(lists.systems, std::make_integer_sequence<int, 30>{});
 }
 
 }  // namespace BenchWorld
