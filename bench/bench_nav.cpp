@@ -12,6 +12,7 @@
 #include "platform/nav/PathFinder.h"
 #include "platform/nav/PathFollower.h"
 
+#include "AllocationCounter.h"
 #include "Ratios.h"
 
 using namespace Kestrel::Nav;
@@ -150,9 +151,13 @@ static void BM_CrowdUpdate100(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
         step();
     }
+    const std::size_t before = BenchSupport::Allocations();
     for (auto _ : state) {
         step();
     }
+    // The followers' path searches (new destinations, periodic repaths) allocate their results.
+    state.counters["allocations_per_step"] = benchmark::Counter(
+        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_CrowdUpdate100)->Unit(benchmark::kMicrosecond)->Repetitions(5);

@@ -24,7 +24,9 @@ namespace Kestrel {
 // and is looked at each time that point is served. Queued while the point is being served, it
 // is first looked at the next time (the next frame, or the next fixed step for FixedUpdate);
 // queued earlier in a frame, it is looked at in that same frame. Waits looked at in one service
-// are taken in the order they were queued.
+// are taken in the order they were queued. A delay is not looked at before it is due (it waits in
+// the loop's timer heap); when due, it resumes in the place it would have had had it been looked
+// at every time, and a delay started by a wait resumed at its own point takes that wait's place.
 // - Yield(point): resumes at the next service of `point`, in this frame when it is still ahead.
 // - NextFrame(point): resumes at the first service of `point` in a later frame than the call's.
 // - EndOfFrame(): Yield(LastPostLateUpdate), the last point of the frame.
@@ -48,7 +50,7 @@ namespace Kestrel {
 // current one; waits that the unwinding coroutines start on it end the same way. No coroutine is
 // left suspended on a loop that is gone.
 //
-// Main thread only: the loop and the recycled nodes are not guarded against other threads.
+// Main thread only: the loop and the waits are not guarded against other threads.
 //
 // Waiting allocates nothing: the wait lives in the awaiting coroutine's frame and is queued on the
 // loop itself; delays wait in the loop's timer heaps, so pending delays cost nothing per frame
