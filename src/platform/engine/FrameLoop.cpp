@@ -47,8 +47,6 @@ FrameLoop::~FrameLoop() {
 
 namespace {
 
-constexpr std::size_t PrefetchDistance = 4;
-
 void Cancel(const FrameCallback& callback) {
     if (callback.cancel == nullptr) {
         return;
@@ -310,9 +308,6 @@ void FrameLoop::ServeQueue(FramePoint point) {
             if (dueTimers_.empty()) {
                 // No timer is due at this service: the queue alone.
                 while (next < count) {
-                    if (next + PrefetchDistance < count) {
-                        __builtin_prefetch(servingQueue_[next + PrefetchDistance].callback.context, 1);
-                    }
                     const Entry& entry = servingQueue_[next];
                     const FrameCallback callback = entry.callback;
                     servingKey_ = entry.key;
@@ -322,10 +317,6 @@ void FrameLoop::ServeQueue(FramePoint point) {
                 break;
             }
             while (next < count) {
-                // Contexts are scattered (waits live in coroutine frames): fetch a few ahead.
-                if (next + PrefetchDistance < count) {
-                    __builtin_prefetch(servingQueue_[next + PrefetchDistance].callback.context, 1);
-                }
                 const Entry& entry = servingQueue_[next];
                 // Due timers run before the entries that came after them (ties: the timer first).
                 if (nextTimer < dueTimers_.size() &&
