@@ -1,8 +1,11 @@
 // links: cobbleton_platform_async
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <coroutine>
 #include <cstddef>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <new>
 #include <utility>
@@ -15,6 +18,7 @@
 #include "platform/engine/FrameLoop.h"
 
 #include "AllocationCounter.h"
+#include "Ratios.h"
 
 using namespace Kestrel;
 using Engine::FrameDriver;
@@ -29,13 +33,20 @@ struct Loop {
     FrameDriver driver{loop, clock};
 };
 
-enum class Kind { Yield, NextFrame, Delay, WaitUntil };
+enum class Kind { Yield, YieldWithoutToken, NextFrame, Delay, WaitUntil };
 
 // Each waits again and again (yields, next frames) or once for ever (delays, predicates) until
 // cancelled.
 Task<> Yielding(CancellationToken token) {
     while (true) {
         co_await Yield(token);
+    }
+}
+
+// Until the source is cancelled, with waits that cannot be.
+Task<> YieldingWithoutToken(CancellationToken token) {
+    while (!token.IsCancellationRequested()) {
+        co_await Yield();
     }
 }
 
@@ -58,6 +69,8 @@ Task<> Waiting(Kind kind, CancellationToken token, const bool* flag) {
     switch (kind) {
         case Kind::Yield:
             return Yielding(std::move(token));
+        case Kind::YieldWithoutToken:
+            return YieldingWithoutToken(std::move(token));
         case Kind::NextFrame:
             return NextFrames(std::move(token));
         case Kind::Delay:
@@ -88,10 +101,14 @@ void FrameWithPendingWaits(benchmark::State& state, Kind kind) {
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
     source.Cancel();
+    loop.driver.RunFrame();
 }
 
 void BM_FrameWithPendingYields(benchmark::State& state) {
     FrameWithPendingWaits(state, Kind::Yield);
+}
+void BM_FrameWithPendingYieldsWithoutToken(benchmark::State& state) {
+    FrameWithPendingWaits(state, Kind::YieldWithoutToken);
 }
 void BM_FrameWithPendingNextFrames(benchmark::State& state) {
     FrameWithPendingWaits(state, Kind::NextFrame);
@@ -102,10 +119,96 @@ void BM_FrameWithPendingDelays(benchmark::State& state) {
 void BM_FrameWithPendingWaitUntils(benchmark::State& state) {
     FrameWithPendingWaits(state, Kind::WaitUntil);
 }
-BENCHMARK(BM_FrameWithPendingYields)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_FrameWithPendingNextFrames)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_FrameWithPendingYields)->Arg(1000)->Arg(10000)->Repetitions(5);
+BENCHMARK(BM_FrameWithPendingYieldsWithoutToken)->Arg(10000)->Repetitions(5);
+BENCHMARK(BM_FrameWithPendingNextFrames)->Arg(1000)->Arg(10000)->Repetitions(5);
 BENCHMARK(BM_FrameWithPendingDelays)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_FrameWithPendingWaitUntils)->Arg(1000)->Arg(10000);
+
+// The reference: a minimal coroutine scheduler with the loop's seven points, each a vector of
+// handles swapped and resumed in order; a wait is a handle pushed onto a point's vector.
+class MinimalScheduler {
+public:
+    void RunFrame() {
+        for (auto& queue : queues_) {
+            if (queue.empty()) {
+                continue;
+            }
+            std::swap(queue, serving_);
+            for (auto handle : serving_) {
+                handle.resume();
+            }
+            serving_.clear();
+        }
+    }
+    void Post(std::size_t point, std::coroutine_handle<> handle) { queues_[point].push_back(handle); }
+
+private:
+    std::array<std::vector<std::coroutine_handle<>>, 7> queues_;
+    std::vector<std::coroutine_handle<>> serving_;
+};
+
+struct MinimalTask {
+    struct promise_type {
+        MinimalTask get_return_object() {
+            return MinimalTask{std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
+    };
+    explicit MinimalTask(std::coroutine_handle<promise_type> handle) : handle(handle) {}
+    MinimalTask(MinimalTask&& other) noexcept : handle(std::exchange(other.handle, {})) {}
+    MinimalTask(const MinimalTask&) = delete;
+    ~MinimalTask() {
+        if (handle) {
+            handle.destroy();
+        }
+    }
+    std::coroutine_handle<promise_type> handle;
+};
+
+struct MinimalYield {
+    MinimalScheduler* scheduler;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) { scheduler->Post(3, handle); }
+    void await_resume() const noexcept {}
+};
+
+MinimalTask MinimalYielding(MinimalScheduler* scheduler, const bool* stop) {
+    while (!*stop) {
+        co_await MinimalYield{scheduler};
+    }
+}
+
+void BM_ReferenceFrameWithPendingYields(benchmark::State& state) {
+    MinimalScheduler scheduler;
+    bool stop = false;
+    std::vector<MinimalTask> tasks;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        tasks.push_back(MinimalYielding(&scheduler, &stop));
+    }
+    for (int i = 0; i < 100; ++i) {
+        scheduler.RunFrame();
+    }
+    for (auto _ : state) {
+        scheduler.RunFrame();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    stop = true;
+    scheduler.RunFrame();
+}
+BENCHMARK(BM_ReferenceFrameWithPendingYields)->Arg(1000)->Arg(10000)->Repetitions(5);
+
+void BM_ReferenceEmptyFrame(benchmark::State& state) {
+    MinimalScheduler scheduler;
+    for (auto _ : state) {
+        scheduler.RunFrame();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ReferenceEmptyFrame)->Repetitions(5);
 
 // The loop with nothing pending, for comparison.
 void BM_EmptyFrame(benchmark::State& state) {
@@ -114,7 +217,7 @@ void BM_EmptyFrame(benchmark::State& state) {
         loop.driver.RunFrame();
     }
 }
-BENCHMARK(BM_EmptyFrame);
+BENCHMARK(BM_EmptyFrame)->Repetitions(5);
 
 Task<int> Ready(int value) {
     co_return value;
@@ -156,4 +259,12 @@ BENCHMARK(BM_CallAndAwaitImmediateCoroutine);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchSupport::RunWithRatios(
+        argc, argv,
+        {{"BM_FrameWithPendingYields/1000", "BM_ReferenceFrameWithPendingYields/1000"},
+         {"BM_FrameWithPendingYields/10000", "BM_ReferenceFrameWithPendingYields/10000"},
+         {"BM_FrameWithPendingYieldsWithoutToken/10000", "BM_ReferenceFrameWithPendingYields/10000"},
+         {"BM_FrameWithPendingNextFrames/10000", "BM_ReferenceFrameWithPendingYields/10000"},
+         {"BM_EmptyFrame", "BM_ReferenceEmptyFrame"}});
+}

@@ -1,5 +1,7 @@
 // links: cobbleton_platform_nav
 #include <benchmark/benchmark.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +11,9 @@
 #include "platform/nav/NavGeometry.h"
 #include "platform/nav/PathFinder.h"
 #include "platform/nav/PathFollower.h"
+
+#include "AllocationCounter.h"
+#include "Ratios.h"
 
 using namespace Kestrel::Nav;
 
@@ -146,11 +151,89 @@ static void BM_CrowdUpdate100(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
         step();
     }
+    const std::size_t before = BenchSupport::Allocations();
+    for (auto _ : state) {
+        step();
+    }
+    // The followers' path searches (new destinations, periodic repaths) allocate their results.
+    state.counters["allocations_per_step"] = benchmark::Counter(
+        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_CrowdUpdate100)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// The reference: Detour's own crowd on the same mesh, with the same agents (radius, speed,
+// acceleration, query range) and the same velocity sampling, walking to the same kind of targets.
+static void BM_ReferenceCrowdUpdate100(benchmark::State& state) {
+    const auto finder = BuiltStage();
+    dtNavMesh* mesh = finder->DetourMesh();
+    constexpr float radius = 0.5f;
+    dtCrowd* crowd = dtAllocCrowd();
+    crowd->init(100, radius, mesh);
+    dtObstacleAvoidanceParams params{};
+    params.velBias = 0.4f;
+    params.weightDesVel = 2.0f;
+    params.weightCurVel = 0.75f;
+    params.weightSide = 0.75f;
+    params.weightToi = 2.5f;
+    params.horizTime = 2.5f;
+    params.gridSize = 33;
+    params.adaptiveDivs = 7;
+    params.adaptiveRings = 2;
+    params.adaptiveDepth = 5;
+    crowd->setObstacleAvoidanceParams(0, &params);
+    const dtNavMeshQuery* query = crowd->getNavMeshQuery();
+    const dtQueryFilter* filter = crowd->getFilter(0);
+    const float extents[3] = {2, 4, 2};
+    const auto nearest = [&](Vec3 point, Vec3& snapped) {
+        dtPolyRef polygon = 0;
+        query->findNearestPoly(&point.x, extents, filter, &polygon, &snapped.x);
+        return polygon;
+    };
+    Lcg random;
+    std::vector<Vec3> targets(100);
+    const auto retarget = [&](int agent) {
+        Vec3 snapped;
+        const dtPolyRef polygon = nearest(random.Point(), snapped);
+        targets[static_cast<std::size_t>(agent)] = snapped;
+        crowd->requestMoveTarget(agent, polygon, &snapped.x);
+    };
+    for (int i = 0; i < 100; ++i) {
+        dtCrowdAgentParams agent{};
+        agent.radius = radius;
+        agent.height = 2;
+        agent.maxAcceleration = 40;
+        agent.maxSpeed = 3;
+        agent.collisionQueryRange = radius * 12;
+        agent.pathOptimizationRange = radius * 30;
+        agent.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS;
+        agent.obstacleAvoidanceType = 0;
+        Vec3 start;
+        nearest(random.Point(), start);
+        crowd->addAgent(&start.x, &agent);
+        retarget(i);
+    }
+    const auto step = [&] {
+        crowd->update(1.0f / 60.0f, nullptr);
+        for (int i = 0; i < 100; ++i) {
+            const dtCrowdAgent* agent = crowd->getAgent(i);
+            const Vec3 at{agent->npos[0], agent->npos[1], agent->npos[2]};
+            if (HorizontalDistance(at, targets[static_cast<std::size_t>(i)]) < radius) {
+                retarget(i);
+            }
+        }
+    };
+    for (int i = 0; i < 120; ++i) {
+        step();
+    }
     for (auto _ : state) {
         step();
     }
     state.SetItemsProcessed(state.iterations() * 100);
+    dtFreeCrowd(crowd);
 }
-BENCHMARK(BM_CrowdUpdate100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceCrowdUpdate100)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return BenchSupport::RunWithRatios(argc, argv, {{"BM_CrowdUpdate100", "BM_ReferenceCrowdUpdate100"}});
+}

@@ -13,14 +13,11 @@
 #include "world/CobbleWorld.h"
 #include "world/common/oneframe/DestroyEntityCleanupSystem.h"
 #include "world/common/oneframe/OneFramePlugin.h"
-#include "world/extensions/WorldExtensions.h"
-#include "world/systems/SimpleCleanupSystem.h"
-#include "world/systems/SimpleFixedUpdateSystem.h"
-#include "world/systems/SimpleLateUpdateSystem.h"
 #include "world/systems/SimpleUpdateSystem.h"
 #include "world/systems/WorldSystemGroup.h"
 
 #include "AllocationCounter.h"
+#include "bench_world/IdleSystems.h"
 
 namespace {
 
@@ -28,76 +25,37 @@ using Kestrel::Ecs::Entity;
 using Kestrel::Ecs::World;
 using namespace Cobbleton::Ecs;
 using namespace Cobbleton::Ecs::Systems;
-
-struct Position {
-    float x = 0;
-    float y = 0;
-};
-template <int N>
-struct Tag {};
-template <int N>
-struct Frame {};
-
-// A game system over one or two component types whose filter matches nothing.
-template <int N>
-class IdleOne final : public SimpleUpdateSystem<Tag<N>> {
-protected:
-    void Process(Entity, Tag<N>&, float) override {}
-};
-template <int N>
-class IdleTwo final : public SimpleLateUpdateSystem<Tag<N>, Position> {
-protected:
-    void Process(Entity, Tag<N>&, Position&, float) override {}
-};
-template <int N>
-class IdleFixed final : public SimpleFixedUpdateSystem<Tag<N>> {
-protected:
-    void Process(Entity, Tag<N>&, float) override {}
-};
-template <int N>
-class IdleCleanup final : public SimpleCleanupSystem<Tag<N>, Position> {
-protected:
-    void Process(Entity, Tag<N>&, Position&, float) override {}
-};
+using BenchWorld::Lists;
+using BenchWorld::Position;
 
 // Declares 60 one-frame types, as the stage's systems do over a world's life.
 class DeclaresFrames final : public SimpleUpdateSystem<> {
 public:
-    void OnAwake() override { Declare(std::make_integer_sequence<int, 60>{}); }
+    void OnAwake() override {
+        BenchWorld::DeclareFrames0(*World());
+        BenchWorld::DeclareFrames1(*World());
+        BenchWorld::DeclareFrames2(*World());
+    }
     void OnUpdate(float) override {}
-
-private:
-    template <int... N>
-    void Declare(std::integer_sequence<int, N...>) {
-        (Extensions::RegisterOneFrameFilter<Frame<N>>(*World(), Common::OneFrame::CleanupOrder::Cleanup),
-         ...);
-    }
 };
-
-struct Lists {
-    std::vector<std::shared_ptr<Kestrel::Ecs::IInitializer>> initializers;
-    std::vector<std::shared_ptr<Kestrel::Ecs::ISystem>> systems;
-    std::vector<std::shared_ptr<Kestrel::Ecs::IFixedSystem>> fixedSystems;
-    std::vector<std::shared_ptr<Kestrel::Ecs::ILateSystem>> lateSystems;
-    std::vector<std::shared_ptr<Kestrel::Ecs::ICleanupSystem>> cleanupSystems;
-
-    std::shared_ptr<WorldSystemGroup> Build(SystemGroupIds id) const {
-        return std::make_shared<WorldSystemGroup>(initializers, systems, fixedSystems, lateSystems,
-                                                  cleanupSystems, id);
-    }
-};
-
-template <template <int> class System, int Offset, class List, int... N>
-void AddIdle(List& list, std::integer_sequence<int, N...>) {
-    (list.push_back(std::make_shared<System<Offset + N>>()), ...);
-}
 
 // 330 update systems over one type, 40 late over two, 20 fixed, 20 cleanup over two: 410.
 void AddIdleSystems(Lists& lists) {
-    AddIdle<IdleOne, 0>(lists.systems, std::make_integer_sequence<int, 330>{});
-    AddIdle<IdleTwo, 330>(lists.lateSystems, std::make_integer_sequence<int, 40>{});
-    AddIdle<IdleFixed, 370>(lists.fixedSystems, std::make_integer_sequence<int, 20>{});
-    AddIdle<IdleCleanup, 390>(lists.cleanupSystems, std::make_integer_sequence<int, 20>{});
+    BenchWorld::AddUpdateSystems0(lists);
+    BenchWorld::AddUpdateSystems1(lists);
+    BenchWorld::AddUpdateSystems2(lists);
+    BenchWorld::AddUpdateSystems3(lists);
+    BenchWorld::AddUpdateSystems4(lists);
+    BenchWorld::AddUpdateSystems5(lists);
+    BenchWorld::AddUpdateSystems6(lists);
+    BenchWorld::AddUpdateSystems7(lists);
+    BenchWorld::AddUpdateSystems8(lists);
+    BenchWorld::AddUpdateSystems9(lists);
+    BenchWorld::AddUpdateSystems10(lists);
+    BenchWorld::AddLateSystems0(lists);
+    BenchWorld::AddLateSystems1(lists);
+    BenchWorld::AddFixedSystems(lists);
+    BenchWorld::AddCleanupSystems(lists);
 }
 
 void RunFrame(World& world) {

@@ -11,19 +11,9 @@ namespace Kestrel {
 
 namespace Detail {
 
-void CancellationState::Release() noexcept {
-    if (--refs_ == 0) {
-        Unlink();
-        delete this;
-    }
-}
-
-bool CancellationState::TryRegister(CancellationCallbackNode& node) noexcept {
-    if (canceled_) {
-        return false;
-    }
-    callbacks_.PushBack(node);
-    return true;
+void CancellationState::Destroy() noexcept {
+    Unlink();
+    delete this;
 }
 
 void CancellationState::Cancel() noexcept {
@@ -82,45 +72,6 @@ void CancellationState::Unlink() noexcept {
 }
 
 }  // namespace Detail
-
-CancellationToken::CancellationToken(Detail::CancellationState* state) noexcept : state_(state) {
-    if (state_ != nullptr) {
-        state_->AddRef();
-    }
-}
-
-CancellationToken::CancellationToken(const CancellationToken& other) noexcept
-    : CancellationToken(other.state_) {}
-
-CancellationToken::CancellationToken(CancellationToken&& other) noexcept
-    : state_(std::exchange(other.state_, nullptr)) {}
-
-CancellationToken& CancellationToken::operator=(const CancellationToken& other) noexcept {
-    if (other.state_ != nullptr) {
-        other.state_->AddRef();
-    }
-    if (state_ != nullptr) {
-        state_->Release();
-    }
-    state_ = other.state_;
-    return *this;
-}
-
-CancellationToken& CancellationToken::operator=(CancellationToken&& other) noexcept {
-    if (this != &other) {
-        if (state_ != nullptr) {
-            state_->Release();
-        }
-        state_ = std::exchange(other.state_, nullptr);
-    }
-    return *this;
-}
-
-CancellationToken::~CancellationToken() {
-    if (state_ != nullptr) {
-        state_->Release();
-    }
-}
 
 void CancellationToken::ThrowIfCancellationRequested() const {
     if (IsCancellationRequested()) {

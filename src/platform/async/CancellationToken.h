@@ -43,13 +43,23 @@ public:
     CancellationState& operator=(const CancellationState&) = delete;
 
     void AddRef() noexcept { ++refs_; }
-    void Release() noexcept;
+    void Release() noexcept {
+        if (--refs_ == 0) {
+            Destroy();
+        }
+    }
 
     bool IsCancellationRequested() const noexcept { return canceled_; }
     bool IsDisposed() const noexcept { return disposed_; }
 
     // Joins `node`; false (not joined) when the state is already cancelled.
-    bool TryRegister(CancellationCallbackNode& node) noexcept;
+    bool TryRegister(CancellationCallbackNode& node) noexcept {
+        if (canceled_) {
+            return false;
+        }
+        callbacks_.PushBack(node);
+        return true;
+    }
     void Unregister(CancellationCallbackNode& node) noexcept { callbacks_.Remove(node); }
 
     void Cancel() noexcept;
@@ -64,6 +74,7 @@ private:
     };
 
     ~CancellationState() = default;
+    void Destroy() noexcept;
     void Unlink() noexcept;
     static void OnParentCanceled(CancellationCallbackNode& node) noexcept;
 
@@ -81,11 +92,34 @@ private:
 class CancellationToken {
 public:
     CancellationToken() noexcept = default;
-    CancellationToken(const CancellationToken& other) noexcept;
-    CancellationToken(CancellationToken&& other) noexcept;
-    CancellationToken& operator=(const CancellationToken& other) noexcept;
-    CancellationToken& operator=(CancellationToken&& other) noexcept;
-    ~CancellationToken();
+    // Copies and moves are inline: waits take their token by value on every wait.
+    CancellationToken(const CancellationToken& other) noexcept : CancellationToken(other.state_) {}
+    CancellationToken(CancellationToken&& other) noexcept : state_(other.state_) { other.state_ = nullptr; }
+    CancellationToken& operator=(const CancellationToken& other) noexcept {
+        if (other.state_ != nullptr) {
+            other.state_->AddRef();
+        }
+        if (state_ != nullptr) {
+            state_->Release();
+        }
+        state_ = other.state_;
+        return *this;
+    }
+    CancellationToken& operator=(CancellationToken&& other) noexcept {
+        if (this != &other) {
+            if (state_ != nullptr) {
+                state_->Release();
+            }
+            state_ = other.state_;
+            other.state_ = nullptr;
+        }
+        return *this;
+    }
+    ~CancellationToken() {
+        if (state_ != nullptr) {
+            state_->Release();
+        }
+    }
 
     static CancellationToken None() noexcept { return {}; }
 
@@ -120,7 +154,11 @@ public:
 private:
     friend class CancellationTokenSource;
     friend class Detail::CancellationState;
-    explicit CancellationToken(Detail::CancellationState* state) noexcept;
+    explicit CancellationToken(Detail::CancellationState* state) noexcept : state_(state) {
+        if (state_ != nullptr) {
+            state_->AddRef();
+        }
+    }
 
     Detail::CancellationState* state_ = nullptr;
 };

@@ -1,8 +1,6 @@
 #include "platform/async/FrameWaits.h"
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 #include "platform/async/OperationCanceledException.h"
 
@@ -10,109 +8,41 @@ namespace Kestrel {
 
 namespace Detail {
 
-// What the loop queues for a wait. It outlives the wait when the wait ends by its token while
-// queued: the loop then finds it empty and recycles it.
-struct FrameWaitNode {
-    FrameWait* wait = nullptr;
-    FrameWaitNode* nextFree = nullptr;
-};
-
 namespace {
-
-class NodePool {
-public:
-    FrameWaitNode* Acquire() {
-        if (free_ == nullptr) {
-            Grow();
-        }
-        FrameWaitNode* node = std::exchange(free_, free_->nextFree);
-        node->nextFree = nullptr;
-        ++inUse_;
-        return node;
-    }
-    void Recycle(FrameWaitNode* node) noexcept {
-        node->wait = nullptr;
-        node->nextFree = std::exchange(free_, node);
-        --inUse_;
-    }
-    std::size_t InUse() const noexcept { return inUse_; }
-
-private:
-    static constexpr std::size_t ChunkSize = 256;
-
-    void Grow() {
-        auto chunk = std::make_unique<FrameWaitNode[]>(ChunkSize);
-        for (std::size_t i = 0; i < ChunkSize; ++i) {
-            chunk[i].nextFree = i + 1 < ChunkSize ? &chunk[i + 1] : nullptr;
-        }
-        free_ = chunk.get();
-        chunks_.push_back(std::move(chunk));
-    }
-
-    std::vector<std::unique_ptr<FrameWaitNode[]>> chunks_;
-    FrameWaitNode* free_ = nullptr;
-    std::size_t inUse_ = 0;
-};
-
-// Never destroyed: a loop that outlives static destruction may still hand nodes back.
-NodePool& Pool() {
-    static auto* pool = new NodePool();
-    return *pool;
-}
 
 constexpr double RelativeTolerance = 1e-6;
 
 }  // namespace
 
 std::size_t FrameWaitNodesInUse() noexcept {
-    return Pool().InUse();
+    return FrameWait::queuedWaits_;
 }
 
-FrameWait::FrameWait(CancellationToken token, FramePoint point)
-    : loop_(&Engine::FrameLoop::Current()), token_(std::move(token)), point_(point) {}
-
-FrameWait::FrameWait(FrameWait&& other) noexcept
-    : loop_(other.loop_), token_(std::move(other.token_)), point_(other.point_), state_(other.state_) {}
-
-FrameWait::~FrameWait() {
-    // Only a frame destroyed while suspended gets here waiting; the node is left for the loop.
-    if (node_ != nullptr) {
-        node_->wait = nullptr;
+void FrameWait::Leave() noexcept {
+    if (queued_) {
+        Withdraw();
     }
-    token_.Unregister(cancelNode_);
-}
-
-bool FrameWait::await_ready() noexcept {
-    if (token_.IsCancellationRequested()) {
-        state_ = State::Canceled;
-        return true;
+    if (cancelNode_.linked) {
+        token_.Unregister(cancelNode_);
     }
-    return false;
 }
 
-bool FrameWait::await_suspend(std::coroutine_handle<> continuation) {
-    continuation_ = continuation;
-    FrameWaitNode* node = Pool().Acquire();
-    node->wait = this;
-    try {
-        Queue(node);
-    } catch (...) {
-        Pool().Recycle(node);
-        throw;
+void FrameWait::Schedule() {
+    timer_->callback = Engine::FrameCallback{&OnDue, this, &OnLoopDestroyed};
+    loop_->Schedule(point_, clock_, *timer_);
+}
+
+void FrameWait::Withdraw() noexcept {
+    queued_ = false;
+    --queuedWaits_;
+    if (timer_ != nullptr) {
+        loop_->Unschedule(*timer_);
+    } else {
+        loop_->Withdraw(point_, ticket_);
     }
-    node_ = node;
-    state_ = State::Waiting;
-    cancelNode_.invoke = &OnCanceled;
-    cancelNode_.context = this;
-    token_.TryRegister(cancelNode_);
-    return true;
 }
 
-void FrameWait::Queue(FrameWaitNode* node) {
-    loop_->Post(point_, Engine::FrameCallback{&OnServed, node, &OnLoopDestroyed});
-}
-
-void FrameWait::await_resume() const {
+void FrameWait::ThrowEnding() const {
     switch (state_) {
         case State::Canceled:
             throw OperationCanceledException(token_);
@@ -138,64 +68,96 @@ bool FrameWait::ResumeSuppressingCancellation() const {
 }
 
 void FrameWait::OnServed(void* context) {
-    auto* node = static_cast<FrameWaitNode*>(context);
-    FrameWait* wait = node->wait;
-    if (wait == nullptr) {
-        // Ended by its token meanwhile.
-        Pool().Recycle(node);
-        return;
-    }
-    bool done = false;
-    std::exception_ptr failure;
-    try {
-        done = wait->Poll();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (node->wait == nullptr) {
-        // The poll cancelled the wait's own token: it has ended, and may be gone.
-        Pool().Recycle(node);
-        return;
-    }
-    if (failure) {
-        wait->failure_ = std::move(failure);
-        wait->End(State::Failed, false);
-        return;
-    }
-    if (!done) {
+    auto* wait = static_cast<FrameWait*>(context);
+    // Taken off the queue by the service.
+    wait->queued_ = false;
+    --queuedWaits_;
+    if (wait->poll_ != nullptr) {
+        bool ended = false;
+        wait->endedDuringPoll_ = &ended;
+        bool done = false;
         try {
-            wait->Queue(node);
-            return;
+            done = wait->poll_(*wait);
         } catch (...) {
+            if (ended) {
+                return;
+            }
+            wait->endedDuringPoll_ = nullptr;
             wait->failure_ = std::current_exception();
-            wait->End(State::Failed, false);
+            wait->End(State::Failed);
+            return;
+        }
+        if (ended) {
+            // The poll cancelled the wait's own token: it has ended, and may be gone.
+            return;
+        }
+        wait->endedDuringPoll_ = nullptr;
+        if (!done) {
+            try {
+                wait->Queue();
+                wait->queued_ = true;
+                ++queuedWaits_;
+            } catch (...) {
+                wait->failure_ = std::current_exception();
+                wait->End(State::Failed);
+            }
             return;
         }
     }
-    wait->End(State::Done, false);
+    wait->End(State::Done);
+}
+
+void FrameWait::OnReached(void* context) noexcept {
+    // The common case kept short: no poll, and the resumption is the last thing done.
+    auto* wait = static_cast<FrameWait*>(context);
+    wait->queued_ = false;
+    --queuedWaits_;
+    wait->state_ = State::Done;
+    if (wait->cancelNode_.linked) {
+        wait->token_.Unregister(wait->cancelNode_);
+    }
+    wait->continuation_.resume();
+}
+
+void FrameWait::OnPolledSimply(void* context) {
+    auto* wait = static_cast<FrameWait*>(context);
+    if (!wait->poll_(*wait)) {
+        // Still queued as far as everyone else knows; only the ticket is new.
+        wait->Queue();
+        return;
+    }
+    OnReached(context);
+}
+
+void FrameWait::OnDue(void* context) {
+    auto* wait = static_cast<FrameWait*>(context);
+    wait->queued_ = false;
+    --queuedWaits_;
+    wait->End(State::Done);
 }
 
 void FrameWait::OnLoopDestroyed(void* context) {
-    auto* node = static_cast<FrameWaitNode*>(context);
-    if (FrameWait* wait = node->wait) {
-        wait->End(State::LoopDestroyed, false);
-    } else {
-        Pool().Recycle(node);
-    }
+    auto* wait = static_cast<FrameWait*>(context);
+    wait->queued_ = false;
+    --queuedWaits_;
+    wait->End(State::LoopDestroyed);
 }
 
 void FrameWait::OnCanceled(CancellationCallbackNode& node) noexcept {
-    static_cast<FrameWait*>(node.context)->End(State::Canceled, true);
+    auto* wait = static_cast<FrameWait*>(node.context);
+    if (wait->queued_) {
+        wait->Withdraw();
+    }
+    wait->End(State::Canceled);
 }
 
-void FrameWait::End(State state, bool nodeStillQueued) noexcept {
+void FrameWait::End(State state) noexcept {
     state_ = state;
-    token_.Unregister(cancelNode_);
-    FrameWaitNode* node = std::exchange(node_, nullptr);
-    if (nodeStillQueued) {
-        node->wait = nullptr;
-    } else {
-        Pool().Recycle(node);
+    if (cancelNode_.linked) {
+        token_.Unregister(cancelNode_);
+    }
+    if (endedDuringPoll_ != nullptr) {
+        *std::exchange(endedDuringPoll_, nullptr) = true;
     }
     // The coroutine may finish and free this wait.
     continuation_.resume();
@@ -203,60 +165,35 @@ void FrameWait::End(State state, bool nodeStillQueued) noexcept {
 
 }  // namespace Detail
 
-NextFrameAwaitable::NextFrameAwaitable(FramePoint point, CancellationToken token)
-    : FrameWaitOf(std::move(token), point), startFrame_(Loop().Time().FrameCount()) {}
-
-bool NextFrameAwaitable::Poll() {
-    return Loop().Time().FrameCount() != startFrame_;
-}
-
 DelayAwaitable::DelayAwaitable(double seconds, DelayType type, FramePoint point, CancellationToken token)
-    : FrameWaitOf(std::move(token), point), seconds_(std::max(seconds, 0.0)), type_(type) {
+    : FrameWaitOf(std::move(token), point) {
+    seconds = std::max(seconds, 0.0);
     const auto& time = Loop().Time();
-    switch (type_) {
+    double start = 0;
+    auto clock = Engine::FrameClock::Scaled;
+    switch (type) {
         case DelayType::Realtime:
-            start_ = time.RealtimeSinceStartup();
+            start = time.RealtimeSinceStartup();
+            clock = Engine::FrameClock::Realtime;
             break;
         case DelayType::UnscaledDeltaTime:
-            start_ = time.UnscaledTime();
+            start = time.UnscaledTime();
+            clock = Engine::FrameClock::Unscaled;
             break;
         case DelayType::DeltaTime:
-            if (point == FramePoint::FixedUpdate) {
-                start_ = time.FixedTime();
-            } else if (time.InFixedTimeStep()) {
-                startFrame_ = time.FrameCount();
-                startPending_ = true;
-            } else {
-                start_ = time.TimeSinceStartup();
-            }
+            // At FixedUpdate scaled time is fixed-step time; elsewhere it is the frame's time,
+            // also for a delay made inside a fixed step.
+            start = point == FramePoint::FixedUpdate ? time.FixedTime() : time.FrameTime();
             break;
     }
+    // Frame deltas are floats: a delay counts as reached within a millionth of its length.
+    timer_.due = start + seconds - Detail::RelativeTolerance * std::max(1.0, seconds);
+    SetTimer(&timer_, clock);
 }
 
-double DelayAwaitable::Elapsed() {
-    const auto& time = Loop().Time();
-    switch (type_) {
-        case DelayType::Realtime:
-            return time.RealtimeSinceStartup() - start_;
-        case DelayType::UnscaledDeltaTime:
-            return time.UnscaledTime() - start_;
-        case DelayType::DeltaTime:
-            break;
-    }
-    if (Point() == FramePoint::FixedUpdate) {
-        return time.FixedTime() - start_;
-    }
-    if (startPending_) {
-        // Frame time does not move within a frame; the first look of a later frame is the next
-        // frame's (EarlyUpdate is the only point before the fixed steps).
-        startPending_ = false;
-        start_ = time.TimeSinceStartup() - (time.FrameCount() != startFrame_ ? time.DeltaTime() : 0.0);
-    }
-    return time.TimeSinceStartup() - start_;
-}
-
-bool DelayAwaitable::Poll() {
-    return Elapsed() + Detail::RelativeTolerance * std::max(1.0, seconds_) >= seconds_;
+DelayAwaitable::DelayAwaitable(DelayAwaitable&& other) noexcept : FrameWaitOf(std::move(other)) {
+    timer_.due = other.timer_.due;
+    SetTimer(&timer_, Clock());
 }
 
 }  // namespace Kestrel

@@ -24,7 +24,9 @@ namespace Kestrel {
 // and is looked at each time that point is served. Queued while the point is being served, it
 // is first looked at the next time (the next frame, or the next fixed step for FixedUpdate);
 // queued earlier in a frame, it is looked at in that same frame. Waits looked at in one service
-// are taken in the order they were queued.
+// are taken in the order they were queued. A delay is not looked at before it is due (it waits in
+// the loop's timer heap); when due, it resumes in the place it would have had had it been looked
+// at every time, and a delay started by a wait resumed at its own point takes that wait's place.
 // - Yield(point): resumes at the next service of `point`, in this frame when it is still ahead.
 // - NextFrame(point): resumes at the first service of `point` in a later frame than the call's.
 // - EndOfFrame(): Yield(LastPostLateUpdate), the last point of the frame.
@@ -48,10 +50,11 @@ namespace Kestrel {
 // current one; waits that the unwinding coroutines start on it end the same way. No coroutine is
 // left suspended on a loop that is gone.
 //
-// Main thread only: the loop and the recycled nodes are not guarded against other threads.
+// Main thread only: the loop and the waits are not guarded against other threads.
 //
-// Waiting allocates nothing: the wait lives in the awaiting coroutine's frame and the loop queues
-// a small recycled node for it. ToTask(wait) turns a wait into a task, for WhenAll and WhenAny.
+// Waiting allocates nothing: the wait lives in the awaiting coroutine's frame and is queued on the
+// loop itself; delays wait in the loop's timer heaps, so pending delays cost nothing per frame
+// until they are due. ToTask(wait) turns a wait into a task, for WhenAll and WhenAny.
 
 using Engine::FramePoint;
 
@@ -63,8 +66,6 @@ enum class DelayType : std::uint8_t {
 
 namespace Detail {
 
-struct FrameWaitNode;
-
 // The base of every frame-loop wait.
 class FrameWait {
 public:
@@ -72,44 +73,114 @@ public:
     FrameWait& operator=(const FrameWait&) = delete;
     FrameWait& operator=(FrameWait&&) = delete;
 
-    bool await_ready() noexcept;
-    bool await_suspend(std::coroutine_handle<> continuation);
-    void await_resume() const;
+    bool await_ready() noexcept {
+        if (token_.IsCancellationRequested()) {
+            state_ = State::Canceled;
+            return true;
+        }
+        return false;
+    }
+    void await_suspend(std::coroutine_handle<> continuation) {
+        continuation_ = continuation;
+        if (timer_ != nullptr) {
+            Schedule();
+        } else {
+            Queue();
+        }
+        queued_ = true;
+        ++queuedWaits_;
+        state_ = State::Waiting;
+        if (token_.CanBeCanceled()) {
+            cancelNode_.invoke = &OnCanceled;
+            cancelNode_.context = this;
+            token_.TryRegister(cancelNode_);
+        }
+    }
+    void await_resume() const {
+        if (state_ != State::Done) {
+            ThrowEnding();
+        }
+    }
     // True when the wait was cancelled; rethrows any other failure.
     bool ResumeSuppressingCancellation() const;
 
 protected:
-    FrameWait(CancellationToken token, FramePoint point);
+    // Called at each service of the point while waiting; true ends the wait. None: the first
+    // service ends it.
+    using PollFunction = bool (*)(FrameWait& wait);
+
+    FrameWait(CancellationToken&& token, FramePoint point, PollFunction poll = nullptr)
+        : loop_(&Engine::FrameLoop::Current()), token_(std::move(token)), poll_(poll), point_(point) {}
     // Only before it is awaited.
-    FrameWait(FrameWait&& other) noexcept;
-    ~FrameWait();
+    FrameWait(FrameWait&& other) noexcept
+        : loop_(other.loop_), token_(std::move(other.token_)), poll_(other.poll_), point_(other.point_),
+          state_(other.state_), clock_(other.clock_), simplePoll_(other.simplePoll_) {}
+    ~FrameWait() {
+        // Only a frame destroyed while suspended gets here waiting.
+        if (queued_ || cancelNode_.linked) [[unlikely]] {
+            Leave();
+        }
+    }
 
     Engine::FrameLoop& Loop() const noexcept { return *loop_; }
     FramePoint Point() const noexcept { return point_; }
-    // Called at each service of the point while waiting; true ends the wait.
-    virtual bool Poll() = 0;
+    Engine::FrameClock Clock() const noexcept { return clock_; }
+    // A poll that neither throws nor cancels anything.
+    void SetSimplePoll() noexcept { simplePoll_ = true; }
+    // Makes this a timed wait: it ends at the first service of its point at which `clock` has
+    // reached `timer.due`. The timer lives in the derived wait and moves with it.
+    void SetTimer(Engine::FrameTimer* timer, Engine::FrameClock clock) noexcept {
+        timer_ = timer;
+        clock_ = clock;
+    }
 
 private:
     enum class State : std::uint8_t { Idle, Waiting, Done, Canceled, LoopDestroyed, Failed };
 
     static void OnServed(void* context);
+    static void OnDue(void* context);
     static void OnLoopDestroyed(void* context);
     static void OnCanceled(CancellationCallbackNode& node) noexcept;
-    void Queue(FrameWaitNode* node);
-    // The node is still queued in the loop when the wait ends by its token.
-    void End(State state, bool nodeStillQueued) noexcept;
+    void Queue() {
+        ticket_ = loop_->Post(point_, Engine::FrameCallback{poll_ == nullptr ? &OnReached
+                                                            : simplePoll_    ? &OnPolledSimply
+                                                                             : &OnServed,
+                                                            this, &OnLoopDestroyed});
+    }
+    void Schedule();
+    void Leave() noexcept;
+    static void OnReached(void* context) noexcept;
+    static void OnPolledSimply(void* context);
+    void Withdraw() noexcept;
+    void End(State state) noexcept;
+    void ThrowEnding() const;
 
     Engine::FrameLoop* loop_;
     CancellationToken token_;
-    CancellationCallbackNode cancelNode_;
-    FrameWaitNode* node_ = nullptr;
+    PollFunction poll_;
     std::coroutine_handle<> continuation_;
-    std::exception_ptr failure_;
+    // Where it is queued; null for the waits that queue on the point (not timed).
+    Engine::FrameTimer* timer_ = nullptr;
+    Engine::FrameTicket ticket_;
     FramePoint point_;
     State state_ = State::Idle;
+    Engine::FrameClock clock_ = Engine::FrameClock::Scaled;
+    // On the loop: in its queue or (timed) its heap.
+    bool queued_ = false;
+    CancellationCallbackNode cancelNode_;
+    // The poll neither throws nor touches the wait's token.
+    bool simplePoll_ = false;
+    // Set while a poll runs: a poll that ends its own wait (by cancelling its token) says so
+    // here, since the wait may be gone when the poll returns.
+    bool* endedDuringPoll_ = nullptr;
+    std::exception_ptr failure_;
+
+    friend std::size_t FrameWaitNodesInUse() noexcept;
+    // Main thread only, as the loop is.
+    static inline std::size_t queuedWaits_ = 0;
 };
 
-// How many loop nodes are in use (queued, or waiting to be recycled): for tests.
+// How many waits are queued on a loop: for tests.
 std::size_t FrameWaitNodesInUse() noexcept;
 
 // A wait awaited with SuppressCancellation(): answers whether it was cancelled.
@@ -119,7 +190,7 @@ public:
     explicit SuppressedWait(Wait&& wait) noexcept : wait_(std::move(wait)) {}
 
     bool await_ready() noexcept { return wait_.await_ready(); }
-    bool await_suspend(std::coroutine_handle<> continuation) { return wait_.await_suspend(continuation); }
+    void await_suspend(std::coroutine_handle<> continuation) { wait_.await_suspend(continuation); }
     bool await_resume() const { return wait_.ResumeSuppressingCancellation(); }
 
 private:
@@ -143,49 +214,45 @@ class YieldAwaitable final : public Detail::FrameWaitOf<YieldAwaitable> {
 public:
     YieldAwaitable(FramePoint point, CancellationToken token) : FrameWaitOf(std::move(token), point) {}
     YieldAwaitable(YieldAwaitable&&) noexcept = default;
-
-private:
-    bool Poll() override { return true; }
 };
 
 class NextFrameAwaitable final : public Detail::FrameWaitOf<NextFrameAwaitable> {
 public:
-    NextFrameAwaitable(FramePoint point, CancellationToken token);
+    NextFrameAwaitable(FramePoint point, CancellationToken token)
+        : FrameWaitOf(std::move(token), point, &Poll), startFrame_(Loop().Time().FrameCount()) {
+        SetSimplePoll();
+    }
     NextFrameAwaitable(NextFrameAwaitable&&) noexcept = default;
 
 private:
-    bool Poll() override;
+    static bool Poll(FrameWait& wait) {
+        auto& self = static_cast<NextFrameAwaitable&>(wait);
+        return self.Loop().Time().FrameCount() != self.startFrame_;
+    }
     std::int64_t startFrame_;
 };
 
 class DelayAwaitable final : public Detail::FrameWaitOf<DelayAwaitable> {
 public:
     DelayAwaitable(double seconds, DelayType type, FramePoint point, CancellationToken token);
-    DelayAwaitable(DelayAwaitable&&) noexcept = default;
+    DelayAwaitable(DelayAwaitable&& other) noexcept;
 
 private:
-    bool Poll() override;
-    double Elapsed();
-
-    double seconds_;
-    double start_ = 0;
-    std::int64_t startFrame_ = 0;
-    DelayType type_;
-    // Scaled time made inside a fixed step reads its start at the first look (the frame's time is
-    // not known inside the step).
-    bool startPending_ = false;
+    Engine::FrameTimer timer_;
 };
 
 template <class Predicate, bool Until>
 class PredicateAwaitable final : public Detail::FrameWaitOf<PredicateAwaitable<Predicate, Until>> {
 public:
     PredicateAwaitable(Predicate predicate, FramePoint point, CancellationToken token)
-        : Detail::FrameWaitOf<PredicateAwaitable>(std::move(token), point),
+        : Detail::FrameWaitOf<PredicateAwaitable>(std::move(token), point, &Poll),
           predicate_(std::move(predicate)) {}
     PredicateAwaitable(PredicateAwaitable&&) noexcept = default;
 
 private:
-    bool Poll() override { return static_cast<bool>(predicate_()) == Until; }
+    static bool Poll(Detail::FrameWait& wait) {
+        return static_cast<bool>(static_cast<PredicateAwaitable&>(wait).predicate_()) == Until;
+    }
     Predicate predicate_;
 };
 

@@ -16,12 +16,6 @@ std::chrono::system_clock::time_point ManualClock::UtcNow() const {
     return utcStart_ + duration_cast<system_clock::duration>(duration<double>(realSeconds_));
 }
 
-void ManualClock::Advance(double seconds) {
-    if (seconds > 0) {
-        realSeconds_ += seconds;
-    }
-}
-
 void ManualClock::SetUtcNow(std::chrono::system_clock::time_point now) {
     using namespace std::chrono;
     utcStart_ = now - duration_cast<system_clock::duration>(duration<double>(realSeconds_));

@@ -31,7 +31,11 @@ public:
     std::chrono::system_clock::time_point UtcNow() const override;
 
     // Moves real time and the UTC clock together, as time passing on a device does.
-    void Advance(double seconds);
+    void Advance(double seconds) {
+        if (seconds > 0) {
+            realSeconds_ += seconds;
+        }
+    }
     void SetUtcNow(std::chrono::system_clock::time_point now);
 
 private:

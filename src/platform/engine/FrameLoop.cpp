@@ -1,6 +1,7 @@
 #include "platform/engine/FrameLoop.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -9,17 +10,10 @@
 
 namespace Kestrel::Engine {
 
-namespace {
-thread_local FrameLoop* currentLoop = nullptr;
-}
-
-SlotRegistration::SlotRegistration(SlotRegistration&& other) noexcept
-    : loop_(std::exchange(other.loop_, nullptr)), slot_(other.slot_), id_(other.id_) {}
-
 SlotRegistration& SlotRegistration::operator=(SlotRegistration&& other) noexcept {
     if (this != &other) {
         Reset();
-        loop_ = std::exchange(other.loop_, nullptr);
+        loop_ = std::move(other.loop_);
         slot_ = other.slot_;
         id_ = other.id_;
     }
@@ -27,91 +21,190 @@ SlotRegistration& SlotRegistration::operator=(SlotRegistration&& other) noexcept
 }
 
 void SlotRegistration::Reset() {
-    if (auto* loop = std::exchange(loop_, nullptr)) {
-        loop->Unregister(slot_, id_);
+    if (auto loop = std::move(loop_); loop != nullptr && *loop != nullptr) {
+        (*loop)->Unregister(slot_, id_);
     }
 }
 
-FrameLoop::FrameLoop(std::shared_ptr<IClock> clock) : time_(std::move(clock)), previous_(currentLoop) {
-    currentLoop = this;
+FrameLoop::FrameLoop(std::shared_ptr<IClock> clock)
+    : time_(std::move(clock)), previous_(current_), self_(std::make_shared<FrameLoop*>(this)) {
+    current_ = this;
     for (auto& queue : pending_) {
         queue.reserve(64);
     }
     servingQueue_.reserve(64);
+    dueTimers_.reserve(16);
 }
 
 FrameLoop::~FrameLoop() {
+    CancelAll();
+    // Registrations may outlive the loop (a container or a world torn down after it).
+    *self_ = nullptr;
+    if (current_ == this) {
+        current_ = previous_;
+    }
+}
+
+namespace {
+
+void Cancel(const FrameCallback& callback) {
+    if (callback.cancel == nullptr) {
+        return;
+    }
+    try {
+        callback.cancel(callback.context);
+    } catch (...) {
+        Debug::LogException(std::current_exception());
+    }
+}
+
+}  // namespace
+
+bool FrameLoop::Earlier(const FrameTimer* a, const FrameTimer* b) noexcept {
+    return a->due != b->due ? a->due < b->due : a->sequence < b->sequence;
+}
+
+bool FrameLoop::KeyOrder(const FrameTimer* a, const FrameTimer* b) noexcept {
+    return a->key != b->key ? a->key < b->key : a->sequence < b->sequence;
+}
+
+void FrameLoop::CancelAll() {
     // Cancelling may queue more (a coroutine that unwinds can start another wait): repeat until
-    // every queue stays empty.
+    // every queue and heap stays empty.
     bool cancelled = true;
     while (cancelled) {
         cancelled = false;
-        for (auto& queue : pending_) {
-            if (queue.empty()) {
-                continue;
-            }
-            cancelled = true;
-            std::swap(queue, servingQueue_);
-            for (const auto& callback : servingQueue_) {
-                if (callback.cancel == nullptr) {
-                    continue;
+        for (std::size_t p = 0; p < FramePointCount; ++p) {
+            const auto point = static_cast<FramePoint>(p);
+            if (!pending_[p].empty()) {
+                cancelled = true;
+                ++epochs_[p];
+                std::swap(pending_[p], servingQueue_);
+                swapped_ = static_cast<int>(p);
+                for (std::size_t i = 0; i < servingQueue_.size(); ++i) {
+                    const FrameCallback callback = servingQueue_[i].callback;
+                    Cancel(callback);
                 }
-                try {
-                    callback.cancel(callback.context);
-                } catch (...) {
-                    Debug::LogException(std::current_exception());
-                }
+                swapped_ = -1;
+                servingQueue_.clear();
             }
-            servingQueue_.clear();
+            if (timerCounts_[p] != 0) {
+                cancelled = true;
+                dueTimers_.clear();
+                for (std::size_t c = 0; c < FrameClockCount; ++c) {
+                    auto& heap = Heap(point, static_cast<FrameClock>(c));
+                    dueTimers_.insert(dueTimers_.end(), heap.begin(), heap.end());
+                    heap.clear();
+                }
+                timerCounts_[p] = 0;
+                MarkDue();
+                for (std::size_t i = 0; i < dueTimers_.size(); ++i) {
+                    if (FrameTimer* timer = dueTimers_[i]) {
+                        timer->where = FrameTimer::Where::Nowhere;
+                        const FrameCallback callback = timer->callback;
+                        Cancel(callback);
+                    }
+                }
+                dueTimers_.clear();
+            }
         }
     }
-    if (currentLoop == this) {
-        currentLoop = previous_;
+}
+
+void FrameLoop::ThrowNoLoop() {
+    throw InvalidOperationException("No frame loop is running on this thread");
+}
+
+void FrameLoop::Withdraw(FramePoint point, FrameTicket ticket) noexcept {
+    const auto p = static_cast<std::size_t>(point);
+    Entry* entry = nullptr;
+    if (ticket.epoch == epochs_[p]) {
+        entry = &pending_[p][ticket.index];
+    } else if (swapped_ == static_cast<int>(p) && ticket.epoch + 1 == epochs_[p]) {
+        entry = &servingQueue_[ticket.index];
+    }
+    if (entry != nullptr) {
+        entry->callback = FrameCallback{&Withdrawn, nullptr, nullptr};
     }
 }
 
-FrameLoop& FrameLoop::Current() {
-    if (currentLoop == nullptr) {
-        throw InvalidOperationException("No frame loop is running on this thread");
+void FrameLoop::Schedule(FramePoint point, FrameClock clock, FrameTimer& timer) {
+    auto& heap = Heap(point, clock);
+    timer.key = KeyFor(point);
+    timer.sequence = ++lastTimerSequence_;
+    timer.point = point;
+    timer.clock = clock;
+    heap.push_back(&timer);
+    std::size_t at = heap.size() - 1;
+    while (at > 0 && Earlier(&timer, heap[(at - 1) / 2])) {
+        heap[at] = heap[(at - 1) / 2];
+        heap[at]->slot = static_cast<std::uint32_t>(at);
+        at = (at - 1) / 2;
     }
-    return *currentLoop;
+    heap[at] = &timer;
+    timer.slot = static_cast<std::uint32_t>(at);
+    timer.where = FrameTimer::Where::Heap;
+    ++timerCounts_[static_cast<std::size_t>(point)];
+    activePoints_ |= 1u << static_cast<unsigned>(point);
 }
 
-FrameLoop* FrameLoop::TryCurrent() { return currentLoop; }
-
-SlotRegistration FrameLoop::Register(FrameSlot slot, std::function<void()> callback) {
-    const auto id = ++lastId_;
-    slots_[static_cast<std::size_t>(slot)].entries.push_back(SlotEntry{id, std::move(callback)});
-    return SlotRegistration(this, slot, id);
-}
-
-void FrameLoop::Unregister(FrameSlot slotId, std::uint64_t id) {
-    auto& slot = slots_[static_cast<std::size_t>(slotId)];
-    for (auto& entry : slot.entries) {
-        if (entry.id == id) {
-            entry.callback = nullptr;
-            slot.dirty = true;
+void FrameLoop::HeapRemove(FrameTimer& timer) noexcept {
+    auto& heap = Heap(timer.point, timer.clock);
+    FrameTimer* last = heap.back();
+    heap.pop_back();
+    timer.where = FrameTimer::Where::Nowhere;
+    --timerCounts_[static_cast<std::size_t>(timer.point)];
+    if (last == &timer) {
+        return;
+    }
+    // The last one fills the hole, then moves up or down into place.
+    std::size_t at = timer.slot;
+    while (at > 0 && Earlier(last, heap[(at - 1) / 2])) {
+        heap[at] = heap[(at - 1) / 2];
+        heap[at]->slot = static_cast<std::uint32_t>(at);
+        at = (at - 1) / 2;
+    }
+    while (true) {
+        const std::size_t left = 2 * at + 1;
+        if (left >= heap.size()) {
+            break;
         }
+        std::size_t child = left;
+        if (left + 1 < heap.size() && Earlier(heap[left + 1], heap[left])) {
+            child = left + 1;
+        }
+        if (!Earlier(heap[child], last)) {
+            break;
+        }
+        heap[at] = heap[child];
+        heap[at]->slot = static_cast<std::uint32_t>(at);
+        at = child;
     }
-    if (slot.running == 0 && slot.dirty) {
-        std::erase_if(slot.entries, [](const SlotEntry& entry) { return !entry.callback; });
-        slot.dirty = false;
-    }
+    heap[at] = last;
+    last->slot = static_cast<std::uint32_t>(at);
 }
 
-void FrameLoop::Post(FramePoint point, FrameCallback callback) {
-    pending_[static_cast<std::size_t>(point)].push_back(callback);
+void FrameLoop::Unschedule(FrameTimer& timer) noexcept {
+    switch (timer.where) {
+        case FrameTimer::Where::Heap:
+            HeapRemove(timer);
+            break;
+        case FrameTimer::Where::Due:
+            dueTimers_[timer.slot] = nullptr;
+            timer.where = FrameTimer::Where::Nowhere;
+            break;
+        case FrameTimer::Where::Nowhere:
+            break;
+    }
 }
 
 std::size_t FrameLoop::PendingCount(FramePoint point) const {
-    return pending_[static_cast<std::size_t>(point)].size();
+    const auto p = static_cast<std::size_t>(point);
+    return pending_[p].size() + timerCounts_[p];
 }
 
-void FrameLoop::RunSlot(FrameSlot slotId) {
+void FrameLoop::RunSlotEntries(FrameSlot slotId) {
     auto& slot = slots_[static_cast<std::size_t>(slotId)];
-    if (slot.entries.empty()) {
-        return;
-    }
     ++slot.running;
     // Callbacks registered while the slot runs first run next time.
     const std::size_t count = slot.entries.size();
@@ -128,28 +221,149 @@ void FrameLoop::RunSlot(FrameSlot slotId) {
     }
     --slot.running;
     if (slot.running == 0 && slot.dirty) {
-        std::erase_if(slot.entries, [](const SlotEntry& entry) { return !entry.callback; });
-        slot.dirty = false;
+        EraseRemoved(slotId);
     }
 }
 
-void FrameLoop::Serve(FramePoint point) {
-    auto& queue = pending_[static_cast<std::size_t>(point)];
-    if (queue.empty()) {
+void FrameLoop::EraseRemoved(FrameSlot slotId) {
+    auto& slot = slots_[static_cast<std::size_t>(slotId)];
+    std::erase_if(slot.entries, [](const SlotEntry& entry) { return !entry.callback; });
+    slot.dirty = false;
+    if (slot.entries.empty()) {
+        activeSlots_ &= ~(1u << static_cast<unsigned>(slotId));
+    }
+}
+
+void FrameLoop::MarkDue() noexcept {
+    if (dueTimers_.size() > 1) {
+        std::sort(dueTimers_.begin(), dueTimers_.end(), &KeyOrder);
+    }
+    for (std::size_t i = 0; i < dueTimers_.size(); ++i) {
+        dueTimers_[i]->where = FrameTimer::Where::Due;
+        dueTimers_[i]->slot = static_cast<std::uint32_t>(i);
+    }
+}
+
+void FrameLoop::CollectDueTimers(FramePoint point) {
+    for (std::size_t c = 0; c < FrameClockCount; ++c) {
+        const auto clock = static_cast<FrameClock>(c);
+        auto& heap = Heap(point, clock);
+        if (heap.empty()) {
+            continue;
+        }
+        double now = 0;
+        switch (clock) {
+            case FrameClock::Scaled:
+                now = time_.TimeSinceStartup();
+                break;
+            case FrameClock::Unscaled:
+                now = time_.UnscaledTime();
+                break;
+            case FrameClock::Realtime:
+                now = time_.RealtimeSinceStartup();
+                break;
+        }
+        while (!heap.empty() && heap.front()->due <= now) {
+            FrameTimer* timer = heap.front();
+            HeapRemove(*timer);
+            dueTimers_.push_back(timer);
+        }
+    }
+    MarkDue();
+}
+
+void FrameLoop::RunTimer(std::size_t i) {
+    if (FrameTimer* timer = dueTimers_[i]) {
+        timer->where = FrameTimer::Where::Nowhere;
+        servingKey_ = timer->key;
+        const FrameCallback callback = timer->callback;
+        callback.invoke(callback.context);
+    }
+}
+
+void FrameLoop::ServeQueue(FramePoint point) {
+    const auto p = static_cast<std::size_t>(point);
+    if (timerCounts_[p] != 0) {
+        CollectDueTimers(point);
+    }
+    auto& queue = pending_[p];
+    if (queue.empty() && dueTimers_.empty()) {
+        if (timerCounts_[p] == 0) {
+            activePoints_ &= ~(1u << p);
+        }
         return;
     }
     // Swap so that continuations posted while serving wait for the next service.
+    ++epochs_[p];
     std::swap(queue, servingQueue_);
-    serving_ = static_cast<int>(point);
-    for (const auto& callback : servingQueue_) {
+    serving_ = static_cast<int>(p);
+    swapped_ = serving_;
+    const std::size_t count = servingQueue_.size();
+    std::size_t next = 0;
+    std::size_t nextTimer = 0;
+    // One handler for the whole service (each step moves past its entry before running it), so
+    // that the loop itself stays a plain sequence of calls.
+    while (true) {
         try {
-            callback.invoke(callback.context);
+            if (dueTimers_.empty()) {
+                // No timer is due at this service: the queue alone.
+                while (next < count) {
+                    const Entry& entry = servingQueue_[next];
+                    const FrameCallback callback = entry.callback;
+                    servingKey_ = entry.key;
+                    ++next;
+                    callback.invoke(callback.context);
+                }
+                break;
+            }
+            while (next < count) {
+                const Entry& entry = servingQueue_[next];
+                // Due timers run before the entries that came after them (ties: the timer first).
+                if (nextTimer < dueTimers_.size() &&
+                    (dueTimers_[nextTimer] == nullptr || dueTimers_[nextTimer]->key <= entry.key)) {
+                    RunTimer(nextTimer++);
+                    continue;
+                }
+                const FrameCallback callback = entry.callback;
+                servingKey_ = entry.key;
+                ++next;
+                callback.invoke(callback.context);
+            }
+            while (nextTimer < dueTimers_.size()) {
+                RunTimer(nextTimer++);
+            }
+            break;
         } catch (...) {
             Debug::LogException(std::current_exception());
         }
     }
     serving_ = -1;
+    swapped_ = -1;
     servingQueue_.clear();
+    dueTimers_.clear();
+    if (pending_[p].empty() && timerCounts_[p] == 0) {
+        activePoints_ &= ~(1u << p);
+    }
+}
+
+SlotRegistration FrameLoop::Register(FrameSlot slot, std::function<void()> callback) {
+    const auto id = ++lastId_;
+    slots_[static_cast<std::size_t>(slot)].entries.push_back(SlotEntry{id, std::move(callback)});
+    activeSlots_ |= 1u << static_cast<unsigned>(slot);
+    return SlotRegistration(self_, slot, id);
+}
+
+void FrameLoop::Unregister(FrameSlot slotId, std::uint64_t id) {
+    auto& slot = slots_[static_cast<std::size_t>(slotId)];
+    for (auto& entry : slot.entries) {
+        if (entry.id == id) {
+            entry.callback = nullptr;
+            slot.dirty = true;
+        }
+    }
+    if (slot.running == 0 && slot.dirty) {
+        EraseRemoved(slotId);
+    }
 }
 
 void FrameLoop::RunFrame(float unscaledDelta) {

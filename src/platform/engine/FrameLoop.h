@@ -24,8 +24,12 @@ namespace Kestrel::Engine {
 // A continuation posted to a point while that point is being served runs the next time the point
 // is served: at the next frame (for FixedUpdate, at the next fixed step). So no wait can spin
 // inside one frame. Callbacks of one slot run in registration order.
-// Destroying the loop calls `cancel` of every continuation still queued (and of those queued while
-// that happens), in queue order, point by point; continuations without one are dropped.
+// Timers (Schedule) wait in a heap per point and clock until due, so that a pending one costs
+// nothing per frame; the first service of their point at which their clock has reached them runs
+// them in the place a continuation re-queued at every service would have had.
+// Destroying the loop calls `cancel` of every continuation still queued and every timer still
+// scheduled (and of those added while that happens), in queue order, point by point;
+// continuations without one are dropped. Slot registrations that outlive the loop are detached.
 
 // Points at which continuations are resumed.
 enum class FramePoint : std::uint8_t {
@@ -71,24 +75,59 @@ struct FrameCallback {
     void (*cancel)(void* context) = nullptr;
 };
 
+// Names a queued continuation, so that its poster can withdraw it.
+struct FrameTicket {
+    std::uint64_t epoch = 0;
+    std::uint32_t index = 0;
+};
+
+// The clocks a timer can wait on: scaled time (fixed time at FixedUpdate), unscaled time, and
+// real time since start-up.
+enum class FrameClock : std::uint8_t { Scaled, Unscaled, Realtime };
+inline constexpr std::size_t FrameClockCount = 3;
+
+// A continuation run at the first service of its point at which its clock has reached `due`. It
+// sits in a heap until then, so a pending timer costs nothing per frame. The poster owns it and
+// keeps it alive and in place while it is scheduled.
+struct FrameTimer {
+    FrameCallback callback;
+    double due = 0;
+
+private:
+    friend class FrameLoop;
+    enum class Where : std::uint8_t { Nowhere, Heap, Due };
+    std::uint64_t key = 0;
+    std::uint64_t sequence = 0;
+    std::uint32_t slot = 0;
+    Where where = Where::Nowhere;
+    FramePoint point = FramePoint::Update;
+    FrameClock clock = FrameClock::Scaled;
+};
+
 class FrameLoop;
 
-// Keeps a slot callback registered for its lifetime.
+// Keeps a slot callback registered for its lifetime. It may outlive its loop: the loop's end
+// detaches it, after which it does nothing.
 class SlotRegistration {
 public:
     SlotRegistration() = default;
-    SlotRegistration(FrameLoop* loop, FrameSlot slot, std::uint64_t id) : loop_(loop), slot_(slot), id_(id) {}
-    SlotRegistration(SlotRegistration&& other) noexcept;
+    SlotRegistration(SlotRegistration&& other) noexcept = default;
     SlotRegistration& operator=(SlotRegistration&& other) noexcept;
     SlotRegistration(const SlotRegistration&) = delete;
     SlotRegistration& operator=(const SlotRegistration&) = delete;
     ~SlotRegistration() { Reset(); }
 
     void Reset();
-    explicit operator bool() const { return loop_ != nullptr; }
+    // True while registered on a live loop.
+    explicit operator bool() const { return loop_ != nullptr && *loop_ != nullptr; }
 
 private:
-    FrameLoop* loop_ = nullptr;
+    friend class FrameLoop;
+    SlotRegistration(std::shared_ptr<FrameLoop* const> loop, FrameSlot slot, std::uint64_t id)
+        : loop_(std::move(loop)), slot_(slot), id_(id) {}
+
+    // Shared with the loop, which clears it when it goes.
+    std::shared_ptr<FrameLoop* const> loop_;
     FrameSlot slot_ = FrameSlot::Input;
     std::uint64_t id_ = 0;
 };
@@ -102,8 +141,13 @@ public:
     FrameLoop(const FrameLoop&) = delete;
     FrameLoop& operator=(const FrameLoop&) = delete;
 
-    static FrameLoop& Current();
-    static FrameLoop* TryCurrent();
+    static FrameLoop& Current() {
+        if (current_ == nullptr) {
+            ThrowNoLoop();
+        }
+        return *current_;
+    }
+    static FrameLoop* TryCurrent() noexcept { return current_; }
 
     Engine::Time& Time() { return time_; }
     const Engine::Time& Time() const { return time_; }
@@ -112,7 +156,21 @@ public:
     void Unregister(FrameSlot slot, std::uint64_t id);
 
     // Queues a continuation for the next time `point` is served.
-    void Post(FramePoint point, FrameCallback callback);
+    FrameTicket Post(FramePoint point, FrameCallback callback) {
+        const auto p = static_cast<std::size_t>(point);
+        auto& queue = pending_[p];
+        const FrameTicket ticket{epochs_[p], static_cast<std::uint32_t>(queue.size())};
+        queue.push_back(Entry{callback, KeyFor(point)});
+        activePoints_ |= 1u << p;
+        return ticket;
+    }
+    // Takes a continuation that has not run yet off its queue; nothing when it has.
+    void Withdraw(FramePoint point, FrameTicket ticket) noexcept;
+    // Schedules `timer` on `clock` at `point`; it must not be scheduled already.
+    void Schedule(FramePoint point, FrameClock clock, FrameTimer& timer);
+    // Takes a timer that has not run yet off the loop; nothing when it is not scheduled.
+    void Unschedule(FrameTimer& timer) noexcept;
+    // Queued continuations and scheduled timers of `point`.
     std::size_t PendingCount(FramePoint point) const;
 
     // Runs one whole frame whose real duration was `unscaledDelta` seconds.
@@ -131,17 +189,71 @@ private:
         int running = 0;
         bool dirty = false;
     };
+    // Keys order what one service runs. An entry queued while an entry of the same point is
+    // served takes that entry's key (it carries on in its place); any other takes a new, larger
+    // one. Timers come out of their heaps and run among the queue by key, so a timer resumes
+    // where a continuation re-queued at every service would have.
+    struct Entry {
+        FrameCallback callback;
+        std::uint64_t key;
+    };
 
-    void RunSlot(FrameSlot slot);
-    void Serve(FramePoint point);
+    [[noreturn]] static void ThrowNoLoop();
+    static void Withdrawn(void*) noexcept {}
+
+    std::uint64_t KeyFor(FramePoint point) noexcept {
+        return serving_ == static_cast<int>(point) ? servingKey_ : ++lastKey_;
+    }
+    // An idle frame only tests these bits.
+    void RunSlot(FrameSlot slot) {
+        if ((activeSlots_ & (1u << static_cast<unsigned>(slot))) != 0) {
+            RunSlotEntries(slot);
+        }
+    }
+    void Serve(FramePoint point) {
+        if ((activePoints_ & (1u << static_cast<unsigned>(point))) != 0) {
+            ServeQueue(point);
+        }
+    }
+    void RunSlotEntries(FrameSlot slot);
+    void EraseRemoved(FrameSlot slot);
+    void ServeQueue(FramePoint point);
+    void RunTimer(std::size_t index);
+    void CollectDueTimers(FramePoint point);
+    // Sorts the due timers by key and records where each is.
+    void MarkDue() noexcept;
+    static bool KeyOrder(const FrameTimer* a, const FrameTimer* b) noexcept;
+    static bool Earlier(const FrameTimer* a, const FrameTimer* b) noexcept;
+    void CancelAll();
+    std::vector<FrameTimer*>& Heap(FramePoint point, FrameClock clock) {
+        return heaps_[static_cast<std::size_t>(point) * FrameClockCount + static_cast<std::size_t>(clock)];
+    }
+    void HeapRemove(FrameTimer& timer) noexcept;
+
+    static inline thread_local FrameLoop* current_ = nullptr;
 
     Engine::Time time_;
     FrameLoop* previous_;
+    // What registrations hold of this loop; null once it is gone.
+    std::shared_ptr<FrameLoop*> self_;
     std::array<Slot, FrameSlotCount> slots_;
-    std::array<std::vector<FrameCallback>, FramePointCount> pending_;
-    std::vector<FrameCallback> servingQueue_;
+    std::array<std::vector<Entry>, FramePointCount> pending_;
+    // Bumped whenever a point's queue is taken to be served: tickets of earlier epochs are stale.
+    std::array<std::uint64_t, FramePointCount> epochs_{};
+    std::array<std::size_t, FramePointCount> timerCounts_{};
+    std::array<std::vector<FrameTimer*>, FramePointCount * FrameClockCount> heaps_;
+    std::vector<Entry> servingQueue_;
+    std::vector<FrameTimer*> dueTimers_;
     std::uint64_t lastId_ = 0;
+    std::uint64_t lastKey_ = 0;
+    std::uint64_t lastTimerSequence_ = 0;
+    std::uint64_t servingKey_ = 0;
+    // Slots with callbacks; points with queued continuations or timers (a set bit may be stale).
+    std::uint32_t activeSlots_ = 0;
+    std::uint32_t activePoints_ = 0;
     int serving_ = -1;
+    // The point whose queue is in servingQueue_ (while served or cancelled).
+    int swapped_ = -1;
 };
 
 }  // namespace Kestrel::Engine

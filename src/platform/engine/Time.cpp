@@ -31,25 +31,4 @@ void Time::SetMaximumDeltaTime(float seconds) {
 
 double Time::RealtimeSinceStartup() const { return clock_->RealSeconds() - startRealSeconds_; }
 
-void Time::BeginFrame(float unscaledDelta) {
-    unscaledDelta = std::max(unscaledDelta, 0.0f);
-    ++frameCount_;
-    unscaledDeltaTime_ = unscaledDelta;
-    unscaledTime_ += unscaledDelta;
-    deltaTime_ = std::min(unscaledDelta, maximumDeltaTime_) * timeScale_;
-    time_ += deltaTime_;
-}
-
-bool Time::BeginFixedStep() {
-    // A little tolerance so that a 0.02 step driven by 0.02 frames runs exactly one step per frame
-    // despite rounding.
-    const double epsilon = fixedDeltaTime_ * 1e-4;
-    if (fixedTime_ + fixedDeltaTime_ > time_ + epsilon) {
-        return false;
-    }
-    fixedTime_ += fixedDeltaTime_;
-    inFixedStep_ = true;
-    return true;
-}
-
 }  // namespace Kestrel::Engine

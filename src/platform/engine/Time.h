@@ -31,6 +31,8 @@ public:
     double TimeSinceStartup() const { return inFixedStep_ ? fixedTime_ : time_; }
     double UnscaledTime() const { return unscaledTime_; }
     double FixedTime() const { return fixedTime_; }
+    // Scaled seconds since start-up at the start of this frame, also inside a fixed step.
+    double FrameTime() const { return time_; }
     // Real seconds since start-up: ignores the time scale and keeps running in the background.
     double RealtimeSinceStartup() const;
     std::int64_t FrameCount() const { return frameCount_; }
@@ -40,9 +42,26 @@ public:
     IClock& Clock() const { return *clock_; }
 
     // Frame-loop side.
-    void BeginFrame(float unscaledDelta);
+    void BeginFrame(float unscaledDelta) {
+        unscaledDelta = unscaledDelta < 0.0f ? 0.0f : unscaledDelta;
+        ++frameCount_;
+        unscaledDeltaTime_ = unscaledDelta;
+        unscaledTime_ += unscaledDelta;
+        deltaTime_ = (maximumDeltaTime_ < unscaledDelta ? maximumDeltaTime_ : unscaledDelta) * timeScale_;
+        time_ += deltaTime_;
+    }
     // Whether another fixed step is due; advances fixed time when it is.
-    bool BeginFixedStep();
+    bool BeginFixedStep() {
+        // A little tolerance so that a 0.02 step driven by 0.02 frames runs exactly one step per
+        // frame despite rounding.
+        const double epsilon = fixedDeltaTime_ * 1e-4;
+        if (fixedTime_ + fixedDeltaTime_ > time_ + epsilon) {
+            return false;
+        }
+        fixedTime_ += fixedDeltaTime_;
+        inFixedStep_ = true;
+        return true;
+    }
     void EndFixedStep() { inFixedStep_ = false; }
 
 private:

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 #include <numbers>
 
@@ -60,7 +61,86 @@ Vec3 TargetVelocity(const Vec3& position, Vec3 target, float desiredSpeed, float
     return direction * speed;
 }
 
+// Ascending, in place; the lists are a handful of indices.
+void SortSmall(std::vector<std::uint32_t>& values) {
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        const std::uint32_t value = values[i];
+        std::size_t at = i;
+        while (at > 0 && values[at - 1] > value) {
+            values[at] = values[at - 1];
+            --at;
+        }
+        values[at] = value;
+    }
+}
+
 }  // namespace
+
+std::int32_t Crowd::ProximityGrid::CellOf(float coordinate) const {
+    // Clamped, so that a point far off (or not a number) still lands in some cell.
+    const float cell = std::floor(coordinate / cellSize_);
+    if (!(cell > -1e9f)) {
+        return -1'000'000'000;
+    }
+    return cell < 1e9f ? static_cast<std::int32_t>(cell) : 1'000'000'000;
+}
+
+std::size_t Crowd::ProximityGrid::Bucket(std::int32_t x, std::int32_t z) const {
+    const auto hash = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
+    return hash & (starts_.size() - 2);
+}
+
+void Crowd::ProximityGrid::Build(const std::vector<Vec3>& points, float cellSize) {
+    cellSize_ = cellSize;
+    std::size_t buckets = 16;
+    while (buckets < points.size() * 2) {
+        buckets *= 2;
+    }
+    starts_.assign(buckets + 1, 0);
+    cellX_.resize(points.size());
+    cellZ_.resize(points.size());
+    items_.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        cellX_[i] = CellOf(points[i].x);
+        cellZ_[i] = CellOf(points[i].z);
+        ++starts_[Bucket(cellX_[i], cellZ_[i]) + 1];
+    }
+    for (std::size_t b = 1; b <= buckets; ++b) {
+        starts_[b] += starts_[b - 1];
+    }
+    // Filled back to front, so each bucket lists its points in ascending order.
+    for (std::size_t i = points.size(); i-- > 0;) {
+        const std::size_t bucket = Bucket(cellX_[i], cellZ_[i]);
+        items_[starts_[bucket + 1] - 1] = static_cast<std::uint32_t>(i);
+        --starts_[bucket + 1];
+    }
+    // starts_[b + 1] now holds the start of bucket b: shift back to starts.
+    for (std::size_t b = 0; b < buckets; ++b) {
+        starts_[b] = starts_[b + 1];
+    }
+    starts_[buckets] = static_cast<std::uint32_t>(points.size());
+}
+
+void Crowd::ProximityGrid::Query(Vec3 at, float reach, std::vector<std::uint32_t>& found) const {
+    found.clear();
+    const std::int32_t x0 = CellOf(at.x - reach);
+    const std::int32_t x1 = CellOf(at.x + reach);
+    const std::int32_t z0 = CellOf(at.z - reach);
+    const std::int32_t z1 = CellOf(at.z + reach);
+    for (std::int32_t x = x0; x <= x1; ++x) {
+        for (std::int32_t z = z0; z <= z1; ++z) {
+            const std::size_t bucket = Bucket(x, z);
+            for (std::uint32_t k = starts_[bucket]; k < starts_[bucket + 1]; ++k) {
+                const std::uint32_t item = items_[k];
+                // Buckets are shared by cells; each point counts once, for its own cell.
+                if (cellX_[item] == x && cellZ_[item] == z) {
+                    found.push_back(item);
+                }
+            }
+        }
+    }
+    SortSmall(found);
+}
 
 Crowd::Crowd() : avoidance_(dtAllocObstacleAvoidanceQuery()) {
     if (avoidance_ == nullptr ||
@@ -99,14 +179,25 @@ void Crowd::Step(const std::vector<AvoidanceController*>& controllers, float del
             agent->desired_ = follower.desiredVelocity_;
         }
     }
+    // Neighbours are looked up around each agent within its query range plus the widest radius.
+    points_.clear();
+    maxRadius_ = 0;
+    float maxRange = 0;
     for (auto* agent : agents_) {
+        points_.push_back(agent->follower_->position_);
+        maxRadius_ = std::max(maxRadius_, agent->follower_->radius_);
+        maxRange = std::max(maxRange, agent->follower_->radius_ * agent->settings_.queryRangeRadii);
+    }
+    grid_.Build(points_, std::max({maxRange, 2 * maxRadius_, 0.01f}));
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        AvoidanceController* agent = agents_[i];
         const Vec3 position = agent->follower_->position_;
         if (agent->pinned_) {
             agent->chosen_ = {};
             agent->next_ = position;
             continue;
         }
-        Avoid(*agent, query, filter);
+        Avoid(i, query, filter);
         // Reach the chosen velocity within the acceleration limit.
         Vec3 velocity = agent->velocity_;
         Vec3 change = agent->chosen_ - velocity;
@@ -135,15 +226,18 @@ void Crowd::Step(const std::vector<AvoidanceController*>& controllers, float del
     }
 }
 
-void Crowd::Avoid(AvoidanceController& agent, dtNavMeshQuery* query, const dtQueryFilter* filter) {
+void Crowd::Avoid(std::size_t index, dtNavMeshQuery* query, const dtQueryFilter* filter) {
+    AvoidanceController& agent = *agents_[index];
     const PathFollower& follower = *agent.follower_;
     const Vec3 position = follower.position_;
     const float radius = follower.radius_;
     const float range = radius * agent.settings_.queryRangeRadii;
 
+    // Walls are gathered for the whole query range, so they hold until the agent has moved a
+    // quarter of it (as Detour's own crowd refreshes them).
     dtLocalBoundary& boundary = *agent.boundary_;
     if (HorizontalDistance(Vec3{boundary.getCenter()[0], boundary.getCenter()[1], boundary.getCenter()[2]},
-                           position) > radius * 0.25f ||
+                           position) > range * 0.25f ||
         !boundary.isValid(query, filter)) {
         boundary.update(follower.corridor_->getFirstPoly(), &position.x, range, query, filter);
     }
@@ -152,10 +246,12 @@ void Crowd::Avoid(AvoidanceController& agent, dtNavMeshQuery* query, const dtQue
     AvoidanceController* nearest[MaxNeighbours];
     float distances[MaxNeighbours];
     int count = 0;
-    for (auto* other : agents_) {
-        if (other == &agent) {
+    grid_.Query(position, range + maxRadius_, found_);
+    for (const std::uint32_t candidate : found_) {
+        if (candidate == index) {
             continue;
         }
+        AvoidanceController* other = agents_[candidate];
         const float distance = HorizontalDistance(other->follower_->position_, position);
         if (distance > range + other->follower_->radius_) {
             continue;
@@ -209,6 +305,11 @@ void Crowd::ResolveOverlaps() {
     pushes_.assign(count * 3, 0.0f);
     for (int iteration = 0; iteration < OverlapIterations; ++iteration) {
         std::fill(pushes_.begin(), pushes_.end(), 0.0f);
+        points_.clear();
+        for (const auto* agent : agents_) {
+            points_.push_back(agent->next_);
+        }
+        grid_.Build(points_, std::max(2 * maxRadius_, 0.01f));
         bool any = false;
         for (std::size_t i = 0; i < count; ++i) {
             const AvoidanceController& agent = *agents_[i];
@@ -217,7 +318,8 @@ void Crowd::ResolveOverlaps() {
             }
             Vec3 push;
             float weight = 0;
-            for (std::size_t j = 0; j < count; ++j) {
+            grid_.Query(agent.next_, agent.follower_->radius_ + maxRadius_, found_);
+            for (const std::uint32_t j : found_) {
                 if (i == j) {
                     continue;
                 }

@@ -18,6 +18,7 @@
 #include "platform/nav/PathFinderSettings.h"
 #include "platform/nav/TiledNavMesh.h"
 
+class dtNavMesh;
 class dtNavMeshQuery;
 class dtQueryFilter;
 
@@ -80,6 +81,9 @@ public:
 
     // One frame of navigation work; `deltaTime` in scaled seconds.
     void Update(float deltaTime);
+
+    // The Detour mesh itself, for tools that run Detour directly (the benchmarks' reference crowd).
+    dtNavMesh* DetourMesh() { return mesh_->Mesh(); }
 
 private:
     friend class AvoidanceController;

@@ -141,6 +141,64 @@ TEST(FrameWaitTest, WaitsAtOnePointResumeInTheOrderTheyWereQueued) {
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+// Delays wait off the queue until due, yet resume where a wait re-queued at every service would
+// have: among the other waits of that service, in the place they were queued (a delay started by a
+// resumed wait takes that wait's place).
+TEST(FrameWaitTest, DueDelaysResumeInTheirQueuedPlaceAmongOtherWaits) {
+    FrameHarness harness(0.01f);
+    std::vector<std::string> log;
+    auto yielding = [](std::vector<std::string>* out, std::string name, int frames) -> Task<> {
+        for (int i = 0; i < frames; ++i) {
+            co_await Yield();
+            out->push_back(name);
+        }
+    };
+    auto delaying = [](std::vector<std::string>* out, std::string name, bool yieldFirst, int ms) -> Task<> {
+        if (yieldFirst) {
+            co_await Yield();
+        }
+        co_await Delay(ms);
+        out->push_back(name);
+    };
+    std::vector<Task<>> tasks;
+    tasks.push_back(yielding(&log, "a", 6));
+    tasks.push_back(delaying(&log, "late", false, 45));
+    tasks.push_back(delaying(&log, "d", false, 30));
+    tasks.push_back(yielding(&log, "b", 6));
+    tasks.push_back(delaying(&log, "c", true, 20));
+    tasks.push_back(delaying(&log, "e", false, 30));
+    tasks.push_back(yielding(&log, "f", 6));
+    harness.RunFrames(2);
+    log.clear();
+    harness.RunFrame();  // 30 ms: d and e are due; c (started at 10 ms) too
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "d", "b", "c", "e", "f"}));
+    log.clear();
+    harness.RunFrames(2);  // 50 ms: late is due in the second of them
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "f", "a", "late", "b", "f"}));
+}
+
+TEST(FrameWaitTest, ADueDelayCancelledEarlierInItsServiceEndsCancelledOnce) {
+    FrameHarness harness;
+    CancellationTokenSource source;
+    int cancelled = 0;
+    int finished = 0;
+    auto first = [](CancellationTokenSource* s) -> Task<> {
+        co_await Delay(10);
+        s->Cancel();
+    };
+    auto second = [](CancellationToken token, int* c, int* f) -> Task<> {
+        const bool wasCancelled = co_await Delay(10, token).SuppressCancellation();
+        ++*(wasCancelled ? c : f);
+    };
+    auto a = first(&source);
+    auto b = second(source.Token(), &cancelled, &finished);
+    harness.RunFrames(3);
+    EXPECT_TRUE(a.IsCompletedSuccessfully());
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(Detail::FrameWaitNodesInUse(), 0u);
+}
+
 // Delays: started inside frame 1 at `from`, resumed at `point` of frame `resumedFrame`.
 struct DelayCase {
     std::string name;

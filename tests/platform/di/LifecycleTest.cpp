@@ -115,6 +115,21 @@ TEST_F(LifecycleTest, TicksRunAtTheFrameLoopsTickableSlots) {
     EXPECT_THAT(events, ElementsAre("ecs update", "tick A", "tweens", "camera", "late A", "late tweens"));
 }
 
+// A container torn down after the loop it was started on: the loop's end detached its ticks, so
+// the teardown touches nothing of it and still disposes.
+TEST_F(LifecycleTest, AContainerOutlivingItsLoopTearsDownSafely) {
+    auto app = Container::Create();
+    app->BindInterfacesTo<A>().AsSingle();
+    {
+        Engine::FrameLoop loop;
+        app->Start(&loop);
+        loop.RunFrame(0.02f);
+    }
+    events.clear();
+    app->Teardown();
+    EXPECT_THAT(events, ElementsAre("dispose A"));
+}
+
 struct Failing : ITickable, IDisposable {
     void Tick() override { throw std::runtime_error("tick failed"); }
     void Dispose() override { throw std::runtime_error("dispose failed"); }

@@ -360,5 +360,29 @@ TEST(WorldEngineHookTest, ADrivenWorldRunsItsPhasesFromTheFrameLoop) {
     EXPECT_TRUE(calls.empty());
 }
 
+// Worlds driven by a loop that goes first: unhooking them afterwards, by hand or by their own end,
+// must not reach the freed loop.
+TEST(WorldEngineHookTest, DrivenWorldsOutlivingTheirLoopEndSafely) {
+    auto loop = std::make_unique<Engine::FrameLoop>();
+    auto unhooked = std::make_unique<World>();
+    auto disposed = std::make_unique<World>();
+    int updates = 0;
+    auto group = unhooked->CreateSystemsGroup();
+    group->AddSystem(MakeSystem(SystemPhase::Update, [&updates](float) { ++updates; }));
+    unhooked->AddSystemsGroup(1, group);
+    unhooked->SetDrivenByEngine(true);
+    disposed->SetDrivenByEngine(true);
+    loop->RunFrame(0.02f);
+    ASSERT_EQ(updates, 1);
+    loop.reset();
+    unhooked->SetDrivenByEngine(false);
+    disposed->Dispose();
+    disposed.reset();
+    // Still usable by hand.
+    unhooked->Update(0.02f);
+    EXPECT_EQ(updates, 2);
+    unhooked.reset();
+}
+
 }  // namespace
 }  // namespace Kestrel::Ecs

@@ -1,5 +1,6 @@
 #include "platform/engine/FrameLoop.h"
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,54 @@ protected:
     FrameLoop loop{clock};
     FrameDriver driver{loop, clock, 0.02f};
 };
+
+// Timers in scrambled order, a third taken off again: each of the others runs in the first frame
+// whose time has reached it, those of one frame in the order they were scheduled.
+TEST_F(FrameLoopTest, TimersRunInTheFirstFrameThatReachesThemAndUnscheduledOnesNever) {
+    struct Timer {
+        FrameTimer timer;
+        int index = 0;
+        std::vector<std::pair<int, std::int64_t>>* ran = nullptr;
+        FrameLoop* loop = nullptr;
+    };
+    constexpr int count = 60;
+    std::vector<Timer> timers(count);
+    std::vector<std::pair<int, std::int64_t>> ran;
+    std::uint32_t seed = 7;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        Timer& t = timers[static_cast<std::size_t>(i)];
+        t.index = i;
+        t.ran = &ran;
+        t.loop = &loop;
+        // Dues between frames 1 and 20 (0.02 s each), never on a frame's exact time.
+        t.timer.due = 0.01 + 0.02 * static_cast<double>(seed >> 8 & 15) + 0.001 * (i % 7);
+        t.timer.callback = FrameCallback{[](void* raw) {
+                                             auto* self = static_cast<Timer*>(raw);
+                                             self->ran->emplace_back(self->index,
+                                                                     self->loop->Time().FrameCount());
+                                         },
+                                         &t};
+        loop.Schedule(FramePoint::Update, FrameClock::Scaled, t.timer);
+    }
+    for (int i = 0; i < count; i += 3) {
+        loop.Unschedule(timers[static_cast<std::size_t>(i)].timer);
+    }
+    EXPECT_EQ(loop.PendingCount(FramePoint::Update), static_cast<std::size_t>(count - count / 3));
+    driver.RunFrames(25);
+
+    std::vector<std::pair<int, std::int64_t>> expected;
+    for (std::int64_t frame = 1; frame <= 25; ++frame) {
+        for (int i = 0; i < count; ++i) {
+            const double due = timers[static_cast<std::size_t>(i)].timer.due;
+            if (i % 3 != 0 && due <= 0.02 * static_cast<double>(frame) && due > 0.02 * static_cast<double>(frame - 1)) {
+                expected.emplace_back(i, frame);
+            }
+        }
+    }
+    EXPECT_EQ(ran, expected);
+    EXPECT_EQ(loop.PendingCount(FramePoint::Update), 0u);
+}
 
 TEST_F(FrameLoopTest, PointsAndSlotsRunInTheDocumentedOrder) {
     Recorder recorder;

@@ -74,6 +74,44 @@ TEST_F(AvoidanceTest, LockedAgentHoldsItsGroundAndIsWalkedAround) {
     EXPECT_LT(updates, 360);
 }
 
+// Overlapping pairs anywhere on the stage, across cell edges of any proximity structure and at
+// negative coordinates, several at once and far apart: each pair is parted, and a locked agent
+// keeps its place while the other gives way.
+TEST_F(AvoidanceTest, OverlappingAgentsArePartedWhereverTheyStand) {
+    struct Pair {
+        Vec3 first;
+        Vec3 second;
+        bool firstLocked;
+    };
+    const Pair pairs[] = {
+        {{-1.05f, 0, 0.3f}, {-0.95f, 0, 0.3f}, false},
+        {{4.2f, 0, 2.95f}, {4.2f, 0, 3.05f}, false},
+        {{-7.02f, 0, -6.02f}, {-6.98f, 0, -5.98f}, false},
+        {{6.0f, 0, -5.95f}, {6.05f, 0, -6.05f}, true},
+        {{0.01f, 0, 8.0f}, {-0.01f, 0, 8.0f}, true},
+    };
+    std::vector<std::unique_ptr<Agent>> agents;
+    for (const Pair& pair : pairs) {
+        agents.push_back(std::make_unique<Agent>(world.finder, pair.first));
+        agents.back()->avoidance.SetLocked(pair.firstLocked);
+        agents.push_back(std::make_unique<Agent>(world.finder, pair.second));
+    }
+    world.Run(1);
+    std::vector<Vec3> held;
+    for (std::size_t i = 0; i < std::size(pairs); ++i) {
+        held.push_back(agents[2 * i]->follower.Position());
+    }
+    world.Run(30);
+    for (std::size_t i = 0; i < std::size(pairs); ++i) {
+        const PathFollower& a = agents[2 * i]->follower;
+        const PathFollower& b = agents[2 * i + 1]->follower;
+        EXPECT_GE(HorizontalDistance(a.Position(), b.Position()), 0.9f * (a.Radius() + b.Radius())) << i;
+        if (pairs[i].firstLocked) {
+            EXPECT_EQ(a.Position(), held[i]) << i;
+        }
+    }
+}
+
 TEST_F(AvoidanceTest, TargetSteersForOneUpdateWithoutPassingTheEnd) {
     Agent agent(world.finder, {0, 0, 0}, 5);
     world.Run(1);
