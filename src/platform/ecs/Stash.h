@@ -20,8 +20,8 @@ namespace Kestrel::Ecs {
 class Filter;
 class World;
 
-// What all stashes share: which entities hold the type, and which of them changed since the
-// world's last commit (only tracked while some filter looks at the type).
+// What all stashes share: which entities hold the type, and which words of that set (64 indices
+// each) changed since the world's last commit (touched, only while some filter looks at the type).
 class StashBase {
 public:
     // Components sit in pages of PageSize slots indexed by the entity's index.
@@ -49,8 +49,26 @@ protected:
         return entity.worldId == worldId_ && entity.index < generations_->size() &&
                (*generations_)[entity.index] == entity.generation && (entity.generation & 1u) != 0;
     }
-    void NoteAdded(std::uint32_t index);
-    void NoteRemoved(std::uint32_t index);
+    void NoteAdded(std::uint32_t index) {
+        // Marks the stash's group in the entity's type mask, so that disposing the entity looks here.
+        (*typeMasks_)[index] |= group_;
+        if (watched_) {
+            NoteChanged(index);
+        }
+    }
+    void NoteRemoved(std::uint32_t index) {
+        if (watched_) {
+            ++*removals_;
+            NoteChanged(index);
+        }
+    }
+    void NoteChanged(std::uint32_t index) {
+        present_.Touch(index);
+        if (!dirty_) [[unlikely]] {
+            MarkDirty();
+        }
+    }
+    [[gnu::cold, gnu::noinline]] void MarkDirty();
     [[noreturn, gnu::cold, gnu::noinline]] void ThrowMissing(Entity entity) const;
     [[noreturn, gnu::cold, gnu::noinline]] void ThrowNotAlive(Entity entity, const char* operation) const;
     [[gnu::cold, gnu::noinline]] void LogAlreadyPresent(Entity entity) const;
@@ -59,18 +77,22 @@ protected:
     virtual void RemoveIndex(std::uint32_t index) = 0;
 
     IndexSet present_;
+    std::uint32_t worldId_;
 
 private:
     friend class Filter;
     friend class World;
 
     World* world_;
-    std::uint32_t worldId_;
     const std::vector<std::uint32_t>* generations_;
+    std::vector<std::uint64_t>* typeMasks_;
+    std::uint64_t* removals_;
+    // This stash's bit in the type masks (stashes share the 64 bits in creation order).
+    std::uint64_t group_ = 0;
     std::uint32_t typeId_;
     std::string typeName_;
-    IndexSet changed_;
     std::vector<Filter*> filters_;
+    bool watched_ = false;
     bool dirty_ = false;
 };
 
@@ -197,7 +219,7 @@ private:
 
     bool Holds(const Entity& entity) const {
         const std::size_t page = entity.index >> PageShift;
-        return page < pages_.size() && pages_[page] &&
+        return entity.worldId == worldId_ && page < pages_.size() && pages_[page] &&
                pages_[page]->owners[entity.index & (PageSize - 1)] == entity.generation &&
                entity.generation != 0;
     }
@@ -222,37 +244,34 @@ private:
     template <class... Args>
     T& Emplace(const Entity& entity, Args&&... args) {
         const std::uint32_t index = entity.index;
+        const std::size_t page = index >> PageShift;
+        if (page >= pages_.size() || !pages_[page]) [[unlikely]] {
+            AddPage(page);
+        }
+        Page& slots = *pages_[page];
         T* slot;
         if constexpr (Stored) {
-            const std::size_t page = index >> PageShift;
-            if (page >= pages_.size()) {
-                pages_.resize(page + 1);
-            }
-            if (!pages_[page]) {
-                pages_[page] = NewPage();
-            }
-            slot = ::new (static_cast<void*>(Slot(index))) T(std::forward<Args>(args)...);
+            slot = ::new (static_cast<void*>(std::launder(reinterpret_cast<T*>(slots.bytes)) +
+                                             (index & (PageSize - 1)))) T(std::forward<Args>(args)...);
         } else {
             ((void)args, ...);
-            const std::size_t page = index >> PageShift;
-            if (page >= pages_.size()) {
-                pages_.resize(page + 1);
-            }
-            if (!pages_[page]) {
-                pages_[page] = NewPage();
-            }
             slot = &empty_;
         }
-        pages_[index >> PageShift]->owners[index & (PageSize - 1)] = entity.generation;
-        present_.Insert(index);
+        slots.owners[index & (PageSize - 1)] = entity.generation;
+        present_.InsertAbsent(index);
         NoteAdded(index);
         return *slot;
     }
 
-    static std::unique_ptr<Page> NewPage() {
-        auto page = std::unique_ptr<Page>(new Page);
-        std::fill(std::begin(page->owners), std::end(page->owners), 0u);
-        return page;
+    [[gnu::noinline, gnu::cold]] void AddPage(std::size_t page) {
+        if (page >= pages_.size()) {
+            pages_.resize(page + 1);
+        }
+        if (!pages_[page]) {
+            auto added = std::unique_ptr<Page>(new Page);
+            std::fill(std::begin(added->owners), std::end(added->owners), 0u);
+            pages_[page] = std::move(added);
+        }
     }
 
     void RemoveIndex(std::uint32_t index) override {
