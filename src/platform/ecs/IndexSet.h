@@ -35,12 +35,16 @@ public:
         return true;
     }
 
-    // Inserts an index known to be absent.
-    void InsertAbsent(std::uint32_t index) {
-        const std::size_t word = index >> 6;
-        if (word >= words_.size()) [[unlikely]] {
-            Grow(word + 1);
+    // Makes room for indices up to the given one.
+    void Reserve(std::uint32_t index) {
+        if ((index >> 6) >= words_.size()) {
+            Grow((index >> 6) + 1);
         }
+    }
+
+    // Inserts an index known to be absent and within the storage (see Reserve).
+    void InsertWithin(std::uint32_t index) {
+        const std::size_t word = index >> 6;
         words_[word] |= std::uint64_t{1} << (index & 63);
         summary_[word >> 6] |= std::uint64_t{1} << (word & 63);
         ++count_;

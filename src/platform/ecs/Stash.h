@@ -121,11 +121,12 @@ public:
         if (!IsLive(entity)) {
             ThrowNotAlive(entity, "Add");
         }
-        if (present_.Contains(entity.index)) {
+        Page& page = PageOf(entity.index);
+        if (page.owners[entity.index & (PageSize - 1)] == entity.generation) [[unlikely]] {
             LogAlreadyPresent(entity);
             return *Slot(entity.index);
         }
-        return Emplace(entity);
+        return Emplace(page, entity);
     }
 
     // Adds the given component, with Add's rule when one is present (the given value is dropped).
@@ -133,11 +134,12 @@ public:
         if (!IsLive(entity)) {
             ThrowNotAlive(entity, "Add");
         }
-        if (present_.Contains(entity.index)) {
+        Page& page = PageOf(entity.index);
+        if (page.owners[entity.index & (PageSize - 1)] == entity.generation) [[unlikely]] {
             LogAlreadyPresent(entity);
             return *Slot(entity.index);
         }
-        return Emplace(entity, std::move(value));
+        return Emplace(page, entity, std::move(value));
     }
 
     // The entity's component, adding a default one first when it has none. Silent.
@@ -145,10 +147,11 @@ public:
         if (!IsLive(entity)) {
             ThrowNotAlive(entity, "TryAdd");
         }
-        if (present_.Contains(entity.index)) {
+        Page& page = PageOf(entity.index);
+        if (page.owners[entity.index & (PageSize - 1)] == entity.generation) {
             return *Slot(entity.index);
         }
-        return Emplace(entity);
+        return Emplace(page, entity);
     }
 
     // Adds the component or overwrites the present one (an overwritten value is not disposed).
@@ -156,12 +159,13 @@ public:
         if (!IsLive(entity)) {
             ThrowNotAlive(entity, "Set");
         }
-        if (present_.Contains(entity.index)) {
+        Page& page = PageOf(entity.index);
+        if (page.owners[entity.index & (PageSize - 1)] == entity.generation) {
             T& slot = *Slot(entity.index);
             slot = std::move(value);
             return slot;
         }
-        return Emplace(entity, std::move(value));
+        return Emplace(page, entity, std::move(value));
     }
 
     // The entity's component by reference. Throws InvalidOperationException when it has none
@@ -241,24 +245,29 @@ private:
         }
     }
 
-    template <class... Args>
-    T& Emplace(const Entity& entity, Args&&... args) {
-        const std::uint32_t index = entity.index;
+    // The page of the index's slot, made when missing. A live entity holds the component exactly
+    // when its slot's owner is its generation (disposal empties every slot of an entity).
+    Page& PageOf(std::uint32_t index) {
         const std::size_t page = index >> PageShift;
         if (page >= pages_.size() || !pages_[page]) [[unlikely]] {
             AddPage(page);
         }
-        Page& slots = *pages_[page];
+        return *pages_[page];
+    }
+
+    template <class... Args>
+    T& Emplace(Page& page, const Entity& entity, Args&&... args) {
+        const std::uint32_t index = entity.index;
         T* slot;
         if constexpr (Stored) {
-            slot = ::new (static_cast<void*>(std::launder(reinterpret_cast<T*>(slots.bytes)) +
+            slot = ::new (static_cast<void*>(std::launder(reinterpret_cast<T*>(page.bytes)) +
                                              (index & (PageSize - 1)))) T(std::forward<Args>(args)...);
         } else {
             ((void)args, ...);
             slot = &empty_;
         }
-        slots.owners[index & (PageSize - 1)] = entity.generation;
-        present_.InsertAbsent(index);
+        page.owners[index & (PageSize - 1)] = entity.generation;
+        present_.InsertWithin(index);
         NoteAdded(index);
         return *slot;
     }
@@ -271,6 +280,8 @@ private:
             auto added = std::unique_ptr<Page>(new Page);
             std::fill(std::begin(added->owners), std::end(added->owners), 0u);
             pages_[page] = std::move(added);
+            // Every index of a page is within the presence set's storage from now on.
+            present_.Reserve(static_cast<std::uint32_t>(((page + 1) << PageShift) - 1));
         }
     }
 
