@@ -99,8 +99,9 @@ private:
 // The components of one type in one world, addressed by entity. Values sit in pages of
 // PageSize slots indexed by the entity's index, so a reference stays valid until that
 // component is removed, whatever else is added meanwhile. Each slot also keeps the generation
-// of the entity holding it (0 when empty), so Has and Get are one comparison and a stale handle
-// never reaches the component of a newer entity in the same slot. Empty tag types store no value.
+// of the entity holding it (0 when empty), so a stale handle never reaches the component of a
+// newer entity in the same slot; Has and Get also compare the world, so another world's entity
+// is never found. Empty tag types store no value.
 //
 // Reads (Has, Get) and writes of values take effect at once; which filters list the entity
 // changes only when the world commits.
