@@ -463,10 +463,19 @@ public:
     void Reference(F&& work) {
         reference_.push_back(Time(work));
     }
+    // The first round grows the world's storage; allocations are counted from the second on.
     template <class F>
     void Measured(F&& work) {
-        CountAllocations counting(allocated_);
-        measured_.push_back(Time(work));
+        std::size_t allocated = 0;
+        double time;
+        {
+            CountAllocations counting(allocated);
+            time = Time(work);
+        }
+        measured_.push_back(time);
+        if (measured_.size() > 1) {
+            allocated_ += allocated;
+        }
     }
 
     void Report(const std::string& name, double target) {
@@ -481,7 +490,7 @@ public:
         state_.counters["ecs ns"] = Median(measured_) / per;
         state_.counters["ref ns"] = Median(reference_) / per;
         state_.counters["ratio"] = ratio;
-        state_.counters["allocs"] = static_cast<double>(allocated_);
+        state_.counters["allocs"] = static_cast<double>(allocated_);  // after the first round
         // The library runs a benchmark more than once to size it: the last run counts.
         const std::string line = name + "/" + std::to_string(state_.range(0));
         auto& ratios = Ratios();
