@@ -77,13 +77,13 @@ protected:
     virtual void RemoveIndex(std::uint32_t index) = 0;
 
     IndexSet present_;
-    std::uint32_t worldId_;
 
 private:
     friend class Filter;
     friend class World;
 
     World* world_;
+    std::uint32_t worldId_;
     const std::vector<std::uint32_t>* generations_;
     std::vector<std::uint64_t>* typeMasks_;
     std::uint64_t* removals_;
@@ -99,9 +99,9 @@ private:
 // The components of one type in one world, addressed by entity. Values sit in pages of
 // PageSize slots indexed by the entity's index, so a reference stays valid until that
 // component is removed, whatever else is added meanwhile. Each slot also keeps the generation
-// of the entity holding it (0 when empty), so a stale handle never reaches the component of a
-// newer entity in the same slot; Has and Get also compare the world, so another world's entity
-// is never found. Empty tag types store no value.
+// and world of the entity holding it (0 when empty), so Has and Get are one comparison, a stale
+// handle never reaches the component of a newer entity in the same slot, and another world's
+// entity is never found. Empty tag types store no value.
 //
 // Reads (Has, Get) and writes of values take effect at once; which filters list the entity
 // changes only when the world commits.
@@ -123,7 +123,7 @@ public:
             ThrowNotAlive(entity, "Add");
         }
         Page& page = PageOf(entity.index);
-        if (page.owners[entity.index & (PageSize - 1)] == entity.generation) [[unlikely]] {
+        if (page.owners[entity.index & (PageSize - 1)] == OwnerKey(entity)) [[unlikely]] {
             LogAlreadyPresent(entity);
             return *Slot(entity.index);
         }
@@ -136,7 +136,7 @@ public:
             ThrowNotAlive(entity, "Add");
         }
         Page& page = PageOf(entity.index);
-        if (page.owners[entity.index & (PageSize - 1)] == entity.generation) [[unlikely]] {
+        if (page.owners[entity.index & (PageSize - 1)] == OwnerKey(entity)) [[unlikely]] {
             LogAlreadyPresent(entity);
             return *Slot(entity.index);
         }
@@ -149,7 +149,7 @@ public:
             ThrowNotAlive(entity, "TryAdd");
         }
         Page& page = PageOf(entity.index);
-        if (page.owners[entity.index & (PageSize - 1)] == entity.generation) {
+        if (page.owners[entity.index & (PageSize - 1)] == OwnerKey(entity)) {
             return *Slot(entity.index);
         }
         return Emplace(page, entity);
@@ -161,7 +161,7 @@ public:
             ThrowNotAlive(entity, "Set");
         }
         Page& page = PageOf(entity.index);
-        if (page.owners[entity.index & (PageSize - 1)] == entity.generation) {
+        if (page.owners[entity.index & (PageSize - 1)] == OwnerKey(entity)) {
             T& slot = *Slot(entity.index);
             slot = std::move(value);
             return slot;
@@ -215,17 +215,23 @@ private:
 
     struct NoValue {};
     struct Page {
-        std::uint32_t owners[PageSize];
+        std::uint64_t owners[PageSize];
         alignas(T)
             [[no_unique_address]] std::conditional_t<Stored, std::byte[sizeof(T) * PageSize], NoValue> bytes;
     };
 
     Stash(World& world, std::uint32_t typeId) : StashBase(world, typeId, Ecs::TypeName<T>()) {}
 
+    // A slot's owner: the holder's generation and world in one number (0 for an empty slot), so
+    // that one comparison tells that the handle is current and of this world.
+    static std::uint64_t OwnerKey(const Entity& entity) {
+        return std::uint64_t{entity.generation} | (std::uint64_t{entity.worldId} << 32);
+    }
+
     bool Holds(const Entity& entity) const {
         const std::size_t page = entity.index >> PageShift;
-        return entity.worldId == worldId_ && page < pages_.size() && pages_[page] &&
-               pages_[page]->owners[entity.index & (PageSize - 1)] == entity.generation &&
+        return page < pages_.size() && pages_[page] &&
+               pages_[page]->owners[entity.index & (PageSize - 1)] == OwnerKey(entity) &&
                entity.generation != 0;
     }
 
@@ -247,7 +253,7 @@ private:
     }
 
     // The page of the index's slot, made when missing. A live entity holds the component exactly
-    // when its slot's owner is its generation (disposal empties every slot of an entity).
+    // when its slot's owner is its key (disposal empties every slot of an entity).
     Page& PageOf(std::uint32_t index) {
         const std::size_t page = index >> PageShift;
         if (page >= pages_.size() || !pages_[page]) [[unlikely]] {
@@ -267,7 +273,7 @@ private:
             ((void)args, ...);
             slot = &empty_;
         }
-        page.owners[index & (PageSize - 1)] = entity.generation;
+        page.owners[index & (PageSize - 1)] = OwnerKey(entity);
         present_.InsertWithin(index);
         NoteAdded(index);
         return *slot;
@@ -279,7 +285,7 @@ private:
         }
         if (!pages_[page]) {
             auto added = std::unique_ptr<Page>(new Page);
-            std::fill(std::begin(added->owners), std::end(added->owners), 0u);
+            std::fill(std::begin(added->owners), std::end(added->owners), std::uint64_t{0});
             pages_[page] = std::move(added);
             // Every index of a page is within the presence set's storage from now on.
             present_.Reserve(static_cast<std::uint32_t>(((page + 1) << PageShift) - 1));
