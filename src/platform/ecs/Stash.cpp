@@ -9,8 +9,8 @@
 namespace Kestrel::Ecs {
 
 StashBase::StashBase(World& world, std::uint32_t typeId, std::string typeName)
-    : world_(&world),
-      worldId_(world.Id()),
+    : worldId_(world.Id()),
+      world_(&world),
       generations_(&world.generations_),
       typeMasks_(&world.typeMasks_),
       removals_(&world.removals_),

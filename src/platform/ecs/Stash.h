@@ -77,13 +77,13 @@ protected:
     virtual void RemoveIndex(std::uint32_t index) = 0;
 
     IndexSet present_;
+    std::uint32_t worldId_;
 
 private:
     friend class Filter;
     friend class World;
 
     World* world_;
-    std::uint32_t worldId_;
     const std::vector<std::uint32_t>* generations_;
     std::vector<std::uint64_t>* typeMasks_;
     std::uint64_t* removals_;
@@ -123,7 +123,7 @@ public:
             ThrowNotAlive(entity, "Add");
         }
         Page& page = PageOf(entity.index);
-        if (page.owners[entity.index & (PageSize - 1)] == OwnerKey(entity)) [[unlikely]] {
+        if (IsOwner(page, entity)) [[unlikely]] {
             LogAlreadyPresent(entity);
             return *Slot(entity.index);
         }
@@ -136,7 +136,7 @@ public:
             ThrowNotAlive(entity, "Add");
         }
         Page& page = PageOf(entity.index);
-        if (page.owners[entity.index & (PageSize - 1)] == OwnerKey(entity)) [[unlikely]] {
+        if (IsOwner(page, entity)) [[unlikely]] {
             LogAlreadyPresent(entity);
             return *Slot(entity.index);
         }
@@ -149,7 +149,7 @@ public:
             ThrowNotAlive(entity, "TryAdd");
         }
         Page& page = PageOf(entity.index);
-        if (page.owners[entity.index & (PageSize - 1)] == OwnerKey(entity)) {
+        if (IsOwner(page, entity)) {
             return *Slot(entity.index);
         }
         return Emplace(page, entity);
@@ -161,7 +161,7 @@ public:
             ThrowNotAlive(entity, "Set");
         }
         Page& page = PageOf(entity.index);
-        if (page.owners[entity.index & (PageSize - 1)] == OwnerKey(entity)) {
+        if (IsOwner(page, entity)) {
             T& slot = *Slot(entity.index);
             slot = std::move(value);
             return slot;
@@ -252,6 +252,11 @@ private:
         }
     }
 
+    // For an entity known to be live in this world, whether it holds the component.
+    static bool IsOwner(const Page& page, const Entity& entity) {
+        return static_cast<std::uint32_t>(page.owners[entity.index & (PageSize - 1)]) == entity.generation;
+    }
+
     // The page of the index's slot, made when missing. A live entity holds the component exactly
     // when its slot's owner is its key (disposal empties every slot of an entity).
     Page& PageOf(std::uint32_t index) {
@@ -273,7 +278,8 @@ private:
             ((void)args, ...);
             slot = &empty_;
         }
-        page.owners[index & (PageSize - 1)] = OwnerKey(entity);
+        // The entity is live in this world: its world is the stash's.
+        page.owners[index & (PageSize - 1)] = std::uint64_t{entity.generation} | (std::uint64_t{worldId_} << 32);
         present_.InsertWithin(index);
         NoteAdded(index);
         return *slot;
