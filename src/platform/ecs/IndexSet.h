@@ -147,21 +147,6 @@ public:
         }
     }
 
-    // Calls f(index) for every member in ascending order and empties the set; f must not change it.
-    template <class F>
-    void ConsumeEach(F&& f) {
-        for (std::size_t word = NextWord(0); word < words_.size(); word = NextWord(word + 1)) {
-            std::uint64_t bits = words_[word];
-            words_[word] = 0;
-            summary_[word >> 6] &= ~(std::uint64_t{1} << (word & 63));
-            count_ -= static_cast<std::size_t>(std::popcount(bits));
-            while (bits != 0) {
-                f(static_cast<std::uint32_t>((word << 6) + static_cast<std::size_t>(std::countr_zero(bits))));
-                bits &= bits - 1;
-            }
-        }
-    }
-
 private:
     [[gnu::noinline, gnu::cold]] void Grow(std::size_t words) {
         // Grow geometrically so that adding indices one by one stays linear overall.
