@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "platform/ecs/World.h"
@@ -345,6 +348,323 @@ void BM_IdleSystemsFrame(benchmark::State& state) {
     state.counters["allocs"] = static_cast<double>(allocated);
 }
 
+// --- Reference loops, measured in the same run as the ECS work they are compared with.
+
+// A plain sparse-set ECS: a generation per entity index and, per component type, a sparse array
+// from entity index to a position in packed arrays of entities and values (swap-and-pop removal).
+// No commit, no filters: a loop walks the smallest pool and tests the others.
+struct PlainEntity {
+    std::uint32_t index;
+    std::uint32_t generation;
+};
+
+template <class T>
+class PlainPool {
+public:
+    static constexpr std::uint32_t Absent = ~std::uint32_t{0};
+
+    bool Contains(std::uint32_t index) const { return index < sparse_.size() && sparse_[index] != Absent; }
+    T& Add(std::uint32_t index, T value = {}) {
+        if (index >= sparse_.size()) {
+            sparse_.resize(std::max<std::size_t>(index + 1, sparse_.size() * 2), Absent);
+        }
+        if (sparse_[index] != Absent) {
+            return values_[sparse_[index]];
+        }
+        sparse_[index] = static_cast<std::uint32_t>(dense_.size());
+        dense_.push_back(index);
+        values_.push_back(std::move(value));
+        return values_.back();
+    }
+    void Remove(std::uint32_t index) {
+        if (!Contains(index)) {
+            return;
+        }
+        const std::uint32_t at = sparse_[index];
+        const std::uint32_t last = dense_.back();
+        dense_[at] = last;
+        values_[at] = std::move(values_.back());
+        sparse_[last] = at;
+        sparse_[index] = Absent;
+        dense_.pop_back();
+        values_.pop_back();
+    }
+    T& Get(std::uint32_t index) { return values_[sparse_[index]]; }
+    std::size_t Size() const { return dense_.size(); }
+    const std::vector<std::uint32_t>& Entities() const { return dense_; }
+    std::vector<T>& Values() { return values_; }
+
+private:
+    std::vector<std::uint32_t> sparse_;
+    std::vector<std::uint32_t> dense_;
+    std::vector<T> values_;
+};
+
+struct PlainRegistry {
+    PlainEntity Create() {
+        if (!free.empty()) {
+            const std::uint32_t index = free.back();
+            free.pop_back();
+            return PlainEntity{index, ++generations[index]};
+        }
+        generations.push_back(1);
+        return PlainEntity{static_cast<std::uint32_t>(generations.size() - 1), 1};
+    }
+    // Destroying strips the entity from every pool, as such registries do.
+    void Destroy(PlainEntity entity) {
+        positions.Remove(entity.index);
+        velocities.Remove(entity.index);
+        masses.Remove(entity.index);
+        extras.Remove(entity.index);
+        markers.Remove(entity.index);
+        ++generations[entity.index];
+        free.push_back(entity.index);
+    }
+
+    std::vector<std::uint32_t> generations;
+    std::vector<std::uint32_t> free;
+    PlainPool<Position> positions;
+    PlainPool<Velocity> velocities;
+    PlainPool<Mass> masses;
+    PlainPool<Extra> extras;
+    PlainPool<Tag<0>> markers;
+};
+
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The median ratio of every comparison, printed after the run.
+struct RatioLine {
+    std::string name;
+    double ratio;
+    double target;
+};
+std::vector<RatioLine>& Ratios() {
+    static std::vector<RatioLine> ratios;
+    return ratios;
+}
+
+// Times the reference and the ECS work alternately, once each per iteration (so both see the same
+// machine load), and reports the median time of each per entity and the median of their ratios.
+class Paired {
+public:
+    Paired(benchmark::State& state, std::size_t perRound) : state_(state), perRound_(perRound) {
+        reference_.reserve(1 << 16);
+        measured_.reserve(1 << 16);
+    }
+
+    template <class F>
+    void Reference(F&& work) {
+        reference_.push_back(Time(work));
+    }
+    // The first round grows the world's storage; allocations are counted from the second on.
+    template <class F>
+    void Measured(F&& work) {
+        std::size_t allocated = 0;
+        double time;
+        {
+            CountAllocations counting(allocated);
+            time = Time(work);
+        }
+        measured_.push_back(time);
+        if (measured_.size() > 1) {
+            allocated_ += allocated;
+        }
+    }
+
+    void Report(const std::string& name, double target) {
+        std::vector<double> perRound;
+        const std::size_t rounds = std::min(reference_.size(), measured_.size());
+        perRound.reserve(rounds);
+        for (std::size_t i = 0; i < rounds; ++i) {
+            perRound.push_back(measured_[i] / reference_[i]);
+        }
+        const double ratio = Median(perRound);
+        const auto per = static_cast<double>(perRound_);
+        state_.counters["ecs ns"] = Median(measured_) / per;
+        state_.counters["ref ns"] = Median(reference_) / per;
+        state_.counters["ratio"] = ratio;
+        state_.counters["allocs"] = static_cast<double>(allocated_);  // after the first round
+        // The library runs a benchmark more than once to size it: the last run counts.
+        const std::string line = name + "/" + std::to_string(state_.range(0));
+        auto& ratios = Ratios();
+        auto found = std::find_if(ratios.begin(), ratios.end(), [&](const RatioLine& r) { return r.name == line; });
+        if (found != ratios.end()) {
+            found->ratio = ratio;
+        } else {
+            ratios.push_back(RatioLine{line, ratio, target});
+        }
+    }
+
+private:
+    template <class F>
+    static double Time(F& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        benchmark::ClobberMemory();
+        return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    benchmark::State& state_;
+    std::size_t perRound_;
+    std::vector<double> reference_;
+    std::vector<double> measured_;
+    std::size_t allocated_ = 0;
+};
+
+// A world and a plain registry holding the same `count` entities with Position, Velocity and
+// Mass, the first Batch of them also marked; the world has the filters over one to three of the
+// types, and two that watch Extra.
+struct Twins {
+    explicit Twins(std::size_t count) : populated(count) {
+        auto& markers = populated.world.GetStash<Tag<0>>();
+        std::size_t marked = 0;
+        for (Entity entity : *populated.one) {
+            if (marked++ == Batch) {
+                break;
+            }
+            markers.Add(entity);
+            batch.push_back(entity);
+        }
+        marker = &populated.world.Filter().With<Tag<0>>().Build();
+        populated.world.Filter().With<Position>().With<Extra>().Build();
+        populated.world.Filter().With<Position>().Without<Extra>().Build();
+        populated.world.Commit();
+        for (std::size_t i = 0; i < count; ++i) {
+            const PlainEntity entity = plain.Create();
+            plain.positions.Add(entity.index);
+            plain.velocities.Add(entity.index);
+            plain.masses.Add(entity.index);
+            if (i < Batch) {
+                plain.markers.Add(entity.index);
+                plainBatch.push_back(entity);
+            }
+        }
+    }
+    Populated populated;
+    Filter* marker;
+    std::vector<Entity> batch;
+    PlainRegistry plain;
+    std::vector<PlainEntity> plainBatch;
+};
+
+// A loop writing one component of every entity: an array of the components against a filter.
+void BM_WriteLoopVsDense(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    Populated populated(count);
+    auto& positions = populated.world.GetStash<Position>();
+    std::vector<Position> dense(count);
+    populated.one->FirstOrDefault();
+    auto write = [](Position& position) { position.x += 1.0f; };
+    Paired paired(state, count);
+    for (auto _ : state) {
+        paired.Reference([&] {
+            for (Position& position : dense) {
+                write(position);
+            }
+        });
+        paired.Measured([&] { populated.one->ForEach(positions, [&](Entity, Position& position) { write(position); }); });
+    }
+    paired.Report("one-component write loop vs dense loop", 1.1);
+}
+
+// Adding a component to every member while looping over a filter, then committing.
+void BM_AddDuringLoopVsPlain(benchmark::State& state) {
+    Twins twins(static_cast<std::size_t>(state.range(0)));
+    auto& world = twins.populated.world;
+    auto& extras = world.GetStash<Extra>();
+    Paired paired(state, Batch);
+    for (auto _ : state) {
+        paired.Reference([&] {
+            for (const std::uint32_t index : twins.plain.markers.Entities()) {
+                twins.plain.extras.Add(index);
+            }
+        });
+        paired.Measured([&] {
+            for (Entity entity : *twins.marker) {
+                extras.Add(entity);
+            }
+            world.Commit();
+        });
+        for (const PlainEntity entity : twins.plainBatch) {
+            twins.plain.extras.Remove(entity.index);
+        }
+        for (const Entity entity : twins.batch) {
+            extras.Remove(entity);
+        }
+        world.Commit();
+    }
+    paired.Report("add during a loop + commit vs plain sparse set", 1.2);
+}
+
+// Creating entities with one component (a type filters look at), then committing.
+void BM_CreateWithComponentVsPlain(benchmark::State& state) {
+    Twins twins(static_cast<std::size_t>(state.range(0)));
+    auto& world = twins.populated.world;
+    auto& positions = world.GetStash<Position>();
+    std::vector<Entity> created(Batch);
+    std::vector<PlainEntity> plainCreated(Batch);
+    Paired paired(state, Batch);
+    for (auto _ : state) {
+        paired.Reference([&] {
+            for (auto& entity : plainCreated) {
+                entity = twins.plain.Create();
+                twins.plain.positions.Add(entity.index);
+            }
+        });
+        paired.Measured([&] {
+            for (auto& entity : created) {
+                entity = world.CreateEntity();
+                positions.Add(entity);
+            }
+            world.Commit();
+        });
+        for (const PlainEntity entity : plainCreated) {
+            twins.plain.Destroy(entity);
+        }
+        for (const Entity entity : created) {
+            world.DisposeEntity(entity);
+        }
+        world.Commit();
+    }
+    paired.Report("create with a component + commit vs plain sparse set", 1.2);
+}
+
+// Adding a component that filters watch (one requires it, one excludes it), then committing.
+void BM_AddWatchedVsPlain(benchmark::State& state) {
+    Twins twins(static_cast<std::size_t>(state.range(0)));
+    auto& world = twins.populated.world;
+    auto& extras = world.GetStash<Extra>();
+    Paired paired(state, Batch);
+    for (auto _ : state) {
+        paired.Reference([&] {
+            for (const PlainEntity entity : twins.plainBatch) {
+                twins.plain.extras.Add(entity.index);
+            }
+        });
+        paired.Measured([&] {
+            for (const Entity entity : twins.batch) {
+                extras.Add(entity);
+            }
+            world.Commit();
+        });
+        for (const PlainEntity entity : twins.plainBatch) {
+            twins.plain.extras.Remove(entity.index);
+        }
+        for (const Entity entity : twins.batch) {
+            extras.Remove(entity);
+        }
+        world.Commit();
+    }
+    paired.Report("add a watched component + commit vs plain sparse set", 1.2);
+}
+
 double Minimum(const std::vector<double>& values) {
     return *std::min_element(values.begin(), values.end());
 }
@@ -376,4 +696,24 @@ BENCHMARK(BM_IdleSystemsFrame)
     ->ComputeStatistics("min", Minimum)
     ->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_WriteLoopVsDense)->Arg(10'000)->Arg(1'000'000);
+BENCHMARK(BM_AddDuringLoopVsPlain)->Arg(10'000)->Arg(1'000'000);
+BENCHMARK(BM_CreateWithComponentVsPlain)->Arg(10'000)->Arg(1'000'000);
+BENCHMARK(BM_AddWatchedVsPlain)->Arg(10'000)->Arg(1'000'000);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!Ratios().empty()) {
+        std::printf("\nMedian ratios to the reference loops (ECS time / reference time):\n");
+        for (const auto& line : Ratios()) {
+            std::printf("  %-62s %5.2f  (target <= %.2f)%s\n", line.name.c_str(), line.ratio, line.target,
+                        line.ratio <= line.target ? "" : "  OVER");
+        }
+    }
+    return 0;
+}

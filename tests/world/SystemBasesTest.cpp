@@ -128,6 +128,53 @@ TEST(SystemBasesTest, AThrowingProcessIsLoggedAndTheFilterKeepsFollowingChanges)
     EXPECT_EQ(system->calls, 4);
 }
 
+// While the first member is processed, later members lose one of the loop's components (one of
+// them gets it back): those without it are skipped as disposed ones are, the rest are processed.
+class StripLaterSystem final : public SimpleUpdateSystem<Health, Armor> {
+public:
+    std::vector<Entity> members;
+    std::vector<std::pair<Entity, int>> seen;
+
+protected:
+    void Process(Entity entity, Health& health, Armor&, float) override {
+        seen.emplace_back(entity, health.value);
+        if (entity != members[0]) {
+            return;
+        }
+        auto& healths = World()->GetStash<Health>();
+        healths.Remove(members[2]);
+        World()->GetStash<Armor>().Remove(members[3]);
+        healths.Remove(members[4]);
+        healths.Add(members[4], {40});
+        World()->DisposeEntity(members[5]);
+    }
+};
+
+TEST(SystemBasesTest, MembersThatLostALoopComponentMeanwhileAreSkippedAndTheLoopGoesOn) {
+    Kestrel::Testing::LogCapture log;
+    auto world = MakeWorld();
+    Ecs::CobbleWorld cobble(world);
+    auto system = std::make_shared<StripLaterSystem>();
+    cobble.PushSystems(GroupBuilder(SystemGroupIds::Stage).Update(system).Build());
+    for (int i = 0; i < 7; ++i) {
+        const Entity entity = world->CreateEntity();
+        world->GetStash<Health>().Set(entity, {i});
+        world->GetStash<Armor>().Set(entity, {});
+        system->members.push_back(entity);
+    }
+    const auto& m = system->members;
+
+    world->Update(0.02f);
+
+    EXPECT_EQ(system->seen, (std::vector<std::pair<Entity, int>>{{m[0], 0}, {m[1], 1}, {m[4], 40}, {m[6], 6}}));
+    EXPECT_FALSE(log.Contains(Kestrel::Engine::LogType::Exception, ""));
+
+    // The next run sees the committed changes.
+    system->seen.clear();
+    world->Update(0.02f);
+    EXPECT_EQ(system->seen, (std::vector<std::pair<Entity, int>>{{m[0], 0}, {m[1], 1}, {m[4], 40}, {m[6], 6}}));
+}
+
 // Each base over zero and over several component types runs in its own phase only, wherever the
 // group lists it: the late and cleanup bases build on the update base, yet their phase decides.
 std::string runningPhase;

@@ -17,66 +17,48 @@ Filter::Filter(Kestrel::Ecs::World& world, std::vector<StashBase*> with, std::ve
       without_(std::move(without)) {
     for (StashBase* stash : with_) {
         stash->filters_.push_back(this);
+        stash->watched_ = true;
     }
     for (StashBase* stash : without_) {
         stash->filters_.push_back(this);
+        stash->watched_ = true;
     }
-    // Start from the holders of the rarest With type.
+    // Start from the words of the rarest With type.
     const StashBase* smallest =
         *std::min_element(with_.begin(), with_.end(),
                           [](const StashBase* a, const StashBase* b) { return a->Count() < b->Count(); });
-    smallest->present_.ForEach([this](std::uint32_t index) {
-        if (Matches(index)) {
-            members_.Insert(index);
-        }
-    });
-    orderStale_ = true;
+    const IndexSet& present = smallest->present_;
+    for (std::size_t word = present.NextWord(0); word < present.WordCount(); word = present.NextWord(word + 1)) {
+        Refresh(word);
+    }
 }
 
 Filter::~Filter() = default;
 
-bool Filter::Matches(std::uint32_t index) const {
+void Filter::Refresh(std::size_t word) {
+    std::uint64_t bits = ~std::uint64_t{0};
     for (const StashBase* stash : with_) {
-        if (!stash->present_.Contains(index)) {
-            return false;
-        }
+        bits &= stash->present_.WordOrZero(word);
     }
     for (const StashBase* stash : without_) {
-        if (stash->present_.Contains(index)) {
-            return false;
-        }
+        bits &= ~stash->present_.WordOrZero(word);
     }
-    return true;
-}
-
-void Filter::Reevaluate(std::uint32_t index) {
-    const bool member = Matches(index);
     if (loops_ > 0) {
-        held_.emplace_back(index, member);
+        held_.emplace_back(word, bits);
         return;
     }
-    if (member ? members_.Insert(index) : members_.Erase(index)) {
-        orderStale_ = true;
-    }
+    members_.SetWord(word, bits);
 }
 
 void Filter::LockFirst() {
     ++world_->lockedFilters_;
-    if (orderStale_) {
-        orderStale_ = false;
-        order_.clear();
-        order_.reserve(members_.Count());
-        members_.ForEach([this](std::uint32_t index) { order_.push_back(index); });
-    }
 }
 
 void Filter::UnlockLast() {
     --world_->lockedFilters_;
     if (!held_.empty()) {
-        for (const auto& [index, member] : held_) {
-            if (member ? members_.Insert(index) : members_.Erase(index)) {
-                orderStale_ = true;
-            }
+        for (const auto& [word, bits] : held_) {
+            members_.SetWord(word, bits);
         }
         held_.clear();
     }

@@ -9,9 +9,11 @@
 namespace Kestrel::Ecs {
 
 StashBase::StashBase(World& world, std::uint32_t typeId, std::string typeName)
-    : world_(&world),
-      worldId_(world.Id()),
+    : worldId_(world.Id()),
+      world_(&world),
       generations_(&world.generations_),
+      typeMasks_(&world.typeMasks_),
+      removals_(&world.removals_),
       typeId_(typeId),
       typeName_(std::move(typeName)) {}
 
@@ -34,23 +36,9 @@ void StashBase::RemoveAll() {
     }
 }
 
-void StashBase::NoteAdded(std::uint32_t index) {
-    world_->AttachType(index, typeId_);
-    if (!filters_.empty() && changed_.Insert(index) && !dirty_) {
-        dirty_ = true;
-        world_->MarkDirty(this);
-    }
-}
-
-void StashBase::NoteRemoved(std::uint32_t index) {
-    world_->DetachType(index, typeId_);
-    if (!filters_.empty()) {
-        ++world_->removals_;
-        if (changed_.Insert(index) && !dirty_) {
-            dirty_ = true;
-            world_->MarkDirty(this);
-        }
-    }
+void StashBase::MarkDirty() {
+    dirty_ = true;
+    world_->MarkDirty(this);
 }
 
 void StashBase::ThrowMissing(Entity entity) const {

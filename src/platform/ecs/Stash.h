@@ -20,8 +20,8 @@ namespace Kestrel::Ecs {
 class Filter;
 class World;
 
-// What all stashes share: which entities hold the type, and which of them changed since the
-// world's last commit (only tracked while some filter looks at the type).
+// What all stashes share: which entities hold the type, and which words of that set (64 indices
+// each) changed since the world's last commit (touched, only while some filter looks at the type).
 class StashBase {
 public:
     // Components sit in pages of PageSize slots indexed by the entity's index.
@@ -49,8 +49,26 @@ protected:
         return entity.worldId == worldId_ && entity.index < generations_->size() &&
                (*generations_)[entity.index] == entity.generation && (entity.generation & 1u) != 0;
     }
-    void NoteAdded(std::uint32_t index);
-    void NoteRemoved(std::uint32_t index);
+    void NoteAdded(std::uint32_t index) {
+        // Marks the stash's group in the entity's type mask, so that disposing the entity looks here.
+        (*typeMasks_)[index] |= group_;
+        if (watched_) {
+            NoteChanged(index);
+        }
+    }
+    void NoteRemoved(std::uint32_t index) {
+        if (watched_) {
+            ++*removals_;
+            NoteChanged(index);
+        }
+    }
+    void NoteChanged(std::uint32_t index) {
+        present_.Touch(index);
+        if (!dirty_) [[unlikely]] {
+            MarkDirty();
+        }
+    }
+    [[gnu::cold, gnu::noinline]] void MarkDirty();
     [[noreturn, gnu::cold, gnu::noinline]] void ThrowMissing(Entity entity) const;
     [[noreturn, gnu::cold, gnu::noinline]] void ThrowNotAlive(Entity entity, const char* operation) const;
     [[gnu::cold, gnu::noinline]] void LogAlreadyPresent(Entity entity) const;
@@ -59,26 +77,31 @@ protected:
     virtual void RemoveIndex(std::uint32_t index) = 0;
 
     IndexSet present_;
+    std::uint32_t worldId_;
 
 private:
     friend class Filter;
     friend class World;
 
     World* world_;
-    std::uint32_t worldId_;
     const std::vector<std::uint32_t>* generations_;
+    std::vector<std::uint64_t>* typeMasks_;
+    std::uint64_t* removals_;
+    // This stash's bit in the type masks (stashes share the 64 bits in creation order).
+    std::uint64_t group_ = 0;
     std::uint32_t typeId_;
     std::string typeName_;
-    IndexSet changed_;
     std::vector<Filter*> filters_;
+    bool watched_ = false;
     bool dirty_ = false;
 };
 
 // The components of one type in one world, addressed by entity. Values sit in pages of
 // PageSize slots indexed by the entity's index, so a reference stays valid until that
 // component is removed, whatever else is added meanwhile. Each slot also keeps the generation
-// of the entity holding it (0 when empty), so Has and Get are one comparison and a stale handle
-// never reaches the component of a newer entity in the same slot. Empty tag types store no value.
+// and world of the entity holding it (0 when empty), so Has and Get are one comparison, a stale
+// handle never reaches the component of a newer entity in the same slot, and another world's
+// entity is never found. Empty tag types store no value.
 //
 // Reads (Has, Get) and writes of values take effect at once; which filters list the entity
 // changes only when the world commits.
@@ -99,11 +122,12 @@ public:
         if (!IsLive(entity)) {
             ThrowNotAlive(entity, "Add");
         }
-        if (present_.Contains(entity.index)) {
+        Page& page = PageOf(entity.index);
+        if (IsOwner(page, entity)) [[unlikely]] {
             LogAlreadyPresent(entity);
             return *Slot(entity.index);
         }
-        return Emplace(entity);
+        return Emplace(page, entity);
     }
 
     // Adds the given component, with Add's rule when one is present (the given value is dropped).
@@ -111,11 +135,12 @@ public:
         if (!IsLive(entity)) {
             ThrowNotAlive(entity, "Add");
         }
-        if (present_.Contains(entity.index)) {
+        Page& page = PageOf(entity.index);
+        if (IsOwner(page, entity)) [[unlikely]] {
             LogAlreadyPresent(entity);
             return *Slot(entity.index);
         }
-        return Emplace(entity, std::move(value));
+        return Emplace(page, entity, std::move(value));
     }
 
     // The entity's component, adding a default one first when it has none. Silent.
@@ -123,10 +148,11 @@ public:
         if (!IsLive(entity)) {
             ThrowNotAlive(entity, "TryAdd");
         }
-        if (present_.Contains(entity.index)) {
+        Page& page = PageOf(entity.index);
+        if (IsOwner(page, entity)) {
             return *Slot(entity.index);
         }
-        return Emplace(entity);
+        return Emplace(page, entity);
     }
 
     // Adds the component or overwrites the present one (an overwritten value is not disposed).
@@ -134,12 +160,13 @@ public:
         if (!IsLive(entity)) {
             ThrowNotAlive(entity, "Set");
         }
-        if (present_.Contains(entity.index)) {
+        Page& page = PageOf(entity.index);
+        if (IsOwner(page, entity)) {
             T& slot = *Slot(entity.index);
             slot = std::move(value);
             return slot;
         }
-        return Emplace(entity, std::move(value));
+        return Emplace(page, entity, std::move(value));
     }
 
     // The entity's component by reference. Throws InvalidOperationException when it has none
@@ -188,17 +215,23 @@ private:
 
     struct NoValue {};
     struct Page {
-        std::uint32_t owners[PageSize];
+        std::uint64_t owners[PageSize];
         alignas(T)
             [[no_unique_address]] std::conditional_t<Stored, std::byte[sizeof(T) * PageSize], NoValue> bytes;
     };
 
     Stash(World& world, std::uint32_t typeId) : StashBase(world, typeId, Ecs::TypeName<T>()) {}
 
+    // A slot's owner: the holder's generation and world in one number (0 for an empty slot), so
+    // that one comparison tells that the handle is current and of this world.
+    static std::uint64_t OwnerKey(const Entity& entity) {
+        return std::uint64_t{entity.generation} | (std::uint64_t{entity.worldId} << 32);
+    }
+
     bool Holds(const Entity& entity) const {
         const std::size_t page = entity.index >> PageShift;
         return page < pages_.size() && pages_[page] &&
-               pages_[page]->owners[entity.index & (PageSize - 1)] == entity.generation &&
+               pages_[page]->owners[entity.index & (PageSize - 1)] == OwnerKey(entity) &&
                entity.generation != 0;
     }
 
@@ -219,40 +252,50 @@ private:
         }
     }
 
+    // For an entity known to be live in this world, whether it holds the component.
+    static bool IsOwner(const Page& page, const Entity& entity) {
+        return static_cast<std::uint32_t>(page.owners[entity.index & (PageSize - 1)]) == entity.generation;
+    }
+
+    // The page of the index's slot, made when missing. A live entity holds the component exactly
+    // when its slot's owner is its key (disposal empties every slot of an entity).
+    Page& PageOf(std::uint32_t index) {
+        const std::size_t page = index >> PageShift;
+        if (page >= pages_.size() || !pages_[page]) [[unlikely]] {
+            AddPage(page);
+        }
+        return *pages_[page];
+    }
+
     template <class... Args>
-    T& Emplace(const Entity& entity, Args&&... args) {
+    T& Emplace(Page& page, const Entity& entity, Args&&... args) {
         const std::uint32_t index = entity.index;
         T* slot;
         if constexpr (Stored) {
-            const std::size_t page = index >> PageShift;
-            if (page >= pages_.size()) {
-                pages_.resize(page + 1);
-            }
-            if (!pages_[page]) {
-                pages_[page] = NewPage();
-            }
-            slot = ::new (static_cast<void*>(Slot(index))) T(std::forward<Args>(args)...);
+            slot = ::new (static_cast<void*>(std::launder(reinterpret_cast<T*>(page.bytes)) +
+                                             (index & (PageSize - 1)))) T(std::forward<Args>(args)...);
         } else {
             ((void)args, ...);
-            const std::size_t page = index >> PageShift;
-            if (page >= pages_.size()) {
-                pages_.resize(page + 1);
-            }
-            if (!pages_[page]) {
-                pages_[page] = NewPage();
-            }
             slot = &empty_;
         }
-        pages_[index >> PageShift]->owners[index & (PageSize - 1)] = entity.generation;
-        present_.Insert(index);
+        // The entity is live in this world: its world is the stash's.
+        page.owners[index & (PageSize - 1)] = std::uint64_t{entity.generation} | (std::uint64_t{worldId_} << 32);
+        present_.InsertWithin(index);
         NoteAdded(index);
         return *slot;
     }
 
-    static std::unique_ptr<Page> NewPage() {
-        auto page = std::unique_ptr<Page>(new Page);
-        std::fill(std::begin(page->owners), std::end(page->owners), 0u);
-        return page;
+    [[gnu::noinline, gnu::cold]] void AddPage(std::size_t page) {
+        if (page >= pages_.size()) {
+            pages_.resize(page + 1);
+        }
+        if (!pages_[page]) {
+            auto added = std::unique_ptr<Page>(new Page);
+            std::fill(std::begin(added->owners), std::end(added->owners), std::uint64_t{0});
+            pages_[page] = std::move(added);
+            // Every index of a page is within the presence set's storage from now on.
+            present_.Reserve(static_cast<std::uint32_t>(((page + 1) << PageShift) - 1));
+        }
     }
 
     void RemoveIndex(std::uint32_t index) override {

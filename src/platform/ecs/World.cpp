@@ -30,11 +30,6 @@ std::vector<std::shared_ptr<IWorldPlugin>>& Plugins() {
     return plugins;
 }
 
-// Size classes of component-type blocks: 4, 8, 16, ... entries.
-std::size_t SizeClass(std::uint32_t capacity) {
-    return static_cast<std::size_t>(std::countr_zero(capacity)) - 2;
-}
-
 }  // namespace
 
 Kestrel::Ecs::World* Entity::World() const {
@@ -161,22 +156,18 @@ void World::Dispose() {
     }
 }
 
-Entity World::CreateEntity() {
+Entity World::CreateEntityAtNewIndex() {
     if (disposed_) {
         throw InvalidOperationException(fmt::format("[ECS] World {} is disposed", name_));
     }
-    std::uint32_t index;
     if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-        ++generations_[index];
-    } else {
-        index = static_cast<std::uint32_t>(generations_.size());
-        generations_.push_back(1);
-        componentLists_.emplace_back();
+        return CreateEntity();
     }
+    const auto index = static_cast<std::uint32_t>(generations_.size());
+    generations_.push_back(1);
+    typeMasks_.push_back(0);
     ++aliveCount_;
-    return Entity{index, generations_[index], id_};
+    return Entity{index, 1, id_};
 }
 
 void World::DisposeEntity(const Entity& entity) {
@@ -187,13 +178,24 @@ void World::DisposeEntity(const Entity& entity) {
     // Dead from here on: a second dispose (say from a component's Dispose) does nothing.
     ++generations_[index];
     --aliveCount_;
-    while (componentLists_[index].count > 0) {
-        const ComponentList& list = componentLists_[index];
-        const std::uint32_t typeId = typePool_[list.offset + list.count - 1];
-        try {
-            stashes_[typeId]->RemoveIndex(index);
-        } catch (...) {
-            Engine::Debug::LogException(std::current_exception());
+    // Nothing can be added to a dead entity, so the mask is final; a component's Dispose may remove
+    // others of the entity, so presence is tested just before each removal.
+    std::uint64_t groups = typeMasks_[index];
+    typeMasks_[index] = 0;
+    while (groups != 0) {
+        const auto& group = stashGroups_[static_cast<std::size_t>(std::countr_zero(groups))];
+        groups &= groups - 1;
+        // By position: a Dispose may make new stashes.
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            StashBase* stash = group[i];
+            if (!stash->present_.Contains(index)) {
+                continue;
+            }
+            try {
+                stash->RemoveIndex(index);
+            } catch (...) {
+                Engine::Debug::LogException(std::current_exception());
+            }
         }
     }
     releasedSlots_.push_back(index);
@@ -208,38 +210,10 @@ bool World::TryGetEntity(EntityId id, Entity& entity) const {
     return true;
 }
 
-void World::AttachType(std::uint32_t index, std::uint32_t typeId) {
-    ComponentList& list = componentLists_[index];
-    if (list.count == list.capacity) {
-        const std::uint32_t capacity = list.capacity == 0 ? 4u : list.capacity * 2u;
-        auto& free = freeBlocks_[SizeClass(capacity)];
-        std::uint32_t offset;
-        if (!free.empty()) {
-            offset = free.back();
-            free.pop_back();
-        } else {
-            offset = static_cast<std::uint32_t>(typePool_.size());
-            typePool_.resize(typePool_.size() + capacity);
-        }
-        std::copy_n(typePool_.begin() + list.offset, list.count, typePool_.begin() + offset);
-        if (list.capacity != 0) {
-            freeBlocks_[SizeClass(list.capacity)].push_back(list.offset);
-        }
-        list.offset = offset;
-        list.capacity = static_cast<std::uint16_t>(capacity);
-    }
-    typePool_[list.offset + list.count++] = typeId;
-}
-
-void World::DetachType(std::uint32_t index, std::uint32_t typeId) {
-    ComponentList& list = componentLists_[index];
-    const auto begin = typePool_.begin() + list.offset;
-    const auto end = begin + list.count;
-    const auto found = std::find(begin, end, typeId);
-    if (found != end) {
-        *found = *(end - 1);
-        --list.count;
-    }
+void World::RegisterStash(StashBase& stash) {
+    const std::size_t group = stashCount_++ & 63;
+    stash.group_ = std::uint64_t{1} << group;
+    stashGroups_[group].push_back(&stash);
 }
 
 Ecs::Filter& World::BuildFilter(std::vector<std::uint32_t> with, std::vector<std::uint32_t> without) {
@@ -271,12 +245,13 @@ Ecs::Filter& World::BuildFilter(std::vector<std::uint32_t> with, std::vector<std
 }
 
 void World::CommitChanges() {
-    // Nothing that runs here can change components, so the dirty list stays as it is.
+    // Nothing that runs here can change components, so the dirty list stays as it is. Each
+    // changed word of a stash is recomputed, 64 entities at a time, in the filters on its type.
     for (StashBase* stash : dirtyStashes_) {
         stash->dirty_ = false;
-        stash->changed_.ConsumeEach([stash](std::uint32_t index) {
+        stash->present_.ConsumeTouched([stash](std::size_t word) {
             for (Ecs::Filter* filter : stash->filters_) {
-                filter->Reevaluate(index);
+                filter->Refresh(word);
             }
         });
     }

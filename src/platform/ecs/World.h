@@ -73,7 +73,16 @@ public:
     bool IsDisposed() const { return disposed_; }
 
     // --- entities
-    Entity CreateEntity();
+    Entity CreateEntity() {
+        // Inline for the common case of reusing a freed index.
+        if (!disposed_ && !freeSlots_.empty()) [[likely]] {
+            const std::uint32_t index = freeSlots_.back();
+            freeSlots_.pop_back();
+            ++aliveCount_;
+            return Entity{index, ++generations_[index], id_};
+        }
+        return CreateEntityAtNewIndex();
+    }
     // Disposes the entity if it is still the live entity of its index in this world; otherwise
     // (disposed, stale, null, another world's) does nothing.
     void DisposeEntity(const Entity& entity);
@@ -126,11 +135,6 @@ private:
     friend class SystemsGroup;
     friend class FilterBuilder;
 
-    struct ComponentList {
-        std::uint32_t offset = 0;
-        std::uint16_t count = 0;
-        std::uint16_t capacity = 0;
-    };
     struct GroupEntry {
         int order;
         std::shared_ptr<SystemsGroup> group;
@@ -143,8 +147,8 @@ private:
     }
     Ecs::Filter& BuildFilter(std::vector<std::uint32_t> with, std::vector<std::uint32_t> without);
 
-    void AttachType(std::uint32_t index, std::uint32_t typeId);
-    void DetachType(std::uint32_t index, std::uint32_t typeId);
+    void RegisterStash(StashBase& stash);
+    Entity CreateEntityAtNewIndex();
     void MarkDirty(StashBase* stash) { dirtyStashes_.push_back(stash); }
     void CommitChanges();
 
@@ -162,12 +166,13 @@ private:
     int phaseDepth_ = 0;
     bool groupsRemovedInPhase_ = false;
 
-    // Entities: a generation per index (odd while alive), and per index the list of the types it
-    // holds, kept in blocks of typePool_ (freed blocks are reused by size class).
+    // Entities: a generation per index (odd while alive), and per index a mask of the stash groups
+    // it has held components of since it was created: stash n is in group n % 64, so disposing
+    // an entity looks only at the stashes of its groups.
     std::vector<std::uint32_t> generations_;
-    std::vector<ComponentList> componentLists_;
-    std::vector<std::uint32_t> typePool_;
-    std::array<std::vector<std::uint32_t>, 16> freeBlocks_;
+    std::vector<std::uint64_t> typeMasks_;
+    std::array<std::vector<StashBase*>, 64> stashGroups_;
+    std::size_t stashCount_ = 0;
     std::vector<std::uint32_t> freeSlots_;
     // Indices disposed since the last commit made outside any filter loop; reused only after it,
     // so a loop never meets a new entity in a disposed member's place.
@@ -213,6 +218,7 @@ Stash<T>& World::CreateStash(std::uint32_t typeId) {
     }
     auto* stash = new Stash<T>(*this, typeId);
     stashes_[typeId].reset(stash);
+    RegisterStash(*stash);
     return *stash;
 }
 

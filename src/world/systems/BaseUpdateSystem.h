@@ -61,8 +61,9 @@ struct StashFields<T1, T2, T3, T4> {
 // holding all of Ts, narrowed by OnPrepareMainFilter) and the stashes are built once; each run of
 // the phase returns at once when the filter is empty, else calls Process once per member in the
 // filter's order with references to its components (writes go to the stored components).
-// An exception from Process ends the loop (its lock is released) and goes to the world, which
-// logs it.
+// Members that lost one of the components during the run (say by an earlier member's Process)
+// are skipped, as disposed ones are. An exception from Process ends the loop (its lock is
+// released) and goes to the world, which logs it.
 template <class... Ts>
 class BaseUpdateSystem : public BaseUpdateSystem<>, protected Detail::StashFields<Ts...> {
     static_assert(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 4, "systems take one to four component types");
@@ -84,7 +85,7 @@ public:
         }
         std::apply(
             [this, deltaTime](auto*... stashes) {
-                filter->ForEach(*stashes...,
+                filter->ForEachHolding(*stashes...,
                                 [this, deltaTime](Kestrel::Ecs::Entity entity, Ts&... components) {
                                     Process(entity, components..., deltaTime);
                                 });

@@ -1,5 +1,7 @@
 #include "platform/ecs/Filter.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -269,6 +271,127 @@ TEST_F(FilterTest, ForEachChecksStashesTheFilterDoesNotRequire) {
     EXPECT_THROW(filter.ForEach(a, b, [&](Entity entity, A&, B&) { visited.push_back(entity); }),
                  InvalidOperationException);
     EXPECT_EQ(visited, std::vector<Entity>({both}));
+}
+
+// Random changes over a few thousand entities (many 64-entity words, more than one page), some
+// committed inside loops: after every commit each filter lists exactly the matching live entities.
+TEST_F(FilterTest, MembershipFollowsRandomChangesAcrossManyWords) {
+    std::vector<Filter*> filters = {
+        &world.Filter().With<A>().Build(),
+        &world.Filter().With<A>().With<B>().Build(),
+        &world.Filter().With<B>().Without<C>().Build(),
+        &world.Filter().With<C>().Without<A>().Without<B>().Build(),
+    };
+    auto matches = [&](std::size_t filter, Entity entity) {
+        switch (filter) {
+            case 0:
+                return a.Has(entity);
+            case 1:
+                return a.Has(entity) && b.Has(entity);
+            case 2:
+                return b.Has(entity) && !c.Has(entity);
+            default:
+                return c.Has(entity) && !a.Has(entity) && !b.Has(entity);
+        }
+    };
+    std::vector<Entity> entities;
+    for (int i = 0; i < 5000; ++i) {
+        entities.push_back(Make(i % 2 == 0, i % 3 == 0, i % 5 == 0));
+    }
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    auto change = [&] {
+        Entity& entity = entities[next(static_cast<std::uint32_t>(entities.size()))];
+        switch (next(8)) {
+            case 0:
+                world.DisposeEntity(entity);
+                entity = Make(next(2) == 0, next(2) == 0, next(2) == 0);
+                break;
+            case 1:
+                a.TryAdd(entity);
+                break;
+            case 2:
+                a.Remove(entity);
+                break;
+            case 3:
+                b.TryAdd(entity);
+                break;
+            case 4:
+                b.Remove(entity);
+                break;
+            case 5:
+                c.TryAdd(entity);
+                break;
+            default:
+                c.Remove(entity);
+                break;
+        }
+    };
+    for (int round = 0; round < 40; ++round) {
+        if (round % 4 == 3) {
+            // Commits inside a loop are held back and applied in order when it ends.
+            for (Entity entity : *filters[1]) {
+                (void)entity;
+                for (int i = 0; i < 50; ++i) {
+                    change();
+                }
+                world.Commit();
+                if (next(4) == 0) {
+                    break;
+                }
+            }
+        }
+        for (int i = 0; i < 400; ++i) {
+            change();
+        }
+        world.Commit();
+        for (std::size_t f = 0; f < filters.size(); ++f) {
+            std::vector<Entity> expected;
+            for (const Entity& entity : entities) {
+                if (matches(f, entity)) {
+                    expected.push_back(entity);
+                }
+            }
+            std::sort(expected.begin(), expected.end(),
+                      [](const Entity& x, const Entity& y) { return x.index < y.index; });
+            ASSERT_EQ(Members(*filters[f]), expected) << "filter " << f << ", round " << round;
+            ASSERT_EQ(filters[f]->Count(), expected.size()) << "filter " << f << ", round " << round;
+        }
+    }
+}
+
+// A loop over long runs of members (whole 64-entity words) that loses some of them midway.
+TEST_F(FilterTest, ForEachHoldingSkipsMembersThatLostAComponentOrWereDisposed) {
+    std::vector<Entity> entities;
+    for (int i = 0; i < 300; ++i) {
+        entities.push_back(Make(true, true, false));
+        a.Get(entities.back()).value = i;
+    }
+    Filter& filter = world.Filter().With<A>().With<B>().Build();
+    world.Commit();
+
+    std::vector<int> seen;
+    filter.ForEachHolding(a, b, [&](Entity entity, A& componentA, B&) {
+        seen.push_back(componentA.value);
+        if (entity == entities[10]) {
+            world.DisposeEntity(entities[100]);
+            b.Remove(entities[150]);
+            a.Remove(entities[200]);
+            a.Add(entities[200], A{-1});  // lost and got back: held again, so visited
+        }
+    });
+    std::vector<int> expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i != 100 && i != 150) {
+            expected.push_back(i == 200 ? -1 : i);
+        }
+    }
+    EXPECT_EQ(seen, expected);
+    // ForEach itself still fails on the member that lost one.
+    EXPECT_THROW(filter.ForEach(a, b, [](Entity, A&, B&) {}), InvalidOperationException);
 }
 
 TEST_F(FilterTest, AFilterBuiltLaterStartsFromTheCurrentComponents) {

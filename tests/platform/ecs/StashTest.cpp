@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -174,6 +175,28 @@ TEST(StashTest, AStaleHandleNeverReachesTheNextEntityInItsSlot) {
     EXPECT_THROW(health.Add(old), InvalidOperationException);
     EXPECT_THROW(health.TryAdd(old), InvalidOperationException);
     EXPECT_EQ(health.Get(next).value, 5);
+}
+
+// The same index and generation in two worlds: each world's stash only ever answers for its own.
+TEST(StashTest, AnEntityOfAnotherWorldIsNeverFound) {
+    World world;
+    World other;
+    auto& health = world.GetStash<Health>();
+    const Entity mine = world.CreateEntity();
+    const Entity foreign = other.CreateEntity();
+    ASSERT_EQ(mine.Id(), foreign.Id());
+    health.Add(mine, Health{5});
+    other.GetStash<Health>().Add(foreign, Health{9});
+
+    EXPECT_FALSE(health.Has(foreign));
+    EXPECT_EQ(health.TryGet(foreign), nullptr);
+    EXPECT_EQ(std::as_const(health).TryGet(foreign), nullptr);
+    EXPECT_THROW(health.Get(foreign), InvalidOperationException);
+    EXPECT_THROW(std::as_const(health).Get(foreign), InvalidOperationException);
+    EXPECT_FALSE(health.Remove(foreign));
+    EXPECT_THROW(health.Set(foreign, Health{1}), InvalidOperationException);
+    EXPECT_EQ(health.Get(mine).value, 5);
+    EXPECT_EQ(other.GetStash<Health>().Get(foreign).value, 9);
 }
 
 TEST(StashTest, ReferencesStayValidWhileOthersAreAdded) {
