@@ -48,6 +48,12 @@ private:
     std::shared_ptr<Kestrel::IDisposable> hold;
 };
 
+// Runs a command that holds itself alive until it ends, even when its starter has gone.
+Task<> ExecuteHolding(std::shared_ptr<App::ICommandAsync> command, CancellationToken token) {
+    auto run = command->ExecuteAsync(std::move(token));
+    co_await run;
+}
+
 }  // namespace
 
 void RequestStageTransition(Ecs::ICobbleWorld& world, StageEntry entry) {
@@ -153,7 +159,8 @@ Task<> TransitionStageCommand::ExecuteAsync(CancellationToken token) {
     auto load = loadCommand->ExecuteAsync(token);
     co_await load;
     auto readyCommand = readyStageCommandFactory->Create(stageEntry);
-    auto ready = readyCommand->ExecuteAsync(token);
+    // A failed start comics ends this command before the ready command ends.
+    auto ready = ExecuteHolding(readyCommand, token);
     auto worldReady = readyCommand->PlayingComicsTask();
     co_await worldReady;
     auto fadeInAwaiter = screenFadeAwaiterFactory->Create();
