@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/json/JsonFwd.h"
 #include "platform/base/IDisposable.h"
+#include "platform/json/JsonFwd.h"
 
 namespace Cobbleton::Quest {
 

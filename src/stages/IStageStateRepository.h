@@ -35,7 +35,8 @@ public:
                                    std::shared_ptr<World::WorldObjectState>& state) = 0;
     virtual bool HasObjectState(const std::string& stageId, const std::string& modelId,
                                 const std::string& uniqueId) = 0;
-    virtual void AddObjectState(const std::string& stageId, std::shared_ptr<World::WorldObjectState> objectState) = 0;
+    virtual void AddObjectState(const std::string& stageId,
+                                std::shared_ptr<World::WorldObjectState> objectState) = 0;
     // Writes the stage's chunk to its file now.
     virtual void Save(const std::string& stageId) = 0;
 };

@@ -9,7 +9,8 @@ namespace Cobbleton::Stages {
 
 namespace {
 
-void ReadReference(const Kestrel::Json::Reader& reader, const char* name, Kestrel::Engine::AssetReference& reference) {
+void ReadReference(const Kestrel::Json::Reader& reader, const char* name,
+                   Kestrel::Engine::AssetReference& reference) {
     std::optional<std::string> key;
     reader(name, key);
     if (key) {

@@ -6,7 +6,8 @@
 namespace Cobbleton::Stages {
 
 void StageInitializeSystem::OnAwake() {
-    Ecs::Extensions::RegisterOneFrameFilter<Ecs::WorldReadyFrame>(*World(), Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<Ecs::WorldReadyFrame>(
+        *World(), Ecs::Common::OneFrame::CleanupOrder::Cleanup);
 }
 
 }  // namespace Cobbleton::Stages

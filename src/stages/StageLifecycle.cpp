@@ -34,7 +34,8 @@ Kestrel::Task<> Run(std::shared_ptr<StageLifecycle::Services> services) {
     auto& ready = ecs.Filter().With<Ecs::WorldReadyFrame>().Build();
     while (ready.IsEmpty()) {
         const bool canceled =
-            co_await Kestrel::NextFrame(Kestrel::FramePoint::PreLateUpdate, services->stageToken).SuppressCancellation();
+            co_await Kestrel::NextFrame(Kestrel::FramePoint::PreLateUpdate, services->stageToken)
+                .SuppressCancellation();
         if (canceled) {
             co_return;
         }
@@ -53,7 +54,8 @@ Kestrel::Task<> Run(std::shared_ptr<StageLifecycle::Services> services) {
 StageLifecycle::StageLifecycle(std::shared_ptr<Quest::IQuestService> questService,
                                std::shared_ptr<Audio::IMusicPlayer> musicPlayer,
                                std::shared_ptr<Audio::IAmbienceController> ambienceController,
-                               std::shared_ptr<Ecs::ICobbleWorld> world, Kestrel::CancellationToken stageToken)
+                               std::shared_ptr<Ecs::ICobbleWorld> world,
+                               Kestrel::CancellationToken stageToken)
     : services(std::make_shared<Services>(Services{std::move(questService), std::move(musicPlayer),
                                                    std::move(ambienceController), std::move(world),
                                                    std::move(stageToken)})) {}

@@ -26,13 +26,14 @@ class StageDataModel;
 // ambience, and stops them in the first update after the stage token is cancelled.
 class StageLifecycle final : public Kestrel::Di::IInitializable {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Quest::IQuestService>, std::shared_ptr<Audio::IMusicPlayer>,
-                                             std::shared_ptr<Audio::IAmbienceController>,
-                                             std::shared_ptr<Ecs::ICobbleWorld>,
-                                             Kestrel::Di::Id<Kestrel::CancellationTokenIds::Stage, Kestrel::CancellationToken>>;
-    StageLifecycle(std::shared_ptr<Quest::IQuestService> questService, std::shared_ptr<Audio::IMusicPlayer> musicPlayer,
-                   std::shared_ptr<Audio::IAmbienceController> ambienceController, std::shared_ptr<Ecs::ICobbleWorld> world,
-                   Kestrel::CancellationToken stageToken);
+    using Dependencies = Kestrel::Di::Inject<
+        std::shared_ptr<Quest::IQuestService>, std::shared_ptr<Audio::IMusicPlayer>,
+        std::shared_ptr<Audio::IAmbienceController>, std::shared_ptr<Ecs::ICobbleWorld>,
+        Kestrel::Di::Id<Kestrel::CancellationTokenIds::Stage, Kestrel::CancellationToken>>;
+    StageLifecycle(std::shared_ptr<Quest::IQuestService> questService,
+                   std::shared_ptr<Audio::IMusicPlayer> musicPlayer,
+                   std::shared_ptr<Audio::IAmbienceController> ambienceController,
+                   std::shared_ptr<Ecs::ICobbleWorld> world, Kestrel::CancellationToken stageToken);
 
     void Initialize() override;
 

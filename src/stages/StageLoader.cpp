@@ -42,9 +42,9 @@ std::shared_ptr<StageModel> FindStageModel(const Kestrel::Content::SceneInstance
 
 // Plays the start comics; the world is marked ready only once they have ended, and a failed or
 // cancelled comics ends playingComicsTask the same way, so nobody waits on it for ever.
-Task<> PlayStartComics(std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<Content::ComicsAwaiter> awaiter,
-                       std::shared_ptr<StageDataModel> model, CompletionSource<> playingComicsTask,
-                       CancellationToken token) {
+Task<> PlayStartComics(std::shared_ptr<Ecs::ICobbleWorld> world,
+                       std::shared_ptr<Content::ComicsAwaiter> awaiter, std::shared_ptr<StageDataModel> model,
+                       CompletionSource<> playingComicsTask, CancellationToken token) {
     std::exception_ptr failure;
     try {
         auto play = awaiter->PlayComics(token);
@@ -85,7 +85,8 @@ StageLoader::StageLoader(std::shared_ptr<App::ISceneLoader> sceneLoader,
       stageTokenSource(std::move(stageTokenSource)) {}
 
 Task<> StageLoader::LoadAsync(std::shared_ptr<StageDataModel> model,
-                              std::shared_ptr<Ui::ILoadingUIController> loadingUIController, CancellationToken token) {
+                              std::shared_ptr<Ui::ILoadingUIController> loadingUIController,
+                              CancellationToken token) {
     const auto guard = loadingUIController->ShowLoadingScreen();
     const Kestrel::ScopeGuard release([&guard] {
         if (guard) {

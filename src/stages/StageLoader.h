@@ -26,16 +26,20 @@ public:
     using Dependencies =
         Kestrel::Di::Inject<std::shared_ptr<App::ISceneLoader>, std::shared_ptr<CurrentStageProvider>,
                             std::shared_ptr<Ecs::ICobbleWorld>, std::shared_ptr<IStageStateRepository>,
-                            std::shared_ptr<Content::ComicsAwaiter::IFactory>, std::shared_ptr<StageTokenSource>>;
-    StageLoader(std::shared_ptr<App::ISceneLoader> sceneLoader, std::shared_ptr<CurrentStageProvider> currentStageProvider,
-                std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<IStageStateRepository> stageStateRepository,
+                            std::shared_ptr<Content::ComicsAwaiter::IFactory>,
+                            std::shared_ptr<StageTokenSource>>;
+    StageLoader(std::shared_ptr<App::ISceneLoader> sceneLoader,
+                std::shared_ptr<CurrentStageProvider> currentStageProvider,
+                std::shared_ptr<Ecs::ICobbleWorld> world,
+                std::shared_ptr<IStageStateRepository> stageStateRepository,
                 std::shared_ptr<Content::ComicsAwaiter::IFactory> comicsAwaiterFactory,
                 std::shared_ptr<StageTokenSource> stageTokenSource);
 
     Kestrel::Task<> LoadAsync(std::shared_ptr<StageDataModel> model,
                               std::shared_ptr<Ui::ILoadingUIController> loadingUIController,
                               Kestrel::CancellationToken token) override;
-    Kestrel::Task<> ReadyAsync(std::shared_ptr<StageDataModel> model, Kestrel::CompletionSource<> playingComicsTask,
+    Kestrel::Task<> ReadyAsync(std::shared_ptr<StageDataModel> model,
+                               Kestrel::CompletionSource<> playingComicsTask,
                                Kestrel::CancellationToken token) override;
     Kestrel::Task<> UnloadAsync(std::shared_ptr<Ui::ILoadingUIController> loadingUIController,
                                 Kestrel::CancellationToken token) override;
@@ -46,7 +50,8 @@ private:
         std::shared_ptr<StageModel> model;
     };
 
-    Kestrel::Task<> ReadyCore(std::shared_ptr<StageDataModel> model, Kestrel::CompletionSource<> playingComicsTask,
+    Kestrel::Task<> ReadyCore(std::shared_ptr<StageDataModel> model,
+                              Kestrel::CompletionSource<> playingComicsTask,
                               Kestrel::CancellationToken token);
 
     std::shared_ptr<App::ISceneLoader> sceneLoader;

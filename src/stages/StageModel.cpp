@@ -14,8 +14,9 @@
 namespace Cobbleton::Stages {
 
 void StageModel::Construct(std::shared_ptr<Ecs::ICobbleWorld> world,
-                           std::shared_ptr<CurrentStageProvider> currentStageProvider, GroupPtr stageSystemGroup,
-                           GroupPtr uiSystemGroup, std::shared_ptr<Ui::ILoadingUIController> loadingUIController,
+                           std::shared_ptr<CurrentStageProvider> currentStageProvider,
+                           GroupPtr stageSystemGroup, GroupPtr uiSystemGroup,
+                           std::shared_ptr<Ui::ILoadingUIController> loadingUIController,
                            std::shared_ptr<IStageStateRepository> stageStateRepository,
                            std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender,
                            Kestrel::CancellationToken sessionToken) {
@@ -34,7 +35,8 @@ std::string StageModel::CurrentStageId() const {
     return id ? *id : std::string();
 }
 
-Kestrel::Task<> StageModel::Activate(std::shared_ptr<StageDataModel> stageDataModel, Kestrel::CancellationToken token) {
+Kestrel::Task<> StageModel::Activate(std::shared_ptr<StageDataModel> stageDataModel,
+                                     Kestrel::CancellationToken token) {
     analyticEventsSender->SendLocationLoading(CurrentStageId(), "1 get state");
     EnsureStageState();
     world->PushSystems(stageSystemGroup);

@@ -37,27 +37,31 @@ public:
     using GroupPtr = std::shared_ptr<Ecs::Systems::WorldSystemGroup>;
     virtual ~StageModel() = default;
 
-    void Construct(std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<CurrentStageProvider> currentStageProvider,
-                   GroupPtr stageSystemGroup, GroupPtr uiSystemGroup,
-                   std::shared_ptr<Ui::ILoadingUIController> loadingUIController,
+    void Construct(std::shared_ptr<Ecs::ICobbleWorld> world,
+                   std::shared_ptr<CurrentStageProvider> currentStageProvider, GroupPtr stageSystemGroup,
+                   GroupPtr uiSystemGroup, std::shared_ptr<Ui::ILoadingUIController> loadingUIController,
                    std::shared_ptr<IStageStateRepository> stageStateRepository,
                    std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender,
                    Kestrel::CancellationToken sessionToken);
     using InjectionMethod = Kestrel::Di::Method<
         &StageModel::Construct,
-        Kestrel::Di::Inject<std::shared_ptr<Ecs::ICobbleWorld>, std::shared_ptr<CurrentStageProvider>,
-                            Kestrel::Di::Id<Ecs::SystemGroupIds::Stage, GroupPtr>,
-                            Kestrel::Di::Id<Ecs::SystemGroupIds::Ui, GroupPtr>,
-                            std::shared_ptr<Ui::ILoadingUIController>, std::shared_ptr<IStageStateRepository>,
-                            std::shared_ptr<Analytics::IAnalyticEventsSender>,
-                            Kestrel::Di::Id<Kestrel::CancellationTokenIds::Session, Kestrel::CancellationToken>>>;
+        Kestrel::Di::Inject<
+            std::shared_ptr<Ecs::ICobbleWorld>, std::shared_ptr<CurrentStageProvider>,
+            Kestrel::Di::Id<Ecs::SystemGroupIds::Stage, GroupPtr>,
+            Kestrel::Di::Id<Ecs::SystemGroupIds::Ui, GroupPtr>, std::shared_ptr<Ui::ILoadingUIController>,
+            std::shared_ptr<IStageStateRepository>, std::shared_ptr<Analytics::IAnalyticEventsSender>,
+            Kestrel::Di::Id<Kestrel::CancellationTokenIds::Session, Kestrel::CancellationToken>>>;
 
-
-    Kestrel::Task<> Activate(std::shared_ptr<StageDataModel> stageDataModel, Kestrel::CancellationToken token);
+    Kestrel::Task<> Activate(std::shared_ptr<StageDataModel> stageDataModel,
+                             Kestrel::CancellationToken token);
     Kestrel::Task<> Deactivate();
 
-    const std::shared_ptr<Ui::ILoadingUIController>& LoadingUIController() const { return loadingUIController; }
-    const std::shared_ptr<IStageStateRepository>& StageStateRepository() const { return stageStateRepository; }
+    const std::shared_ptr<Ui::ILoadingUIController>& LoadingUIController() const {
+        return loadingUIController;
+    }
+    const std::shared_ptr<IStageStateRepository>& StageStateRepository() const {
+        return stageStateRepository;
+    }
     const std::shared_ptr<Analytics::IAnalyticEventsSender>& AnalyticEventsSender() const {
         return analyticEventsSender;
     }

@@ -23,7 +23,8 @@ bool StageStateRepository::HasStageState(const std::string& stageId) {
     return dataStorage->HasChunk(StageStateChunk::GetContractKey(stageId));
 }
 
-std::shared_ptr<ExplorationStageState> StageStateRepository::GetExplorationStageState(const std::string& stageId) {
+std::shared_ptr<ExplorationStageState> StageStateRepository::GetExplorationStageState(
+    const std::string& stageId) {
     auto state = std::dynamic_pointer_cast<ExplorationStageState>(GetStageState(stageId));
     if (!state) {
         throw Kestrel::InvalidCastException("The stage \"" + stageId + "\" is not an exploration stage");

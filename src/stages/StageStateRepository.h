@@ -25,11 +25,13 @@ public:
     std::shared_ptr<HomeStageState> FetchHomeState() override;
     std::shared_ptr<StageState> GetStageState(const std::string& stageId) override;
     void SetStageState(std::shared_ptr<StageState> state) override;
-    bool TryGetObjectState(const std::string& stageId, const std::string& modelId, const std::string& uniqueId,
+    bool TryGetObjectState(const std::string& stageId, const std::string& modelId,
+                           const std::string& uniqueId,
                            std::shared_ptr<World::WorldObjectState>& state) override;
     bool HasObjectState(const std::string& stageId, const std::string& modelId,
                         const std::string& uniqueId) override;
-    void AddObjectState(const std::string& stageId, std::shared_ptr<World::WorldObjectState> objectState) override;
+    void AddObjectState(const std::string& stageId,
+                        std::shared_ptr<World::WorldObjectState> objectState) override;
     void Save(const std::string& stageId) override;
 
 private:

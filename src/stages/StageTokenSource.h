@@ -17,8 +17,8 @@ public:
 // The stage token, linked to the session token and renewed at every unload.
 class StageTokenSource final : public IStageTokenProvider {
 public:
-    using Dependencies =
-        Kestrel::Di::Inject<Kestrel::Di::Id<Kestrel::CancellationTokenIds::Session, Kestrel::CancellationToken>>;
+    using Dependencies = Kestrel::Di::Inject<
+        Kestrel::Di::Id<Kestrel::CancellationTokenIds::Session, Kestrel::CancellationToken>>;
     explicit StageTokenSource(Kestrel::CancellationToken sessionToken);
 
     Kestrel::CancellationToken Token() const override { return tokenSource.Token(); }

@@ -19,7 +19,8 @@ namespace Cobbleton::Stages {
 namespace {
 
 Kestrel::Task<> RunTransition(std::shared_ptr<TransitionStageCommand> command,
-                              std::shared_ptr<App::IErrorHandler> errorHandler, Kestrel::CancellationToken token) {
+                              std::shared_ptr<App::IErrorHandler> errorHandler,
+                              Kestrel::CancellationToken token) {
     std::exception_ptr failure;
     try {
         auto run = command->ExecuteAsync(token);
@@ -39,14 +40,14 @@ Kestrel::Task<> RunTransition(std::shared_ptr<TransitionStageCommand> command,
 
 }  // namespace
 
-StageTransitionSystem::StageTransitionSystem(std::shared_ptr<TransitionStageCommand::Factory> transitionStageCommandFactory,
-                                             std::shared_ptr<Units::IPlayerStateRepository> playerStateRepository,
-                                             std::shared_ptr<IStageStateRepository> stageStateRepository,
-                                             std::shared_ptr<Quest::QuestEventHandler> questEventHandler,
-                                             std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender,
-                                             std::shared_ptr<CurrentStageProvider> currentStageProvider,
-                                             Kestrel::CancellationToken sessionToken,
-                                             std::shared_ptr<App::IErrorHandler> errorHandler)
+StageTransitionSystem::StageTransitionSystem(
+    std::shared_ptr<TransitionStageCommand::Factory> transitionStageCommandFactory,
+    std::shared_ptr<Units::IPlayerStateRepository> playerStateRepository,
+    std::shared_ptr<IStageStateRepository> stageStateRepository,
+    std::shared_ptr<Quest::QuestEventHandler> questEventHandler,
+    std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender,
+    std::shared_ptr<CurrentStageProvider> currentStageProvider, Kestrel::CancellationToken sessionToken,
+    std::shared_ptr<App::IErrorHandler> errorHandler)
     : transitionStageCommandFactory(std::move(transitionStageCommandFactory)),
       playerStateRepository(std::move(playerStateRepository)),
       stageStateRepository(std::move(stageStateRepository)),

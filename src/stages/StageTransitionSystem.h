@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "analytics/api/IAnalyticEventsSender.h"
+#include "app/IErrorHandler.h"
 #include "core/lifecycle/CancellationTokenIds.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/di/Inject.h"
-#include "analytics/api/IAnalyticEventsSender.h"
-#include "app/IErrorHandler.h"
 #include "quests/QuestEventHandler.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
@@ -41,7 +41,8 @@ public:
                           std::shared_ptr<Quest::QuestEventHandler> questEventHandler,
                           std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender,
                           std::shared_ptr<CurrentStageProvider> currentStageProvider,
-                          Kestrel::CancellationToken sessionToken, std::shared_ptr<App::IErrorHandler> errorHandler);
+                          Kestrel::CancellationToken sessionToken,
+                          std::shared_ptr<App::IErrorHandler> errorHandler);
 
     void OnAwake() override;
     void OnUpdate(float deltaTime) override;

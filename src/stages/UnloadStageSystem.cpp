@@ -19,7 +19,8 @@ Kestrel::Task<> RunUnload(std::shared_ptr<UnloadStageCommand> command, Kestrel::
 
 UnloadStageSystem::UnloadStageSystem(std::shared_ptr<UnloadStageCommand::Factory> unloadStageCommandFactory,
                                      Kestrel::CancellationToken sessionToken)
-    : unloadStageCommandFactory(std::move(unloadStageCommandFactory)), sessionToken(std::move(sessionToken)) {}
+    : unloadStageCommandFactory(std::move(unloadStageCommandFactory)),
+      sessionToken(std::move(sessionToken)) {}
 
 void UnloadStageSystem::OnAwake() {
     requests = &World()->Filter().With<UnloadStageRequest>().Build();

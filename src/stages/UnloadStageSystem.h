@@ -18,9 +18,9 @@ namespace Cobbleton::Stages {
 // made; every request of the frame is consumed by the one unload.
 class UnloadStageSystem final : public Ecs::Systems::SimpleCleanupSystem<> {
 public:
-    using Dependencies =
-        Kestrel::Di::Inject<std::shared_ptr<UnloadStageCommand::Factory>,
-                            Kestrel::Di::Id<Kestrel::CancellationTokenIds::Session, Kestrel::CancellationToken>>;
+    using Dependencies = Kestrel::Di::Inject<
+        std::shared_ptr<UnloadStageCommand::Factory>,
+        Kestrel::Di::Id<Kestrel::CancellationTokenIds::Session, Kestrel::CancellationToken>>;
     UnloadStageSystem(std::shared_ptr<UnloadStageCommand::Factory> unloadStageCommandFactory,
                       Kestrel::CancellationToken sessionToken);
 

@@ -21,7 +21,8 @@ using Testing::Journal;
 
 class FakeFade final : public Ui::IScreenFade, public Kestrel::Di::IFactory<Ui::ScreenFadeAwaiter> {
 public:
-    FakeFade(Journal& journal, std::shared_ptr<Ecs::ICobbleWorld> world) : journal(&journal), world(std::move(world)) {}
+    FakeFade(Journal& journal, std::shared_ptr<Ecs::ICobbleWorld> world)
+        : journal(&journal), world(std::move(world)) {}
 
     void Disable() override { journal->push_back("fade off"); }
     std::shared_ptr<Ui::ScreenFadeAwaiter> Create() override {
@@ -49,7 +50,8 @@ private:
             co_await Kestrel::NextFrame(token);
         }
         Kestrel::Task<> FadeIn(Kestrel::CancellationToken token) override {
-            fade->journal->push_back(fade->world->IsWorldReady() ? "fade in, world ready" : "fade in, world not ready");
+            fade->journal->push_back(fade->world->IsWorldReady() ? "fade in, world ready"
+                                                                 : "fade in, world not ready");
             co_await Kestrel::NextFrame(token);
         }
 
@@ -130,12 +132,13 @@ struct CommandRig : Testing::StageRig {
             return std::make_shared<ReadyStageCommand>(std::move(entry), loader, models, loading);
         });
         unloadFactory->SetCreator([this] { return std::make_shared<UnloadStageCommand>(loading, loader); });
-        transitionFactory->SetCreator([this](StageEntry entry, std::shared_ptr<Content::ComicsAwaiter> comicsAwaiter) {
-            created.push_back(entry);
-            return std::make_shared<TransitionStageCommand>(std::move(entry), std::move(comicsAwaiter), world, fade,
-                                                            camera, fade, loadFactory, readyFactory, unloadFactory,
-                                                            locker);
-        });
+        transitionFactory->SetCreator(
+            [this](StageEntry entry, std::shared_ptr<Content::ComicsAwaiter> comicsAwaiter) {
+                created.push_back(entry);
+                return std::make_shared<TransitionStageCommand>(std::move(entry), std::move(comicsAwaiter),
+                                                                world, fade, camera, fade, loadFactory,
+                                                                readyFactory, unloadFactory, locker);
+            });
     }
 
     // The start-up's way in: load and ready the first stage.
@@ -149,7 +152,8 @@ struct CommandRig : Testing::StageRig {
         journal.clear();
     }
 
-    Kestrel::Task<> Transition(const std::string& id, std::shared_ptr<Content::ComicsAwaiter> comicsAwaiter = nullptr) {
+    Kestrel::Task<> Transition(const std::string& id,
+                               std::shared_ptr<Content::ComicsAwaiter> comicsAwaiter = nullptr) {
         auto command = transitionFactory->Create({id, EntryPoint::Default}, std::move(comicsAwaiter));
         auto task = command->ExecuteAsync(session.Token());
         RunUntil(task, 40);
@@ -160,8 +164,8 @@ struct CommandRig : Testing::StageRig {
     Journal Steps() const {
         Journal steps;
         for (const auto& line : journal) {
-            for (const char* prefix : {"lock", "unlock", "fade", "play comics", "comics over", "load scene", "unload scene",
-                                       "track"}) {
+            for (const char* prefix : {"lock", "unlock", "fade", "play comics", "comics over", "load scene",
+                                       "unload scene", "track"}) {
                 if (line.starts_with(prefix)) {
                     steps.push_back(line);
                     break;
@@ -177,7 +181,8 @@ struct CommandRig : Testing::StageRig {
     std::shared_ptr<FakeCamera> camera = std::make_shared<FakeCamera>(journal);
     std::shared_ptr<LoadStageCommand::Factory> loadFactory = std::make_shared<LoadStageCommand::Factory>();
     std::shared_ptr<ReadyStageCommand::Factory> readyFactory = std::make_shared<ReadyStageCommand::Factory>();
-    std::shared_ptr<UnloadStageCommand::Factory> unloadFactory = std::make_shared<UnloadStageCommand::Factory>();
+    std::shared_ptr<UnloadStageCommand::Factory> unloadFactory =
+        std::make_shared<UnloadStageCommand::Factory>();
     std::shared_ptr<TransitionStageCommand::Factory> transitionFactory =
         std::make_shared<TransitionStageCommand::Factory>();
     std::vector<StageEntry> created;
@@ -199,14 +204,21 @@ TEST(TransitionStageCommandTest, TheStepsOfASwitchRunInOrder) {
         Journal steps;
     };
     const Case cases[] = {
-        {"plain", false, false,
-         {"lock", "fade out", "fade off", "unload scene LOC_1", "load scene LOC_2", "fade in, world ready", "unlock"}},
-        {"comics of the request", true, false,
-         {"lock", "fade out", "play comics", "comics over", "fade off", "unload scene LOC_1", "load scene LOC_2",
-          "fade in, world ready", "unlock"}},
-        {"start comics of the destination", false, true,
-         {"lock", "fade out", "fade off", "unload scene LOC_1", "load scene LOC_2", "play comics", "comics over",
-          "fade in, world ready", "unlock"}},
+        {"plain",
+         false,
+         false,
+         {"lock", "fade out", "fade off", "unload scene LOC_1", "load scene LOC_2", "fade in, world ready",
+          "unlock"}},
+        {"comics of the request",
+         true,
+         false,
+         {"lock", "fade out", "play comics", "comics over", "fade off", "unload scene LOC_1",
+          "load scene LOC_2", "fade in, world ready", "unlock"}},
+        {"start comics of the destination",
+         false,
+         true,
+         {"lock", "fade out", "fade off", "unload scene LOC_1", "load scene LOC_2", "play comics",
+          "comics over", "fade in, world ready", "unlock"}},
     };
     for (const auto& c : cases) {
         CommandRig rig;
@@ -221,7 +233,8 @@ TEST(TransitionStageCommandTest, TheStepsOfASwitchRunInOrder) {
             rig.engine.RunFrame();
             if (rig.Count("play comics") == 1 && !rig.comics->playing.IsCompleted()) {
                 rig.engine.RunFrames(3);
-                EXPECT_EQ(rig.Count("fade in, world ready") + rig.Count("fade in, world not ready"), 0) << c.name;
+                EXPECT_EQ(rig.Count("fade in, world ready") + rig.Count("fade in, world not ready"), 0)
+                    << c.name;
                 rig.comics->playing.TrySetResult();
             }
         }
@@ -304,12 +317,14 @@ TEST(StageRequestCommandsTest, GoingBackFollowsARedirectionWithItsEntryPointAndL
         std::string log;
     };
     const Case cases[] = {
-        {"no previous stage", std::nullopt, std::nullopt, "LoadPreviousStageCommand: Предыдущего стейджа в стейте нет"},
+        {"no previous stage", std::nullopt, std::nullopt,
+         "LoadPreviousStageCommand: Предыдущего стейджа в стейте нет"},
         {"back", StageEntry{"LOC_2", EntryPoint::Point2}, StageEntry{"LOC_2", EntryPoint::Point2},
          "LoadPreviousStageCommand: Возвращение на предыдущую локацию"},
         {"redirected", StageEntry{"LOC_3", EntryPoint::Point1}, StageEntry{"LOC_1", EntryPoint::Point4},
          "LoadPreviousStageCommand: Переход на локацию LOC_1"},
-        {"redirection keys are exact", StageEntry{"loc_3", EntryPoint::Point1}, StageEntry{"loc_3", EntryPoint::Point1},
+        {"redirection keys are exact", StageEntry{"loc_3", EntryPoint::Point1},
+         StageEntry{"loc_3", EntryPoint::Point1},
          "LoadPreviousStageCommand: Возвращение на предыдущую локацию"},
     };
     for (const auto& c : cases) {
@@ -343,8 +358,8 @@ TEST(StageRequestCommandsTest, GoingHomeStopsTheJoystickHintAndAsksForTheHomesDe
 
 TEST(StageRedirectionSettingsTest, ReadsItsPairs) {
     StageRedirectionSettings settings;
-    const auto document = Kestrel::Json::Parse(
-        R"({"stages":[{"key":"LOC_3","value":{"id":"LOC_1","entry":"Point4"}}]})");
+    const auto document =
+        Kestrel::Json::Parse(R"({"stages":[{"key":"LOC_3","value":{"id":"LOC_1","entry":"Point4"}}]})");
     Kestrel::Json::Reader(document, Kestrel::Json::StorageSettings).Populate(settings);
     StageEntry entry;
     ASSERT_TRUE(settings.TryGetRedirectionStage("LOC_3", entry));
@@ -355,9 +370,9 @@ TEST(StageRedirectionSettingsTest, ReadsItsPairs) {
 // The post-stage group's two stage systems over the rig's world.
 struct SystemsRig : CommandRig {
     SystemsRig() {
-        transitionSystem = std::make_shared<StageTransitionSystem>(transitionFactory, playerState, repository,
-                                                                   questEvents, analytics, current, session.Token(),
-                                                                   errors);
+        transitionSystem =
+            std::make_shared<StageTransitionSystem>(transitionFactory, playerState, repository, questEvents,
+                                                    analytics, current, session.Token(), errors);
         world->PushSystems(Testing::GroupBuilder(Ecs::SystemGroupIds::GlobalPostStage)
                                .Cleanup(transitionSystem)
                                .Cleanup(std::make_shared<UnloadStageSystem>(unloadFactory, session.Token()))
@@ -365,11 +380,13 @@ struct SystemsRig : CommandRig {
         engine.RunFrame();
     }
     void Request(const std::string& id, EntryPoint entry = EntryPoint::Default) {
-        ecs->GetStash<StageTransitionRequest>().Set(ecs->CreateEntity(), StageTransitionRequest{{id, entry}, nullptr});
+        ecs->GetStash<StageTransitionRequest>().Set(ecs->CreateEntity(),
+                                                    StageTransitionRequest{{id, entry}, nullptr});
     }
 
     std::shared_ptr<FakePlayerState> playerState = std::make_shared<FakePlayerState>();
-    std::shared_ptr<Quest::InertQuestEventHandler> questEvents = std::make_shared<Quest::InertQuestEventHandler>();
+    std::shared_ptr<Quest::InertQuestEventHandler> questEvents =
+        std::make_shared<Quest::InertQuestEventHandler>();
     std::shared_ptr<RecordingErrors> errors = std::make_shared<RecordingErrors>();
     std::shared_ptr<StageTransitionSystem> transitionSystem;
 };

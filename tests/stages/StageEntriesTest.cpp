@@ -20,7 +20,8 @@ namespace {
 using Kestrel::Json::StorageSettings;
 
 TEST(StageEntryTest, TheEntryPointIsWrittenByNameAndReadByNameOrNumber) {
-    EXPECT_EQ(Kestrel::Json::Serialize(StageEntry{"LOC_1", EntryPoint::Point2}, StorageSettings.With(Kestrel::Json::Formatting::None)),
+    EXPECT_EQ(Kestrel::Json::Serialize(StageEntry{"LOC_1", EntryPoint::Point2},
+                                       StorageSettings.With(Kestrel::Json::Formatting::None)),
               R"({"id":"LOC_1","entry":"Point2"})");
     const struct {
         const char* text;
@@ -36,8 +37,11 @@ TEST(StageEntryTest, TheEntryPointIsWrittenByNameAndReadByNameOrNumber) {
         EXPECT_EQ(entry.id, "LOC_1") << c.text;
         EXPECT_EQ(entry.entry, c.expected) << c.text;
     }
-    for (const char* bad : {R"({"entry":"Point10"})", R"({"entry":10})", R"({"entry":-1})", R"({"entry":true})"}) {
-        EXPECT_THROW(Kestrel::Json::Deserialize<StageEntry>(bad, StorageSettings), Kestrel::Json::JsonException) << bad;
+    for (const char* bad :
+         {R"({"entry":"Point10"})", R"({"entry":10})", R"({"entry":-1})", R"({"entry":true})"}) {
+        EXPECT_THROW(Kestrel::Json::Deserialize<StageEntry>(bad, StorageSettings),
+                     Kestrel::Json::JsonException)
+            << bad;
     }
 }
 
@@ -97,8 +101,9 @@ TEST_F(StagePointFinderTest, AStageWithoutADefaultPointFailsNamingIt) {
 TEST(StageInitializeSystemTest, TheWorldReadyFrameLastsUntilTheCleanupOfItsFrame) {
     auto ecs = Testing::MakeWorld();
     Ecs::CobbleWorld world(ecs);
-    world.PushSystems(
-        Testing::GroupBuilder(Ecs::SystemGroupIds::Stage).Initializer(std::make_shared<StageInitializeSystem>()).Build());
+    world.PushSystems(Testing::GroupBuilder(Ecs::SystemGroupIds::Stage)
+                          .Initializer(std::make_shared<StageInitializeSystem>())
+                          .Build());
     Testing::RunFrame(*ecs);
     const auto entity = ecs->CreateEntity();
     ecs->GetStash<Ecs::WorldReadyFlag>().Add(entity);

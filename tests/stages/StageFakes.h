@@ -83,9 +83,9 @@ public:
     FakeSceneLoader(Kestrel::Engine::SceneManager& scenes, Journal& journal, Populate populate)
         : scenes(&scenes), journal(&journal), populate(std::move(populate)) {}
 
-    Kestrel::Task<Kestrel::Content::SceneInstance> LoadSceneAsync(const Kestrel::Engine::AssetReference& reference,
-                                                                  std::shared_ptr<Ui::ILoadingProgress>,
-                                                                  Kestrel::CancellationToken token) override {
+    Kestrel::Task<Kestrel::Content::SceneInstance> LoadSceneAsync(
+        const Kestrel::Engine::AssetReference& reference, std::shared_ptr<Ui::ILoadingProgress>,
+        Kestrel::CancellationToken token) override {
         journal->push_back("load scene " + reference.key);
         const std::string key = reference.key;
         co_await Kestrel::NextFrame(token);
@@ -94,7 +94,8 @@ public:
         populate(root, key);
         co_return Kestrel::Content::SceneInstance{scene, key};
     }
-    Kestrel::Task<> UnloadSceneAsync(Kestrel::Content::SceneInstance scene, std::shared_ptr<Ui::ILoadingProgress>,
+    Kestrel::Task<> UnloadSceneAsync(Kestrel::Content::SceneInstance scene,
+                                     std::shared_ptr<Ui::ILoadingProgress>,
                                      Kestrel::CancellationToken token) override {
         journal->push_back("unload scene " + scene.name);
         co_await Kestrel::NextFrame(token);
@@ -116,8 +117,8 @@ public:
     explicit FakeComics(Journal& journal) : journal(&journal) {}
 
     Kestrel::Task<std::shared_ptr<Content::ComicsAwaiter>> CreateAsync(const std::string& comicsId,
-                                                                      const Content::ShowComicsActionData&,
-                                                                      Kestrel::CancellationToken) override {
+                                                                       const Content::ShowComicsActionData&,
+                                                                       Kestrel::CancellationToken) override {
         journal->push_back("create comics " + comicsId);
         return Kestrel::Task<std::shared_ptr<Content::ComicsAwaiter>>::FromResult(
             std::shared_ptr<Content::ComicsAwaiter>(std::shared_ptr<Content::ComicsAwaiter>(), this));
@@ -138,7 +139,8 @@ private:
 class RecordingQuests final : public Quest::IQuestService {
 public:
     explicit RecordingQuests(Journal& journal) : journal(&journal) {}
-    void Initialize(const std::shared_ptr<Quest::QuestLocationInitialState>&, const std::string& id) override {
+    void Initialize(const std::shared_ptr<Quest::QuestLocationInitialState>&,
+                    const std::string& id) override {
         journal->push_back("quests " + id);
     }
     void Dispose() override { journal->push_back("quests disposed"); }
@@ -150,8 +152,8 @@ private:
 class RecordingMusic final : public Audio::IMusicPlayer, public Audio::IAmbienceController {
 public:
     explicit RecordingMusic(Journal& journal) : journal(&journal) {}
-    Kestrel::Task<> LoadAndPlay(const Kestrel::Engine::AssetReference& reference, std::optional<Audio::MusicTransition>,
-                                Kestrel::CancellationToken) override {
+    Kestrel::Task<> LoadAndPlay(const Kestrel::Engine::AssetReference& reference,
+                                std::optional<Audio::MusicTransition>, Kestrel::CancellationToken) override {
         journal->push_back("music " + reference.key);
         return Kestrel::Task<>::CompletedTask();
     }

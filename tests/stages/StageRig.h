@@ -33,7 +33,8 @@ class TestStageModel final : public Stages::StageModel {
 protected:
     void EnsureStageState() override {
         if (!StageStateRepository()->HasStageState(CurrentStageId())) {
-            StageStateRepository()->SetStageState(std::make_shared<Stages::ExplorationStageState>(CurrentStageId()));
+            StageStateRepository()->SetStageState(
+                std::make_shared<Stages::ExplorationStageState>(CurrentStageId()));
         }
     }
 };
@@ -72,7 +73,9 @@ struct StageRig {
         }
     }
 
-    int Count(const std::string& line) const { return static_cast<int>(std::count(journal.begin(), journal.end(), line)); }
+    int Count(const std::string& line) const {
+        return static_cast<int>(std::count(journal.begin(), journal.end(), line));
+    }
 
     void Populate(Kestrel::Engine::GameObject& root, const std::string& key) {
         if (key == "NO_PROVIDER") {
@@ -93,7 +96,8 @@ struct StageRig {
             model = std::make_shared<TestStageModel>();
             root.AddComponent<ProviderView>().model = model;
         }
-        model->Construct(world, current, stageGroup, uiGroup, loading, repository, analytics, session.Token());
+        model->Construct(world, current, stageGroup, uiGroup, loading, repository, analytics,
+                         session.Token());
         lifecycles.push_back(
             std::make_shared<Stages::StageLifecycle>(quests, music, music, world, tokens->Token()));
         lifecycles.back()->Initialize();
@@ -115,7 +119,8 @@ struct StageRig {
     std::shared_ptr<Stages::StageStateRepository> repository =
         std::make_shared<Stages::StageStateRepository>(save.OpenStorage());
     std::shared_ptr<Stages::CurrentStageProvider> current = std::make_shared<Stages::CurrentStageProvider>();
-    std::shared_ptr<Stages::StageTokenSource> tokens = std::make_shared<Stages::StageTokenSource>(session.Token());
+    std::shared_ptr<Stages::StageTokenSource> tokens =
+        std::make_shared<Stages::StageTokenSource>(session.Token());
     std::shared_ptr<FakeLoadingUI> loading = std::make_shared<FakeLoadingUI>(journal);
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>(journal);
     std::shared_ptr<FakeComics> comics = std::make_shared<FakeComics>(journal);

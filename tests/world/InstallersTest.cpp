@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "WorldTestSupport.h"
-#include "platform/di/Container.h"
 #include "analytics/api/IAnalyticEventsSender.h"
 #include "app/IErrorHandler.h"
 #include "core/lifecycle/CancellationTokenIds.h"
-#include "stages/CurrentStageProvider.h"
+#include "platform/di/Container.h"
 #include "quests/InertQuests.h"
+#include "stages/CurrentStageProvider.h"
 #include "stages/StageStateRepository.h"
 #include "stages/StageTransitionSystem.h"
 #include "stages/UnloadStageSystem.h"

@@ -15,9 +15,9 @@ public:
     class IFactory {
     public:
         virtual ~IFactory() = default;
-        virtual Kestrel::Task<std::shared_ptr<ComicsAwaiter>> CreateAsync(const std::string& comicsId,
-                                                                          const ShowComicsActionData& data,
-                                                                          Kestrel::CancellationToken token) = 0;
+        virtual Kestrel::Task<std::shared_ptr<ComicsAwaiter>> CreateAsync(
+            const std::string& comicsId, const ShowComicsActionData& data,
+            Kestrel::CancellationToken token) = 0;
     };
 
     virtual ~ComicsAwaiter() = default;

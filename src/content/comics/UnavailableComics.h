@@ -12,7 +12,8 @@ namespace Cobbleton::Content {
 // comics are not due loads.
 class UnavailableComicsAwaiterFactory final : public ComicsAwaiter::IFactory {
 public:
-    Kestrel::Task<std::shared_ptr<ComicsAwaiter>> CreateAsync(const std::string& comicsId, const ShowComicsActionData&,
+    Kestrel::Task<std::shared_ptr<ComicsAwaiter>> CreateAsync(const std::string& comicsId,
+                                                              const ShowComicsActionData&,
                                                               Kestrel::CancellationToken) override {
         return Kestrel::Task<std::shared_ptr<ComicsAwaiter>>::FromException(std::make_exception_ptr(
             Kestrel::NotImplementedException("Comics are not available yet: " + comicsId)));

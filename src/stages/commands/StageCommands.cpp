@@ -63,7 +63,8 @@ void RequestStageTransition(Ecs::ICobbleWorld& world, StageEntry entry) {
     ecs.GetStash<StageTransitionRequest>().Set(entity, StageTransitionRequest{std::move(entry), nullptr});
 }
 
-LoadStageCommand::LoadStageCommand(StageEntry stageEntry, std::shared_ptr<Ui::ILoadingUIController> loadingUIController,
+LoadStageCommand::LoadStageCommand(StageEntry stageEntry,
+                                   std::shared_ptr<Ui::ILoadingUIController> loadingUIController,
                                    std::shared_ptr<IStageLoader> stageLoader,
                                    std::shared_ptr<App::IModelsRepository> modelsRepository)
     : stageEntry(std::move(stageEntry)),
@@ -123,8 +124,9 @@ Task<> UnloadStageCommand::ExecuteAsync(CancellationToken token) {
 }
 
 TransitionStageCommand::TransitionStageCommand(
-    StageEntry stageEntry, std::shared_ptr<Content::ComicsAwaiter> comicsAwaiter, std::shared_ptr<Ecs::ICobbleWorld> world,
-    std::shared_ptr<Ui::IScreenFade> screenFade, std::shared_ptr<Camera::IGameCameraController> gameCameraController,
+    StageEntry stageEntry, std::shared_ptr<Content::ComicsAwaiter> comicsAwaiter,
+    std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<Ui::IScreenFade> screenFade,
+    std::shared_ptr<Camera::IGameCameraController> gameCameraController,
     std::shared_ptr<Kestrel::Di::IFactory<Ui::ScreenFadeAwaiter>> screenFadeAwaiterFactory,
     std::shared_ptr<LoadStageCommand::Factory> loadStageCommandFactory,
     std::shared_ptr<ReadyStageCommand::Factory> readyStageCommandFactory,
@@ -231,10 +233,10 @@ bool StageRedirectionSettings::TryGetRedirectionStage(const std::string& stageId
     return true;
 }
 
-LoadPreviousStageCommand::LoadPreviousStageCommand(std::shared_ptr<Ecs::ICobbleWorld> world,
-                                                   std::shared_ptr<Units::IPlayerStateRepository> playerStateRepository,
-                                                   std::shared_ptr<App::ILogger> logger,
-                                                   std::shared_ptr<StageRedirectionSettings> stageRedirectionSettings)
+LoadPreviousStageCommand::LoadPreviousStageCommand(
+    std::shared_ptr<Ecs::ICobbleWorld> world,
+    std::shared_ptr<Units::IPlayerStateRepository> playerStateRepository,
+    std::shared_ptr<App::ILogger> logger, std::shared_ptr<StageRedirectionSettings> stageRedirectionSettings)
     : world(std::move(world)),
       playerStateRepository(std::move(playerStateRepository)),
       logger(std::move(logger)),
@@ -248,7 +250,8 @@ void LoadPreviousStageCommand::Execute() {
     }
     StageEntry entry = *previous;
     StageEntry redirection;
-    if (stageRedirectionSettings && stageRedirectionSettings->TryGetRedirectionStage(previous->id, redirection)) {
+    if (stageRedirectionSettings &&
+        stageRedirectionSettings->TryGetRedirectionStage(previous->id, redirection)) {
         entry = redirection;
         logger->LogMessage("LoadPreviousStageCommand: Переход на локацию " + entry.id);
     } else {

@@ -7,19 +7,19 @@
 #include "app/ILogger.h"
 #include "app/IReloadingLocker.h"
 #include "app/commands/ICommand.h"
+#include "app/models/BaseSettings.h"
 #include "app/models/IModelsRepository.h"
 #include "camera/IGameCameraController.h"
 #include "content/comics/ComicsAwaiter.h"
+#include "platform/async/CompletionSource.h"
+#include "platform/di/Factory.h"
 #include "stages/IStageLoader.h"
+#include "stages/entries/StageEntry.h"
 #include "ui/fade/IScreenFade.h"
 #include "ui/hud/JoystickHint.h"
 #include "ui/loading/ILoadingUIController.h"
 #include "units/player/IPlayerStateRepository.h"
 #include "world/ICobbleWorld.h"
-#include "app/models/BaseSettings.h"
-#include "platform/async/CompletionSource.h"
-#include "platform/di/Factory.h"
-#include "stages/entries/StageEntry.h"
 
 // The commands that move the game between stages, each made by its factory for one execution.
 namespace Cobbleton::Stages {
@@ -28,10 +28,11 @@ class LoadStageCommand final : public App::ICommandAsync {
 public:
     class Factory : public Kestrel::Di::PlaceholderFactory<LoadStageCommand, StageEntry> {};
     using Dependencies =
-        Kestrel::Di::Inject<StageEntry, std::shared_ptr<Ui::ILoadingUIController>, std::shared_ptr<IStageLoader>,
-                            std::shared_ptr<App::IModelsRepository>>;
+        Kestrel::Di::Inject<StageEntry, std::shared_ptr<Ui::ILoadingUIController>,
+                            std::shared_ptr<IStageLoader>, std::shared_ptr<App::IModelsRepository>>;
     LoadStageCommand(StageEntry stageEntry, std::shared_ptr<Ui::ILoadingUIController> loadingUIController,
-                     std::shared_ptr<IStageLoader> stageLoader, std::shared_ptr<App::IModelsRepository> modelsRepository);
+                     std::shared_ptr<IStageLoader> stageLoader,
+                     std::shared_ptr<App::IModelsRepository> modelsRepository);
 
     Kestrel::Task<> ExecuteAsync(Kestrel::CancellationToken token) override;
 
@@ -45,9 +46,9 @@ private:
 class ReadyStageCommand final : public App::ICommandAsync {
 public:
     class Factory : public Kestrel::Di::PlaceholderFactory<ReadyStageCommand, StageEntry> {};
-    using Dependencies =
-        Kestrel::Di::Inject<StageEntry, std::shared_ptr<IStageLoader>, std::shared_ptr<App::IModelsRepository>,
-                            std::shared_ptr<Ui::ILoadingUIController>>;
+    using Dependencies = Kestrel::Di::Inject<StageEntry, std::shared_ptr<IStageLoader>,
+                                             std::shared_ptr<App::IModelsRepository>,
+                                             std::shared_ptr<Ui::ILoadingUIController>>;
     ReadyStageCommand(StageEntry stageEntry, std::shared_ptr<IStageLoader> stageLoader,
                       std::shared_ptr<App::IModelsRepository> modelsRepository,
                       std::shared_ptr<Ui::ILoadingUIController> loadingUIController);
@@ -70,7 +71,8 @@ private:
 class UnloadStageCommand final : public App::ICommandAsync {
 public:
     class Factory : public Kestrel::Di::PlaceholderFactory<UnloadStageCommand> {};
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Ui::ILoadingUIController>, std::shared_ptr<IStageLoader>>;
+    using Dependencies =
+        Kestrel::Di::Inject<std::shared_ptr<Ui::ILoadingUIController>, std::shared_ptr<IStageLoader>>;
     UnloadStageCommand(std::shared_ptr<Ui::ILoadingUIController> loadingUIController,
                        std::shared_ptr<IStageLoader> stageLoader);
 
@@ -84,23 +86,23 @@ private:
 // Leaves the current stage for another under the reloading lock, between a fade-out and a fade-in.
 class TransitionStageCommand final : public App::ICommandAsync {
 public:
-    class Factory
-        : public Kestrel::Di::PlaceholderFactory<TransitionStageCommand, StageEntry, std::shared_ptr<Content::ComicsAwaiter>> {
-    };
-    using Dependencies =
-        Kestrel::Di::Inject<StageEntry, std::shared_ptr<Content::ComicsAwaiter>, std::shared_ptr<Ecs::ICobbleWorld>,
-                            std::shared_ptr<Ui::IScreenFade>, std::shared_ptr<Camera::IGameCameraController>,
-                            std::shared_ptr<Kestrel::Di::IFactory<Ui::ScreenFadeAwaiter>>,
-                            std::shared_ptr<LoadStageCommand::Factory>, std::shared_ptr<ReadyStageCommand::Factory>,
-                            std::shared_ptr<UnloadStageCommand::Factory>, std::shared_ptr<App::IReloadingLocker>>;
-    TransitionStageCommand(StageEntry stageEntry, std::shared_ptr<Content::ComicsAwaiter> comicsAwaiter,
-                           std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<Ui::IScreenFade> screenFade,
-                           std::shared_ptr<Camera::IGameCameraController> gameCameraController,
-                           std::shared_ptr<Kestrel::Di::IFactory<Ui::ScreenFadeAwaiter>> screenFadeAwaiterFactory,
-                           std::shared_ptr<LoadStageCommand::Factory> loadStageCommandFactory,
-                           std::shared_ptr<ReadyStageCommand::Factory> readyStageCommandFactory,
-                           std::shared_ptr<UnloadStageCommand::Factory> unloadStageCommandFactory,
-                           std::shared_ptr<App::IReloadingLocker> reloadingLocker);
+    class Factory : public Kestrel::Di::PlaceholderFactory<TransitionStageCommand, StageEntry,
+                                                           std::shared_ptr<Content::ComicsAwaiter>> {};
+    using Dependencies = Kestrel::Di::Inject<
+        StageEntry, std::shared_ptr<Content::ComicsAwaiter>, std::shared_ptr<Ecs::ICobbleWorld>,
+        std::shared_ptr<Ui::IScreenFade>, std::shared_ptr<Camera::IGameCameraController>,
+        std::shared_ptr<Kestrel::Di::IFactory<Ui::ScreenFadeAwaiter>>,
+        std::shared_ptr<LoadStageCommand::Factory>, std::shared_ptr<ReadyStageCommand::Factory>,
+        std::shared_ptr<UnloadStageCommand::Factory>, std::shared_ptr<App::IReloadingLocker>>;
+    TransitionStageCommand(
+        StageEntry stageEntry, std::shared_ptr<Content::ComicsAwaiter> comicsAwaiter,
+        std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<Ui::IScreenFade> screenFade,
+        std::shared_ptr<Camera::IGameCameraController> gameCameraController,
+        std::shared_ptr<Kestrel::Di::IFactory<Ui::ScreenFadeAwaiter>> screenFadeAwaiterFactory,
+        std::shared_ptr<LoadStageCommand::Factory> loadStageCommandFactory,
+        std::shared_ptr<ReadyStageCommand::Factory> readyStageCommandFactory,
+        std::shared_ptr<UnloadStageCommand::Factory> unloadStageCommandFactory,
+        std::shared_ptr<App::IReloadingLocker> reloadingLocker);
 
     Kestrel::Task<> ExecuteAsync(Kestrel::CancellationToken token) override;
 
@@ -123,8 +125,10 @@ private:
 class LoadHomeStageCommand final : public App::ICommand {
 public:
     class Factory : public Kestrel::Di::PlaceholderFactory<LoadHomeStageCommand> {};
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Ecs::ICobbleWorld>, Kestrel::Di::Optional<Ui::JoystickHint>>;
-    LoadHomeStageCommand(std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<Ui::JoystickHint> joystickHint);
+    using Dependencies =
+        Kestrel::Di::Inject<std::shared_ptr<Ecs::ICobbleWorld>, Kestrel::Di::Optional<Ui::JoystickHint>>;
+    LoadHomeStageCommand(std::shared_ptr<Ecs::ICobbleWorld> world,
+                         std::shared_ptr<Ui::JoystickHint> joystickHint);
 
     void Execute() override;
 
@@ -147,8 +151,9 @@ class LoadPreviousStageCommand final : public App::ICommand {
 public:
     class Factory : public Kestrel::Di::PlaceholderFactory<LoadPreviousStageCommand> {};
     using Dependencies =
-        Kestrel::Di::Inject<std::shared_ptr<Ecs::ICobbleWorld>, std::shared_ptr<Units::IPlayerStateRepository>,
-                            std::shared_ptr<App::ILogger>, std::shared_ptr<StageRedirectionSettings>>;
+        Kestrel::Di::Inject<std::shared_ptr<Ecs::ICobbleWorld>,
+                            std::shared_ptr<Units::IPlayerStateRepository>, std::shared_ptr<App::ILogger>,
+                            std::shared_ptr<StageRedirectionSettings>>;
     LoadPreviousStageCommand(std::shared_ptr<Ecs::ICobbleWorld> world,
                              std::shared_ptr<Units::IPlayerStateRepository> playerStateRepository,
                              std::shared_ptr<App::ILogger> logger,

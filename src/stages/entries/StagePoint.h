@@ -11,7 +11,9 @@ struct StagePoint {
     EntryPoint entry = EntryPoint::Default;
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> point;
 
-    Kestrel::Engine::Vector3 Position() const { return point ? point->Position() : Kestrel::Engine::Vector3(); }
+    Kestrel::Engine::Vector3 Position() const {
+        return point ? point->Position() : Kestrel::Engine::Vector3();
+    }
     Kestrel::Engine::Quaternion Rotation() const {
         return point ? point->Rotation() : Kestrel::Engine::Quaternion::Identity();
     }

@@ -24,8 +24,10 @@ struct StagePoint;
 // Finds the arrival point of an entry on the current stage.
 class StagePointFinder final : public Kestrel::Di::IInitializable {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Ecs::ICobbleWorld>, std::shared_ptr<CurrentStageProvider>>;
-    StagePointFinder(std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<CurrentStageProvider> currentStageProvider);
+    using Dependencies =
+        Kestrel::Di::Inject<std::shared_ptr<Ecs::ICobbleWorld>, std::shared_ptr<CurrentStageProvider>>;
+    StagePointFinder(std::shared_ptr<Ecs::ICobbleWorld> world,
+                     std::shared_ptr<CurrentStageProvider> currentStageProvider);
 
     void Initialize() override;
 

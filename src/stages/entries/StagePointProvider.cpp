@@ -5,7 +5,9 @@
 namespace Cobbleton::Stages {
 
 void StagePointProvider::AddComponentTo(Kestrel::Ecs::World& world, const Kestrel::Ecs::Entity& entity) {
-    world.GetStash<StagePoint>().Set(entity, StagePoint{entry, point ? point : Kestrel::Engine::Ref<Kestrel::Engine::Transform>(&GetTransform())});
+    world.GetStash<StagePoint>().Set(
+        entity,
+        StagePoint{entry, point ? point : Kestrel::Engine::Ref<Kestrel::Engine::Transform>(&GetTransform())});
 }
 
 void StagePointProvider::RemoveComponentFrom(Kestrel::Ecs::World& world, const Kestrel::Ecs::Entity& entity) {

@@ -53,7 +53,8 @@ namespace {
 
 template <class T, class Key>
 void EraseFirst(std::vector<std::shared_ptr<T>>& list, const std::string& value, Key key) {
-    auto found = std::find_if(list.begin(), list.end(), [&](const auto& item) { return item && key(*item) == value; });
+    auto found =
+        std::find_if(list.begin(), list.end(), [&](const auto& item) { return item && key(*item) == value; });
     if (found != list.end()) {
         list.erase(found);
     }
@@ -75,7 +76,8 @@ void ExplorationStageState::AddPickupState(std::shared_ptr<PickupState> state) {
 }
 
 void ExplorationStageState::RemovePickupState(const std::string& uniqueId) {
-    EraseFirst(pickups, uniqueId, [](const PickupState& pickup) -> const std::string& { return pickup.uniqueId; });
+    EraseFirst(pickups, uniqueId,
+               [](const PickupState& pickup) -> const std::string& { return pickup.uniqueId; });
 }
 
 void ExplorationStageState::AddDynamicObjectState(std::shared_ptr<DynamicObjectState> state) {

@@ -39,7 +39,8 @@ public:
             if (carriage && carriage->uniqueId == uniqueId) {
                 auto typed = std::dynamic_pointer_cast<T>(carriage);
                 if (!typed) {
-                    throw Kestrel::InvalidCastException("The carriage \"" + uniqueId + "\" is a " + carriage->type);
+                    throw Kestrel::InvalidCastException("The carriage \"" + uniqueId + "\" is a " +
+                                                        carriage->type);
                 }
                 return typed;
             }

@@ -21,8 +21,9 @@ void StageState::AddTransaction(std::shared_ptr<Items::ItemTransactionState> sta
 }
 
 void StageState::RemoveTransaction(const std::string& transactionId) {
-    auto found = std::find_if(transactions.begin(), transactions.end(),
-                              [&](const auto& state) { return state && state->transactionId == transactionId; });
+    auto found = std::find_if(transactions.begin(), transactions.end(), [&](const auto& state) {
+        return state && state->transactionId == transactionId;
+    });
     if (found != transactions.end()) {
         transactions.erase(found);
     }
