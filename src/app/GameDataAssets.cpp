@@ -5,6 +5,8 @@
 #include "app/network/NetworkClientSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
+#include "stages/StageDataModel.h"
+#include "stages/commands/StageCommands.h"
 
 namespace Cobbleton::App {
 
@@ -18,6 +20,12 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Kestrel::NetworkClient::NetworkClientSettings>(
         std::string(Kestrel::NetworkClient::NetworkClientSettings::TypeName));
     registry.Register<Demo::DemoPageDataModel>();
+    // The stages and the settings that name them.
+    registry.Register<Stages::ExplorationStageDataModel>();
+    registry.Register<Stages::HomeStageDataModel>();
+    registry.Register<Stages::StageSequenceSettings>();
+    registry.Register<Stages::StageRedirectionSettings>();
+    registry.Register<Content::ComicsDataModel>();
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

@@ -1,5 +1,6 @@
 #include "main/Player.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -23,6 +24,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/vcam/Registration.h"
 #include "platform/web/CurlWebTransport.h"
+#include "stages/Registration.h"
 #include "world/Registration.h"
 
 #ifndef COBBLETON_VERSION
@@ -53,6 +55,7 @@ void RegisterComponents() {
     Kestrel::Feedback::RegisterComponents();
     Kestrel::Nav::RegisterNavigationComponents();
     Cobbleton::Ecs::RegisterComponents();
+    Cobbleton::Stages::RegisterComponents();
 }
 
 }  // namespace
@@ -104,15 +107,29 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     // Already logged; the application cannot run without its services.
     contexts_->ContextFailed().Add([this](Scene, std::exception_ptr) { contextFailed_ = true; });
     auto& scenes = runtime_->GetSceneManager();
-    scenes.SceneLoaded().Add([](Scene scene, LoadSceneMode mode) {
+    scenes.SceneLoaded().Add([additive = additiveScenes_](Scene scene, LoadSceneMode mode) {
         if (mode == LoadSceneMode::Single) {
             Say(fmt::format("cobbleton: scene \"{}\" loaded", scene.Name()));
+        } else {
+            additive->push_back(scene);
+            Say(fmt::format("cobbleton: scene \"{}\" loaded additively", scene.Name()));
+        }
+    });
+    // Stages come and go next to the boot scene.
+    scenes.SceneUnloaded().Add([additive = additiveScenes_](Scene scene) {
+        const auto found = std::find(additive->begin(), additive->end(), scene);
+        if (found != additive->end()) {
+            additive->erase(found);
+            Say(fmt::format("cobbleton: scene \"{}\" unloaded", scene.Name()));
         }
     });
     boot_ = scenes.SceneCountInBuildSettings() > 0 ? scenes.LoadScene(0) : scenes.LoadScene("Boot");
 }
 
-Player::~Player() = default;
+Player::~Player() {
+    // The runtime's teardown unloads every scene: that is no stage leaving.
+    additiveScenes_->clear();
+}
 
 void Player::OnPlatformEvent(const PlatformEvent& event) {
     std::visit(

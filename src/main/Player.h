@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "main/PlayerOptions.h"
 #include "platform/addressables/ContentSystem.h"
@@ -13,6 +14,7 @@
 #include "platform/engine/app/Runtime.h"
 #include "platform/engine/injection/SceneContextRunner.h"
 #include "platform/engine/scenes/AsyncOperation.h"
+#include "platform/engine/scenes/Scene.h"
 #include "platform/engine/services/PlatformServices.h"
 #include "platform/web/WebRequestService.h"
 
@@ -74,6 +76,9 @@ private:
     bool contentReported_ = true;
     bool quitRequested_ = false;
     bool contextFailed_ = false;
+    // The scenes loaded next to the boot scene (the stages), to tell of them as they go.
+    std::shared_ptr<std::vector<Kestrel::Engine::Scene>> additiveScenes_ =
+        std::make_shared<std::vector<Kestrel::Engine::Scene>>();
 };
 
 }  // namespace Cobbleton::Player

@@ -57,11 +57,17 @@ TEST(PlayerTest, AScriptedRunShowsTheFocusLinesAndReloadsTheBootSceneInProcess) 
             lifecycle.push_back(line);
         }
     }
+    // Scenes loaded next to the boot scene are told of as they come and go; a reload takes them down.
     const std::vector<std::string> expected = {"cobbleton: scene \"Boot\" loaded",
+                                               "cobbleton: scene \"Demo\" loaded additively",
                                                "[LOG] lostFocus",
                                                "[LOG] gainedFocus",
+                                               "cobbleton: scene \"Demo\" unloaded",
                                                "cobbleton: scene \"Boot\" loaded",
+                                               "cobbleton: scene \"Demo\" loaded additively",
+                                               "cobbleton: scene \"Demo\" unloaded",
                                                "cobbleton: scene \"Boot\" loaded",
+                                               "cobbleton: scene \"Demo\" loaded additively",
                                                "[LOG] lostFocus"};
     EXPECT_THAT(lifecycle, ContainerEq(expected));
     // Each boot brings the content up inside its own container.

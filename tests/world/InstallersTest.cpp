@@ -5,11 +5,18 @@
 #include <vector>
 
 #include "WorldTestSupport.h"
+#include "analytics/api/IAnalyticEventsSender.h"
+#include "app/IErrorHandler.h"
+#include "core/lifecycle/CancellationTokenIds.h"
 #include "platform/di/Container.h"
+#include "quests/InertQuests.h"
+#include "stages/CurrentStageProvider.h"
+#include "stages/StageStateRepository.h"
 #include "stages/StageTransitionSystem.h"
 #include "stages/UnloadStageSystem.h"
 #include "support/FrameHarness.h"
 #include "units/CollisionCleanupSystem.h"
+#include "units/player/IPlayerStateRepository.h"
 #include "world/BaseSystemInstaller.h"
 #include "world/CobbleWorldInstaller.h"
 #include "world/ICobbleWorld.h"
@@ -29,6 +36,23 @@ using Ecs::Systems::Global::IGlobalSystemsInitializer;
 
 struct Request {};
 
+// Unused stand-ins for what the post-stage systems take from the main scene.
+struct NoPlayerState final : Units::IPlayerStateRepository {
+    std::shared_ptr<Units::PlayerUnitState> GetPlayerUnitState() override { return nullptr; }
+    void Save() override {}
+    float GetCurrentStageGameTimeDuration() override { return 0; }
+    std::optional<Stages::StageEntry> GetPreviousStageEntry() override { return std::nullopt; }
+    void SetCurrentStageEntry(const Stages::StageEntry&) override {}
+};
+struct NoAnalytics final : Analytics::IAnalyticEventsSender {
+    void SendLocationLoading(const std::string&, const std::string&) override {}
+    void SendLocationOpen(const std::string&) override {}
+    void SendMovingToLocation(const std::string&, float) override {}
+};
+struct NoErrorHandler final : App::IErrorHandler {
+    void HandleError(std::exception_ptr) override {}
+};
+
 // The boot scene's part of the wiring: the world in a sub-container exposing only ICobbleWorld,
 // and the global groups.
 struct Boot {
@@ -36,6 +60,7 @@ struct Boot {
         auto gameplay = root->CreateSubContainer();
         gameplay->Install<Ecs::CobbleWorldInstaller>();
         root->Bind<ICobbleWorld>().FromSubContainerResolve(gameplay).AsSingle();
+        BindStageServices();
         root->Install<Ecs::Systems::Global::GlobalSystemsInstaller>();
         root->Start();
         cobble = root->Resolve<ICobbleWorld>();
@@ -48,6 +73,23 @@ struct Boot {
         root->Teardown();
     }
 
+    // What the stage systems of the post-stage group take from the main scene (unused here).
+    void BindStageServices() {
+        root->Bind<Kestrel::CancellationToken>()
+            .WithId(Kestrel::CancellationTokenIds::Session)
+            .FromInstance(session.Token());
+        root->BindFactory<Stages::TransitionStageCommand::Factory>();
+        root->BindFactory<Stages::UnloadStageCommand::Factory>();
+        root->Bind<Stages::CurrentStageProvider>().AsSingle();
+        root->Bind<Units::IPlayerStateRepository>().To<NoPlayerState>().AsSingle();
+        root->Bind<Stages::IStageStateRepository>().FromInstance(
+            std::make_shared<Stages::StageStateRepository>(nullptr));
+        root->Bind<Quest::QuestEventHandler>().To<Quest::InertQuestEventHandler>().AsSingle();
+        root->Bind<Analytics::IAnalyticEventsSender>().To<NoAnalytics>().AsSingle();
+        root->Bind<App::IErrorHandler>().To<NoErrorHandler>().AsSingle();
+    }
+
+    Kestrel::CancellationTokenSource session;
     std::shared_ptr<Di::Container> root = Di::Container::Create();
     std::shared_ptr<ICobbleWorld> cobble;
 };

@@ -1,5 +1,6 @@
 #include "stages/records/ExplorationStageState.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/json/Reader.h"
@@ -46,6 +47,46 @@ bool ExplorationStageState::TryGetObjectState(const std::string& uniqueId,
 
 void ExplorationStageState::AddObjectState(std::shared_ptr<World::WorldObjectState> state) {
     worldObjectStates.push_back(std::move(state));
+}
+
+namespace {
+
+template <class T, class Key>
+void EraseFirst(std::vector<std::shared_ptr<T>>& list, const std::string& value, Key key) {
+    auto found =
+        std::find_if(list.begin(), list.end(), [&](const auto& item) { return item && key(*item) == value; });
+    if (found != list.end()) {
+        list.erase(found);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<TileState> ExplorationStageState::GetTileState(const std::string& tileId) const {
+    for (const auto& tile : tiles) {
+        if (tile && tile->id == tileId) {
+            return tile;
+        }
+    }
+    return nullptr;
+}
+
+void ExplorationStageState::AddPickupState(std::shared_ptr<PickupState> state) {
+    pickups.push_back(std::move(state));
+}
+
+void ExplorationStageState::RemovePickupState(const std::string& uniqueId) {
+    EraseFirst(pickups, uniqueId,
+               [](const PickupState& pickup) -> const std::string& { return pickup.uniqueId; });
+}
+
+void ExplorationStageState::AddDynamicObjectState(std::shared_ptr<DynamicObjectState> state) {
+    dynamicObjects.push_back(std::move(state));
+}
+
+void ExplorationStageState::RemoveDynamicObjectState(const std::string& uniqueObjectId) {
+    EraseFirst(dynamicObjects, uniqueObjectId,
+               [](const DynamicObjectState& object) -> const std::string& { return object.id; });
 }
 
 }  // namespace Cobbleton::Stages

@@ -29,6 +29,15 @@ public:
     // Appends, without looking for a record already there.
     void AddObjectState(std::shared_ptr<World::WorldObjectState> state) override;
 
+    // The first tile record with that id, or none.
+    std::shared_ptr<TileState> GetTileState(const std::string& tileId) const;
+    void AddPickupState(std::shared_ptr<PickupState> state);
+    // Removes the first pickup with that unique id.
+    void RemovePickupState(const std::string& uniqueId);
+    void AddDynamicObjectState(std::shared_ptr<DynamicObjectState> state);
+    // Removes the first dynamic object whose id is that id.
+    void RemoveDynamicObjectState(const std::string& uniqueObjectId);
+
     std::shared_ptr<Content::NavigatorState> navigatorState;
     std::vector<std::shared_ptr<TileState>> tiles;
     std::vector<std::shared_ptr<World::WorldObjectState>> worldObjectStates;

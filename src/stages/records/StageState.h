@@ -28,6 +28,11 @@ public:
                                    std::shared_ptr<World::WorldObjectState>& state) const = 0;
     virtual void AddObjectState(std::shared_ptr<World::WorldObjectState> state) = 0;
 
+    // Adds the record unless that very object is listed already (identity, not value).
+    void AddTransaction(std::shared_ptr<Items::ItemTransactionState> state);
+    // Removes the first record with that transaction id; nothing when none has it.
+    void RemoveTransaction(const std::string& transactionId);
+
     std::string type;
     std::string id;
     std::vector<std::string> shownComicsId;

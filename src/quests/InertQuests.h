@@ -1,0 +1,24 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <string>
+
+#include "quests/IQuestService.h"
+#include "quests/QuestEventHandler.h"
+
+namespace Cobbleton::Quest {
+
+// Stand-ins until the quests are built: no quest chain, and events go nowhere.
+class InertQuestService final : public IQuestService {
+public:
+    void Initialize(const std::shared_ptr<QuestLocationInitialState>&, const std::string&) override {}
+    void Dispose() override {}
+};
+
+class InertQuestEventHandler final : public QuestEventHandler {
+protected:
+    void Publish(const std::any&) override {}
+};
+
+}  // namespace Cobbleton::Quest
