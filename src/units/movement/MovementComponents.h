@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/engine/math/Vector3.h"
+#include "platform/engine/objects/Component.h"
+#include "platform/engine/objects/Ref.h"
 
 namespace Cobbleton::Units {
 
@@ -15,6 +17,17 @@ struct MovementComponent {
 // Turning speed of a unit (copied from the stats).
 struct RotationComponent {
     float speed = 0;
+};
+
+}  // namespace Cobbleton::Units
+
+namespace Cobbleton::Units {
+
+// The tile under a unit, none while it stands on none.
+struct CurrentTileComponent {
+    Kestrel::Engine::Ref<Kestrel::Engine::Component> tile;
+
+    bool IsEmpty() const { return tile.Get() == nullptr; }
 };
 
 }  // namespace Cobbleton::Units
