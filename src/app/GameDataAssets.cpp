@@ -5,6 +5,9 @@
 #include "app/network/NetworkClientSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
+#include "units/Unit.h"
+#include "units/fsm/UnitFsmState.h"
+#include "units/player/PlayerUnitData.h"
 
 namespace Cobbleton::App {
 
@@ -18,6 +21,11 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Kestrel::NetworkClient::NetworkClientSettings>(
         std::string(Kestrel::NetworkClient::NetworkClientSettings::TypeName));
     registry.Register<Demo::DemoPageDataModel>();
+    // Units.
+    registry.Register<Units::UnitSettings>();
+    registry.Register<Units::UnitFsmState>();
+    registry.Register<Units::PlayerUnitDataModel>();
+    registry.Register<Units::PlayerUnitDataState>();
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {
