@@ -98,7 +98,8 @@ void BM_UnitStatsRequests(benchmark::State& state) {
         bench.world->CleanupUpdate(0.016f);
         state.ResumeTiming();
     }
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 void BM_UnitStatsNoRequests(benchmark::State& state) {
@@ -107,8 +108,8 @@ void BM_UnitStatsNoRequests(benchmark::State& state) {
     for (auto _ : state) {
         bench.world->Update(0.016f);
     }
-    state.counters["allocs/frame"] = static_cast<double>(BenchSupport::Allocations() - before) /
-                                     static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] =
+        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ UnitFactory::UnitFactory(std::shared_ptr<Kestrel::Di::Instantiator> instantiator
     : instantiator_(std::move(instantiator)), settings_(std::move(settings)) {}
 
 Entity UnitFactory::Create(Kestrel::Ecs::World& world, const UnitCreationData& data,
-                           Kestrel::Engine::Vector3 position, Kestrel::Engine::Quaternion rotation, Entity team) {
+                           Kestrel::Engine::Vector3 position, Kestrel::Engine::Quaternion rotation,
+                           Entity team) {
     const UnitTemplate* unitTemplate = world.GetStash<UnitTemplate>().TryGet(data.Template());
     if (unitTemplate == nullptr) {
         throw Kestrel::InvalidOperationException(
@@ -46,11 +47,13 @@ Entity UnitFactory::Create(Kestrel::Ecs::World& world, const UnitCreationData& d
     }
     const std::shared_ptr<UnitProvider> prefab = unitTemplate->UnitPrefab();
     if (!prefab) {
-        throw Kestrel::InvalidOperationException(fmt::format("Unit \"{}\": an object template variant is none", data.id));
+        throw Kestrel::InvalidOperationException(
+            fmt::format("Unit \"{}\": an object template variant is none", data.id));
     }
 
     const Kestrel::Di::ObjectPtr copy = instantiator_->Container().InstantiatePrefab(
-        EngineObjectModel::ObjectPtrOf(prefab->GetGameObject()), nullptr, [&](const Kestrel::Di::ObjectPtr& held) {
+        EngineObjectModel::ObjectPtrOf(prefab->GetGameObject()), nullptr,
+        [&](const Kestrel::Di::ObjectPtr& held) {
             GameObject* object = EngineObjectModel::GameObjectOf(held);
             object->GetTransform().SetPosition(position);
             object->GetTransform().SetRotation(rotation);
@@ -61,23 +64,26 @@ Entity UnitFactory::Create(Kestrel::Ecs::World& world, const UnitCreationData& d
     UnitCanvasView* canvasView = nullptr;
     try {
         if (!world.IsAlive(entity)) {
-            throw Kestrel::InvalidOperationException(
-                fmt::format("Unit \"{}\": its object template made no entity in world \"{}\"", data.id, world.Name()));
+            throw Kestrel::InvalidOperationException(fmt::format(
+                "Unit \"{}\": its object template made no entity in world \"{}\"", data.id, world.Name()));
         }
         const Unit& unit = world.GetStash<Unit>().Get(entity);
 
         world.GetStash<UnitComponent>().Set(entity, {});
-        world.GetStash<UnitLifecycleTokens>().Set(entity, {Kestrel::Engine::GetCancellationTokenOnDestroy(*unitObject)});
+        world.GetStash<UnitLifecycleTokens>().Set(
+            entity, {Kestrel::Engine::GetCancellationTokenOnDestroy(*unitObject)});
         world.GetStash<Combat::ModificationStorage>().Set(entity, {});
         world.GetStash<Combat::TeamComponent>().Set(entity, {team});
 
         const Stats& stats = data.stats;
         world.GetStash<Ecs::Common::TransformComponent>().Set(entity, {unit.unitTransform});
-        world.GetStash<MovementComponent>().Set(entity, {Kestrel::Engine::Vector3::Zero(), stats.movementSpeed, false});
+        world.GetStash<MovementComponent>().Set(
+            entity, {Kestrel::Engine::Vector3::Zero(), stats.movementSpeed, false});
         world.GetStash<RotationComponent>().Set(entity, {stats.rotationSpeed});
         Kestrel::Engine::CapsuleCollider* capsule = unit.unitAgent.capsuleCollider.Get();
         world.GetStash<Ecs::Common::PhysicsComponent>().Set(
-            entity, Ecs::Common::PhysicsComponent::Create(capsule, capsule != nullptr ? capsule->Radius() : 0));
+            entity,
+            Ecs::Common::PhysicsComponent::Create(capsule, capsule != nullptr ? capsule->Radius() : 0));
         UnitAnimator animator;
         animator.settings = unit.unitAnimator;
         world.GetStash<UnitAnimator>().Set(entity, std::move(animator));
@@ -110,7 +116,8 @@ Entity UnitFactory::Create(Kestrel::Ecs::World& world, const UnitCreationData& d
         world.GetStash<ShouldInitializeFsmFlag>().Set(entity, {});
 
         if (!settings_ || !settings_->unitCanvasTemplate) {
-            throw Kestrel::InvalidOperationException(fmt::format("Unit \"{}\": the unit settings give no canvas template", data.id));
+            throw Kestrel::InvalidOperationException(
+                fmt::format("Unit \"{}\": the unit settings give no canvas template", data.id));
         }
         const Kestrel::Di::ObjectPtr canvasCopy = instantiator_->Container().InstantiatePrefab(
             EngineObjectModel::ObjectPtrOf(settings_->unitCanvasTemplate->GetGameObject()));
@@ -120,12 +127,14 @@ Entity UnitFactory::Create(Kestrel::Ecs::World& world, const UnitCreationData& d
             if (canvasObject != nullptr) {
                 Kestrel::Engine::Object::DestroyImmediate(canvasObject);
             }
-            throw Kestrel::InvalidOperationException(fmt::format("Unit \"{}\": the canvas template has no UnitCanvasView", data.id));
+            throw Kestrel::InvalidOperationException(
+                fmt::format("Unit \"{}\": the canvas template has no UnitCanvasView", data.id));
         }
         const auto& health = world.GetStash<Combat::HealthComponent>().Get(entity);
         canvasView->SetHealthValues(health.currentHealth, health.maxHealth);
         world.GetStash<UnitCanvasComponent>().Set(entity, {canvasView, unit.canvasPoint});
-        world.GetRequest<UI::PinCanvasRequest>().Publish({entity.Id(), unit.canvasPoint, canvasView->Rectangle(), 0});
+        world.GetRequest<UI::PinCanvasRequest>().Publish(
+            {entity.Id(), unit.canvasPoint, canvasView->Rectangle(), 0});
         return entity;
     } catch (...) {
         if (canvasView != nullptr) {

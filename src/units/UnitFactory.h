@@ -19,7 +19,8 @@ class UnitSettings;
 // attack, targeting, state machine, modifications and its canvas.
 class UnitFactory {
 public:
-    UnitFactory(std::shared_ptr<Kestrel::Di::Instantiator> instantiator, std::shared_ptr<UnitSettings> settings);
+    UnitFactory(std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
+                std::shared_ptr<UnitSettings> settings);
     virtual ~UnitFactory() = default;
 
     // The template entity is checked before anything is made (InvalidOperationException when it
@@ -27,8 +28,8 @@ public:
     // no canvas template) destroys the copy, the canvas and the entity before it goes on, so no
     // half-built unit is left behind. `world` is the world the template's providers fill.
     virtual Kestrel::Ecs::Entity Create(Kestrel::Ecs::World& world, const UnitCreationData& data,
-                                        Kestrel::Engine::Vector3 position, Kestrel::Engine::Quaternion rotation,
-                                        Kestrel::Ecs::Entity team);
+                                        Kestrel::Engine::Vector3 position,
+                                        Kestrel::Engine::Quaternion rotation, Kestrel::Ecs::Entity team);
 
 private:
     std::shared_ptr<Kestrel::Di::Instantiator> instantiator_;

@@ -68,15 +68,15 @@ public:
 
 protected:
     // The kind's own step: fills the creation data from the template entity.
-    virtual Kestrel::Task<std::shared_ptr<TCreationData>> LoadInternalAsync(Kestrel::Ecs::World& world,
-                                                                            const TState& state,
-                                                                            Kestrel::Ecs::Entity templateEntity,
-                                                                            Kestrel::CancellationToken token) = 0;
+    virtual Kestrel::Task<std::shared_ptr<TCreationData>> LoadInternalAsync(
+        Kestrel::Ecs::World& world, const TState& state, Kestrel::Ecs::Entity templateEntity,
+        Kestrel::CancellationToken token) = 0;
 
     App::IModelsRepository& Models() const { return *models_; }
 
 private:
-    Kestrel::Task<std::shared_ptr<TCreationData>> BuildTemplateAsync(Kestrel::Ecs::World& world, const TState& state,
+    Kestrel::Task<std::shared_ptr<TCreationData>> BuildTemplateAsync(Kestrel::Ecs::World& world,
+                                                                     const TState& state,
                                                                      const UnitDataModel& model,
                                                                      Kestrel::Ecs::Entity entity,
                                                                      Kestrel::CancellationToken token) {
@@ -85,8 +85,9 @@ private:
             std::shared_ptr<UnitProvider> variant =
                 co_await assetLoader_->LoadAsync<UnitProvider>(reference.RuntimeKey(), token);
             if (!variant) {
-                throw Kestrel::InvalidOperationException(fmt::format(
-                    "Unit model \"{}\": \"{}\" gives no object template with a UnitProvider", model.Id(), reference.key));
+                throw Kestrel::InvalidOperationException(
+                    fmt::format("Unit model \"{}\": \"{}\" gives no object template with a UnitProvider",
+                                model.Id(), reference.key));
             }
             unitTemplate.unitPrefabVariants.push_back(std::move(variant));
         }

@@ -8,12 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/TempFolder.h"
-#include "platform/json/Reader.h"
 #include "core/storage/DataStorage.h"
 #include "core/storage/FileStoragePersistence.h"
 #include "platform/json/JsonSettings.h"
+#include "platform/json/Reader.h"
 #include "support/FrameHarness.h"
+#include "support/TempFolder.h"
 #include "units/player/PlayerStateService.h"
 #include "units/player/PlayerUnitData.h"
 #include "units/player/PlayerUnitDataConverter.h"
@@ -85,7 +85,8 @@ protected:
             std::make_shared<Kestrel::FileStoragePersistence>(temp.Path() / "Storage", "json"),
             std::make_shared<Kestrel::Json::JsonSettings>(Kestrel::Json::StorageSettings));
     }
-    std::shared_ptr<PlayerUnitStateRepository> MakeRepository(std::shared_ptr<Kestrel::IDataStorage> storage) {
+    std::shared_ptr<PlayerUnitStateRepository> MakeRepository(
+        std::shared_ptr<Kestrel::IDataStorage> storage) {
         return std::make_shared<PlayerUnitStateRepository>(std::move(storage), initial.asset,
                                                            std::make_shared<PlayerUnitDataConverter>());
     }
@@ -161,7 +162,8 @@ TEST_F(PlayerStateStorageTest, SettingTheEntryTwiceKeepsTheFirstAsPreviousAndRes
     EXPECT_EQ(*repository->GetPreviousStageEntry(), StageEntry("LOC_A", EntryPoint::Point1));
 
     repository->Save();
-    EXPECT_EQ(ReadFile()["previousStage"], nlohmann::ordered_json::parse(R"({"id": "LOC_A", "entry": "Point1"})"));
+    EXPECT_EQ(ReadFile()["previousStage"],
+              nlohmann::ordered_json::parse(R"({"id": "LOC_A", "entry": "Point1"})"));
 }
 
 TEST_F(PlayerStateStorageTest, RefusedInitialStateNamesTheAssetAndFieldAndStoresNothing) {
@@ -171,7 +173,8 @@ TEST_F(PlayerStateStorageTest, RefusedInitialStateNamesTheAssetAndFieldAndStores
     };
     const Case cases[] = {
         {"player", [](PlayerUnitDataState& s) { s.player = {}; }},
-        {"player", [](PlayerUnitDataState& s) {
+        {"player",
+         [](PlayerUnitDataState& s) {
              // A link read from a file but never bound: its model is not known.
              auto text = nlohmann::ordered_json::parse(R"({"player": "UNIT_NOBODY"})");
              Kestrel::Json::Reader(text, Kestrel::Json::DefaultSettings).Populate(s);
@@ -185,7 +188,8 @@ TEST_F(PlayerStateStorageTest, RefusedInitialStateNamesTheAssetAndFieldAndStores
         InitialState broken;
         c.breakIt(*broken.asset);
         auto storage = MakeStorage();
-        PlayerUnitStateRepository repository(storage, broken.asset, std::make_shared<PlayerUnitDataConverter>());
+        PlayerUnitStateRepository repository(storage, broken.asset,
+                                             std::make_shared<PlayerUnitDataConverter>());
         try {
             repository.GetPlayerUnitState();
             ADD_FAILURE() << "converted";

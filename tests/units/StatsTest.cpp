@@ -54,7 +54,9 @@ protected:
     }
 
     UnitStatsComponent& StatsOf(Entity unit) { return world->GetStash<UnitStatsComponent>().Get(unit); }
-    Combat::HealthComponent& HealthOf(Entity unit) { return world->GetStash<Combat::HealthComponent>().Get(unit); }
+    Combat::HealthComponent& HealthOf(Entity unit) {
+        return world->GetStash<Combat::HealthComponent>().Get(unit);
+    }
     StatModifierStorage& ModifiersOf(Entity unit) { return world->GetStash<StatModifierStorage>().Get(unit); }
 
     std::shared_ptr<Kestrel::Ecs::World> world;
@@ -65,13 +67,13 @@ TEST(ScaleHealthTest, KeepsTheFractionAndNeverCostsAPointWhenTheMaximumStays) {
         int current, oldMax, newMax, expected;
     };
     const Case cases[] = {
-        {50, 100, 110, 55},    // a health bonus keeps the fraction
-        {7, 23, 23, 7},        // another stat changed: the maximum is the same
-        {0, 0, 10, 0},         // no old maximum
-        {5, -3, 10, 0},        // a negative old maximum scales nothing
-        {150, 100, 50, 50},    // above the old maximum counts as full
-        {-5, 100, 50, 0},      // below zero counts as empty
-        {1, 3, 2, 0},          // truncated toward zero
+        {50, 100, 110, 55},                                // a health bonus keeps the fraction
+        {7, 23, 23, 7},                                    // another stat changed: the maximum is the same
+        {0, 0, 10, 0},                                     // no old maximum
+        {5, -3, 10, 0},                                    // a negative old maximum scales nothing
+        {150, 100, 50, 50},                                // above the old maximum counts as full
+        {-5, 100, 50, 0},                                  // below zero counts as empty
+        {1, 3, 2, 0},                                      // truncated toward zero
         {2000000000, 2000000000, 1999999999, 1999999999},  // no 32-bit overflow
     };
     for (const Case& c : cases) {
@@ -235,9 +237,7 @@ TEST(HealthConditionTest, BoundsAreInclusiveAndAZeroMaximumNeverMeets) {
         {100, 100, 0, 100, true},  // full
         {0, 100, 0, 100, true},    // zero health
         {0, 0, 0, 100, false},     // no maximum
-        {49, 100, 50, 100, false},
-        {50, 100, 50, 100, true},
-        {51, 100, 0, 50, false},
+        {49, 100, 50, 100, false}, {50, 100, 50, 100, true}, {51, 100, 0, 50, false},
     };
     for (const Case& c : cases) {
         Kestrel::Ecs::Entity unit = world->CreateEntity();

@@ -33,7 +33,8 @@
 namespace Cobbleton::Units {
 namespace {
 
-std::shared_ptr<Kestrel::DataAsset> ReadModel(const Kestrel::DataAssetRegistry& registry, const std::string& file) {
+std::shared_ptr<Kestrel::DataAsset> ReadModel(const Kestrel::DataAssetRegistry& registry,
+                                              const std::string& file) {
     const std::filesystem::path path = std::filesystem::path(COBBLETON_ASSETS_DIR) / "models" / file;
     std::ifstream in(path);
     std::stringstream text;
@@ -45,8 +46,10 @@ std::shared_ptr<Kestrel::DataAsset> ReadModel(const Kestrel::DataAssetRegistry& 
 TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     const auto registry = App::GameDataAssets();
     std::vector<std::shared_ptr<Kestrel::DataAsset>> assets = {
-        ReadModel(*registry, "units/STATE_PLAYER_ROOT.json"), ReadModel(*registry, "units/UNIT_PLAYER_NEW.json"),
-        ReadModel(*registry, "units/UNIT_PLAYER_STATE.json"), ReadModel(*registry, "settings/UnitSettings.json")};
+        ReadModel(*registry, "units/STATE_PLAYER_ROOT.json"),
+        ReadModel(*registry, "units/UNIT_PLAYER_NEW.json"),
+        ReadModel(*registry, "units/UNIT_PLAYER_STATE.json"),
+        ReadModel(*registry, "settings/UnitSettings.json")};
     App::ModelsRepository models;
     models.AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(assets[0]));
     models.AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(assets[1]));
@@ -75,10 +78,11 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     auto container = Kestrel::Di::Container::Create();
     container->SetObjectModel(harness.runtime.GetObjectModel());
     auto& canvasRoot = harness.runtime.GetTemplates().Load(settings->unitCanvas.key).Root();
-    settings->unitCanvasTemplate =
-        std::dynamic_pointer_cast<UnitCanvasView>(canvasRoot.GetComponent<UnitCanvasView>()->shared_from_this());
+    settings->unitCanvasTemplate = std::dynamic_pointer_cast<UnitCanvasView>(
+        canvasRoot.GetComponent<UnitCanvasView>()->shared_from_this());
     auto& unitRoot = harness.runtime.GetTemplates().Load(player->UnitPrefabs()[0].key).Root();
-    auto provider = std::dynamic_pointer_cast<UnitProvider>(unitRoot.GetComponent<UnitProvider>()->shared_from_this());
+    auto provider =
+        std::dynamic_pointer_cast<UnitProvider>(unitRoot.GetComponent<UnitProvider>()->shared_from_this());
 
     auto templateEntity = world->CreateEntity();
     world->GetStash<UnitTemplate>().Set(templateEntity, {{provider}, player->State()});
@@ -86,18 +90,21 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     data.id = unitState->id;
     data.stats = player->levels[0].stats;
     UnitFactory factory(container->Resolve<Kestrel::Di::Instantiator>(), settings);
-    auto unit = factory.Create(*world, data, {}, Kestrel::Engine::Quaternion::Identity(), world->CreateEntity());
+    auto unit =
+        factory.Create(*world, data, {}, Kestrel::Engine::Quaternion::Identity(), world->CreateEntity());
 
     EXPECT_EQ(world->GetStash<Combat::HealthComponent>().Get(unit).maxHealth, 100);
     EXPECT_FLOAT_EQ(world->GetStash<Ecs::Common::PhysicsComponent>().Get(unit).radius, 0.35f);
-    EXPECT_FLOAT_EQ(world->GetStash<Ecs::Common::Animations::AnimatorClipTimings>().Get(unit).GetTiming("attack").pointer,
-                    0.45f);
+    EXPECT_FLOAT_EQ(
+        world->GetStash<Ecs::Common::Animations::AnimatorClipTimings>().Get(unit).GetTiming("attack").pointer,
+        0.45f);
     const auto& agent = world->GetStash<Ecs::Common::UnitAgent>().Get(unit);
     EXPECT_NE(agent.Seeker(), nullptr);
     EXPECT_NE(agent.Path(), nullptr);
     EXPECT_NE(agent.RVO(), nullptr);
     EXPECT_NE(world->GetStash<UnitAnimator>().Get(unit).Animator(), nullptr);
-    EXPECT_EQ(world->GetStash<UnitCanvasComponent>().Get(unit).canvasPoint->GetGameObject().Name(), "CanvasPoint");
+    EXPECT_EQ(world->GetStash<UnitCanvasComponent>().Get(unit).canvasPoint->GetGameObject().Name(),
+              "CanvasPoint");
     world->Dispose();
     container->Teardown();
 }

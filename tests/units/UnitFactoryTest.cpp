@@ -55,11 +55,12 @@ protected:
         RegisterComponents();
         world = Testing::MakeWorld();
         container->SetObjectModel(harness.runtime.GetObjectModel());
-        auto& canvasRoot = harness.runtime.GetTemplates()
-                               .LoadFromText("Ui/UnitCanvas", R"({"root": {"name": "UnitCanvas", "components": [
+        auto& canvasRoot =
+            harness.runtime.GetTemplates()
+                .LoadFromText("Ui/UnitCanvas", R"({"root": {"name": "UnitCanvas", "components": [
             {"type": "RectTransform"}, {"type": "UnitCanvasView"}]}})",
-                                             "templates/Ui/UnitCanvas.json")
-                               .Root();
+                              "templates/Ui/UnitCanvas.json")
+                .Root();
         settings->unitCanvasTemplate = std::dynamic_pointer_cast<UnitCanvasView>(
             canvasRoot.GetComponent<UnitCanvasView>()->shared_from_this());
         factory = std::make_shared<UnitFactory>(container->Resolve<Kestrel::Di::Instantiator>(), settings);
@@ -73,7 +74,8 @@ protected:
 
     std::shared_ptr<UnitProvider> LoadVariant(const std::string& name, const std::string& timings = "[]") {
         auto& root = harness.runtime.GetTemplates()
-                         .LoadFromText("Units/" + name, UnitTemplateText(name, timings), "templates/Units/" + name + ".json")
+                         .LoadFromText("Units/" + name, UnitTemplateText(name, timings),
+                                       "templates/Units/" + name + ".json")
                          .Root();
         return std::dynamic_pointer_cast<UnitProvider>(root.GetComponent<UnitProvider>()->shared_from_this());
     }
@@ -103,8 +105,10 @@ protected:
 };
 
 TEST_F(UnitFactoryTest, AFreshUnitStartsWholeAndItsCanvasShowsItsHealth) {
-    Entity templateEntity = TemplateEntity({LoadVariant("Miner", R"([{"key": "attack", "duration": 1, "pointer": 0.5}])")});
-    Entity unit = factory->Create(*world, Data(templateEntity), {1, 0, 2}, Kestrel::Engine::Quaternion::Identity(), team);
+    Entity templateEntity =
+        TemplateEntity({LoadVariant("Miner", R"([{"key": "attack", "duration": 1, "pointer": 0.5}])")});
+    Entity unit = factory->Create(*world, Data(templateEntity), {1, 0, 2},
+                                  Kestrel::Engine::Quaternion::Identity(), team);
 
     ASSERT_TRUE(world->IsAlive(unit));
     world->Commit();
@@ -167,8 +171,10 @@ TEST_F(UnitFactoryTest, UnitsOfOneTemplateDrawTheirVariant) {
     Kestrel::LinqExtensions::ResetRandom();
     std::set<std::string> seen;
     for (int i = 0; i < 16; ++i) {
-        Entity unit = factory->Create(*world, Data(templateEntity), {}, Kestrel::Engine::Quaternion::Identity(), team);
-        seen.insert(world->GetStash<Ecs::Common::TransformComponent>().Get(unit).Transform()->GetGameObject().Name());
+        Entity unit =
+            factory->Create(*world, Data(templateEntity), {}, Kestrel::Engine::Quaternion::Identity(), team);
+        seen.insert(
+            world->GetStash<Ecs::Common::TransformComponent>().Get(unit).Transform()->GetGameObject().Name());
     }
     EXPECT_EQ(seen.size(), 2u);
 }
@@ -202,8 +208,9 @@ TEST_F(UnitFactoryTest, AFailedCreationLeavesNothingBehind) {
         }
         const std::size_t entities = world->EntityCount();
         const std::size_t objects = SceneObjects();
-        EXPECT_THROW(factory->Create(*world, Data(templateEntity), {}, Kestrel::Engine::Quaternion::Identity(), team),
-                     Kestrel::InvalidOperationException);
+        EXPECT_THROW(
+            factory->Create(*world, Data(templateEntity), {}, Kestrel::Engine::Quaternion::Identity(), team),
+            Kestrel::InvalidOperationException);
         EXPECT_EQ(world->EntityCount(), entities);
         EXPECT_EQ(SceneObjects(), objects);
         EXPECT_EQ(world->GetRequest<UI::PinCanvasRequest>().Count(), 0u);
@@ -239,11 +246,16 @@ TEST(UnitHealthBarStateSystemTest, ShowsInBattleAndHidesOnlyAFullPlayerOutOfBatt
         Entity unit = world->CreateEntity();
         world->GetStash<UnitCanvasComponent>().Set(unit, {});
         world->GetStash<Combat::HealthComponent>().Set(unit, {100, c.current});
-        if (c.player) world->GetStash<ControlledByPlayer>().Set(unit, {});
-        if (c.enter) world->GetStash<Combat::EnterBattleStateFrame>().Set(unit, {});
-        if (c.exit) world->GetStash<Combat::ExitBattleStateFrame>().Set(unit, {});
-        if (c.regenerated) world->GetStash<Combat::HealthRegeneratedFrame>().Set(unit, {});
-        if (c.inBattle) world->GetStash<Combat::InBattleStateFlag>().Set(unit, {});
+        if (c.player)
+            world->GetStash<ControlledByPlayer>().Set(unit, {});
+        if (c.enter)
+            world->GetStash<Combat::EnterBattleStateFrame>().Set(unit, {});
+        if (c.exit)
+            world->GetStash<Combat::ExitBattleStateFrame>().Set(unit, {});
+        if (c.regenerated)
+            world->GetStash<Combat::HealthRegeneratedFrame>().Set(unit, {});
+        if (c.inBattle)
+            world->GetStash<Combat::InBattleStateFlag>().Set(unit, {});
         world->LateUpdate(0.02f);
         EXPECT_EQ(world->GetStash<ShowHealthBarFrame>().Has(unit), c.shown);
         EXPECT_EQ(world->GetStash<HideHealthBarFrame>().Has(unit), c.hidden);

@@ -32,12 +32,14 @@ public:
 
     void Answer(std::size_t index) { pending.at(index).TrySetResult(std::any(find(asked.at(index)))); }
     void Fail(std::size_t index) {
-        pending.at(index).TrySetException(std::make_exception_ptr(Kestrel::InvalidOperationException("no content")));
+        pending.at(index).TrySetException(
+            std::make_exception_ptr(Kestrel::InvalidOperationException("no content")));
     }
     void Cancel(std::size_t index) { pending.at(index).TrySetCanceled(); }
 
 protected:
-    Kestrel::Task<std::any> LoadContentAsync(std::string guid, Kestrel::AssetType, Kestrel::CancellationToken) override {
+    Kestrel::Task<std::any> LoadContentAsync(std::string guid, Kestrel::AssetType,
+                                             Kestrel::CancellationToken) override {
         asked.push_back(guid);
         return pending.emplace_back().Task();
     }
@@ -64,7 +66,8 @@ public:
     int internalSteps = 0;
 
 protected:
-    Kestrel::Task<std::shared_ptr<TestCreationData>> LoadInternalAsync(Kestrel::Ecs::World&, const BaseUnitState& state,
+    Kestrel::Task<std::shared_ptr<TestCreationData>> LoadInternalAsync(Kestrel::Ecs::World&,
+                                                                       const BaseUnitState& state,
                                                                        Entity templateEntity,
                                                                        Kestrel::CancellationToken) override {
         ++internalSteps;
@@ -103,7 +106,8 @@ protected:
     Kestrel::Testing::EngineHarness harness;
     std::shared_ptr<Kestrel::Ecs::World> world;
     std::shared_ptr<GatedAssetLoader> assets = std::make_shared<GatedAssetLoader>();
-    std::shared_ptr<Ecs::Database::MemoryRuntimeDatabase> database = std::make_shared<Ecs::Database::MemoryRuntimeDatabase>();
+    std::shared_ptr<Ecs::Database::MemoryRuntimeDatabase> database =
+        std::make_shared<Ecs::Database::MemoryRuntimeDatabase>();
     std::shared_ptr<App::ModelsRepository> models = std::make_shared<App::ModelsRepository>();
     std::shared_ptr<TestUnitModel> model = std::make_shared<TestUnitModel>();
     TestLoader loader{assets, database, models};
@@ -129,8 +133,10 @@ TEST_F(UnitStateLoaderTest, LoadsOfOneModelShareOneTemplateLoadedOnceInReference
     const UnitTemplate& unitTemplate = world->GetStash<UnitTemplate>().Get(templateEntity);
     ASSERT_EQ(unitTemplate.unitPrefabVariants.size(), 2u);
     EXPECT_EQ(unitTemplate.unitPrefabVariants[0]->GetGameObject().GetTransform().Parent(), nullptr);
-    EXPECT_EQ(&unitTemplate.unitPrefabVariants[0]->GetGameObject(), &harness.runtime.GetTemplates().Load("Enemy/A").Root());
-    EXPECT_EQ(&unitTemplate.unitPrefabVariants[1]->GetGameObject(), &harness.runtime.GetTemplates().Load("Enemy/B").Root());
+    EXPECT_EQ(&unitTemplate.unitPrefabVariants[0]->GetGameObject(),
+              &harness.runtime.GetTemplates().Load("Enemy/A").Root());
+    EXPECT_EQ(&unitTemplate.unitPrefabVariants[1]->GetGameObject(),
+              &harness.runtime.GetTemplates().Load("Enemy/B").Root());
     EXPECT_EQ(unitTemplate.state, model->state);
 
     // The template entity exists now: no asset is asked for again.
@@ -173,7 +179,8 @@ TEST_F(UnitStateLoaderTest, AFailedOrCancelledFirstLoadFailsItsWaitersAndTheNext
         assets->Answer(2);
         Settle();
         ASSERT_TRUE(retry.IsCompletedSuccessfully());
-        EXPECT_EQ(world->GetStash<UnitTemplate>().Get(retry.Result()->Template()).unitPrefabVariants.size(), 2u);
+        EXPECT_EQ(world->GetStash<UnitTemplate>().Get(retry.Result()->Template()).unitPrefabVariants.size(),
+                  2u);
     }
 }
 

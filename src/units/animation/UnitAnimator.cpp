@@ -5,7 +5,8 @@
 namespace Cobbleton::Units {
 
 void UnitAnimator::Settings::DeclareFields(Kestrel::Engine::FieldList<Settings>& fields) {
-    fields.Add("animator", &Settings::animator).Add("movementApplicableSpeed", &Settings::movementApplicableSpeed);
+    fields.Add("animator", &Settings::animator)
+        .Add("movementApplicableSpeed", &Settings::movementApplicableSpeed);
 }
 
 }  // namespace Cobbleton::Units

@@ -26,8 +26,10 @@ void UnitHealthBarStateSystem::OnAwake() {
                         .Without<Combat::InBattleStateFlag>()
                         .Build();
     // Also declared by the canvas system; a type registered twice is held once.
-    Ecs::Extensions::RegisterOneFrameFilter<ShowHealthBarFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
-    Ecs::Extensions::RegisterOneFrameFilter<HideHealthBarFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<ShowHealthBarFrame>(world,
+                                                                Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<HideHealthBarFrame>(world,
+                                                                Ecs::Common::OneFrame::CleanupOrder::Cleanup);
 }
 
 void UnitHealthBarStateSystem::OnUpdate(float) {

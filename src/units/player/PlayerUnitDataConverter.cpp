@@ -10,7 +10,8 @@ namespace Cobbleton::Units {
 
 namespace {
 
-[[noreturn]] void Refuse(const PlayerUnitDataState& asset, const std::string& field, std::string_view problem) {
+[[noreturn]] void Refuse(const PlayerUnitDataState& asset, const std::string& field,
+                         std::string_view problem) {
     const std::string& name = asset.Source().empty() ? asset.Name() : asset.Source();
     throw Kestrel::InvalidOperationException(
         fmt::format("The player's initial state \"{}\": \"{}\" {}", name, field, problem));

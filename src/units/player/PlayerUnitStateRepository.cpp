@@ -12,7 +12,9 @@ namespace Cobbleton::Units {
 PlayerUnitStateRepository::PlayerUnitStateRepository(std::shared_ptr<Kestrel::IDataStorage> storage,
                                                      std::shared_ptr<PlayerUnitDataState> initialState,
                                                      std::shared_ptr<PlayerUnitDataConverter> converter)
-    : storage_(std::move(storage)), initialState_(std::move(initialState)), converter_(std::move(converter)) {}
+    : storage_(std::move(storage)),
+      initialState_(std::move(initialState)),
+      converter_(std::move(converter)) {}
 
 std::shared_ptr<PlayerStateChunk> PlayerUnitStateRepository::Chunk() {
     return storage_->SafeLoadChunk<PlayerStateChunk>(std::string(PlayerStateChunk::PlayerState));

@@ -46,8 +46,8 @@ void UnitStatsSystem::OnAwake() {
     healthChanged_ = &world.GetStash<Combat::HealthChangedFrame>();
     statsUpdated_ = &world.GetStash<UnitStatsUpdatedFrame>();
 
-    Ecs::Extensions::RegisterOneFrameFilter<UnitStatsUpdatedFrame>(world,
-                                                                   Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<UnitStatsUpdatedFrame>(
+        world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
 }
 
 void UnitStatsSystem::OnUpdate(float) {
@@ -69,23 +69,25 @@ void UnitStatsSystem::OnUpdate(float) {
     });
     addModifierFilter_->ForEach(*addModifier_, [this](Entity request, AddStatModifierRequest& add) {
         StatModifierStorage* storage = storages_->TryGet(add.unit);
-        if (storage != nullptr && Apply(add.unit, Step::ModifierAdd, add.modifier, storage->Find(add.modifierId))) {
+        if (storage != nullptr &&
+            Apply(add.unit, Step::ModifierAdd, add.modifier, storage->Find(add.modifierId))) {
             // The request is consumed, so its id can move into the storage without a copy.
             storage->Set(std::move(add.modifierId), add.modifier);
         }
         Ecs::Extensions::MarkToRemove(request);
     });
-    removeModifierFilter_->ForEach(*removeModifier_, [this](Entity request, RemoveStatModifierRequest& remove) {
-        StatModifierStorage* storage = storages_->TryGet(remove.unit);
-        const Stats* stored = storage != nullptr ? storage->Find(remove.modifierId) : nullptr;
-        if (stored != nullptr) {
-            const Stats value = *stored;
-            if (Apply(remove.unit, Step::ModifierRemove, value)) {
-                storage->Erase(remove.modifierId);
+    removeModifierFilter_->ForEach(
+        *removeModifier_, [this](Entity request, RemoveStatModifierRequest& remove) {
+            StatModifierStorage* storage = storages_->TryGet(remove.unit);
+            const Stats* stored = storage != nullptr ? storage->Find(remove.modifierId) : nullptr;
+            if (stored != nullptr) {
+                const Stats value = *stored;
+                if (Apply(remove.unit, Step::ModifierRemove, value)) {
+                    storage->Erase(remove.modifierId);
+                }
             }
-        }
-        Ecs::Extensions::MarkToRemove(request);
-    });
+            Ecs::Extensions::MarkToRemove(request);
+        });
 }
 
 bool UnitStatsSystem::Apply(Entity unit, Step step, const Stats& value, const Stats* replaced) {
