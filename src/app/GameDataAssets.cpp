@@ -7,6 +7,9 @@
 #include "core/localization/LocalizationPreloadingSettings.h"
 #include "stages/StageDataModel.h"
 #include "stages/commands/StageCommands.h"
+#include "units/Unit.h"
+#include "units/fsm/UnitFsmState.h"
+#include "units/player/PlayerUnitData.h"
 
 namespace Cobbleton::App {
 
@@ -26,6 +29,11 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Stages::StageSequenceSettings>();
     registry.Register<Stages::StageRedirectionSettings>();
     registry.Register<Content::ComicsDataModel>();
+    // Units.
+    registry.Register<Units::UnitSettings>();
+    registry.Register<Units::UnitFsmState>();
+    registry.Register<Units::PlayerUnitDataModel>();
+    registry.Register<Units::PlayerUnitDataState>();
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

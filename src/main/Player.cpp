@@ -25,6 +25,7 @@
 #include "platform/vcam/Registration.h"
 #include "platform/web/CurlWebTransport.h"
 #include "stages/Registration.h"
+#include "units/Registration.h"
 #include "world/Registration.h"
 
 #ifndef COBBLETON_VERSION
@@ -56,6 +57,7 @@ void RegisterComponents() {
     Kestrel::Nav::RegisterNavigationComponents();
     Cobbleton::Ecs::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
+    Cobbleton::Units::RegisterComponents();
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ void StageTransitionSystem::OnUpdate(float) {
     if (currentId && stageStateRepository->HasStageState(*currentId)) {
         stageStateRepository->GetStageState(*currentId)->playtime += duration;
     }
-    playerStateRepository->SetCurrentStageEntry(request.entry);
+    playerStateRepository->SetCurrentStageEntry(std::make_shared<StageEntry>(request.entry));
     auto command = transitionStageCommandFactory->Create(request.entry, request.comicsAwaiter);
     RunTransition(std::move(command), errorHandler, sessionToken).Forget();
 }

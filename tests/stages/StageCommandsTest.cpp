@@ -95,15 +95,16 @@ public:
     std::shared_ptr<Units::PlayerUnitState> GetPlayerUnitState() override { return nullptr; }
     void Save() override {}
     float GetCurrentStageGameTimeDuration() override { return stageTime; }
-    std::optional<StageEntry> GetPreviousStageEntry() override { return previous; }
-    void SetCurrentStageEntry(const StageEntry& entry) override {
+    std::shared_ptr<StageEntry> GetCurrentStageEntry() override { return current; }
+    std::shared_ptr<StageEntry> GetPreviousStageEntry() override { return previous; }
+    void SetCurrentStageEntry(std::shared_ptr<StageEntry> entry) override {
         previous = current;
-        current = entry;
+        current = std::move(entry);
         stageTime = 0;
     }
     float stageTime = 0;
-    std::optional<StageEntry> current;
-    std::optional<StageEntry> previous;
+    std::shared_ptr<StageEntry> current;
+    std::shared_ptr<StageEntry> previous;
 };
 
 class RecordingLogger final : public App::ILogger {
@@ -330,7 +331,7 @@ TEST(StageRequestCommandsTest, GoingBackFollowsARedirectionWithItsEntryPointAndL
     for (const auto& c : cases) {
         RequestRig rig;
         rig.redirections->stages["LOC_3"] = StageEntry{"LOC_1", EntryPoint::Point4};
-        rig.playerState->previous = c.previous;
+        rig.playerState->previous = c.previous ? std::make_shared<StageEntry>(*c.previous) : nullptr;
         LoadPreviousStageCommand(rig.world, rig.playerState, rig.logger, rig.redirections).Execute();
         EXPECT_EQ(rig.logger->lines, Journal{c.log}) << c.name;
         const auto requests = rig.Requests();
@@ -394,7 +395,7 @@ struct SystemsRig : CommandRig {
 TEST(StageTransitionSystemTest, ServesTheFirstRequestOfTheFrameAndAddsTheTimeSpentToTheStageLeft) {
     SystemsRig rig;
     rig.Enter("LOC_1");
-    rig.playerState->current = StageEntry{"LOC_1", EntryPoint::Point1};
+    rig.playerState->current = std::make_shared<StageEntry>("LOC_1", EntryPoint::Point1);
     rig.playerState->stageTime = 42;
     rig.fade->holdFadeOut = true;
     rig.Request("LOC_2", EntryPoint::Point2);
@@ -406,8 +407,10 @@ TEST(StageTransitionSystemTest, ServesTheFirstRequestOfTheFrameAndAddsTheTimeSpe
     rig.ecs->Commit();
     EXPECT_TRUE(rig.ecs->Filter().With<StageTransitionRequest>().Build().IsEmpty());
     EXPECT_FLOAT_EQ(rig.repository->GetStageState("LOC_1")->playtime, 42);
-    EXPECT_EQ(rig.playerState->current, (StageEntry{"LOC_2", EntryPoint::Point2}));
-    EXPECT_EQ(rig.playerState->previous, (StageEntry{"LOC_1", EntryPoint::Point1}));
+    ASSERT_NE(rig.playerState->current, nullptr);
+    ASSERT_NE(rig.playerState->previous, nullptr);
+    EXPECT_EQ(*rig.playerState->current, (StageEntry{"LOC_2", EntryPoint::Point2}));
+    EXPECT_EQ(*rig.playerState->previous, (StageEntry{"LOC_1", EntryPoint::Point1}));
     EXPECT_EQ(rig.Count("moving LOC_2 42"), 1);
     rig.engine.RunFrames(3);
     EXPECT_EQ(rig.created.size(), 1u);

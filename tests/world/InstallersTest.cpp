@@ -41,8 +41,9 @@ struct NoPlayerState final : Units::IPlayerStateRepository {
     std::shared_ptr<Units::PlayerUnitState> GetPlayerUnitState() override { return nullptr; }
     void Save() override {}
     float GetCurrentStageGameTimeDuration() override { return 0; }
-    std::optional<Stages::StageEntry> GetPreviousStageEntry() override { return std::nullopt; }
-    void SetCurrentStageEntry(const Stages::StageEntry&) override {}
+    std::shared_ptr<Stages::StageEntry> GetCurrentStageEntry() override { return nullptr; }
+    std::shared_ptr<Stages::StageEntry> GetPreviousStageEntry() override { return nullptr; }
+    void SetCurrentStageEntry(std::shared_ptr<Stages::StageEntry>) override {}
 };
 struct NoAnalytics final : Analytics::IAnalyticEventsSender {
     void SendLocationLoading(const std::string&, const std::string&) override {}

@@ -14,7 +14,7 @@
 #include "platform/async/CompletionSource.h"
 #include "platform/di/Factory.h"
 #include "stages/IStageLoader.h"
-#include "stages/entries/StageEntry.h"
+#include "stages/records/StageEntry.h"
 #include "ui/fade/IScreenFade.h"
 #include "ui/hud/JoystickHint.h"
 #include "ui/loading/ILoadingUIController.h"

@@ -2,7 +2,7 @@
 
 #include "platform/engine/objects/Ref.h"
 #include "platform/engine/objects/Transform.h"
-#include "stages/entries/StageEntry.h"
+#include "stages/records/StageEntry.h"
 
 namespace Cobbleton::Stages {
 

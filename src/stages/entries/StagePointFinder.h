@@ -5,7 +5,7 @@
 #include "platform/di/Inject.h"
 #include "platform/di/Lifecycle.h"
 #include "platform/ecs/Entity.h"
-#include "stages/entries/StageEntry.h"
+#include "stages/records/StageEntry.h"
 
 namespace Kestrel::Ecs {
 class Filter;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "stages/entries/StageEntry.h"
+#include "stages/records/StageEntry.h"
 
 namespace Cobbleton::Content {
 class ComicsAwaiter;

@@ -1,9 +1,7 @@
-#include "stages/entries/StageEntry.h"
+#include "stages/records/StageEntry.h"
 
 #include <array>
 
-#include "platform/json/Json.h"
-#include "platform/json/JsonException.h"
 #include "platform/json/Reader.h"
 #include "platform/json/Writer.h"
 
@@ -12,8 +10,7 @@ namespace Cobbleton::Stages {
 namespace {
 
 constexpr std::array<std::string_view, 10> EntryPointNames = {
-    "Default", "Point1", "Point2", "Point3", "Point4", "Point5", "Point6", "Point7", "Point8", "Point9",
-};
+    "Default", "Point1", "Point2", "Point3", "Point4", "Point5", "Point6", "Point7", "Point8", "Point9"};
 
 }  // namespace
 
@@ -33,28 +30,30 @@ std::optional<EntryPoint> ParseEntryPoint(std::string_view name) {
 
 void StageEntry::WriteJson(Kestrel::Json::Writer& writer) const {
     writer("id", id);
-    writer("entry", std::string(ToString(entry)));
+    writer("entry", ToString(entry));
 }
 
 void StageEntry::ReadJson(const Kestrel::Json::Reader& reader) {
     reader("id", id);
-    const Kestrel::Json::OrderedJson* value = reader.Find("entry");
-    if (value == nullptr || value->is_null()) {
+    const Kestrel::Json::OrderedJson* node = reader.Find("entry");
+    if (node == nullptr || node->is_null()) {
         return;
     }
-    if (value->is_string()) {
-        if (auto parsed = ParseEntryPoint(value->get_ref<const std::string&>())) {
+    const Kestrel::Json::Reader member = reader.Member("entry", *node);
+    if (node->is_string()) {
+        const auto& name = node->get_ref<const std::string&>();
+        if (const auto parsed = ParseEntryPoint(name)) {
             entry = *parsed;
             return;
         }
-    } else if (value->is_number_integer()) {
-        const auto number = value->get<std::int64_t>();
-        if (number >= 0 && number < static_cast<std::int64_t>(EntryPointNames.size())) {
-            entry = static_cast<EntryPoint>(number);
-            return;
-        }
+        member.Fail("unknown entry point \"" + name + "\"");
     }
-    throw Kestrel::Json::JsonException("Unknown entry point " + value->dump(), reader.Path() + "/entry");
+    int number = 0;
+    member.Read(number);
+    if (number < 0 || number >= static_cast<int>(EntryPointNames.size())) {
+        member.Fail("entry point out of range");
+    }
+    entry = static_cast<EntryPoint>(number);
 }
 
 }  // namespace Cobbleton::Stages

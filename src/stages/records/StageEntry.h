@@ -4,11 +4,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/json/JsonFwd.h"
 
 namespace Cobbleton::Stages {
 
+// An arrival point of a stage.
 enum class EntryPoint : std::int32_t {
     Default = 0,
     Point1 = 1,
@@ -29,6 +31,9 @@ std::optional<EntryPoint> ParseEntryPoint(std::string_view name);
 // A place to arrive at: a stage and one of its arrival points. Saved as {"id", "entry"} with the
 // entry point by name; reading also takes the entry point's number, which older data holds.
 struct StageEntry {
+    StageEntry() = default;
+    StageEntry(std::string stageId, EntryPoint entryPoint) : id(std::move(stageId)), entry(entryPoint) {}
+
     void WriteJson(Kestrel::Json::Writer& writer) const;
     void ReadJson(const Kestrel::Json::Reader& reader);
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/engine/objects/Component.h"
+#include "platform/engine/objects/Ref.h"
+#include "platform/engine/objects/Transform.h"
+#include "platform/engine/ui/RectTransform.h"
+
+namespace Cobbleton::Units {
+
+// The root component of the unit canvas template: the health bar over a unit. (Its bar, level
+// text and lethal mark come with the canvas systems.)
+class UnitCanvasView : public Kestrel::Engine::Component {
+public:
+    void SetHealthValues(int current, int max) {
+        currentHealth_ = current;
+        maxHealth_ = max;
+    }
+    int CurrentHealth() const { return currentHealth_; }
+    int MaxHealth() const { return maxHealth_; }
+    // The canvas's rectangle, on the view's own object.
+    Kestrel::Engine::RectTransform* Rectangle() const {
+        return GetGameObject().GetComponent<Kestrel::Engine::RectTransform>();
+    }
+
+private:
+    int currentHealth_ = 0;
+    int maxHealth_ = 0;
+};
+
+// A unit's canvas: the view and the point it is pinned to.
+struct UnitCanvasComponent {
+    Kestrel::Engine::Ref<UnitCanvasView> view;
+    Kestrel::Engine::Ref<Kestrel::Engine::Transform> canvasPoint;
+};
+
+// One-frame requests to show or hide a unit's health bar.
+struct ShowHealthBarFrame {};
+struct HideHealthBarFrame {};
+
+}  // namespace Cobbleton::Units

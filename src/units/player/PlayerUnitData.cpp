@@ -1,0 +1,60 @@
+#include "units/player/PlayerUnitData.h"
+
+#include <fmt/format.h>
+
+#include "platform/json/Reader.h"
+
+namespace Cobbleton::Units {
+
+void PlayerLevel::ReadJson(const Kestrel::Json::Reader& reader) {
+    Level::ReadJson(reader);
+    reader("battleHealthRegen", battleHealthRegen);
+    reader("idleHealthRegen", idleHealthRegen);
+}
+
+PlayerUnitDataModel::PlayerUnitDataModel() : levels(1) {}
+
+std::vector<const Level*> PlayerUnitDataModel::Levels() const {
+    std::vector<const Level*> result;
+    result.reserve(levels.size());
+    for (const PlayerLevel& level : levels) {
+        result.push_back(&level);
+    }
+    return result;
+}
+
+void PlayerUnitDataModel::UpdateLevels() {
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        levels[i].id = fmt::format("Level {}", i + 1);
+    }
+}
+
+void PlayerUnitDataModel::ReadJson(const Kestrel::Json::Reader& reader) {
+    UnitDataModel::ReadJson(reader);
+    reader("state", state);
+    ReadAssetReference(reader, "unitPrefab", unitPrefab);
+    reader("levels", levels);
+}
+
+void EquipmentDataStateEntry::ReadJson(const Kestrel::Json::Reader& reader) {
+    reader("uid", uid);
+    reader("model", model);
+    reader("level", level);
+    reader("worn", worn);
+}
+
+void ToolDataStateEntry::ReadJson(const Kestrel::Json::Reader& reader) {
+    reader("uid", uid);
+    reader("model", model);
+    reader("level", level);
+}
+
+void PlayerUnitDataState::ReadJson(const Kestrel::Json::Reader& reader) {
+    UnitDataState::ReadJson(reader);
+    reader("player", player);
+    reader("equipment", equipment);
+    reader("tools", tools);
+    reader("oncePickedUpEquipment", oncePickedUpEquipment);
+}
+
+}  // namespace Cobbleton::Units

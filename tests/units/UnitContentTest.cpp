@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameDataAssets.h"
+#include "app/models/ModelsRepository.h"
+#include "combat/health/HealthComponent.h"
+#include "core/assets/DataAssetRegistry.h"
+#include "platform/di/Container.h"
+#include "platform/di/Instantiator.h"
+#include "platform/engine/objects/EngineObjectModel.h"
+#include "platform/engine/scenes/Template.h"
+#include "platform/engine/scenes/TemplateLibrary.h"
+#include "platform/nav/engine/NavigationComponents.h"
+#include "support/EngineHarness.h"
+#include "units/Registration.h"
+#include "units/Unit.h"
+#include "units/UnitFactory.h"
+#include "units/canvas/UnitCanvasView.h"
+#include "units/player/PlayerUnitData.h"
+#include "units/player/PlayerUnitDataConverter.h"
+#include "units/records/PlayerUnitState.h"
+#include "world/WorldTestSupport.h"
+#include "world/common/PhysicsComponent.h"
+#include "world/common/TransformComponent.h"
+#include "world/common/animations/AnimatorClipTimings.h"
+
+namespace Cobbleton::Units {
+namespace {
+
+std::shared_ptr<Kestrel::DataAsset> ReadModel(const Kestrel::DataAssetRegistry& registry,
+                                              const std::string& file) {
+    const std::filesystem::path path = std::filesystem::path(COBBLETON_ASSETS_DIR) / "models" / file;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return registry.Read(text.str(), path.stem().string(), "models/" + file);
+}
+
+// The pack's player data, read as start-up reads it, makes a whole player unit.
+TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
+    const auto registry = App::GameDataAssets();
+    std::vector<std::shared_ptr<Kestrel::DataAsset>> assets = {
+        ReadModel(*registry, "units/STATE_PLAYER_ROOT.json"),
+        ReadModel(*registry, "units/UNIT_PLAYER_NEW.json"),
+        ReadModel(*registry, "units/UNIT_PLAYER_STATE.json"),
+        ReadModel(*registry, "settings/UnitSettings.json")};
+    App::ModelsRepository models;
+    models.AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(assets[0]));
+    models.AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(assets[1]));
+    models.ResolveLinks(assets);
+
+    const auto player = models.GetModel<PlayerUnitDataModel>("UNIT_PLAYER_NEW");
+    ASSERT_NE(player->State(), nullptr);
+    EXPECT_EQ(player->State()->Id(), "STATE_PLAYER_ROOT");
+    ASSERT_EQ(player->Levels().size(), 2u);
+    EXPECT_GT(player->levels[0].idleHealthRegen, 0);
+    ASSERT_EQ(player->UnitPrefabs().size(), 1u);
+
+    const auto initial = std::dynamic_pointer_cast<PlayerUnitDataState>(assets[2]);
+    ASSERT_NE(initial, nullptr);
+    const auto unitState = PlayerUnitDataConverter().Convert(*initial);
+    EXPECT_EQ(unitState->model, "UNIT_PLAYER_NEW");
+    EXPECT_EQ(unitState->level, 0);
+    EXPECT_TRUE(unitState->equipment.empty());
+
+    const auto settings = std::dynamic_pointer_cast<UnitSettings>(assets[3]);
+    ASSERT_NE(settings, nullptr);
+    Kestrel::Testing::EngineHarness harness(Kestrel::Engine::RuntimeOptions{COBBLETON_ASSETS_DIR});
+    RegisterComponents();
+    Kestrel::Nav::RegisterNavigationComponents();
+    auto world = Testing::MakeWorld();
+    auto container = Kestrel::Di::Container::Create();
+    container->SetObjectModel(harness.runtime.GetObjectModel());
+    auto& canvasRoot = harness.runtime.GetTemplates().Load(settings->unitCanvas.key).Root();
+    settings->unitCanvasTemplate = std::dynamic_pointer_cast<UnitCanvasView>(
+        canvasRoot.GetComponent<UnitCanvasView>()->shared_from_this());
+    auto& unitRoot = harness.runtime.GetTemplates().Load(player->UnitPrefabs()[0].key).Root();
+    auto provider =
+        std::dynamic_pointer_cast<UnitProvider>(unitRoot.GetComponent<UnitProvider>()->shared_from_this());
+
+    auto templateEntity = world->CreateEntity();
+    world->GetStash<UnitTemplate>().Set(templateEntity, {{provider}, player->State()});
+    UnitCreationData data(templateEntity);
+    data.id = unitState->id;
+    data.stats = player->levels[0].stats;
+    UnitFactory factory(container->Resolve<Kestrel::Di::Instantiator>(), settings);
+    auto unit =
+        factory.Create(*world, data, {}, Kestrel::Engine::Quaternion::Identity(), world->CreateEntity());
+
+    EXPECT_EQ(world->GetStash<Combat::HealthComponent>().Get(unit).maxHealth, 100);
+    EXPECT_FLOAT_EQ(world->GetStash<Ecs::Common::PhysicsComponent>().Get(unit).radius, 0.35f);
+    EXPECT_FLOAT_EQ(
+        world->GetStash<Ecs::Common::Animations::AnimatorClipTimings>().Get(unit).GetTiming("attack").pointer,
+        0.45f);
+    const auto& agent = world->GetStash<Ecs::Common::UnitAgent>().Get(unit);
+    EXPECT_NE(agent.Seeker(), nullptr);
+    EXPECT_NE(agent.Path(), nullptr);
+    EXPECT_NE(agent.RVO(), nullptr);
+    EXPECT_NE(world->GetStash<UnitAnimator>().Get(unit).Animator(), nullptr);
+    EXPECT_EQ(world->GetStash<UnitCanvasComponent>().Get(unit).canvasPoint->GetGameObject().Name(),
+              "CanvasPoint");
+    world->Dispose();
+    container->Teardown();
+}
+
+}  // namespace
+}  // namespace Cobbleton::Units
