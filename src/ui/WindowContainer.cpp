@@ -286,23 +286,29 @@ void WindowContainer::SuspendStack(bool completely) {
 }
 
 void WindowContainer::ResumeStack() {
+    if (!ResumeWalk() && mainWindow) {
+        mainWindow->Resume();
+    }
+}
+
+bool WindowContainer::ResumeWalk() {
     for (auto it = openStack.rbegin(); it != openStack.rend(); ++it) {
         BaseWindow* window = (*it)->Window.Get();
         if (window == nullptr) {
             continue;
         }
-        if (!window->IsContainerEmpty()) {
-            window->Container()->ResumeStack();
-            return;
+        // Sub-windows come back before their window. The walk into them does not climb back up
+        // (it would come down here again for ever); the window below them comes back when the
+        // walk through them was not stopped by a fullscreen one.
+        if (!window->IsContainerEmpty() && window->Container()->ResumeWalk()) {
+            return true;
         }
         window->OpenImmediate();
         if (window->IsFullscreen()) {
-            return;
+            return true;
         }
     }
-    if (mainWindow) {
-        mainWindow->Resume();
-    }
+    return false;
 }
 
 }  // namespace Kestrel::Ui

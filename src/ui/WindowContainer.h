@@ -88,6 +88,8 @@ private:
     Task<std::shared_ptr<StackEntry>> ObtainAndPushWindow(WindowType type);
     void Push(const std::shared_ptr<StackEntry>& entry);
     bool Remove(const std::shared_ptr<StackEntry>& entry);
+    // Resumes the stack from the top down; true when a fullscreen window stopped the walk.
+    bool ResumeWalk();
     Task<BaseWindow*> OpenAndSuspendUnderlayWindows(BaseWindow* window, CancellationToken token);
 
     std::vector<std::shared_ptr<StackEntry>> openStack;
