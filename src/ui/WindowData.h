@@ -26,6 +26,11 @@ protected:
 // Equality of a record from its own defaulted operator== over its members.
 template <class Derived>
 class WindowDataOf : public WindowData {
+public:
+    // What a record's defaulted operator== compares for this base: nothing, so that it does not
+    // come back to the run-time comparison above.
+    friend bool operator==(const WindowDataOf&, const WindowDataOf&) { return true; }
+
 protected:
     bool MembersEqual(const WindowData& other) const override {
         return static_cast<const Derived&>(*this) == static_cast<const Derived&>(other);
