@@ -5,6 +5,7 @@
 #include "app/network/NetworkClientSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
+#include "ui/UIInstallers.h"
 
 namespace Cobbleton::App {
 
@@ -12,6 +13,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     // Framework settings read at boot.
     registry.Register<Kestrel::AddressableAssets::Settings::AddressableSettings>();
     registry.Register<Kestrel::LocalizationPreloadingSettings>();
+    Kestrel::Ui::RegisterUiDataAssets(registry);
     // The boot's settings files, named by the boot scene's installers by content key.
     registry.Register<Kestrel::Backend::BackendApiSettings>(
         std::string(Kestrel::Backend::BackendApiSettings::TypeName));

@@ -23,6 +23,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/vcam/Registration.h"
 #include "platform/web/CurlWebTransport.h"
+#include "ui/UIInstallers.h"
 #include "world/Registration.h"
 
 #ifndef COBBLETON_VERSION
@@ -53,6 +54,7 @@ void RegisterComponents() {
     Kestrel::Feedback::RegisterComponents();
     Kestrel::Nav::RegisterNavigationComponents();
     Cobbleton::Ecs::RegisterComponents();
+    Kestrel::Ui::RegisterUiComponents();
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 
 namespace Kestrel::Ui {
 
-std::string SimpleName(WindowType type) { return type != nullptr ? ShortTypeName(*type) : std::string("null"); }
+std::string SimpleName(WindowType type) {
+    return type != nullptr ? ShortTypeName(*type) : std::string("null");
+}
 
 void BaseWindow::DeclareFields(Engine::FieldList<BaseWindow>& fields) {
     fields.Add("onOpen", &BaseWindow::onOpen)
@@ -38,7 +40,9 @@ BaseWindow::BaseWindow() = default;
 
 BaseWindow::~BaseWindow() = default;
 
-void BaseWindow::Awake() { OnCreated(); }
+void BaseWindow::Awake() {
+    OnCreated();
+}
 
 void BaseWindow::OnCreated() {
     onDestroyToken = Engine::GetCancellationTokenOnDestroy(*this);
@@ -70,11 +74,17 @@ void BaseWindow::OnDestroy() {
     }
 }
 
-bool BaseWindow::IsWindowActive() const { return canvas && canvas->Enabled(); }
+bool BaseWindow::IsWindowActive() const {
+    return canvas && canvas->Enabled();
+}
 
-bool BaseWindow::IsContainerEmpty() const { return !windowContainer || windowContainer->IsEmpty(); }
+bool BaseWindow::IsContainerEmpty() const {
+    return !windowContainer || windowContainer->IsEmpty();
+}
 
-int BaseWindow::SortingOrder() const { return canvas ? canvas->SortingOrder() - originalSortingOrder : 0; }
+int BaseWindow::SortingOrder() const {
+    return canvas ? canvas->SortingOrder() - originalSortingOrder : 0;
+}
 
 void BaseWindow::CloseOwnType(bool animated) {
     if (!parent) {
@@ -83,9 +93,13 @@ void BaseWindow::CloseOwnType(bool animated) {
     parent->CloseSubwindow(&typeid(*this), animated).Forget();
 }
 
-void BaseWindow::Close() { CloseOwnType(true); }
+void BaseWindow::Close() {
+    CloseOwnType(true);
+}
 
-void BaseWindow::CloseImmediate() { CloseOwnType(false); }
+void BaseWindow::CloseImmediate() {
+    CloseOwnType(false);
+}
 
 void BaseWindow::Suspend() {
     if (IsWindowActive() && parent) {
@@ -120,9 +134,13 @@ void BaseWindow::ResetAnimationTriggers() {
     }
 }
 
-Task<void> BaseWindow::AnimateOpen(CancellationToken token) { return Animate(ShowTrigger(), std::move(token)); }
+Task<void> BaseWindow::AnimateOpen(CancellationToken token) {
+    return Animate(ShowTrigger(), std::move(token));
+}
 
-Task<void> BaseWindow::AnimateClose(CancellationToken token) { return Animate(HideTrigger(), std::move(token)); }
+Task<void> BaseWindow::AnimateClose(CancellationToken token) {
+    return Animate(HideTrigger(), std::move(token));
+}
 
 Task<void> BaseWindow::Animate(int trigger, CancellationToken token) {
     if (!animatorAwaiter || !animator) {
@@ -179,11 +197,17 @@ void BaseWindow::SetWindowState(bool shouldActivate) {
     }
 }
 
-void BaseWindow::Initialize(WindowContainer& parentContainer) { parent = &parentContainer; }
+void BaseWindow::Initialize(WindowContainer& parentContainer) {
+    parent = &parentContainer;
+}
 
-void BaseWindow::HandleData(std::shared_ptr<const WindowData> data) { (void)data; }
+void BaseWindow::HandleData(std::shared_ptr<const WindowData> data) {
+    (void)data;
+}
 
-void BaseWindow::Dispose() { onReset.Invoke(); }
+void BaseWindow::Dispose() {
+    onReset.Invoke();
+}
 
 Task<void> BaseWindow::OnOpen(CancellationToken token) {
     if (IsWindowActive()) {
@@ -233,8 +257,8 @@ void BaseWindow::CloseStackImmediate() {
 
 void LogUnsupportedWindowData(const BaseWindow& window, const WindowData* data) {
     const std::string dataClass = data != nullptr ? ShortTypeName(typeid(*data)) : std::string("null");
-    Engine::Debug::LogError(window.Name() + " of type " + ShortTypeName(typeid(window)) + " is being called " +
-                            "with unsupported data " + dataClass);
+    Engine::Debug::LogError(window.Name() + " of type " + ShortTypeName(typeid(window)) +
+                            " is being called " + "with unsupported data " + dataClass);
 }
 
 void BaseNoDataWindow::HandleData(std::shared_ptr<const WindowData> data) {

@@ -50,9 +50,13 @@ public:
     WindowContainer* Parent() const { return parent.Get(); }
     Engine::Canvas* GetCanvas() const { return canvas.Get(); }
 
-    EventSubscription SubscribeOnOpen(std::function<void()> listener) { return onOpen.AddListener(std::move(listener)); }
+    EventSubscription SubscribeOnOpen(std::function<void()> listener) {
+        return onOpen.AddListener(std::move(listener));
+    }
     void UnsubscribeOnOpen(EventSubscription subscription) { onOpen.RemoveListener(subscription); }
-    EventSubscription SubscribeOnReset(std::function<void()> listener) { return onReset.AddListener(std::move(listener)); }
+    EventSubscription SubscribeOnReset(std::function<void()> listener) {
+        return onReset.AddListener(std::move(listener));
+    }
     void UnsubscribeOnReset(EventSubscription subscription) { onReset.RemoveListener(subscription); }
 
     // Opens T in the window's own container, not through a manager's queue.

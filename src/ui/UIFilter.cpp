@@ -23,14 +23,18 @@ void ForEachInTree(Engine::GameObject& object, Visit&& visit) {
 
 UIFilter::UIFilter() = default;
 
-UIFilter::~UIFilter() { reloadableCancellationTokenSource.Cancel(); }
+UIFilter::~UIFilter() {
+    reloadableCancellationTokenSource.Cancel();
+}
 
 void UIFilter::Awake() {
     destroyToken = Engine::GetCancellationTokenOnDestroy(*this);
     reloadableCancellationTokenSource.CancelAndReload(destroyToken);
 }
 
-void UIFilter::OnDestroy() { reloadableCancellationTokenSource.Cancel(); }
+void UIFilter::OnDestroy() {
+    reloadableCancellationTokenSource.Cancel();
+}
 
 void UIFilter::Lock() {
     isActive = true;
@@ -85,7 +89,8 @@ bool UIFilter::IsAllowed(const Engine::GameObject* object) const {
            persistentAllowedToClickObjects.count(object) != 0;
 }
 
-void UIFilter::Raycast(const Engine::PointerEventData& eventData, std::vector<Engine::RaycastResult>& results) {
+void UIFilter::Raycast(const Engine::PointerEventData& eventData,
+                       std::vector<Engine::RaycastResult>& results) {
     (void)eventData;
     if (shouldPassInteractiveObjects) {
         return;

@@ -46,7 +46,8 @@ public:
     void AllowInteractiveObjects(bool value) override { shouldPassInteractiveObjects = value; }
     IPersistentUIFilter& Persistent() { return persistent; }
 
-    void Raycast(const Engine::PointerEventData& eventData, std::vector<Engine::RaycastResult>& results) override;
+    void Raycast(const Engine::PointerEventData& eventData,
+                 std::vector<Engine::RaycastResult>& results) override;
     Engine::Camera* EventCamera() const override { return nullptr; }
     int SortOrderPriority() const override { return 2147483647; }
     int RenderOrderPriority() const override { return 2147483647; }

@@ -11,6 +11,8 @@ UIInputLocker::UIInputLocker(std::shared_ptr<DoorKeeper> keeper, std::shared_ptr
     }
 }
 
-std::shared_ptr<IDisposable> UIInputLocker::LockInput() { return doorKeeper->Lock(uiFilter); }
+std::shared_ptr<IDisposable> UIInputLocker::LockInput() {
+    return doorKeeper->Lock(uiFilter);
+}
 
 }  // namespace Kestrel::Ui

@@ -61,6 +61,8 @@ void WindowAdditionComponent::OnEnable() {
     Apply(sortingGroups, origins, order);
 }
 
-void WindowAdditionComponent::SetActive(bool isActive) { GetGameObject().SetActive(isActive); }
+void WindowAdditionComponent::SetActive(bool isActive) {
+    GetGameObject().SetActive(isActive);
+}
 
 }  // namespace Kestrel::Ui

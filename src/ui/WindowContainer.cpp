@@ -41,7 +41,9 @@ void WindowContainer::DeclareFields(Engine::FieldList<WindowContainer>& fields) 
     fields.Add("root", &WindowContainer::root);
 }
 
-WindowContainer::WindowContainer() { DropAllMessages(); }
+WindowContainer::WindowContainer() {
+    DropAllMessages();
+}
 
 WindowContainer::~WindowContainer() {
     for (auto& entry : openStack) {
@@ -63,7 +65,9 @@ void WindowContainer::Awake() {
     }
 }
 
-Engine::Transform* WindowContainer::Root() const { return root ? root.Get() : &GetTransform(); }
+Engine::Transform* WindowContainer::Root() const {
+    return root ? root.Get() : &GetTransform();
+}
 
 std::shared_ptr<StackEntry> WindowContainer::TryFetchEntry(WindowType type) const {
     for (auto it = openStack.rbegin(); it != openStack.rend(); ++it) {
@@ -151,7 +155,8 @@ Task<BaseWindow*> WindowContainer::OpenSubwindow(WindowType type, std::shared_pt
     std::rethrow_exception(failure);
 }
 
-Task<BaseWindow*> WindowContainer::OpenAndSuspendUnderlayWindows(BaseWindow* window, CancellationToken token) {
+Task<BaseWindow*> WindowContainer::OpenAndSuspendUnderlayWindows(BaseWindow* window,
+                                                                 CancellationToken token) {
     auto open = window->OnOpen(token);
     const bool cancelled = co_await open.SuppressCancellation();
     if (cancelled) {

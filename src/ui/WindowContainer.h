@@ -5,6 +5,7 @@
 
 #include "core/ReloadableCancellationTokenSource.h"
 #include "platform/async/Task.h"
+#include "platform/di/Inject.h"
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/objects/Ref.h"
 #include "platform/engine/scenes/Fields.h"
@@ -30,7 +31,8 @@ class WindowFactory;
 struct StackEntry {
     Engine::Ref<BaseWindow> Window;
     WindowType Type = nullptr;
-    ReloadableCancellationTokenSource CancellationSource = ReloadableCancellationTokenSource::CreateCancelled();
+    ReloadableCancellationTokenSource CancellationSource =
+        ReloadableCancellationTokenSource::CreateCancelled();
 
     static std::shared_ptr<StackEntry> Create(BaseWindow& window);
     void Dispose() { CancellationSource.Cancel(); }
@@ -49,6 +51,8 @@ public:
     ~WindowContainer() override;
 
     // The event bus may be absent: the events are skipped then.
+    using ConstructDependencies = Di::Inject<std::shared_ptr<WindowFactory>, std::shared_ptr<IInputLocker>,
+                                             Di::Optional<IWindowsEventBus>>;
     void Construct(std::shared_ptr<WindowFactory> windowFactory, std::shared_ptr<IInputLocker> inputLocker,
                    std::shared_ptr<IWindowsEventBus> eventBus);
 

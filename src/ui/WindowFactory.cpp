@@ -13,8 +13,9 @@
 
 namespace Kestrel::Ui {
 
-WindowFactory::WindowFactory(std::shared_ptr<IWindowPathResolver> resolver, std::shared_ptr<IWindowsRoot> root,
-                             std::shared_ptr<IPrefabFactory> factory, std::shared_ptr<IUiCamera> camera)
+WindowFactory::WindowFactory(std::shared_ptr<IWindowPathResolver> resolver,
+                             std::shared_ptr<IWindowsRoot> root, std::shared_ptr<IPrefabFactory> factory,
+                             std::shared_ptr<IUiCamera> camera)
     : windowPathResolver(std::move(resolver)),
       windowsRoot(std::move(root)),
       prefabFactory(std::move(factory)),

@@ -29,8 +29,9 @@ public:
     using Dependencies = Di::Inject<std::shared_ptr<IWindowPathResolver>, std::shared_ptr<IWindowsRoot>,
                                     std::shared_ptr<IPrefabFactory>, std::shared_ptr<IUiCamera>>;
 
-    WindowFactory(std::shared_ptr<IWindowPathResolver> windowPathResolver, std::shared_ptr<IWindowsRoot> windowsRoot,
-                  std::shared_ptr<IPrefabFactory> prefabFactory, std::shared_ptr<IUiCamera> uiCamera);
+    WindowFactory(std::shared_ptr<IWindowPathResolver> windowPathResolver,
+                  std::shared_ptr<IWindowsRoot> windowsRoot, std::shared_ptr<IPrefabFactory> prefabFactory,
+                  std::shared_ptr<IUiCamera> uiCamera);
 
     template <class T>
     Task<T*> Create(WindowContainer& parent) {

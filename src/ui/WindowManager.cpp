@@ -9,9 +9,13 @@
 
 namespace Kestrel::Ui {
 
-PendingUpdate::PendingUpdate(WindowManager& owner) : manager(&owner) { owner.pending = true; }
+PendingUpdate::PendingUpdate(WindowManager& owner) : manager(&owner) {
+    owner.pending = true;
+}
 
-PendingUpdate::~PendingUpdate() { Dispose(); }
+PendingUpdate::~PendingUpdate() {
+    Dispose();
+}
 
 void PendingUpdate::Dispose() {
     if (manager) {
@@ -20,7 +24,9 @@ void PendingUpdate::Dispose() {
     manager.Reset();
 }
 
-WindowManager::WindowManager() { OnClosed.Add([] {}); }
+WindowManager::WindowManager() {
+    OnClosed.Add([] {});
+}
 
 WindowManager::~WindowManager() = default;
 
@@ -61,7 +67,8 @@ Engine::Transform* WindowManager::InstanceRoot() const {
     return container ? container->Root() : &GetTransform();
 }
 
-Task<void> WindowManager::Queue(WindowType type, std::shared_ptr<const WindowData> data, int priority, bool modal) {
+Task<void> WindowManager::Queue(WindowType type, std::shared_ptr<const WindowData> data, int priority,
+                                bool modal) {
     WindowManager* target = this;
     bool moved = false;
     while (WindowManager* nested = target->nestedWindowManager.Get()) {
@@ -108,7 +115,8 @@ Task<void> WindowManager::RunModal(Engine::Ref<WindowManager> manager, WindowTyp
             if (manager->container->IsEmpty()) {
                 auto open = manager->OpenSubwindowWithPending(type, std::move(data));
                 co_await open;
-            } else if (BaseWindow* top = manager->container->CurrentWindow(); top != nullptr && top->Container()) {
+            } else if (BaseWindow* top = manager->container->CurrentWindow();
+                       top != nullptr && top->Container()) {
                 auto open = top->Container()->OpenSubwindow(type, std::move(data));
                 co_await open;
             }
@@ -120,7 +128,8 @@ Task<void> WindowManager::RunModal(Engine::Ref<WindowManager> manager, WindowTyp
     source.TrySetResult();
 }
 
-Task<BaseWindow*> WindowManager::OpenSubwindowWithPending(WindowType type, std::shared_ptr<const WindowData> data) {
+Task<BaseWindow*> WindowManager::OpenSubwindowWithPending(WindowType type,
+                                                          std::shared_ptr<const WindowData> data) {
     PendingUpdate pendingUpdate(*this);
     Engine::Ref<WindowManager> self(this);
     if (!container) {
@@ -144,7 +153,9 @@ void WindowManager::TryPushNestedWindowManager(BaseWindow& window) {
     nestedSubscription = nested->OnClosed.Add([this] { OnNestedWindowManagerClosed(); });
 }
 
-void WindowManager::OnNestedWindowManagerClosed() { ForgetNested(); }
+void WindowManager::OnNestedWindowManagerClosed() {
+    ForgetNested();
+}
 
 void WindowManager::ForgetNested() {
     if (WindowManager* nested = nestedWindowManager.Get()) {
@@ -191,7 +202,8 @@ Task<void> WindowManager::CloseSubwindow(WindowType type, bool animated) {
     return CloseWithPending(Engine::Ref<WindowManager>(target), type, animated);
 }
 
-Task<void> WindowManager::CloseWithPending(Engine::Ref<WindowManager> manager, WindowType type, bool animated) {
+Task<void> WindowManager::CloseWithPending(Engine::Ref<WindowManager> manager, WindowType type,
+                                           bool animated) {
     if (!manager || !manager->container) {
         co_return;
     }
@@ -212,7 +224,9 @@ void WindowManager::CloseStackImmediate() {
     }
 }
 
-bool WindowManager::Has(WindowType type) const { return container && container->Has(type); }
+bool WindowManager::Has(WindowType type) const {
+    return container && container->Has(type);
+}
 
 bool WindowManager::IsEmpty() const {
     if (!mainRequests.empty() || !modalRequests.empty() || pending) {
@@ -221,8 +235,12 @@ bool WindowManager::IsEmpty() const {
     return !container || container->IsEmpty();
 }
 
-bool WindowManager::IsAnyFullscreen() const { return container && container->IsAnyFullscreen(); }
+bool WindowManager::IsAnyFullscreen() const {
+    return container && container->IsAnyFullscreen();
+}
 
-bool WindowManager::ShouldShowHud() const { return !container || container->ShouldShowHud(); }
+bool WindowManager::ShouldShowHud() const {
+    return !container || container->ShouldShowHud();
+}
 
 }  // namespace Kestrel::Ui

@@ -7,6 +7,7 @@
 #include "platform/async/CompletionSource.h"
 #include "platform/async/Task.h"
 #include "platform/base/Event.h"
+#include "platform/di/Inject.h"
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/objects/Ref.h"
 #include "ui/IWindowsRoot.h"
@@ -50,6 +51,8 @@ public:
     WindowManager();
     ~WindowManager() override;
 
+    // The observer may be absent.
+    using ConstructDependencies = Di::Inject<Di::Optional<IWindowManagerObserver>>;
     void Construct(std::shared_ptr<IWindowManagerObserver> windowManagerObserver);
 
     template <class T>

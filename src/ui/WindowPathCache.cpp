@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/base/Exceptions.h"
+#include "platform/json/Reader.h"
 
 namespace Kestrel::Ui {
 namespace {
@@ -17,6 +18,24 @@ bool IsBlank(const std::string& text) {
 }
 
 }  // namespace
+
+void PathCacheEntry::ReadJson(const Json::Reader& reader) {
+    reader("type", type);
+    reader("path", path);
+}
+
+void WindowTemplateReference::ReadJson(const Json::Reader& reader) {
+    reader("assetKey", assetKey);
+    reader("subObjectName", subObjectName);
+}
+
+void WindowPathResourceCache::ReadJson(const Json::Reader& reader) {
+    reader("cache", cache);
+}
+
+void WindowPathAddressableCache::ReadJson(const Json::Reader& reader) {
+    reader("cache", cache);
+}
 
 std::string WindowPathResourceCache::GetPath(const std::string& key) const {
     for (const auto& entry : cache) {

@@ -13,7 +13,9 @@ WindowType WindowTypeOf() {
     return &typeid(T);
 }
 
-inline bool SameType(WindowType a, WindowType b) { return a != nullptr && b != nullptr && *a == *b; }
+inline bool SameType(WindowType a, WindowType b) {
+    return a != nullptr && b != nullptr && *a == *b;
+}
 
 // The class's simple name (no namespaces): the key of its template in the path caches.
 std::string SimpleName(WindowType type);

@@ -128,7 +128,8 @@ TEST_F(BaseWindowTest, ADestroyedAdditionIsSkippedWithAWarning) {
     });
     auto* c = Open<WindowC>();
     auto close = Root().CloseSubwindow<WindowC>(false);
-    Engine::Object::DestroyImmediate(&c->GetComponentInChildren<WindowAdditionComponent>(true)->GetGameObject());
+    Engine::Object::DestroyImmediate(
+        &c->GetComponentInChildren<WindowAdditionComponent>(true)->GetGameObject());
     Open<WindowC>();
     EXPECT_TRUE(LoggedError("Пропускаем задестроенный addition объект"));
 }

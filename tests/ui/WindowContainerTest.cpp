@@ -44,14 +44,16 @@ TEST_F(WindowContainerTest, AFullscreenSubwindowSuspendsEveryWindowUpToTheManage
     EXPECT_TRUE(full->IsWindowActive());
     EXPECT_FALSE(Root().IsEmpty()) << "the active sub-window keeps the suspended stack non-empty";
     EXPECT_TRUE(Root().Has(WindowTypeOf<FullscreenWindow>()));
-    EXPECT_TRUE(Root().IsAnyFullscreen() == false) << "the fullscreen mark is read on the stack's own windows";
+    EXPECT_TRUE(Root().IsAnyFullscreen() == false)
+        << "the fullscreen mark is read on the stack's own windows";
 
     log.clear();
     auto close = other->Container()->CloseSubwindow<FullscreenWindow>(true);
     Frames(1);
     EXPECT_TRUE(a->IsWindowActive() && b->IsWindowActive() && c->IsWindowActive() && other->IsWindowActive());
-    EXPECT_THAT(log, ElementsAre("before-close FullscreenWindow", "open HostWindow", "open WindowC", "open WindowB",
-                                 "open WindowA", "reset FullscreenWindow", "after-close FullscreenWindow"));
+    EXPECT_THAT(
+        log, ElementsAre("before-close FullscreenWindow", "open HostWindow", "open WindowC", "open WindowB",
+                         "open WindowA", "reset FullscreenWindow", "after-close FullscreenWindow"));
 }
 
 TEST_F(WindowContainerTest, AFullscreenWindowHidesTheOnesBelowItAndTheHudFollowsTheMarks) {
@@ -124,7 +126,8 @@ TEST_F(WindowContainerTest, TheEventsOfAnOpenAndACloseComeInOrder) {
     auto close = Root().CloseSubwindow<AnimatedWindow>(true);
     EXPECT_THAT(log, ElementsAre("before-close AnimatedWindow"));
     Frames(5);
-    EXPECT_THAT(log, ElementsAre("before-close AnimatedWindow", "reset AnimatedWindow", "after-close AnimatedWindow"));
+    EXPECT_THAT(log, ElementsAre("before-close AnimatedWindow", "reset AnimatedWindow",
+                                 "after-close AnimatedWindow"));
 }
 
 TEST_F(WindowContainerTest, TwoOverlappingOpensKeepInputLockedUntilTheSecondEnds) {

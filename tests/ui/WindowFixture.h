@@ -109,10 +109,18 @@ constexpr const char* WindowController = R"({
 // Notes the bus's events.
 class RecordingBus final : public IWindowsEventBus {
 public:
-    void OnAfterSubwindowClosed(BaseWindow& window) override { Note("after-close " + SimpleName(&typeid(window))); }
-    void OnAfterSubwindowOpened(BaseWindow& window) override { Note("after-open " + SimpleName(&typeid(window))); }
-    void OnBeforeSubwindowClosed(BaseWindow& window) override { Note("before-close " + SimpleName(&typeid(window))); }
-    void OnBeforeSubwindowOpened(BaseWindow& window) override { Note("before-open " + SimpleName(&typeid(window))); }
+    void OnAfterSubwindowClosed(BaseWindow& window) override {
+        Note("after-close " + SimpleName(&typeid(window)));
+    }
+    void OnAfterSubwindowOpened(BaseWindow& window) override {
+        Note("after-open " + SimpleName(&typeid(window)));
+    }
+    void OnBeforeSubwindowClosed(BaseWindow& window) override {
+        Note("before-close " + SimpleName(&typeid(window)));
+    }
+    void OnBeforeSubwindowOpened(BaseWindow& window) override {
+        Note("before-open " + SimpleName(&typeid(window)));
+    }
 };
 
 class WindowFixture;
@@ -159,7 +167,8 @@ public:
         Add<BrokenWindow>([](GameObject& o) { o.GetComponent<TestWindow>()->throwOnInitialize = true; });
         Add<AnimatedWindow>([](GameObject& o) {
             o.AddComponent<Engine::Animator>().SetRuntimeAnimatorController(
-                Engine::RuntimeAnimatorController::FromJson(WindowController, "animators/Window.json", "Window"));
+                Engine::RuntimeAnimatorController::FromJson(WindowController, "animators/Window.json",
+                                                            "Window"));
         });
         Add<OfferWindow>();
     }
@@ -216,7 +225,8 @@ public:
 };
 
 inline Task<Di::ObjectPtr> CodePrefabFactory::CreateObjectAsync(std::string path, Di::ObjectPtr parent,
-                                                                 const IComponentKind& kind, CancellationToken token) {
+                                                                const IComponentKind& kind,
+                                                                CancellationToken token) {
     (void)token;
     auto it = templates.find(path);
     if (it == templates.end()) {
@@ -224,7 +234,8 @@ inline Task<Di::ObjectPtr> CodePrefabFactory::CreateObjectAsync(std::string path
             std::make_exception_ptr(std::runtime_error("no template " + path)));
     }
     GameObject* parentObject = Engine::EngineObjectModel::GameObjectOf(parent);
-    auto& object = GameObject::Create(path, parentObject != nullptr ? &parentObject->GetTransform() : nullptr);
+    auto& object =
+        GameObject::Create(path, parentObject != nullptr ? &parentObject->GetTransform() : nullptr);
     object.SetActive(false);
     it->second(object);
     fixture.Inject(*object.GetComponent<WindowContainer>());
