@@ -38,9 +38,8 @@ void UIFilter::OnDestroy() {
 
 void UIFilter::Lock() {
     isActive = true;
-    if (!reloadableCancellationTokenSource.IsValid()) {
-        reloadableCancellationTokenSource.CancelAndReload(destroyToken);
-    }
+    // One loop at a time, also when locked again without an unlock.
+    reloadableCancellationTokenSource.CancelAndReload(destroyToken);
     ReRegister(this, reloadableCancellationTokenSource.Token()).Forget();
 }
 

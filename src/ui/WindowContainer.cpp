@@ -123,6 +123,13 @@ Task<BaseWindow*> WindowContainer::OpenSubwindow(WindowType type, std::shared_pt
         if (cancelled) {
             co_return nullptr;
         }
+        window = entry->Window.Get();
+        if (window == nullptr) {
+            // Destroyed during the handover frame.
+            Remove(entry);
+            entry->CancellationSource.Cancel();
+            co_return nullptr;
+        }
     }
     std::exception_ptr failure;
     try {
@@ -205,6 +212,9 @@ Task<void> WindowContainer::CloseSubwindow(WindowType type, bool animated) {
                 co_return;
             }
         }
+    }
+    if (!entry->Window) {
+        co_return;
     }
     window->CloseStackImmediate();
     if (eventBus) {
