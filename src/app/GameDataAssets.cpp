@@ -10,6 +10,7 @@
 #include "units/Unit.h"
 #include "units/fsm/UnitFsmState.h"
 #include "units/player/PlayerUnitData.h"
+#include "ui/UIInstallers.h"
 
 namespace Cobbleton::App {
 
@@ -17,6 +18,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     // Framework settings read at boot.
     registry.Register<Kestrel::AddressableAssets::Settings::AddressableSettings>();
     registry.Register<Kestrel::LocalizationPreloadingSettings>();
+    Kestrel::Ui::RegisterUiDataAssets(registry);
     // The boot's settings files, named by the boot scene's installers by content key.
     registry.Register<Kestrel::Backend::BackendApiSettings>(
         std::string(Kestrel::Backend::BackendApiSettings::TypeName));

@@ -26,6 +26,7 @@
 #include "platform/web/CurlWebTransport.h"
 #include "stages/Registration.h"
 #include "units/Registration.h"
+#include "ui/UIInstallers.h"
 #include "world/Registration.h"
 
 #ifndef COBBLETON_VERSION
@@ -58,6 +59,7 @@ void RegisterComponents() {
     Cobbleton::Ecs::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
     Cobbleton::Units::RegisterComponents();
+    Kestrel::Ui::RegisterUiComponents();
 }
 
 }  // namespace

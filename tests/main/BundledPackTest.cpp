@@ -7,6 +7,7 @@
 
 #include "analytics/logging/LoggingComponents.h"
 #include "app/ContentStartup.h"
+#include "core/IInputLocker.h"
 #include "core/lifecycle/AppLifecycleDispatcher.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/IFocusService.h"
@@ -24,6 +25,11 @@
 #include "platform/engine/services/PlatformServices.h"
 #include "platform/web/FakeWebTransport.h"
 #include "support/EngineHarness.h"
+#include "ui/BaseWindow.h"
+#include "ui/UIFilter.h"
+#include "ui/UIInstallers.h"
+#include "ui/WindowFactory.h"
+#include "ui/WindowManager.h"
 
 namespace Kestrel {
 namespace {
@@ -40,6 +46,7 @@ struct BundledPackTest : ::testing::Test {
         RegisterLoggingComponents();
         RegisterPlatformServicesComponents();
         Cobbleton::App::RegisterContentStartupComponents();
+        Ui::RegisterUiComponents();
     }
 
     SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }
@@ -155,6 +162,37 @@ TEST_F(BundledPackTest, NothingOfABootOutlivesItsReload) {
         }
     }
     EXPECT_EQ(dispatchers.size(), 1u);
+}
+
+TEST_F(BundledPackTest, TheBootBuildsItsWindowSystemOverItsUiRootAndPathCache) {
+    auto boot = Scenes().LoadScene(0);
+    engine.RunFrame();
+    ASSERT_FALSE(boot->Failed());
+    auto container = BootContainer();
+    ASSERT_NE(container, nullptr);
+    auto manager = container->Resolve<Ui::WindowManager>();
+    EXPECT_EQ(manager->GetGameObject().Name(), "UI Root");
+    EXPECT_NE(manager->Container(), nullptr);
+    auto filter = std::dynamic_pointer_cast<Ui::UIFilter>(container->Resolve<Ui::IUIFilter>());
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->GetGameObject().Name(), "UI Filter");
+    // Every container gets a factory of its own.
+    EXPECT_NE(container->Resolve<Ui::WindowFactory>(), container->Resolve<Ui::WindowFactory>());
+
+    auto hold = container->Resolve<IInputLocker>()->LockInput();
+    EXPECT_TRUE(filter->IsLocked());
+    hold->Dispose();
+    EXPECT_FALSE(filter->IsLocked());
+
+    // No window of the boot is listed yet: an open fails naming the class.
+    struct TermsWindow final : Ui::BaseNoDataWindow {
+        void Initialize() override {}
+    };
+    auto open = manager->OpenSubwindow<TermsWindow>();
+    engine.RunFrames(2);
+    ASSERT_TRUE(open.IsFaulted());
+    EXPECT_THAT(Engine::DescribeException(open.Exception()), ::testing::HasSubstr("TermsWindow"));
+    EXPECT_TRUE(manager->IsEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/di/Installer.h"
+#include "platform/engine/injection/InstallerBehaviour.h"
+#include "platform/engine/scenes/Fields.h"
+#include "ui/WindowPathCache.h"
+
+namespace Kestrel::Engine {
+class Camera;
+}
+
+namespace Kestrel {
+class DataAssetRegistry;
+}
+
+namespace Kestrel::Ui {
+
+class WindowPathCacheBase;
+
+// The UI of a stage scene: its window system with the scene's path cache, and the stage's UI
+// system group.
+class BaseUIInstaller : public Engine::InstallerBehaviour {
+public:
+    static void DeclareFields(Engine::FieldList<BaseUIInstaller>& fields);
+
+    void InstallBindings(Di::Container& c) override;
+
+    std::shared_ptr<WindowPathCacheBase> windowPathCache;
+
+private:
+    static void InstallUiSystems(Di::Container& s);
+};
+
+// The UI of an exploration stage.
+class UIStageInstaller final : public BaseUIInstaller {
+public:
+    static void DeclareFields(Engine::FieldList<UIStageInstaller>& fields) {
+        fields.Include<BaseUIInstaller>();
+    }
+
+    void InstallBindings(Di::Container& c) override;
+};
+
+// The UI of the home stage.
+class HomeUIInstaller final : public BaseUIInstaller {
+public:
+    static void DeclareFields(Engine::FieldList<HomeUIInstaller>& fields) {
+        fields.Include<BaseUIInstaller>();
+    }
+
+    void InstallBindings(Di::Container& c) override;
+};
+
+// Common UI services of a scene, among them the windows event bus.
+class UIRootInstaller final : public Engine::InstallerBehaviour {
+public:
+    void InstallBindings(Di::Container& c) override;
+};
+
+// The boot scene's window system with its path cache, written out in the scene because the boot
+// scene loads before any settings can be named (until the boot installer takes it over), and the
+// UI camera that renders its canvases.
+class BootWindowsInstaller final : public Engine::InstallerBehaviour {
+public:
+    static void DeclareFields(Engine::FieldList<BootWindowsInstaller>& fields);
+
+    void InstallBindings(Di::Container& c) override;
+
+    std::vector<PathCacheEntry> windowPaths;
+    Engine::Ref<Engine::Camera> uiCamera;
+};
+
+// Registers the window framework's scene components and installers by name.
+void RegisterUiComponents();
+// Registers the path cache settings classes.
+void RegisterUiDataAssets(DataAssetRegistry& registry);
+
+}  // namespace Kestrel::Ui
