@@ -78,6 +78,10 @@ bool IsIPv6Literal(std::string_view host) {
         return false;
     }
     const std::string address(host.substr(1, host.size() - 2));
+    // inet_pton would stop at a NUL byte and take what comes before it.
+    if (address.find_first_not_of("0123456789abcdefABCDEF:.") != std::string::npos) {
+        return false;
+    }
     in6_addr parsed{};
     return inet_pton(AF_INET6, address.c_str(), &parsed) == 1;
 }
