@@ -4,6 +4,8 @@
 #   fuzz/run.sh [SECONDS] [TARGET...]        e.g. fuzz/run.sh 300 fuzz_catalog fuzz_uri
 # The corpus grows in build/fuzz/runs/<target>/corpus between runs; a crash, leak, time-out or
 # sanitizer report is kept in build/fuzz/runs/<target>/findings/ and makes the run exit 1.
+# FUZZ_FLAGS adds libFuzzer options, e.g. FUZZ_FLAGS="-fork=1 -ignore_crashes=1" to go on past a
+# finding; a finding is replayed with build/fuzz/fuzz/<target> <file>.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +23,7 @@ fi
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets in $bin: run make fuzz first" >&2; exit 2; }
 
 # Where each target's seeds come from: content files (first line) and test folders whose raw
-# string literals (R"(...)") are the fixtures of that format (second line).
+# string literals (R"(...)" and R"x(...)x") are the fixtures of that format (second line).
 seeds_of() {
     case "$1" in
         fuzz_catalog) printf '%s\n' "assets/catalog.json" "tests/platform/addressables" ;;
@@ -54,7 +56,7 @@ for target in "${targets[@]}"; do
         [ -e "$source" ] || continue
         find "$source" -name '*.cpp' -o -name '*.h' | while read -r file; do
             OUT="$corpus/test-$(basename "$file" | tr . -)" perl -0777 -ne \
-                'my $n = 0; while (/R"\((.*?)\)"/sg) { $n++; open(my $o, ">", "$ENV{OUT}-$n") or die; print $o $1; close $o; }' \
+                'my $n = 0; while (/R"([^(\s]{0,16})\((.*?)\)\1"/sg) { $n++; open(my $o, ">", "$ENV{OUT}-$n") or die; print $o $2; close $o; }' \
                 "$file"
         done
     done
@@ -71,7 +73,7 @@ for target in "${targets[@]}"; do
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:allocator_may_return_null=1 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$bin/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-        -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"$work/log" 2>&1
+        -print_final_stats=1 -artifact_prefix="$findings/" ${FUZZ_FLAGS:-} "$corpus" >"$work/log" 2>&1
     code=$?
     set -e
     grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' "$work/log" | tr '\n' ' '
