@@ -3,7 +3,8 @@
 # the content pack, the string literals of the matching tests and fuzz/seeds/<target>/.
 #   fuzz/run.sh [SECONDS] [TARGET...]        e.g. fuzz/run.sh 300 fuzz_catalog fuzz_uri
 # The corpus grows in build/fuzz/runs/<target>/corpus between runs; a crash, leak, time-out or
-# sanitizer report is kept in build/fuzz/runs/<target>/findings/ and makes the run exit 1.
+# sanitizer report is kept in build/fuzz/runs/<target>/findings/ (until the next run of that
+# target) and makes the run exit 1.
 # FUZZ_FLAGS adds libFuzzer options, e.g. FUZZ_FLAGS="-fork=1 -ignore_crashes=1" to go on past a
 # finding; a finding is replayed with build/fuzz/fuzz/<target> <file>.
 set -euo pipefail
@@ -45,6 +46,8 @@ for target in "${targets[@]}"; do
     work=build/fuzz/runs/$target
     corpus=$work/corpus
     findings=$work/findings
+    # Findings are those of the last run.
+    rm -rf "$findings"
     mkdir -p "$corpus" "$findings"
     content=$(seeds_of "$target" | sed -n 1p)
     tests=$(seeds_of "$target" | sed -n 2p)
