@@ -79,11 +79,16 @@ for target in "${targets[@]}"; do
         -print_final_stats=1 -artifact_prefix="$findings/" ${FUZZ_FLAGS:-} "$corpus" >"$work/log" 2>&1
     code=$?
     set -e
-    grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' "$work/log" | tr '\n' ' '
+    { grep -E '^stat::(number_of_executed_units|new_units_added|peak_rss_mb)' "$work/log" || true; } | tr '\n' ' '
     echo
     if [ $code -ne 0 ] || [ -n "$(ls -A "$findings")" ]; then
         echo "   FOUND something (exit $code): $findings, log $work/log"
-        grep -m3 -E 'ERROR|SUMMARY|fuzz check failed|deadly signal|uncaught' "$work/log" | sed 's/^/   /'
+        # What each finding does, from a replay (fork mode keeps no per-finding log).
+        for finding in "$findings"/*; do
+            [ -f "$finding" ] || continue
+            what=$("$bin/$target" "$finding" 2>&1 | grep -m1 -E 'what\(\)|ERROR: AddressSanitizer|runtime error|fuzz check failed|out-of-memory|timeout' || true)
+            echo "   $(basename "$finding"): $what"
+        done
         status=1
     fi
 done
