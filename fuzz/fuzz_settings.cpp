@@ -11,9 +11,23 @@
 using namespace Kestrel;
 using namespace Kestrel::Engine;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path file =
+namespace {
+
+// One file per process (fork mode runs several), removed when the process ends.
+struct SettingsFile {
+    std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("cobbleton-fuzz-settings-" + std::to_string(::getpid()) + ".json");
+    ~SettingsFile() {
+        std::error_code error;
+        std::filesystem::remove(path, error);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const SettingsFile settings;
+    const std::filesystem::path& file = settings.path;
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
