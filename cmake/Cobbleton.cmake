@@ -18,6 +18,10 @@ if(COBBLETON_SANITIZE)
                                                        -fno-sanitize-recover=undefined)
     target_link_options(cobbleton_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(COBBLETON_FUZZ)
+    # g++ has no -fsanitize=fuzzer: these callbacks feed clang's libFuzzer through fuzz/CoverageShim.cpp.
+    target_compile_options(cobbleton_options INTERFACE -fsanitize-coverage=trace-pc,trace-cmp)
+endif()
 target_include_directories(cobbleton_options INTERFACE "${PROJECT_SOURCE_DIR}/src")
 
 # Adds every subfolder of DIR (recursively) that has a CMakeLists.txt.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages the build needs, only those that are missing. With --fuzz, also
+# what the fuzz targets need (clang's libFuzzer runtime); the main build and tests never need it.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
     librecast-dev libtweeny-dev libglm-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(libclang-rt-14-dev binutils perl gzip)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

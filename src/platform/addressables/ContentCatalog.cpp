@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/base/Exceptions.h"
 #include "platform/bytes/Md5.h"
@@ -46,12 +49,24 @@ std::string Text(const json& object, const char* name, std::string_view source, 
     return value.get<std::string>();
 }
 
+// Every other format refuses what it does not know, so a misspelt member fails here too.
+void ExpectOnly(const json& object, std::initializer_list<std::string_view> names, std::string_view source,
+                const std::string& where) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (std::find(names.begin(), names.end(), it.key()) == names.end()) {
+            Fail(source, where + " has unknown member \"" + it.key() + "\"");
+        }
+    }
+}
+
 std::int64_t Size(const json& object, std::string_view source, const std::string& where) {
     const json& value = Member(object, "size", source, where);
-    if (!value.is_number_integer() || value.get<std::int64_t>() < 0) {
+    // The parser keeps non-negative whole numbers unsigned; anything above int64 would wrap.
+    if (!value.is_number_unsigned() ||
+        value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         Fail(source, where + ": \"size\" must be a whole number of bytes");
     }
-    return value.get<std::int64_t>();
+    return static_cast<std::int64_t>(value.get<std::uint64_t>());
 }
 
 std::vector<std::string> Names(const json& object, const char* name, std::string_view source,
@@ -120,6 +135,7 @@ ContentCatalog ContentCatalog::Parse(std::string_view text, std::string_view sou
     if (!root.is_object()) {
         Fail(source, "the catalog must be a JSON object");
     }
+    ExpectOnly(root, {"catalogId", "bundles", "entries"}, source, "the catalog");
     ContentCatalog catalog;
     catalog.catalogId = Text(root, "catalogId", source, "the catalog");
     if (!IsValidName(catalog.catalogId)) {
@@ -130,7 +146,7 @@ ContentCatalog ContentCatalog::Parse(std::string_view text, std::string_view sou
     if (!bundles.is_array()) {
         Fail(source, "\"bundles\" must be a list");
     }
-    std::set<std::string, std::less<>> bundleNames;
+    std::unordered_map<std::string, std::size_t> bundleIndex;
     for (const json& item : bundles) {
         if (!item.is_object()) {
             Fail(source, "every bundle must be an object");
@@ -141,7 +157,8 @@ ContentCatalog ContentCatalog::Parse(std::string_view text, std::string_view sou
         if (!IsValidName(bundle.name)) {
             Fail(source, "invalid " + where + " name");
         }
-        if (!bundleNames.insert(bundle.name).second) {
+        ExpectOnly(item, {"name", "folder", "remote", "dependencies", "size", "hash", "files"}, source, where);
+        if (!bundleIndex.emplace(bundle.name, catalog.bundles.size()).second) {
             Fail(source, where + " is listed twice");
         }
         bundle.folder = Text(item, "folder", source, where);
@@ -155,6 +172,15 @@ ContentCatalog ContentCatalog::Parse(std::string_view text, std::string_view sou
             bundle.remote = remote->get<bool>();
         }
         bundle.dependencies = Names(item, "dependencies", source, where);
+        std::set<std::string_view> needed;
+        for (const std::string& dependency : bundle.dependencies) {
+            if (dependency == bundle.name) {
+                Fail(source, where + " needs itself");
+            }
+            if (!needed.insert(dependency).second) {
+                Fail(source, where + " needs \"" + dependency + "\" twice");
+            }
+        }
         if (mode == ParseMode::Authoring) {
             // The tool fills in files, sizes and hashes from the folders.
             catalog.bundles.push_back(std::move(bundle));
@@ -177,6 +203,7 @@ ContentCatalog ContentCatalog::Parse(std::string_view text, std::string_view sou
             CatalogFile file;
             file.path = Text(fileItem, "path", source, where + " file");
             const std::string fileWhere = where + " file \"" + file.path + "\"";
+            ExpectOnly(fileItem, {"path", "size", "hash"}, source, fileWhere);
             if (!IsSafeRelativePath(file.path)) {
                 Fail(source, "unsafe path in " + fileWhere);
             }
@@ -187,6 +214,9 @@ ContentCatalog ContentCatalog::Parse(std::string_view text, std::string_view sou
             file.hash = Text(fileItem, "hash", source, fileWhere);
             if (!IsHash(file.hash)) {
                 Fail(source, fileWhere + ": \"hash\" must be 32 lower-case hex digits");
+            }
+            if (file.size > std::numeric_limits<std::int64_t>::max() - total) {
+                Fail(source, where + ": the sizes of its files add up to more than 2^63 - 1 bytes");
             }
             total += file.size;
             bundle.files.push_back(std::move(file));
@@ -201,7 +231,7 @@ ContentCatalog ContentCatalog::Parse(std::string_view text, std::string_view sou
     }
     for (const CatalogBundle& bundle : catalog.bundles) {
         for (const std::string& dependency : bundle.dependencies) {
-            if (!bundleNames.contains(dependency)) {
+            if (!bundleIndex.contains(dependency)) {
                 Fail(source, "bundle \"" + bundle.name + "\" needs unknown bundle \"" + dependency + "\"");
             }
         }
@@ -222,6 +252,7 @@ ContentCatalog ContentCatalog::Parse(std::string_view text, std::string_view sou
         if (entry.key.empty()) {
             Fail(source, "an entry has an empty key");
         }
+        ExpectOnly(item, {"key", "type", "bundle", "file", "labels"}, source, where);
         entry.type = Text(item, "type", source, where);
         if (!IsValidName(entry.type)) {
             Fail(source, where + ": invalid type \"" + entry.type + "\"");
@@ -231,10 +262,11 @@ ContentCatalog ContentCatalog::Parse(std::string_view text, std::string_view sou
         }
         entry.bundle = Text(item, "bundle", source, where);
         entry.file = Text(item, "file", source, where);
-        const CatalogBundle* bundle = catalog.FindBundle(entry.bundle);
-        if (bundle == nullptr) {
+        const auto found = bundleIndex.find(entry.bundle);
+        if (found == bundleIndex.end()) {
             Fail(source, where + " is in unknown bundle \"" + entry.bundle + "\"");
         }
+        const CatalogBundle* bundle = &catalog.bundles[found->second];
         if (!IsSafeRelativePath(entry.file)) {
             Fail(source, where + ": unsafe file \"" + entry.file + "\"");
         }
@@ -342,6 +374,10 @@ void ContentCatalog::RefreshBundles(const std::filesystem::path& contentRoot) {
 
 std::vector<std::string> ContentCatalog::FindMismatches(const std::filesystem::path& contentRoot) const {
     std::vector<std::string> problems;
+    std::unordered_map<std::string_view, const CatalogBundle*> byName;
+    for (const CatalogBundle& bundle : bundles) {
+        byName.emplace(bundle.name, &bundle);
+    }
     for (const CatalogBundle& bundle : bundles) {
         std::vector<CatalogFile> found;
         try {
@@ -359,16 +395,17 @@ std::vector<std::string> ContentCatalog::FindMismatches(const std::filesystem::p
             }
         }
         for (const CatalogFile& file : bundle.files) {
-            const bool present =
-                std::any_of(found.begin(), found.end(), [&](const auto& f) { return f.path == file.path; });
-            if (!present) {
+            // Both lists are sorted by path.
+            const auto at = std::lower_bound(found.begin(), found.end(), file.path,
+                                             [](const CatalogFile& f, const std::string& p) { return f.path < p; });
+            if (at == found.end() || at->path != file.path) {
                 problems.push_back("bundle " + bundle.name + ": " + file.path + " is missing");
             }
         }
     }
     for (const CatalogEntry& entry : entries) {
-        const CatalogBundle* bundle = FindBundle(entry.bundle);
-        if (bundle == nullptr || FindFile(*bundle, entry.file) == nullptr) {
+        const auto bundle = byName.find(entry.bundle);
+        if (bundle == byName.end() || FindFile(*bundle->second, entry.file) == nullptr) {
             problems.push_back("entry " + entry.key + ": " + entry.bundle + "/" + entry.file +
                                " is not listed");
         }
@@ -378,38 +415,59 @@ std::vector<std::string> ContentCatalog::FindMismatches(const std::filesystem::p
 
 LocationMap::LocationMap(const ContentCatalog& catalog,
                          const std::function<std::string(const CatalogBundle&)>& bundleAddress) {
-    std::map<std::string, ResourceLocationPtr, std::less<>> bundleLocations;
-    for (const CatalogBundle& bundle : catalog.bundles) {
-        auto location = std::make_shared<const ResourceLocation>(
+    const std::size_t count = catalog.bundles.size();
+    std::unordered_map<std::string_view, std::size_t> indexOf;
+    for (std::size_t i = 0; i < count; ++i) {
+        const CatalogBundle& bundle = catalog.bundles[i];
+        bundles_.push_back(std::make_shared<const ResourceLocation>(
             bundleAddress(bundle), bundle.name, std::string(ResourceLocation::BundleType),
             std::vector<ResourceLocationPtr>{},
-            BundleSizeData{bundle.name, bundle.size, bundle.hash, bundle.remote});
-        bundleLocations.emplace(bundle.name, location);
-        bundles_.push_back(std::move(location));
+            BundleSizeData{bundle.name, bundle.size, bundle.hash, bundle.remote}));
+        indexOf.emplace(bundle.name, i);
     }
-    for (const CatalogEntry& entry : catalog.entries) {
-        // The entry's own bundle first, then every bundle it needs, each once.
-        std::vector<ResourceLocationPtr> needed;
-        std::vector<std::string> pending{entry.bundle};
-        std::set<std::string, std::less<>> seen;
-        while (!pending.empty()) {
-            const std::string name = pending.front();
-            pending.erase(pending.begin());
-            if (!seen.insert(name).second) {
-                continue;
-            }
-            needed.push_back(bundleLocations.at(name));
-            const CatalogBundle* bundle = catalog.FindBundle(name);
-            pending.insert(pending.end(), bundle->dependencies.begin(), bundle->dependencies.end());
+    std::vector<std::vector<std::size_t>> needs(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        for (const std::string& dependency : catalog.bundles[i].dependencies) {
+            needs[i].push_back(indexOf.at(dependency));
         }
-        auto location =
-            std::make_shared<const ResourceLocation>(entry.bundle + "/" + entry.file, entry.key, entry.type,
-                                                     std::move(needed), std::nullopt, entry.file);
+    }
+    // Per bundle, once: the bundle itself, then every bundle it needs, each once, breadth first.
+    // Entries of one bundle share the walk, and the walk marks a bundle before queueing it, so it
+    // stays linear in what it reaches however the dependencies repeat or loop.
+    std::vector<std::optional<std::vector<ResourceLocationPtr>>> closures(count);
+    std::vector<char> seen(count, 0);
+    std::vector<std::size_t> order;
+    const auto closureOf = [&](std::size_t root) -> const std::vector<ResourceLocationPtr>& {
+        if (!closures[root]) {
+            order.assign(1, root);
+            seen[root] = 1;
+            for (std::size_t next = 0; next < order.size(); ++next) {
+                for (const std::size_t index : needs[order[next]]) {
+                    if (!seen[index]) {
+                        seen[index] = 1;
+                        order.push_back(index);
+                    }
+                }
+            }
+            auto& needed = closures[root].emplace();
+            needed.reserve(order.size());
+            for (const std::size_t index : order) {
+                needed.push_back(bundles_[index]);
+                seen[index] = 0;
+            }
+        }
+        return *closures[root];
+    };
+    for (const CatalogEntry& entry : catalog.entries) {
+        auto location = std::make_shared<const ResourceLocation>(entry.bundle + "/" + entry.file, entry.key,
+                                                                 entry.type, closureOf(indexOf.at(entry.bundle)),
+                                                                 std::nullopt, entry.file);
         assets_.push_back(location);
         byKey_[entry.key].push_back(location);
         for (const std::string& label : entry.labels) {
+            // Entries are added in order, so this entry can only be the last of a list.
             auto& list = byKey_[label];
-            if (std::find(list.begin(), list.end(), location) == list.end()) {
+            if (list.empty() || list.back() != location) {
                 list.push_back(location);
             }
         }

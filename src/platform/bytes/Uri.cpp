@@ -1,5 +1,7 @@
 #include "platform/bytes/Uri.h"
 
+#include <arpa/inet.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -67,6 +69,21 @@ bool IsValidRegName(std::string_view host) {
         return IsUnreserved(u) || u == '%' ||
                std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos;
     });
+}
+
+// "[...]" around an IPv6 address: anything else inside brackets (spaces, line breaks, zone ids,
+// future address forms) would be written back as it came.
+bool IsIPv6Literal(std::string_view host) {
+    if (host.size() < 4 || host.size() > 47 || host.front() != '[' || host.back() != ']') {
+        return false;
+    }
+    const std::string address(host.substr(1, host.size() - 2));
+    // inet_pton would stop at a NUL byte and take what comes before it.
+    if (address.find_first_not_of("0123456789abcdefABCDEF:.") != std::string::npos) {
+        return false;
+    }
+    in6_addr parsed{};
+    return inet_pton(AF_INET6, address.c_str(), &parsed) == 1;
 }
 
 }  // namespace
@@ -151,7 +168,7 @@ std::optional<Uri> Uri::Parse(std::string_view text) {
         portPart = authority.substr(colon + 1);
         hasPort = true;
     }
-    if (hostPart.empty() || (hostPart.front() != '[' && !IsValidRegName(hostPart))) {
+    if (hostPart.empty() || (hostPart.front() == '[' ? !IsIPv6Literal(hostPart) : !IsValidRegName(hostPart))) {
         return std::nullopt;
     }
     uri.host = ToLowerAscii(hostPart);

@@ -1,6 +1,7 @@
 #include "platform/engine/InputScript.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +47,9 @@ public:
         const auto result = std::from_chars(word.data(), end, value);
         if (result.ec != std::errc() || result.ptr != end) {
             Fail(fmt::format("\"{}\" is not a number", word));
+        }
+        if (!std::isfinite(value)) {
+            Fail(fmt::format("\"{}\" is not a finite number", word));
         }
         return value;
     }
@@ -158,8 +162,13 @@ InputScript InputScript::Parse(std::string_view text, std::string_view sourceNam
 }
 
 InputScript InputScript::Load(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // A folder opens as an empty stream on Linux: it would read as a script without events.
+    std::error_code error;
+    std::ifstream file;
+    if (std::filesystem::is_regular_file(path, error)) {
+        file.open(path, std::ios::binary);
+    }
+    if (!file.is_open()) {
         throw IOException(fmt::format("Cannot open script \"{}\"", path.string()));
     }
     std::ostringstream text;

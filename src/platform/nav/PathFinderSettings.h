@@ -34,4 +34,25 @@ struct PathFinderSettings {
     float maxNearestDistance = 100.0f;
 };
 
+// What the mesh builder accepts; a scene's path finder fields are checked against these as the
+// scene loads, and the builder checks them again (and what they make together) before it
+// converts or allocates anything.
+namespace PathFinderLimits {
+inline constexpr float MinCellSize = 0.01f;  // cellSize and cellHeight
+inline constexpr float MaxCellSize = 10.0f;
+inline constexpr float MaxAgentLength = 100.0f;  // agentHeight, agentRadius and agentMaxClimb
+inline constexpr float MaxSlope = 90.0f;
+inline constexpr float MaxEdgeError = 100.0f;
+inline constexpr int MaxTileSize = 255;
+inline constexpr int MaxTiles = 65536;
+inline constexpr int MaxPolysPerTile = 65536;
+// Polygon references are 32 bits with at least 10 of salt: the tile count and the polygons per
+// tile, each rounded up to a power of two, share the other 22.
+inline constexpr int MaxTileAndPolygonBits = 22;
+inline constexpr int MaxWorkPerStep = 1 << 20;  // tilesPerScanStep, tileRebuildsPerStep, pathIterationsPerStep
+inline constexpr int MaxSearchNodes = 65535;     // the search's node pool indexes with 16 bits
+inline constexpr int MaxPathPolys = 65536;
+inline constexpr float MaxDistance = 1.0e6f;  // maxNearestDistance and each coordinate of origin
+}  // namespace PathFinderLimits
+
 }  // namespace Kestrel::Nav

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
+#include <string_view>
 
 #include "platform/base/Exceptions.h"
 #include "platform/engine/Debug.h"
@@ -73,16 +75,88 @@ bool Overlaps(const float* amin, const float* amax, Vec3 bmin, Vec3 bmax) {
 
 }  // namespace
 
-TiledNavMesh::TiledNavMesh(const PathFinderSettings& settings)
-    : settings_(settings),
-      walkableHeightCells_(static_cast<int>(std::ceil(settings.agentHeight / settings.cellHeight))),
-      walkableClimbCells_(static_cast<int>(std::floor(settings.agentMaxClimb / settings.cellHeight))),
-      walkableRadiusCells_(static_cast<int>(std::ceil(settings.agentRadius / settings.cellSize))),
-      borderCells_(walkableRadiusCells_ + 3),
-      context_(std::make_unique<rcContext>(false)) {
-    if (settings.cellSize <= 0 || settings.cellHeight <= 0 || settings.tileSize <= 0) {
-        throw ArgumentOutOfRangeException("Navigation cell sizes and tile size must be positive");
+namespace {
+
+void Require(bool ok, std::string_view setting, const std::string& range) {
+    if (!ok) {
+        throw ArgumentOutOfRangeException("Navigation setting " + std::string(setting) + " must be " + range);
     }
+}
+
+// False for NaN as well.
+bool Within(float value, float min, float max) {
+    return value >= min && value <= max;
+}
+
+std::string Span(float min, float max) {
+    return "from " + std::to_string(min) + " to " + std::to_string(max);
+}
+
+// Bits Detour gives a count: the log2 of the next power of two.
+int BitsFor(int count) {
+    int bits = 0;
+    while (bits < 31 && (1 << bits) < count) {
+        ++bits;
+    }
+    return bits;
+}
+
+void CheckSettings(const PathFinderSettings& s) {
+    namespace L = PathFinderLimits;
+    Require(Within(s.cellSize, L::MinCellSize, L::MaxCellSize), "cellSize", Span(L::MinCellSize, L::MaxCellSize));
+    Require(Within(s.cellHeight, L::MinCellSize, L::MaxCellSize), "cellHeight",
+            Span(L::MinCellSize, L::MaxCellSize));
+    Require(Within(s.agentHeight, 0, L::MaxAgentLength), "agentHeight", Span(0, L::MaxAgentLength));
+    Require(Within(s.agentRadius, 0, L::MaxAgentLength), "agentRadius", Span(0, L::MaxAgentLength));
+    Require(Within(s.agentMaxClimb, 0, L::MaxAgentLength), "agentMaxClimb", Span(0, L::MaxAgentLength));
+    Require(Within(s.agentMaxSlope, 0, L::MaxSlope), "agentMaxSlope", Span(0, L::MaxSlope));
+    Require(Within(s.maxEdgeError, 0, L::MaxEdgeError), "maxEdgeError", Span(0, L::MaxEdgeError));
+    Require(s.tileSize >= 1 && s.tileSize <= L::MaxTileSize, "tileSize", "from 1 to 255");
+    Require(Within(s.origin.x, -L::MaxDistance, L::MaxDistance) &&
+                Within(s.origin.y, -L::MaxDistance, L::MaxDistance) &&
+                Within(s.origin.z, -L::MaxDistance, L::MaxDistance),
+            "origin", "within " + std::to_string(L::MaxDistance) + " of zero on each axis");
+    Require(s.maxTiles >= 1 && s.maxTiles <= L::MaxTiles, "maxTiles", "from 1 to " + std::to_string(L::MaxTiles));
+    Require(s.maxPolysPerTile >= 1 && s.maxPolysPerTile <= L::MaxPolysPerTile, "maxPolysPerTile",
+            "from 1 to " + std::to_string(L::MaxPolysPerTile));
+    Require(BitsFor(s.maxTiles) + BitsFor(s.maxPolysPerTile) <= L::MaxTileAndPolygonBits, "maxTiles",
+            "such that maxTiles x maxPolysPerTile, each rounded up to a power of two, is at most 2^22 (" +
+                std::to_string(s.maxTiles) + " x " + std::to_string(s.maxPolysPerTile) + ")");
+    const std::string work = "from 1 to " + std::to_string(L::MaxWorkPerStep);
+    Require(s.tilesPerScanStep >= 1 && s.tilesPerScanStep <= L::MaxWorkPerStep, "tilesPerScanStep", work);
+    Require(s.tileRebuildsPerStep >= 1 && s.tileRebuildsPerStep <= L::MaxWorkPerStep, "tileRebuildsPerStep", work);
+    Require(s.pathIterationsPerStep >= 1 && s.pathIterationsPerStep <= L::MaxWorkPerStep, "pathIterationsPerStep",
+            work);
+    Require(s.maxSearchNodes >= 1 && s.maxSearchNodes <= L::MaxSearchNodes, "maxSearchNodes",
+            "from 1 to " + std::to_string(L::MaxSearchNodes));
+    Require(s.maxPathPolys >= 1 && s.maxPathPolys <= L::MaxPathPolys, "maxPathPolys",
+            "from 1 to " + std::to_string(L::MaxPathPolys));
+    Require(Within(s.maxNearestDistance, 0, L::MaxDistance), "maxNearestDistance", Span(0, L::MaxDistance));
+}
+
+// A mesh whose init failed. Out of memory, Detour's destructor would walk a tile array that is
+// null or was never cleared, so only what was allocated is freed: the tile array (getTile(0) is
+// its start, null when it failed) and the mesh; the tile lookup comes after the array and is what
+// failed when the array did not. Any other failure leaves a mesh its destructor can free.
+void FreeFailedMesh(dtNavMesh* mesh, dtStatus status) {
+    if (!dtStatusDetail(status, DT_OUT_OF_MEMORY)) {
+        dtFreeNavMesh(mesh);
+        return;
+    }
+    dtFree(const_cast<dtMeshTile*>(static_cast<const dtNavMesh*>(mesh)->getTile(0)));
+    dtFree(mesh);
+}
+
+}  // namespace
+
+TiledNavMesh::TiledNavMesh(const PathFinderSettings& settings)
+    : settings_(settings), context_(std::make_unique<rcContext>(false)) {
+    // Before any conversion: a zero cell height or a huge radius would not fit an int.
+    CheckSettings(settings);
+    walkableHeightCells_ = static_cast<int>(std::ceil(settings.agentHeight / settings.cellHeight));
+    walkableClimbCells_ = static_cast<int>(std::floor(settings.agentMaxClimb / settings.cellHeight));
+    walkableRadiusCells_ = static_cast<int>(std::ceil(settings.agentRadius / settings.cellSize));
+    borderCells_ = walkableRadiusCells_ + 3;
     if (settings.tileSize + 2 * borderCells_ > 255) {
         throw ArgumentOutOfRangeException("Navigation tile size " + std::to_string(settings.tileSize) +
                                           " leaves no room for the agent border within 255 cells");
@@ -91,6 +165,9 @@ TiledNavMesh::TiledNavMesh(const PathFinderSettings& settings)
         throw ArgumentOutOfRangeException("Agent height must be at least three cell heights");
     }
     mesh_ = dtAllocNavMesh();
+    if (mesh_ == nullptr) {
+        throw std::bad_alloc();
+    }
     dtNavMeshParams params{};
     params.orig[0] = settings.origin.x;
     params.orig[1] = settings.origin.y;
@@ -99,8 +176,9 @@ TiledNavMesh::TiledNavMesh(const PathFinderSettings& settings)
     params.tileHeight = TileWidth();
     params.maxTiles = settings.maxTiles;
     params.maxPolys = settings.maxPolysPerTile;
-    if (mesh_ == nullptr || dtStatusFailed(mesh_->init(&params))) {
-        dtFreeNavMesh(mesh_);
+    if (const dtStatus status = mesh_->init(&params); dtStatusFailed(status)) {
+        FreeFailedMesh(mesh_, status);
+        mesh_ = nullptr;
         throw InvalidOperationException("The navigation mesh cannot hold " +
                                         std::to_string(settings.maxTiles) + " tiles of " +
                                         std::to_string(settings.maxPolysPerTile) + " polygons");
@@ -116,11 +194,17 @@ TiledNavMesh::~TiledNavMesh() {
 
 void TiledNavMesh::TileRange(Vec3 boundsMin, Vec3 boundsMax, float margin, TileCoord& from,
                              TileCoord& to) const {
-    const float width = TileWidth();
-    from.x = static_cast<int>(std::floor((boundsMin.x - margin - settings_.origin.x) / width));
-    from.y = static_cast<int>(std::floor((boundsMin.z - margin - settings_.origin.z) / width));
-    to.x = static_cast<int>(std::floor((boundsMax.x + margin - settings_.origin.x) / width));
-    to.y = static_cast<int>(std::floor((boundsMax.z + margin - settings_.origin.z) / width));
+    // Clamped, so that far-away or non-finite geometry cannot overflow the conversion.
+    constexpr double Limit = 1 << 30;
+    const double width = TileWidth();
+    const auto index = [&](float value, float origin) {
+        const double cell = std::floor((static_cast<double>(value) - origin) / width);
+        return static_cast<int>(cell > -Limit ? (cell < Limit ? cell : Limit) : -Limit);
+    };
+    from.x = index(boundsMin.x - margin, settings_.origin.x);
+    from.y = index(boundsMin.z - margin, settings_.origin.z);
+    to.x = index(boundsMax.x + margin, settings_.origin.x);
+    to.y = index(boundsMax.z + margin, settings_.origin.z);
 }
 
 std::vector<TileCoord> TiledNavMesh::SetGeometry(const NavGeometry& geometry) {
@@ -133,8 +217,13 @@ std::vector<TileCoord> TiledNavMesh::SetGeometry(const NavGeometry& geometry) {
 
     const float walkableNormalY = std::cos(settings_.agentMaxSlope * 3.14159265f / 180.0f);
     const float border = static_cast<float>(borderCells_) * settings_.cellSize;
+    const auto maxColumns = static_cast<std::size_t>(settings_.maxTiles);
+    bool full = false;
     for (std::size_t i = 0; i < count; ++i) {
         const float* v = &triangles_[i * 9];
+        if (!std::all_of(v, v + 9, [](float f) { return std::isfinite(f); })) {
+            continue;
+        }
         const Vec3 a{v[0], v[1], v[2]};
         const Vec3 b{v[3], v[4], v[5]};
         const Vec3 c{v[6], v[7], v[8]};
@@ -148,11 +237,40 @@ std::vector<TileCoord> TiledNavMesh::SetGeometry(const NavGeometry& geometry) {
         TileCoord from;
         TileCoord to;
         TileRange(ComponentMin(ComponentMin(a, b), c), ComponentMax(ComponentMax(a, b), c), border, from, to);
-        for (int y = from.y; y <= to.y; ++y) {
+        // The mesh holds at most maxTiles tiles, so the scan keeps at most that many columns: a
+        // stage larger than that would otherwise be scanned in full only to be thrown away. Each
+        // triangle visits at most twice maxTiles columns, however large it is.
+        bool stopped = false;
+        for (int y = from.y; y <= to.y && !stopped; ++y) {
             for (int x = from.x; x <= to.x; ++x) {
-                buckets_[Key({x, y})].push_back(static_cast<int>(i));
+                const auto key = Key({x, y});
+                auto bucket = buckets_.find(key);
+                if (bucket == buckets_.end()) {
+                    if (buckets_.size() >= maxColumns) {
+                        stopped = true;
+                        break;
+                    }
+                    bucket = buckets_.emplace(key, std::vector<int>{}).first;
+                }
+                bucket->second.push_back(static_cast<int>(i));
             }
         }
+        if (stopped) {
+            full = true;
+            for (auto& [key, triangles] : buckets_) {
+                const int x = static_cast<int>(key >> 32);
+                const int y = static_cast<int>(static_cast<std::uint32_t>(key));
+                if (x >= from.x && x <= to.x && y >= from.y && y <= to.y &&
+                    (triangles.empty() || triangles.back() != static_cast<int>(i))) {
+                    triangles.push_back(static_cast<int>(i));
+                }
+            }
+        }
+    }
+    if (full) {
+        Engine::Debug::LogWarning("Navigation: the stage needs more than " + std::to_string(settings_.maxTiles) +
+                                  " tiles; the scan builds " + std::to_string(settings_.maxTiles) +
+                                  " of them (raise the maximum tile count)");
     }
 
     bucketHashes_.clear();
@@ -372,6 +490,20 @@ void TiledNavMesh::ColumnsTouching(Vec3 boundsMin, Vec3 boundsMax, std::vector<T
     TileCoord from;
     TileCoord to;
     TileRange(boundsMin, boundsMax, static_cast<float>(borderCells_) * settings_.cellSize, from, to);
+    const std::int64_t area = (static_cast<std::int64_t>(to.x) - from.x + 1) * (static_cast<std::int64_t>(to.y) - from.y + 1);
+    if (area > static_cast<std::int64_t>(columns_.size())) {
+        // A volume wider than the stage: look at the columns there are, in the same row order.
+        const std::size_t first = out.size();
+        for (const auto& [key, column] : columns_) {
+            const TileCoord tile{static_cast<int>(key >> 32), static_cast<int>(static_cast<std::uint32_t>(key))};
+            if (tile.x >= from.x && tile.x <= to.x && tile.y >= from.y && tile.y <= to.y) {
+                out.push_back(tile);
+            }
+        }
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                  [](TileCoord a, TileCoord b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+        return;
+    }
     for (int y = from.y; y <= to.y; ++y) {
         for (int x = from.x; x <= to.x; ++x) {
             if (columns_.contains(Key({x, y}))) {

@@ -76,10 +76,10 @@ private:
     static void FreeColumn(Column& column);
 
     PathFinderSettings settings_;
-    int walkableHeightCells_;
-    int walkableClimbCells_;
-    int walkableRadiusCells_;
-    int borderCells_;
+    int walkableHeightCells_ = 0;
+    int walkableClimbCells_ = 0;
+    int walkableRadiusCells_ = 0;
+    int borderCells_ = 0;
     dtNavMesh* mesh_ = nullptr;
     std::unique_ptr<rcContext> context_;
     std::uint64_t version_ = 0;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string_view>
+
 #include "platform/addressables/ContentFolder.h"
 #include "platform/base/Exceptions.h"
 
@@ -57,6 +60,99 @@ TEST(ContentCatalogTest, RejectsUnsafeOrInconsistentCatalogs) {
     for (const auto& [what, text] : cases) {
         EXPECT_THROW(ContentCatalog::Parse(text, "catalog.json"), FormatException) << what;
     }
+}
+
+TEST(ContentCatalogTest, RefusesUnknownMembersAndBadDependenciesNamingThem) {
+    const std::string valid = Valid();
+    const auto replaced = [&](std::string_view from, std::string_view to) {
+        std::string text = valid;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const struct {
+        std::string text;
+        std::string_view message;
+    } cases[] = {
+        {replaced("\"catalogId\": \"test\"", "\"catalogId\": \"test\", \"version\": 2"),
+         "the catalog has unknown member \"version\""},
+        {replaced("\"remote\": false", "\"remot\": true, \"remote\": false"),
+         "bundle \"shared\" has unknown member \"remot\""},
+        {replaced("\"path\": \"palette.txt\"", "\"path\": \"palette.txt\", \"mode\": 1"),
+         "file \"palette.txt\" has unknown member \"mode\""},
+        {replaced("\"key\": \"Boot\"", "\"key\": \"Boot\", \"lables\": []"),
+         "entry \"Boot\" has unknown member \"lables\""},
+        {replaced("\"dependencies\": [\n        \"shared\"", "\"dependencies\": [\n        \"core\""),
+         "bundle \"core\" needs itself"},
+        {replaced("\"dependencies\": [\n        \"shared\"", "\"dependencies\": [\"shared\", \"shared\""),
+         "bundle \"core\" needs \"shared\" twice"},
+        {replaced("\"size\": 2,", "\"size\": 9223372036854775808,"), "\"size\" must be a whole number"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            ContentCatalog::Parse(text, "catalog.json");
+            ADD_FAILURE() << "accepted; expected " << message;
+        } catch (const FormatException& error) {
+            EXPECT_NE(std::string_view(error.what()).find(message), std::string_view::npos) << error.what();
+        }
+    }
+}
+
+TEST(ContentCatalogTest, FileSizesThatWrapAroundAreRefused) {
+    // 2 x (2^63 - 1) + 3 wraps to 1 in 64 bits.
+    CatalogBundle bundle;
+    bundle.files = {{"a", 0, "00000000000000000000000000000000"},
+                    {"b", 0, "00000000000000000000000000000000"},
+                    {"c", 0, "00000000000000000000000000000000"}};
+    const std::string hash = ContentCatalog::ComputeBundleHash(bundle);
+    const std::string file = R"({"path": "%", "size": %, "hash": "00000000000000000000000000000000"})";
+    const auto fileJson = [&](std::string_view path, std::string_view size) {
+        std::string text = file;
+        text.replace(text.find('%'), 1, path);
+        text.replace(text.find('%'), 1, size);
+        return text;
+    };
+    const std::string text = R"({"catalogId": "test", "bundles": [{"name": "big", "folder": "big", "size": 1,
+        "hash": ")" + hash + R"(", "files": [)" + fileJson("a", "9223372036854775807") + "," +
+                             fileJson("b", "9223372036854775807") + "," + fileJson("c", "3") +
+                             R"(]}], "entries": []})";
+    try {
+        ContentCatalog::Parse(text, "catalog.json");
+        ADD_FAILURE() << "a bundle of 2^64 bytes was taken for 1 byte";
+    } catch (const FormatException& error) {
+        EXPECT_NE(std::string_view(error.what()).find("sizes of its files"), std::string_view::npos)
+            << error.what();
+    }
+}
+
+TEST(ContentCatalogTest, DeeplyNestedDependenciesAreWalkedOncePerBundle) {
+    // Each bundle needs every bundle after it: walking that by re-queueing took over a minute.
+    constexpr int Count = 600;
+    ContentCatalog catalog;
+    catalog.catalogId = "test";
+    for (int i = 0; i < Count; ++i) {
+        CatalogBundle bundle;
+        bundle.name = "b" + std::to_string(i);
+        bundle.folder = bundle.name;
+        for (int j = i + 1; j < Count; ++j) {
+            bundle.dependencies.push_back("b" + std::to_string(j));
+        }
+        catalog.bundles.push_back(std::move(bundle));
+        catalog.entries.push_back({"k" + std::to_string(i), "Text", "b" + std::to_string(i), "f", {"all"}});
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const LocationMap map(catalog, [](const CatalogBundle& bundle) { return bundle.folder; });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+
+    const auto& first = map.Find("k0");
+    ASSERT_EQ(first.size(), 1u);
+    const auto& needed = first[0]->Dependencies();
+    ASSERT_EQ(needed.size(), static_cast<std::size_t>(Count));
+    for (int i = 0; i < Count; ++i) {
+        EXPECT_EQ(needed[static_cast<std::size_t>(i)]->PrimaryKey(), "b" + std::to_string(i));
+    }
+    EXPECT_EQ(map.Find("k599")[0]->Dependencies().size(), 1u);
+    EXPECT_EQ(map.Find("all").size(), static_cast<std::size_t>(Count));
 }
 
 TEST(ContentCatalogTest, LocationsByKeyAndLabelWithTheirBundles) {

@@ -45,6 +45,28 @@ TEST(UriTest, RejectsWhatIsNoAbsoluteUri) {
     }
 }
 
+TEST(UriTest, ABracketedHostMustBeAnIPv6Address) {
+    // Written back raw, these would put spaces or header lines into a request.
+    const std::string_view bad[] = {
+        "http://[::1 ]/", "http://[::1\r\nHost: evil]/", "http://[\n]/", "http://[]/", "http://[ ]/",
+        "http://[v1.fe]/", "http://[::1%25eth0]/", "http://[1.2.3.4]/", "http://[::g]/", "http://[1:2:3:4:5:6:7:8:9]/",
+        std::string_view("http://[::\0\0\0001]/", 16),  // an address parser would stop at the NUL
+    };
+    for (const std::string_view text : bad) {
+        EXPECT_FALSE(Uri::Parse(text)) << text;
+    }
+    const std::pair<std::string_view, std::string_view> good[] = {
+        {"http://[2001:DB8::1]:8080/x", "http://[2001:db8::1]:8080/x"},
+        {"https://[::ffff:192.0.2.1]/", "https://[::ffff:192.0.2.1]:443/"},
+        {"http://[1:2:3:4:5:6:7:8]/", "http://[1:2:3:4:5:6:7:8]:80/"},
+    };
+    for (const auto& [input, rebuilt] : good) {
+        const auto uri = Uri::Parse(input);
+        ASSERT_TRUE(uri) << input;
+        EXPECT_EQ(uri->ToString(), rebuilt);
+    }
+}
+
 TEST(UriTest, DataEscapingKeepsOnlyUnreservedCharacters) {
     EXPECT_EQ(Uri::EscapeDataString("aZ09-._~"), "aZ09-._~");
     EXPECT_EQ(Uri::EscapeDataString("a b&c=d/e?f#g%"), "a%20b%26c%3Dd%2Fe%3Ff%23g%25");

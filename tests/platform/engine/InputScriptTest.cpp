@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
 #include "platform/base/Exceptions.h"
 #include "platform/engine/FrameDriver.h"
 
@@ -46,6 +47,12 @@ TEST(InputScriptTest, BadLinesNameTheSourceAndLine) {
         {"1 focus away\n", "demo:1: expected \"lost\" or \"gained\", got \"away\""},
         {"-1 end\n", "demo:1: time must not be negative"},
         {"5\n", "demo:1: expected \"<seconds> <event> ...\""},
+        // A NaN time never comes due and would let the next time go backwards.
+        {"nan end\n", "demo:1: \"nan\" is not a finite number"},
+        {"2 end\nNAN reload\n1 end\n", "demo:2: \"NAN\" is not a finite number"},
+        {"infinity end\n", "demo:1: \"infinity\" is not a finite number"},
+        {"1 stick left inf 0\n", "demo:1: \"inf\" is not a finite number"},
+        {"1 touch 0 began 5 -nan\n", "demo:1: \"-nan\" is not a finite number"},
     };
     for (const auto& [text, message] : cases) {
         try {
@@ -55,6 +62,12 @@ TEST(InputScriptTest, BadLinesNameTheSourceAndLine) {
             EXPECT_STREQ(error.what(), message);
         }
     }
+}
+
+TEST(InputScriptTest, AFolderIsNotAScript) {
+    Testing::TempFolder folder;
+    EXPECT_THROW(InputScript::Load(folder.Path()), IOException);
+    EXPECT_THROW(InputScript::Load(folder.Path() / "missing.script"), IOException);
 }
 
 TEST(InputScriptTest, DueEventsAreDeliveredAtThePlatformEventsSlotInOrder) {

@@ -1,7 +1,11 @@
 #include "platform/nav/PathFinder.h"
 
+#include <recastnavigation/DetourAlloc.h>
+
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/nav/PathFollower.h"
 #include "support/FrameHarness.h"
+#include "support/LogCapture.h"
 
 namespace Kestrel::Nav {
 namespace {
@@ -172,6 +177,72 @@ TEST(PathFinderScan, SpreadsOverFramesAndReportsProgress) {
     world.Run(2);
     EXPECT_FALSE(world.finder.IsScanning());
     EXPECT_GT(Distance(*world.finder.GetNearest({6.4f, 0, 6.4f}), {6.4f, 0, 6.4f}), 0.5f);
+}
+
+TEST(PathFinderScan, AStageLargerThanTheTileBudgetScansNoMoreTilesThanThat) {
+    PathFinderSettings settings;
+    settings.maxTiles = 16;
+    settings.tilesPerScanStep = 1;
+    NavWorld world(settings);
+    // 10,000 units square: some 610,000 tiles of 12.8 units.
+    world.stage->AddGround(-5000, -5000, 5000, 5000);
+    Kestrel::Testing::LogCapture capture;
+    world.finder.Scan();
+    int frames = 0;
+    while (world.finder.IsScanning()) {
+        world.Run(1);
+        ASSERT_LE(++frames, settings.maxTiles);
+    }
+    EXPECT_TRUE(world.finder.GetNearest({-4990, 0, -4990}));
+    EXPECT_EQ(capture.Entries().size(), 1u);
+    EXPECT_TRUE(capture.Contains(Engine::LogType::Warning, "more than 16 tiles"));
+}
+
+TEST(PathFinderSettingsTest, ImpossibleSettingsFailBeforeAnythingIsConverted) {
+    const auto with = [](auto change) {
+        PathFinderSettings settings;
+        change(settings);
+        return settings;
+    };
+    const PathFinderSettings cases[] = {
+        with([](PathFinderSettings& s) { s.cellHeight = 0; }),
+        with([](PathFinderSettings& s) { s.cellSize = std::numeric_limits<float>::quiet_NaN(); }),
+        with([](PathFinderSettings& s) { s.agentRadius = 1e30f; }),
+        with([](PathFinderSettings& s) { s.agentHeight = -1; }),
+        with([](PathFinderSettings& s) { s.maxTiles = 2147483647; }),
+        with([](PathFinderSettings& s) { s.maxTiles = 0; }),
+        // Each within range, but their references would not fit 32 bits with room for a salt.
+        with([](PathFinderSettings& s) { s.maxTiles = 65536; s.maxPolysPerTile = 1024; }),
+        with([](PathFinderSettings& s) { s.maxSearchNodes = 70000; }),
+        with([](PathFinderSettings& s) { s.maxPathPolys = 0; }),
+    };
+    for (const auto& settings : cases) {
+        EXPECT_THROW(PathFinder(settings, nullptr), ArgumentOutOfRangeException);
+    }
+}
+
+// Fails the n-th Detour allocation from the time it is installed.
+struct FailingDetourAllocations {
+    explicit FailingDetourAllocations(int failAt) {
+        remaining = failAt;
+        dtAllocSetCustom(&Alloc, nullptr);
+    }
+    ~FailingDetourAllocations() { dtAllocSetCustom(nullptr, nullptr); }
+    static void* Alloc(std::size_t size, dtAllocHint) { return --remaining == 0 ? nullptr : std::malloc(size); }
+    static inline int remaining = 0;
+};
+
+TEST(PathFinderSettingsTest, AMeshThatCannotBeAllocatedCleansUpWhatItHas) {
+    // The mesh itself, then its tile array, then its tile lookup: a failure at each leaves nothing
+    // behind (the sanitizers check) and touches nothing that was never allocated.
+    for (const int failAt : {1, 2, 3}) {
+        FailingDetourAllocations failing(failAt);
+        EXPECT_ANY_THROW(PathFinder(PathFinderSettings{}, nullptr)) << failAt;
+    }
+    NavWorld world;  // and allocation works again
+    world.stage->AddGround(-5, -5, 5, 5);
+    world.Build();
+    EXPECT_TRUE(world.finder.GetNearest({0, 0, 0}));
 }
 
 TEST(PathFinderScan, FollowsTheGeometryAsTilesOpenAndClose) {

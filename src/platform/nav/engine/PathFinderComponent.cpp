@@ -1,8 +1,11 @@
 #include "platform/nav/engine/PathFinderComponent.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "platform/engine/app/Runtime.h"
 #include "platform/engine/objects/GameObject.h"
@@ -23,6 +26,7 @@ PathFinderComponent::PathFinderComponent() : mask_(Engine::LayerMask::GetMask({"
 PathFinderComponent::~PathFinderComponent() = default;
 
 void PathFinderComponent::DeclareFields(Engine::FieldList<PathFinderComponent>& fields) {
+    namespace L = PathFinderLimits;
     using Reader = std::function<void(PathFinderComponent&, const Engine::FieldValue&)>;
     using Copier =
         std::function<void(const PathFinderComponent&, PathFinderComponent&, const Engine::CopyMap&)>;
@@ -30,36 +34,55 @@ void PathFinderComponent::DeclareFields(Engine::FieldList<PathFinderComponent>& 
         return Copier([member](const PathFinderComponent& from, PathFinderComponent& to,
                                const Engine::CopyMap&) { to.settings_.*member = from.settings_.*member; });
     };
-    const auto setting = [&fields, &copier](std::string name, auto member) {
+    // Checked as the scene loads, so that a bad scene fails naming its file and field rather than
+    // when the mesh is first built.
+    const auto number = [&fields, &copier](std::string name, float PathFinderSettings::*member, float min,
+                                           float max) {
         fields.Add(std::move(name),
-                   Reader([member](PathFinderComponent& finder, const Engine::FieldValue& value) {
-                       value.Read(finder.settings_.*member);
+                   Reader([=](PathFinderComponent& finder, const Engine::FieldValue& value) {
+                       const double number = value.AsDouble();
+                       if (!(number >= min && number <= max)) {
+                           value.Fail(fmt::format("{} is out of range {}..{}", number, min, max));
+                       }
+                       finder.settings_.*member = static_cast<float>(number);
+                   }),
+                   copier(member));
+    };
+    const auto whole = [&fields, &copier](std::string name, int PathFinderSettings::*member, int min, int max) {
+        fields.Add(std::move(name),
+                   Reader([=](PathFinderComponent& finder, const Engine::FieldValue& value) {
+                       finder.settings_.*member = static_cast<int>(value.AsInt(min, max));
                    }),
                    copier(member));
     };
     fields.Add("mask", &PathFinderComponent::mask_);
-    setting("cellSize", &PathFinderSettings::cellSize);
-    setting("cellHeight", &PathFinderSettings::cellHeight);
-    setting("agentHeight", &PathFinderSettings::agentHeight);
-    setting("agentRadius", &PathFinderSettings::agentRadius);
-    setting("agentMaxClimb", &PathFinderSettings::agentMaxClimb);
-    setting("agentMaxSlope", &PathFinderSettings::agentMaxSlope);
-    setting("maxEdgeError", &PathFinderSettings::maxEdgeError);
-    setting("tileSize", &PathFinderSettings::tileSize);
+    number("cellSize", &PathFinderSettings::cellSize, L::MinCellSize, L::MaxCellSize);
+    number("cellHeight", &PathFinderSettings::cellHeight, L::MinCellSize, L::MaxCellSize);
+    number("agentHeight", &PathFinderSettings::agentHeight, 0, L::MaxAgentLength);
+    number("agentRadius", &PathFinderSettings::agentRadius, 0, L::MaxAgentLength);
+    number("agentMaxClimb", &PathFinderSettings::agentMaxClimb, 0, L::MaxAgentLength);
+    number("agentMaxSlope", &PathFinderSettings::agentMaxSlope, 0, L::MaxSlope);
+    number("maxEdgeError", &PathFinderSettings::maxEdgeError, 0, L::MaxEdgeError);
+    whole("tileSize", &PathFinderSettings::tileSize, 1, L::MaxTileSize);
     fields.Add("origin", Reader([](PathFinderComponent& finder, const Engine::FieldValue& value) {
                    Engine::Vector3 origin;
                    value.Read(origin);
+                   for (const float axis : {origin.x, origin.y, origin.z}) {
+                       if (!(std::abs(axis) <= L::MaxDistance)) {
+                           value.Fail(fmt::format("{} is out of range {}..{}", axis, -L::MaxDistance, L::MaxDistance));
+                       }
+                   }
                    finder.settings_.origin = ToNav(origin);
                }),
                copier(&PathFinderSettings::origin));
-    setting("maxTiles", &PathFinderSettings::maxTiles);
-    setting("maxPolysPerTile", &PathFinderSettings::maxPolysPerTile);
-    setting("tilesPerScanStep", &PathFinderSettings::tilesPerScanStep);
-    setting("tileRebuildsPerStep", &PathFinderSettings::tileRebuildsPerStep);
-    setting("pathIterationsPerStep", &PathFinderSettings::pathIterationsPerStep);
-    setting("maxSearchNodes", &PathFinderSettings::maxSearchNodes);
-    setting("maxPathPolys", &PathFinderSettings::maxPathPolys);
-    setting("maxNearestDistance", &PathFinderSettings::maxNearestDistance);
+    whole("maxTiles", &PathFinderSettings::maxTiles, 1, L::MaxTiles);
+    whole("maxPolysPerTile", &PathFinderSettings::maxPolysPerTile, 1, L::MaxPolysPerTile);
+    whole("tilesPerScanStep", &PathFinderSettings::tilesPerScanStep, 1, L::MaxWorkPerStep);
+    whole("tileRebuildsPerStep", &PathFinderSettings::tileRebuildsPerStep, 1, L::MaxWorkPerStep);
+    whole("pathIterationsPerStep", &PathFinderSettings::pathIterationsPerStep, 1, L::MaxWorkPerStep);
+    whole("maxSearchNodes", &PathFinderSettings::maxSearchNodes, 1, L::MaxSearchNodes);
+    whole("maxPathPolys", &PathFinderSettings::maxPathPolys, 1, L::MaxPathPolys);
+    number("maxNearestDistance", &PathFinderSettings::maxNearestDistance, 0, L::MaxDistance);
 }
 
 PathFinder& PathFinderComponent::Finder() {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "NavScene.h"
+#include "support/LogCapture.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/TempFolder.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/scenes/SceneManager.h"
@@ -72,6 +74,38 @@ TEST(NavSceneFileTest, ComponentsComeFromSceneFiles) {
     const auto aside = finder->GetNearest({5, 0, 5});
     ASSERT_TRUE(aside.has_value());
     EXPECT_GT(HorizontalDistance(ToNav(*aside), {5, 0, 5}), 1.2f);
+}
+
+TEST(NavSceneFileTest, PathFinderFieldsOutOfRangeFailTheSceneNamingTheField) {
+    RegisterNavigationComponents();
+    // Each would crash, take gigabytes or convert a float out of an int's range when the mesh is set up.
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("maxTiles": 2147483647)", "field \"maxTiles\""},
+        {R"("maxTiles": 50000000)", "field \"maxTiles\""},
+        {R"("maxTiles": 0)", "field \"maxTiles\""},
+        {R"("cellHeight": 0)", "field \"cellHeight\""},
+        {R"("cellSize": -1)", "field \"cellSize\""},
+        {R"("agentRadius": 1e30)", "field \"agentRadius\""},
+        {R"("agentMaxSlope": 91)", "field \"agentMaxSlope\""},
+        {R"("tileSize": 100000)", "field \"tileSize\""},
+        {R"("maxSearchNodes": 70000)", "field \"maxSearchNodes\""},
+        {R"("maxPathPolys": 1000000000)", "field \"maxPathPolys\""},
+        {R"("tilesPerScanStep": 0)", "field \"tilesPerScanStep\""},
+        {R"("origin": [1e30, 0, 0])", "field \"origin\""},
+    };
+    for (const auto& [field, name] : cases) {
+        Engine::Testing::TempFolder content;
+        content.Write("scenes/Stage.json", std::string(R"({"objects": [{"name": "Navigation", "components": [
+            {"type": "PathFinder", "fields": {)") + field + "}}]}]}");
+        Kestrel::Testing::EngineHarness engine(Engine::RuntimeOptions{content.Path(), content.Path() / "data"});
+        Kestrel::Testing::LogCapture capture;
+        auto operation = engine.runtime.GetSceneManager().LoadScene("Stage");
+        engine.RunFrame();
+        ASSERT_TRUE(operation->Failed()) << field;
+        const std::string message = Engine::DescribeException(operation->Error());
+        EXPECT_NE(message.find("scenes/Stage.json"), std::string::npos) << message;
+        EXPECT_NE(message.find(name), std::string::npos) << message;
+    }
 }
 
 }  // namespace
