@@ -32,7 +32,9 @@ void FPSCounter::Advance(float scaledDelta, float unscaledDelta) {
     }
     remainTime_ -= scaledDelta;
     if (remainTime_ <= 0 && framesDrawnInTheInterval_ > 0) {
-        fps_ = static_cast<int>(framesAccumulated_ / framesDrawnInTheInterval_);
+        // A float step of 1/60 s reads back as 59.99999 frames per second: a hair of tolerance
+        // keeps the truncation from losing a whole frame.
+        fps_ = static_cast<int>(framesAccumulated_ / framesDrawnInTheInterval_ + 0.001f);
         framesAccumulated_ = 0;
         framesDrawnInTheInterval_ = 0;
         remainTime_ = updateInterval_;
