@@ -227,12 +227,13 @@ Task<AnalyticsNetwork::Outcome> AnalyticsNetwork::SendFirst(int n) {
     }
     const CancellationToken token = lifetime_.Token();
     try {
+        // The answer is ignored: read as any JSON value, so an object answer draws no warning.
         if (isUpdate) {
-            std::string answer = co_await client_->PutAsync<std::string>(endpoint, NetworkClient::Payload(payload),
-                                                                          token, true, false);
+            Json::OrderedJson answer = co_await client_->PutAsync<Json::OrderedJson>(
+                endpoint, NetworkClient::Payload(payload), token, true, false);
         } else {
-            std::string answer = co_await client_->PostAsync<std::string>(endpoint, NetworkClient::Payload(payload),
-                                                                           token, true, false);
+            Json::OrderedJson answer = co_await client_->PostAsync<Json::OrderedJson>(
+                endpoint, NetworkClient::Payload(payload), token, true, false);
         }
     } catch (const OperationCanceledException&) {
         co_return Outcome{false, 0};
