@@ -1,8 +1,13 @@
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "analytics/api/AnalyticsSettings.h"
 #include "analytics/performance/PerformanceTracker.h"
+#include "core/assets/DataAssetRegistry.h"
 #include "platform/di/Container.h"
 #include "support/EngineHarness.h"
 
@@ -42,7 +47,7 @@ TEST(FPSCounterTest, AFrameWithoutAStepKeepsTheLastRate) {
 TEST(PerformanceTrackerTest, ReadsTheCounterBatteryAndDeviceOnce) {
     Testing::EngineHarness harness;
     auto container = Di::Container::Create();
-    container->Install<PerformanceInstaller>(PerformanceSettings{0.3f});
+    container->Install<PerformanceInstaller>(PerformanceSettings{});
     auto tracker = container->Resolve<IPerformanceTracker>();
     const Performance performance = tracker->GetPerformance();
     EXPECT_EQ(performance.fps, 0);
@@ -56,6 +61,36 @@ TEST(PerformanceTrackerTest, ReadsTheCounterBatteryAndDeviceOnce) {
     EXPECT_EQ(first.screenResolution, "1920x1080");
     harness.runtime.GetDevice().operatingSystemVersion = "14";
     EXPECT_EQ(tracker->Metadata().osVersion, "13");
+}
+
+}  // namespace
+}  // namespace Kestrel::Analytics
+
+namespace Kestrel::Analytics {
+namespace {
+
+std::string PackFile(const std::string& name) {
+    std::ifstream in(std::string(COBBLETON_ASSETS_DIR) + "/settings/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(AnalyticsPackSettingsTest, ThePackBatchesTenEventsAndMeasuresEveryThirdOfASecond) {
+    DataAssetRegistry registry;
+    registry.Register<AnalyticsSettings>();
+    registry.Register<PerformanceSettings>();
+    const auto analytics = std::dynamic_pointer_cast<AnalyticsSettings>(
+        registry.Read(PackFile("AnalyticsSettings.json"), "AnalyticsSettings", "AnalyticsSettings.json"));
+    ASSERT_NE(analytics, nullptr);
+    EXPECT_EQ(analytics->MaxEventCount(), 10);
+    EXPECT_EQ(analytics->RetryDelay(), 3.0f);
+    EXPECT_TRUE(analytics->ProfilePropertiesOptions().metadata);
+    EXPECT_FALSE(analytics->ProfilePropertiesOptions().idfa);
+    const auto performance = std::dynamic_pointer_cast<PerformanceSettings>(
+        registry.Read(PackFile("PerformanceSettings.json"), "PerformanceSettings", "PerformanceSettings.json"));
+    ASSERT_NE(performance, nullptr);
+    EXPECT_FLOAT_EQ(performance->fpsInterval, 0.3f);
 }
 
 }  // namespace

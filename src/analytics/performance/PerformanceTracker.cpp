@@ -7,6 +7,7 @@
 #include "platform/engine/app/Application.h"
 #include "platform/engine/app/Runtime.h"
 #include "platform/engine/camera/Screen.h"
+#include "platform/json/Reader.h"
 
 namespace Kestrel::Analytics {
 namespace {
@@ -17,6 +18,8 @@ constexpr std::string_view EngineVersion = "Kestrel 1.0";
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 }  // namespace
+
+void PerformanceSettings::ReadJson(const Json::Reader& reader) { reader("fpsInterval", fpsInterval); }
 
 FPSCounter::FPSCounter(float updateInterval) : updateInterval_(updateInterval) {}
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/assets/DataAsset.h"
 #include "platform/di/Inject.h"
 #include "platform/di/Lifecycle.h"
 #include "platform/di/Installer.h"
@@ -12,8 +13,10 @@
 namespace Kestrel::Analytics {
 
 // Seconds of one frame-rate measuring interval.
-struct PerformanceSettings {
+struct PerformanceSettings final : DataAsset {
     float fpsInterval = 0.3f;
+
+    void ReadJson(const Json::Reader& reader) override;
 };
 
 struct Performance {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analytics/api/AnalyticsEvent.h"
+#include "analytics/api/AnalyticsSettings.h"
 #include "analytics/api/IAnalyticsService.h"
 #include "analytics/api/IAnalyticsSettings.h"
 #include "analytics/performance/PerformanceTracker.h"
@@ -17,20 +18,6 @@
 #include "platform/di/Lifecycle.h"
 
 namespace Kestrel::Analytics {
-
-// The settings asset: one address for events and the profile (the backend replaces both).
-struct AnalyticsSettings final : IAnalyticsSettings {
-    std::string url;
-    Analytics::ProfilePropertiesOptions profilePropertiesOptions;
-    int maxEventCount = 1;
-    float retryDelay = 3;
-
-    std::string Url() const override { return url; }
-    std::string ProfileUrl() const override { return url; }
-    Analytics::ProfilePropertiesOptions ProfilePropertiesOptions() const override { return profilePropertiesOptions; }
-    int MaxEventCount() const override { return maxEventCount; }
-    float RetryDelay() const override { return retryDelay; }
-};
 
 // Wraps events in envelopes; the split number orders events stamped in the same millisecond.
 class KestrellyticEventDataFactory {
