@@ -18,6 +18,7 @@
 #include "platform/engine/localization/LocalizationSettings.h"
 #include "platform/json/Json.h"
 #include "platform/json/Writer.h"
+#include "app/network/RequestContext.h"
 #include "platform/web/WebRequestException.h"
 
 namespace Kestrel::Analytics {
@@ -227,20 +228,27 @@ Task<AnalyticsNetwork::Outcome> AnalyticsNetwork::SendFirst(int n) {
     }
     const CancellationToken token = lifetime_.Token();
     try {
-        // The answer is ignored: read as any JSON value, so an object answer draws no warning.
-        if (isUpdate) {
-            Json::OrderedJson answer = co_await client_->PutAsync<Json::OrderedJson>(
-                endpoint, NetworkClient::Payload(payload), token, true, false);
-        } else {
-            Json::OrderedJson answer = co_await client_->PostAsync<Json::OrderedJson>(
-                endpoint, NetworkClient::Payload(payload), token, true, false);
-        }
+        auto request = StartRequest(endpoint, std::move(payload), isUpdate, token);
+        Json::OrderedJson answer = co_await std::move(request);
     } catch (const OperationCanceledException&) {
         co_return Outcome{false, 0};
     } catch (const Engine::WebRequestException&) {
         co_return Outcome{false, 0};
     }
     co_return Outcome{true, count};
+}
+
+Task<Json::OrderedJson> AnalyticsNetwork::StartRequest(const std::string& endpoint, std::string payload,
+                                                       bool isUpdate, const CancellationToken& token) {
+    // Bodies carry device and advertising ids: the log shows each request's first line only.
+    const NetworkClient::RequestContext::FirstLinesOnlyScope firstLinesOnly;
+    // The answer is ignored: read as any JSON value, so an object answer draws no warning.
+    if (isUpdate) {
+        return client_->PutAsync<Json::OrderedJson>(endpoint, NetworkClient::Payload(std::move(payload)), token, true,
+                                                    false);
+    }
+    return client_->PostAsync<Json::OrderedJson>(endpoint, NetworkClient::Payload(std::move(payload)), token, true,
+                                                 false);
 }
 
 void AnalyticsGameTimeProcessor::Initialize(std::shared_ptr<AnalyticsProfile> profile) { profile_ = std::move(profile); }

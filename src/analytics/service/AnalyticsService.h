@@ -77,6 +77,8 @@ private:
     void StartPump();
     Task<> Pump();
     Task<Outcome> SendFirst(int n);
+    Task<Json::OrderedJson> StartRequest(const std::string& endpoint, std::string payload, bool isUpdate,
+                                         const CancellationToken& token);
 
     std::shared_ptr<NetworkClient::INetworkClient> client_;
     std::shared_ptr<IAnalyticsSettings> settings_;

@@ -56,6 +56,7 @@ struct AnalyticsBackendTest : ::testing::Test {
         apiSettings->loadingMode = Backend::LoadingMode::Develop;
         apiSettings->developUrl = backend.BaseUrl();
         networkSettings->retrySettings.networkRetryCount = 0;
+        networkSettings->logLevel = NetworkClient::LogLevel::Verbose;
         settings->maxEventCount = 10;
     }
     ~AnalyticsBackendTest() override {
@@ -170,9 +171,15 @@ TEST_F(AnalyticsBackendTest, ARegistrationPostsTheProfileThenEventsAndALaterRunP
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].method + " " + requests[0].path, "PUT /profile/u1");
     EXPECT_EQ(requests[1].method + " " + requests[1].path, "POST /events");
+    // Analytics bodies carry device ids: even a verbose log shows their requests' first lines only.
+    int analyticsLines = 0;
     for (const auto& line : logger->lines) {
         EXPECT_EQ(line.find("secret-"), std::string::npos) << line;
+        EXPECT_EQ(line.find("NON_PAYER"), std::string::npos) << line;
+        EXPECT_EQ(line.find("event_name"), std::string::npos) << line;
+        analyticsLines += line.find("/events") != std::string::npos;
     }
+    EXPECT_GE(analyticsLines, 2);
 }
 
 }  // namespace
