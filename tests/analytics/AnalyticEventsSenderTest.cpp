@@ -13,6 +13,8 @@
 #include "analytics/records/Config.h"
 #include "analytics/sender/AnalyticEventsSender.h"
 #include "analytics/sender/AnalyticsServiceInstaller.h"
+#include "analytics/sender/WindowManagerAnalytics.h"
+#include "platform/engine/objects/GameObject.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/di/Container.h"
 #include "platform/engine/app/Application.h"
@@ -386,6 +388,24 @@ TEST_F(SenderTest, TheWindowSweepJoinsOpenWindowsOnceInOrder) {
     sender->Unregister(second);
     sender->SendAllWindowClose(Ui::WindowTrigger::ApplicationQuit);
     EXPECT_EQ(service->events.size(), 1u);
+}
+
+TEST_F(SenderTest, QuittingReportsOpenWindowsOnlyOnceAnalyticsRuns) {
+    alignas(std::max_align_t) static unsigned char storage[16];
+    auto& manager = *reinterpret_cast<Ui::WindowManager*>(storage);
+    sender->Register(manager);
+    world->openWindows[&manager] = {"MapWindow"};
+    auto& component = Kestrel::Engine::GameObject::Create("Windows").AddComponent<WindowManagerAnalytics>();
+    component.Construct(sender);
+    // Not initialized yet: the service would refuse the event.
+    component.OnApplicationQuit();
+    EXPECT_TRUE(service->events.empty());
+    Initialize();
+    Kestrel::Engine::Application::Quit();
+    harness.runtime.GetApplication().NotifyQuitting();
+    ASSERT_EQ(service->events.size(), 1u);
+    EXPECT_EQ(service->Json(0),
+              R"({"location":"LOC_1","id":"MapWindow","close_trigger":"ApplicationQuit","game_time":0})");
 }
 
 }  // namespace
