@@ -1,5 +1,7 @@
 #include "app/GameDataAssets.h"
 
+#include "analytics/api/AnalyticsSettings.h"
+#include "analytics/performance/PerformanceTracker.h"
 #include "app/backend/BackendApiSettings.h"
 #include "app/demo/DemoPanel.h"
 #include "app/network/NetworkClientSettings.h"
@@ -24,6 +26,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
         std::string(Kestrel::Backend::BackendApiSettings::TypeName));
     registry.Register<Kestrel::NetworkClient::NetworkClientSettings>(
         std::string(Kestrel::NetworkClient::NetworkClientSettings::TypeName));
+    registry.Register<Kestrel::Analytics::AnalyticsSettings>();
+    registry.Register<Kestrel::Analytics::PerformanceSettings>();
     registry.Register<Demo::DemoPageDataModel>();
     // The stages and the settings that name them.
     registry.Register<Stages::ExplorationStageDataModel>();

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "analytics/logging/LoggingComponents.h"
+#include "analytics/sender/WindowManagerAnalytics.h"
 #include "app/ContentStartup.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/LifecycleComponents.h"
@@ -52,6 +53,7 @@ void RegisterComponents() {
     Kestrel::RegisterLifecycleComponents();
     Kestrel::RegisterStorageComponents();
     Kestrel::RegisterLoggingComponents();
+    Cobbleton::Analytics::RegisterAnalyticsComponents();
     Kestrel::VCam::RegisterComponents();
     Kestrel::Comics::RegisterComponents();
     Kestrel::Feedback::RegisterComponents();

@@ -13,11 +13,19 @@ struct QuestLocationInitialState {
     void ReadJson(const Kestrel::Json::Reader&) {}
 };
 
+// The runtime quest of one stage visit (least form: what the analytics sender reads).
+struct QuestModel {
+    // The asset name of the quest's data.
+    std::string dataId;
+};
+
 // The location's quests: Initialize starts or resumes the chain; Dispose stores and ends it.
 class IQuestService : public Kestrel::IDisposable {
 public:
     virtual void Initialize(const std::shared_ptr<QuestLocationInitialState>& questState,
                             const std::string& locationId) = 0;
+    // None when no quest is active.
+    virtual std::shared_ptr<QuestModel> CurrentQuest() const = 0;
 };
 
 }  // namespace Cobbleton::Quest

@@ -14,6 +14,7 @@ class InertQuestService final : public IQuestService {
 public:
     void Initialize(const std::shared_ptr<QuestLocationInitialState>&, const std::string&) override {}
     void Dispose() override {}
+    std::shared_ptr<QuestModel> CurrentQuest() const override { return nullptr; }
 };
 
 class InertQuestEventHandler final : public QuestEventHandler {

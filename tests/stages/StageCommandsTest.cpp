@@ -85,6 +85,7 @@ class FakeCamera final : public Camera::IGameCameraController {
 public:
     explicit FakeCamera(Journal& journal) : journal(&journal) {}
     void ToggleTrack(bool isTracking) override { journal->push_back(isTracking ? "track on" : "track off"); }
+    bool IsZoomOut() const override { return false; }
 
 private:
     Journal* journal;

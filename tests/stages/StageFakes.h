@@ -144,6 +144,7 @@ public:
         journal->push_back("quests " + id);
     }
     void Dispose() override { journal->push_back("quests disposed"); }
+    std::shared_ptr<Quest::QuestModel> CurrentQuest() const override { return nullptr; }
 
 private:
     Journal* journal;

@@ -80,7 +80,7 @@ void LogHandler::WriteRequest(const RequestContext& ctx) {
     builder_ += TargetOf(ctx);
     builder_ += '\n';
     const bool hasBody = ctx.BodyData() && !ctx.BodyData()->empty();
-    if (detail_ == Detail::FirstLinesOnly) {
+    if (detail_ == Detail::FirstLinesOnly || ctx.LogsFirstLinesOnly()) {
         // Nothing past the first line.
     } else if (!verbose) {
         if (hasBody) {
@@ -131,7 +131,7 @@ void LogHandler::WriteAnswer(const RequestContext& ctx, const IResponse& answer)
     builder_ += TargetOf(ctx);
     builder_ += '\n';
     const bool hasContent = !answer.Content().empty();
-    if (detail_ == Detail::FirstLinesOnly) {
+    if (detail_ == Detail::FirstLinesOnly || ctx.LogsFirstLinesOnly()) {
         // Nothing past the first line.
     } else if (!verbose) {
         if (hasContent) {
@@ -173,8 +173,8 @@ void LogHandler::WriteFailure(const RequestContext& ctx, const std::exception_pt
         builder_ += ' ';
         builder_ += ctx.URL();
         builder_ += " Message:";
-        builder_ += detail_ == Detail::FirstLinesOnly ? std::string_view(webFailure.Error())
-                                                      : std::string_view(webFailure.what());
+        const bool firstLinesOnly = detail_ == Detail::FirstLinesOnly || ctx.LogsFirstLinesOnly();
+        builder_ += firstLinesOnly ? std::string_view(webFailure.Error()) : std::string_view(webFailure.what());
         builder_ += " Result:";
         builder_ += Engine::ToString(webFailure.Result());
     } catch (...) {

@@ -45,6 +45,7 @@ RequestContextPtr RequestContext::Mutate(const RequestContext& context, std::str
     copy->status_ = context.status_;
     copy->response_ = context.response_;
     copy->tryCount_ = context.tryCount_;
+    copy->firstLinesOnly_ = context.firstLinesOnly_;
     return copy;
 }
 

@@ -47,7 +47,23 @@ public:
                                     const std::pair<std::string, std::string>& header = {},
                                     std::optional<ByteBuffer> bodyData = std::nullopt);
 
+    // While one lives, the requests made on this thread are logged by their first lines only, as
+    // the account client's are: for callers whose bodies carry device ids.
+    class FirstLinesOnlyScope {
+    public:
+        FirstLinesOnlyScope() { ++depth_; }
+        ~FirstLinesOnlyScope() { --depth_; }
+        FirstLinesOnlyScope(const FirstLinesOnlyScope&) = delete;
+        FirstLinesOnlyScope& operator=(const FirstLinesOnlyScope&) = delete;
+        static bool Active() { return depth_ > 0; }
+
+    private:
+        inline static thread_local int depth_ = 0;
+    };
+
     const std::string& Endpoint() const { return endpoint_; }
+    // Made inside a FirstLinesOnlyScope (copies keep it).
+    bool LogsFirstLinesOnly() const { return firstLinesOnly_; }
     const QueryParameters& Query() const { return query_; }
     const std::string& Method() const { return method_; }
     const Net::Payload& Payload() const { return payload_; }
@@ -101,6 +117,7 @@ private:
     std::string method_;
     Net::Payload payload_;
     bool shouldAuthenticate_;
+    bool firstLinesOnly_ = FirstLinesOnlyScope::Active();
     std::optional<ByteBuffer> bodyData_;
     std::shared_ptr<const IResponse> response_;
     std::string url_;

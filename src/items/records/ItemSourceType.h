@@ -13,6 +13,9 @@ enum class ItemSourceType {
     Exchange = 6,
     ResourceGetter = 7,
     QuestReward = 8,
+    Command = 9,
+    CarryItem = 10,
+    CarriageFactory = 11,
 };
 
 }  // namespace Cobbleton::Items
