@@ -112,8 +112,9 @@ void PingService::RunAutoPing() {
         focusRegainedSubscription_ = focusService->OnFocusRegained().Add([this](float away) { OnFocusRegained(away); });
         subscribed_ = true;
     }
-    StartPinging();
+    // On before the run starts: a ping that fails at once switches it off again.
     isEnabled = true;
+    StartPinging();
 }
 
 void PingService::StopAutoPing() {
