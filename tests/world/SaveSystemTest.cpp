@@ -9,6 +9,7 @@
 #include "platform/engine/PlatformEvents.h"
 #include "support/EngineHarness.h"
 #include "support/LogCapture.h"
+#include "support/QuietGameLogger.h"
 #include "units/components/MovementAgentAspect.h"
 #include "units/components/TeleportUnitRequest.h"
 #include "world/CobbleWorld.h"
@@ -69,7 +70,7 @@ public:
     Events* events;
 };
 
-class RecordingLogger final : public App::ILogger {
+class RecordingLogger final : public QuietGameLogger {
 public:
     explicit RecordingLogger(Events& events) : events(&events) {}
     void LogSave(std::string_view reason) override { events->push_back("log " + std::string(reason)); }

@@ -14,6 +14,7 @@
 #include "platform/web/WebRequestException.h"
 #include "stages/components/UnloadStageRequest.h"
 #include "support/EngineHarness.h"
+#include "support/QuietGameLogger.h"
 #include "world/CobbleWorld.h"
 
 namespace Cobbleton::App {
@@ -63,31 +64,10 @@ public:
     Steps* steps;
 };
 
-class StepLogger final : public ILogger {
+class StepLogger final : public Testing::QuietGameLogger {
 public:
     explicit StepLogger(Steps& steps) : steps(&steps) {}
-    void LogFullPerformedResourceContainer(std::string_view) override {}
     void LogSave(std::string_view reason) override { steps->push_back("save: " + std::string(reason)); }
-    void LogTeleportToStage(std::string_view, std::string_view) override {}
-    void LogTeleportInStage(std::string_view) override {}
-    void LogOpenChest(std::string_view, const std::vector<Items::CountedEntityItem>&) override {}
-    void LogUpgradeTransformer(std::string_view, int) override {}
-    void LogRescueInhabitant(std::string_view) override {}
-    void LogRemoveResource(std::string_view, int, int, std::string_view) override {}
-    void LogAddResource(std::string_view, int, int) override {}
-    void LogCraftBuildingStopProducing(std::string_view, std::string_view, std::string_view) override {}
-    void LogCraftBuildingStartProducing(std::string_view, std::string_view) override {}
-    void LogQuestChainActivation(std::string_view) override {}
-    void LogQuestActivation(std::string_view, std::string_view) override {}
-    void LogQuestCompletion(std::string_view, std::string_view, const std::vector<Items::CountedItem>*,
-                            const std::vector<Items::CountedItem>*) override {}
-    void LogQuestChainCompletion(std::string_view, std::string_view) override {}
-    void LogAutoEquip(std::string_view) override {}
-    void LogEquip(std::string_view) override {}
-    void LogUnequip(std::string_view) override {}
-    void LogOpenTile(std::string_view) override {}
-    void LogTurretDamage(std::string_view, int) override {}
-    void LogZoom(bool) override {}
     void LogMessage(std::string_view message) override { steps->push_back(std::string(message)); }
     Steps* steps;
 };
