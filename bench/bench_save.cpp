@@ -1,4 +1,4 @@
-// links: cobbleton_app cobbleton_world
+// links: cobbleton_app cobbleton_world cobbleton_platform_engine
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +10,10 @@
 #include "app/saves/SnapshotService.h"
 #include "platform/bytes/Gzip.h"
 #include "platform/ecs/World.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/PlatformEvents.h"
+#include "platform/engine/app/Runtime.h"
 #include "quests/services/IQuestService.h"
 #include "world/CobbleWorld.h"
 #include "world/database/SaveSystem.h"
@@ -55,7 +59,7 @@ public:
     void OnStateCommit() override {}
 };
 
-class Quests final : public Quests::IQuestService {
+class QuestEvents final : public Quests::IQuestService {
 public:
     Kestrel::Event<>& OnQuestFinished() override { return finished; }
     Kestrel::Event<>& OnSaveRequested() override { return saveRequested; }
@@ -78,8 +82,13 @@ public:
 // taken, its upload's gzip and the log line.
 void BM_SaveTrigger(benchmark::State& state) {
     auto& fixture = BenchSave::Fixture();
+    // The engine runtime whose focus event the save system listens to.
+    auto clock = std::make_shared<Kestrel::Engine::ManualClock>();
+    Kestrel::Engine::FrameLoop loop(clock);
+    Kestrel::Engine::PlatformEvents events(loop);
+    Kestrel::Engine::Runtime runtime(loop, {}, &events);
     auto api = std::make_shared<GzipStateApi>();
-    auto quests = std::make_shared<Quests>();
+    auto quests = std::make_shared<QuestEvents>();
     auto lines = std::make_shared<Lines>();
     auto world = std::make_shared<Kestrel::Ecs::World>("Bench World");
     auto cobble = std::make_shared<Ecs::CobbleWorld>(world);

@@ -7,6 +7,7 @@
 
 #include "analytics/logging/LoggingComponents.h"
 #include "app/ContentStartup.h"
+#include "app/errors/ErrorComponents.h"
 #include "core/lifecycle/AppLifecycleDispatcher.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/IFocusService.h"
@@ -40,6 +41,7 @@ struct BundledPackTest : ::testing::Test {
         RegisterLoggingComponents();
         RegisterPlatformServicesComponents();
         Cobbleton::App::RegisterContentStartupComponents();
+        Cobbleton::App::RegisterErrorComponents();
     }
 
     SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }
