@@ -42,7 +42,8 @@ public:
     Kestrel::Task<std::string> GetState(Kestrel::CancellationToken) override {
         return Kestrel::Task<std::string>::FromResult(std::string());
     }
-    std::shared_ptr<Net::IRequestHandler> SaveState(std::string gameState, Kestrel::CancellationToken) override {
+    std::shared_ptr<Net::IRequestHandler> SaveState(std::string gameState,
+                                                    Kestrel::CancellationToken) override {
         compressedBytes = Kestrel::Gzip::Compress(Kestrel::AsBytes(gameState)).size();
         return std::make_shared<DoneUpload>();
     }
@@ -52,7 +53,9 @@ public:
 class NoAnalytics final : public Kestrel::Analytics::IAnalyticsService {
 public:
     Kestrel::Task<> Initialize(std::string, bool) override { return Kestrel::Task<>::CompletedTask(); }
-    Kestrel::Task<> SendPermanentProfile(std::string, std::string) override { return Kestrel::Task<>::CompletedTask(); }
+    Kestrel::Task<> SendPermanentProfile(std::string, std::string) override {
+        return Kestrel::Task<>::CompletedTask();
+    }
     void SendProfileUpdate(std::string, std::string) override {}
     void AllowSendPerformanceInfo(bool) override {}
     void Send(std::shared_ptr<Kestrel::Analytics::AnalyticsEvent>) override {}
@@ -94,13 +97,14 @@ void BM_SaveTrigger(benchmark::State& state) {
     auto cobble = std::make_shared<Ecs::CobbleWorld>(world);
     auto stage = std::make_shared<Stages::CurrentStageProvider>();
     Kestrel::CancellationTokenSource session;
-    auto snapshots = std::make_shared<App::SnapshotService>(std::make_shared<NoReload>(), fixture.storage, api, nullptr,
-                                                           session.Token());
+    auto snapshots = std::make_shared<App::SnapshotService>(std::make_shared<NoReload>(), fixture.storage,
+                                                            api, nullptr, session.Token());
     auto saveSystem = std::make_shared<Ecs::Database::SaveSystem>(
-        fixture.storage, std::make_shared<NoAnalytics>(), quests, std::make_shared<App::Logger>(cobble, lines, stage),
-        snapshots);
+        fixture.storage, std::make_shared<NoAnalytics>(), quests,
+        std::make_shared<App::Logger>(cobble, lines, stage), snapshots);
     cobble->PushSystems(std::make_shared<Ecs::Systems::WorldSystemGroup>(
-        std::vector<std::shared_ptr<Kestrel::Ecs::IInitializer>>{}, std::vector<std::shared_ptr<Kestrel::Ecs::ISystem>>{},
+        std::vector<std::shared_ptr<Kestrel::Ecs::IInitializer>>{},
+        std::vector<std::shared_ptr<Kestrel::Ecs::ISystem>>{},
         std::vector<std::shared_ptr<Kestrel::Ecs::IFixedSystem>>{},
         std::vector<std::shared_ptr<Kestrel::Ecs::ILateSystem>>{saveSystem},
         std::vector<std::shared_ptr<Kestrel::Ecs::ICleanupSystem>>{}, Ecs::SystemGroupIds::Stage));

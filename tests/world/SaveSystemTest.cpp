@@ -44,7 +44,9 @@ public:
     bool fail = false;
 
 protected:
-    std::shared_ptr<Kestrel::DataChunk> LoadChunkCore(const std::string&, ChunkFactory) override { return nullptr; }
+    std::shared_ptr<Kestrel::DataChunk> LoadChunkCore(const std::string&, ChunkFactory) override {
+        return nullptr;
+    }
     std::shared_ptr<Kestrel::DataChunk> SafeLoadChunkCore(const std::string&, ChunkFactory, bool&) override {
         return nullptr;
     }
@@ -54,7 +56,9 @@ class RecordingAnalytics final : public Kestrel::Analytics::IAnalyticsService {
 public:
     explicit RecordingAnalytics(Events& events) : events(&events) {}
     Kestrel::Task<> Initialize(std::string, bool) override { return Kestrel::Task<>::CompletedTask(); }
-    Kestrel::Task<> SendPermanentProfile(std::string, std::string) override { return Kestrel::Task<>::CompletedTask(); }
+    Kestrel::Task<> SendPermanentProfile(std::string, std::string) override {
+        return Kestrel::Task<>::CompletedTask();
+    }
     void SendProfileUpdate(std::string, std::string) override {}
     void AllowSendPerformanceInfo(bool) override {}
     void Send(std::shared_ptr<Kestrel::Analytics::AnalyticsEvent>) override {}
@@ -122,8 +126,8 @@ protected:
     std::shared_ptr<RecordingStorage> storage = std::make_shared<RecordingStorage>(events);
     std::shared_ptr<TestQuests> quests = std::make_shared<TestQuests>();
     std::shared_ptr<Ecs::Database::SaveSystem> saveSystem = std::make_shared<Ecs::Database::SaveSystem>(
-        storage, std::make_shared<RecordingAnalytics>(events), quests, std::make_shared<RecordingLogger>(events),
-        std::make_shared<RecordingSnapshots>(events));
+        storage, std::make_shared<RecordingAnalytics>(events), quests,
+        std::make_shared<RecordingLogger>(events), std::make_shared<RecordingSnapshots>(events));
     std::shared_ptr<World> world = MakeWorld();
     Ecs::CobbleWorld cobble{world};
     std::shared_ptr<Ecs::Systems::WorldSystemGroup> group;

@@ -4,7 +4,8 @@
 
 namespace Cobbleton::App {
 
-AppReloader::AppReloader(std::shared_ptr<Ecs::ICobbleWorld> cobbleWorld, std::shared_ptr<Kestrel::IAppReloader> reloader)
+AppReloader::AppReloader(std::shared_ptr<Ecs::ICobbleWorld> cobbleWorld,
+                         std::shared_ptr<Kestrel::IAppReloader> reloader)
     : cobbleWorld(std::move(cobbleWorld)), reloader(std::move(reloader)) {
     if (!this->cobbleWorld || !this->reloader) {
         throw Kestrel::ArgumentNullException("AppReloader: a world and the framework's reloader are needed");

@@ -11,7 +11,8 @@ namespace Cobbleton::App {
 // reloader.
 class AppReloader final : public Kestrel::IAppReloader {
 public:
-    AppReloader(std::shared_ptr<Ecs::ICobbleWorld> cobbleWorld, std::shared_ptr<Kestrel::IAppReloader> reloader);
+    AppReloader(std::shared_ptr<Ecs::ICobbleWorld> cobbleWorld,
+                std::shared_ptr<Kestrel::IAppReloader> reloader);
     void Reload() override;
 
 private:

@@ -16,7 +16,8 @@ using namespace Kestrel;
 
 ConnectionErrorHandler::ConnectionErrorHandler(
     std::shared_ptr<IAppReloader> appReloader, std::shared_ptr<IErrorWindowOpener> windowManager,
-    std::shared_ptr<Ecs::ICobbleWorld> cobbleWorld, std::shared_ptr<Content::ComicsSceneController> comicsSceneController,
+    std::shared_ptr<Ecs::ICobbleWorld> cobbleWorld,
+    std::shared_ptr<Content::ComicsSceneController> comicsSceneController,
     std::shared_ptr<GameSubSystems> gameSubSystems, std::shared_ptr<Screens::IScreenFade> screenFade,
     std::shared_ptr<IDataStorage> dataStorage, std::shared_ptr<Analytics::IAnalyticsService> analyticsService,
     std::shared_ptr<ILogger> logger, CancellationToken sessionToken)
@@ -32,8 +33,9 @@ ConnectionErrorHandler::ConnectionErrorHandler(
       sessionToken(std::move(sessionToken)) {
     if (!this->appReloader || !this->windowManager || !this->cobbleWorld || !this->dataStorage ||
         !this->analyticsService || !this->logger) {
-        throw ArgumentNullException("ConnectionErrorHandler: a reloader, a window manager, a world, a storage, "
-                                    "an analytics service and a log are needed");
+        throw ArgumentNullException(
+            "ConnectionErrorHandler: a reloader, a window manager, a world, a storage, "
+            "an analytics service and a log are needed");
     }
 }
 
@@ -51,7 +53,8 @@ Task<void> ConnectionErrorHandler::HandleErrorAsync(std::shared_ptr<ConnectionEr
     const std::string message = isNetwork ? std::string() : FailureMessage(failure);
     self->logger->LogMessage(isNetwork ? std::string(RequestLine) : LocalRequestLine + message);
     if (self->isLocked) {
-        auto wait = WaitWhile([raw = self.get()] { return raw->isLocked; }, self->sessionToken).SuppressCancellation();
+        auto wait = WaitWhile([raw = self.get()] { return raw->isLocked; }, self->sessionToken)
+                        .SuppressCancellation();
         const bool cancelled = co_await wait;
         if (cancelled) {
             co_return;  // the application reloads anyway
@@ -111,20 +114,24 @@ void ConnectionErrorHandler::TearDown(const std::exception_ptr& failure, bool is
     }
 }
 
-Task<void> ConnectionErrorHandler::WaitAndReload(std::shared_ptr<ConnectionErrorHandler> self, Task<void> pressed) {
+Task<void> ConnectionErrorHandler::WaitAndReload(std::shared_ptr<ConnectionErrorHandler> self,
+                                                 Task<void> pressed) {
     // The window's data holds the source: when the window goes without a press, the wait ends
     // cancelled; a reload ends it through the session token.
     co_await pressed.WithCancellation(self->sessionToken);
     self->appReloader->Reload();
 }
 
-ReloadingLocker::ReloadingLocker(std::shared_ptr<DoorKeeper> doorKeeper, std::shared_ptr<ConnectionErrorHandler> handler)
+ReloadingLocker::ReloadingLocker(std::shared_ptr<DoorKeeper> doorKeeper,
+                                 std::shared_ptr<ConnectionErrorHandler> handler)
     : doorKeeper(std::move(doorKeeper)), handler(std::move(handler)) {
     if (!this->doorKeeper || !this->handler) {
         throw ArgumentNullException("ReloadingLocker: a door keeper and the handler are needed");
     }
 }
 
-std::shared_ptr<IDisposable> ReloadingLocker::Lock() { return doorKeeper->Lock(handler); }
+std::shared_ptr<IDisposable> ReloadingLocker::Lock() {
+    return doorKeeper->Lock(handler);
+}
 
 }  // namespace Cobbleton::App

@@ -42,13 +42,13 @@ public:
     static constexpr const char* LocalDisableLine = "Отключение геймплея из-за локальной ошибки: ";
     static constexpr const char* LocalSaveReason = "Локальная ошибка";
 
-    using Dependencies =
-        Kestrel::Di::Inject<std::shared_ptr<Kestrel::IAppReloader>, std::shared_ptr<IErrorWindowOpener>,
-                            std::shared_ptr<Ecs::ICobbleWorld>, std::shared_ptr<Content::ComicsSceneController>,
-                            std::shared_ptr<GameSubSystems>, std::shared_ptr<Screens::IScreenFade>,
-                            std::shared_ptr<Kestrel::IDataStorage>,
-                            std::shared_ptr<Kestrel::Analytics::IAnalyticsService>, std::shared_ptr<ILogger>,
-                            Kestrel::Di::Id<Kestrel::CancellationTokenIds::Session, Kestrel::CancellationToken>>;
+    using Dependencies = Kestrel::Di::Inject<
+        std::shared_ptr<Kestrel::IAppReloader>, std::shared_ptr<IErrorWindowOpener>,
+        std::shared_ptr<Ecs::ICobbleWorld>, std::shared_ptr<Content::ComicsSceneController>,
+        std::shared_ptr<GameSubSystems>, std::shared_ptr<Screens::IScreenFade>,
+        std::shared_ptr<Kestrel::IDataStorage>, std::shared_ptr<Kestrel::Analytics::IAnalyticsService>,
+        std::shared_ptr<ILogger>,
+        Kestrel::Di::Id<Kestrel::CancellationTokenIds::Session, Kestrel::CancellationToken>>;
 
     ConnectionErrorHandler(std::shared_ptr<Kestrel::IAppReloader> appReloader,
                            std::shared_ptr<IErrorWindowOpener> windowManager,
@@ -95,7 +95,8 @@ class ReloadingLocker final : public IReloadingLocker {
 public:
     using Dependencies =
         Kestrel::Di::Inject<std::shared_ptr<Kestrel::DoorKeeper>, std::shared_ptr<ConnectionErrorHandler>>;
-    ReloadingLocker(std::shared_ptr<Kestrel::DoorKeeper> doorKeeper, std::shared_ptr<ConnectionErrorHandler> handler);
+    ReloadingLocker(std::shared_ptr<Kestrel::DoorKeeper> doorKeeper,
+                    std::shared_ptr<ConnectionErrorHandler> handler);
 
     std::shared_ptr<Kestrel::IDisposable> Lock() override;
 

@@ -4,8 +4,12 @@
 
 namespace Cobbleton::App {
 
-void GameSubSystems::Pause() { GetGameObject().SetActive(false); }
+void GameSubSystems::Pause() {
+    GetGameObject().SetActive(false);
+}
 
-void GameSubSystems::Unpause() { GetGameObject().SetActive(true); }
+void GameSubSystems::Unpause() {
+    GetGameObject().SetActive(true);
+}
 
 }  // namespace Cobbleton::App

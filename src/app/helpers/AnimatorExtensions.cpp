@@ -7,7 +7,8 @@ namespace Cobbleton::Helpers {
 using Kestrel::Engine::Animator;
 using Kestrel::Engine::Ref;
 
-Kestrel::Task<int> AnimatorExtensions::SetTriggerAndGetAnimationDuration(Ref<Animator> animator, int triggerHash) {
+Kestrel::Task<int> AnimatorExtensions::SetTriggerAndGetAnimationDuration(Ref<Animator> animator,
+                                                                         int triggerHash) {
     animator->SetTrigger(triggerHash);
     co_await Kestrel::Yield(Kestrel::FramePoint::Update);
     co_await Kestrel::Yield(Kestrel::FramePoint::Update);
@@ -20,7 +21,8 @@ Kestrel::Task<void> AnimatorExtensions::SetTriggerAndWait(Ref<Animator> animator
                                                           Kestrel::CancellationToken cancellationToken) {
     auto durationTask = SetTriggerAndGetAnimationDuration(animator, triggerHash);
     const int duration = co_await durationTask;
-    auto wait = Kestrel::Delay(duration, Kestrel::DelayType::DeltaTime, cancellationToken).SuppressCancellation();
+    auto wait =
+        Kestrel::Delay(duration, Kestrel::DelayType::DeltaTime, cancellationToken).SuppressCancellation();
     [[maybe_unused]] const bool cancelled = co_await wait;
 }
 

@@ -20,7 +20,8 @@ namespace Cobbleton::Helpers {
 template <class T>
 class ComponentFactory {
 public:
-    ComponentFactory(T* prefab, std::shared_ptr<Kestrel::Di::Instantiator> container, Kestrel::Engine::Transform* parent)
+    ComponentFactory(T* prefab, std::shared_ptr<Kestrel::Di::Instantiator> container,
+                     Kestrel::Engine::Transform* parent)
         : prefab_(prefab), container_(std::move(container)), parent_(parent) {}
 
     std::shared_ptr<T> Create() const {
@@ -45,7 +46,8 @@ class ComponentMemoryPool final : public Kestrel::Di::MemoryPool<T> {
 public:
     using Poolable = Kestrel::Di::IPoolable<Kestrel::Di::IMemoryPool*>;
 
-    ComponentMemoryPool(Kestrel::Di::MemoryPoolSettings settings, std::shared_ptr<ComponentFactory<T>> factory)
+    ComponentMemoryPool(Kestrel::Di::MemoryPoolSettings settings,
+                        std::shared_ptr<ComponentFactory<T>> factory)
         : Kestrel::Di::MemoryPool<T>(settings, [factory] { return factory->Create(); }) {}
 
 protected:

@@ -25,8 +25,8 @@ struct SceneExtensions {
 
     // Appends every T in each root object's hierarchy (the root included), root by root.
     template <class T>
-    static void GetComponentsInChildrenFromSceneRoot(const Kestrel::Engine::Scene& scene, std::vector<T*>& result,
-                                                     bool includeInactive) {
+    static void GetComponentsInChildrenFromSceneRoot(const Kestrel::Engine::Scene& scene,
+                                                     std::vector<T*>& result, bool includeInactive) {
         using Roots = std::vector<Kestrel::Engine::GameObject*>;
         using Found = std::vector<T*>;
         auto roots = Kestrel::CollectionPool<Roots>::Get();

@@ -29,12 +29,15 @@ public:
     virtual void LogSave(std::string_view reason) = 0;
     virtual void LogTeleportToStage(std::string_view stageId, std::string_view entryPoint) = 0;
     virtual void LogTeleportInStage(std::string_view entryPoint) = 0;
-    virtual void LogOpenChest(std::string_view chestId, const std::vector<Items::CountedEntityItem>& reward) = 0;
+    virtual void LogOpenChest(std::string_view chestId,
+                              const std::vector<Items::CountedEntityItem>& reward) = 0;
     virtual void LogUpgradeTransformer(std::string_view id, int level) = 0;
     virtual void LogRescueInhabitant(std::string_view inhabitantId) = 0;
-    virtual void LogRemoveResource(std::string_view id, int count, int inventoryCapacity, std::string_view reason) = 0;
+    virtual void LogRemoveResource(std::string_view id, int count, int inventoryCapacity,
+                                   std::string_view reason) = 0;
     virtual void LogAddResource(std::string_view id, int count, int inventoryCapacity) = 0;
-    virtual void LogCraftBuildingStopProducing(std::string_view id, std::string_view tileId, std::string_view reason) = 0;
+    virtual void LogCraftBuildingStopProducing(std::string_view id, std::string_view tileId,
+                                               std::string_view reason) = 0;
     virtual void LogCraftBuildingStartProducing(std::string_view id, std::string_view tileId) = 0;
     virtual void LogQuestChainActivation(std::string_view id) = 0;
     virtual void LogQuestActivation(std::string_view questId, std::string_view chainId) = 0;

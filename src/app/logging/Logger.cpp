@@ -23,15 +23,21 @@ bool HasRangeWeapon(const std::vector<std::shared_ptr<Combat::Modification>>& mo
     });
 }
 
-std::string_view BoolText(bool value) { return value ? "True" : "False"; }
+std::string_view BoolText(bool value) {
+    return value ? "True" : "False";
+}
 
 }  // namespace
 
-Logger::Logger(std::shared_ptr<Ecs::ICobbleWorld> cobbleWorld, std::shared_ptr<Kestrel::IClientLogger> clientLogger,
+Logger::Logger(std::shared_ptr<Ecs::ICobbleWorld> cobbleWorld,
+               std::shared_ptr<Kestrel::IClientLogger> clientLogger,
                std::shared_ptr<Stages::CurrentStageProvider> stageProvider)
-    : cobbleWorld(std::move(cobbleWorld)), clientLogger(std::move(clientLogger)), stageProvider(std::move(stageProvider)) {
+    : cobbleWorld(std::move(cobbleWorld)),
+      clientLogger(std::move(clientLogger)),
+      stageProvider(std::move(stageProvider)) {
     if (!this->cobbleWorld || !this->clientLogger || !this->stageProvider) {
-        throw Kestrel::ArgumentNullException("Logger: a world, a client logger and a stage provider are needed");
+        throw Kestrel::ArgumentNullException(
+            "Logger: a world, a client logger and a stage provider are needed");
     }
 }
 
@@ -47,14 +53,19 @@ std::string_view Logger::ToString(EnemyLogType type) {
     return {};
 }
 
-void Logger::Write(const std::string& line) { clientLogger->Log(line); }
+void Logger::Write(const std::string& line) {
+    clientLogger->Log(line);
+}
 
-std::string Logger::Prefix(std::string_view tileId) const { return fmt::format("{} ({}): ", stageProvider->Id(), tileId); }
+std::string Logger::Prefix(std::string_view tileId) const {
+    return fmt::format("{} ({}): ", stageProvider->Id(), tileId);
+}
 
 Kestrel::Ecs::World& Logger::WorldWithFilters() {
     Kestrel::Ecs::World& world = cobbleWorld->Get();
     if (!hasFilters_ || filtersWorldId_ != world.Id()) {
-        playerTileFilter_ = &world.Filter().With<Units::ControlledByPlayer>().With<Units::CurrentTileComponent>().Build();
+        playerTileFilter_ =
+            &world.Filter().With<Units::ControlledByPlayer>().With<Units::CurrentTileComponent>().Build();
         playerStateFilter_ = &world.Filter().With<Units::PlayerUnitStateComponent>().Build();
         filtersWorldId_ = world.Id();
         hasFilters_ = true;
@@ -81,7 +92,8 @@ EnemyLogType Logger::GetPlayerWeaponType() {
         return EnemyLogType::Melee;
     }
     const auto* storage = world.GetStash<Combat::ModificationStorage>().TryGet(playerStateFilter_->First());
-    return storage != nullptr && HasRangeWeapon(storage->modifications) ? EnemyLogType::Range : EnemyLogType::Melee;
+    return storage != nullptr && HasRangeWeapon(storage->modifications) ? EnemyLogType::Range
+                                                                        : EnemyLogType::Melee;
 }
 
 EnemyLogType Logger::GetEnemyType(const Combat::EnemyCreationData& data) {
@@ -108,7 +120,9 @@ void Logger::LogFullPerformedResourceContainer(std::string_view id) {
     Write(fmt::format("{}Полностью вырублен рк ({})", Prefix(GetCurrentTileId()), id));
 }
 
-void Logger::LogSave(std::string_view reason) { Write(fmt::format("Сохранение по причине: {}", reason)); }
+void Logger::LogSave(std::string_view reason) {
+    Write(fmt::format("Сохранение по причине: {}", reason));
+}
 
 void Logger::LogTeleportToStage(std::string_view stageId, std::string_view entryPoint) {
     Write(fmt::format("{}Телепорт в {} - {}", Prefix(GetCurrentTileId()), stageId, entryPoint));
@@ -123,8 +137,10 @@ void Logger::LogOpenChest(std::string_view chestId, const std::vector<Items::Cou
     Kestrel::Ecs::World& world = cobbleWorld->Get();
     auto& templates = world.GetStash<Items::ItemTemplate>();
     for (const Items::CountedEntityItem& item : reward) {
-        const Items::ItemTemplate* itemTemplate = world.IsAlive(item.item) ? templates.TryGet(item.item) : nullptr;
-        fmt::format_to(std::back_inserter(line), "({}: {}) ", itemTemplate != nullptr ? itemTemplate->id : "", item.count);
+        const Items::ItemTemplate* itemTemplate =
+            world.IsAlive(item.item) ? templates.TryGet(item.item) : nullptr;
+        fmt::format_to(std::back_inserter(line), "({}: {}) ", itemTemplate != nullptr ? itemTemplate->id : "",
+                       item.count);
     }
     Write(line);
 }
@@ -137,16 +153,19 @@ void Logger::LogRescueInhabitant(std::string_view inhabitantId) {
     Write(fmt::format("{}Спасение человека {}", Prefix(GetCurrentTileId()), inhabitantId));
 }
 
-void Logger::LogRemoveResource(std::string_view id, int count, int inventoryCapacity, std::string_view reason) {
+void Logger::LogRemoveResource(std::string_view id, int count, int inventoryCapacity,
+                               std::string_view reason) {
     Write(fmt::format("Удален ресурс ({}: {}), свободное место в инвентаре: {}, причина: {}", id, count,
                       inventoryCapacity, reason));
 }
 
 void Logger::LogAddResource(std::string_view id, int count, int inventoryCapacity) {
-    Write(fmt::format("Добавлен ресурс ({}: {}), свободное место в инвентаре: {}", id, count, inventoryCapacity));
+    Write(fmt::format("Добавлен ресурс ({}: {}), свободное место в инвентаре: {}", id, count,
+                      inventoryCapacity));
 }
 
-void Logger::LogCraftBuildingStopProducing(std::string_view id, std::string_view tileId, std::string_view reason) {
+void Logger::LogCraftBuildingStopProducing(std::string_view id, std::string_view tileId,
+                                           std::string_view reason) {
     Write(fmt::format("{}Крафт билдинг ({}) завершил производство: {}", Prefix(tileId), id, reason));
 }
 
@@ -154,7 +173,9 @@ void Logger::LogCraftBuildingStartProducing(std::string_view id, std::string_vie
     Write(fmt::format("{}Крафт билдинг ({}) начал производство", Prefix(tileId), id));
 }
 
-void Logger::LogQuestChainActivation(std::string_view id) { Write(fmt::format("Цепочка квестов {} активирована", id)); }
+void Logger::LogQuestChainActivation(std::string_view id) {
+    Write(fmt::format("Цепочка квестов {} активирована", id));
+}
 
 void Logger::LogQuestActivation(std::string_view questId, std::string_view chainId) {
     Write(fmt::format("Квест {} ({}) активирован", questId, chainId));
@@ -167,14 +188,15 @@ void Logger::LogQuestCompletion(std::string_view questId, std::string_view activ
     if (questId != activeQuestId) {
         fmt::format_to(std::back_inserter(line), "Активный квест: {} ", activeQuestId);
     }
-    const auto appendRewards = [&line](std::string_view label, const std::vector<Items::CountedItem>* rewards) {
+    const auto appendRewards = [&line](std::string_view label,
+                                       const std::vector<Items::CountedItem>* rewards) {
         if (rewards == nullptr || rewards->empty()) {
             return;
         }
         line += label;
         for (const Items::CountedItem& item : *rewards) {
-            fmt::format_to(std::back_inserter(line), "{} : {}, ", item.item ? std::string_view(item.item->Id()) : "",
-                           item.count);
+            fmt::format_to(std::back_inserter(line), "{} : {}, ",
+                           item.item ? std::string_view(item.item->Id()) : "", item.count);
         }
     };
     appendRewards("Инстант награды: ", instantReward);
@@ -186,11 +208,17 @@ void Logger::LogQuestChainCompletion(std::string_view chainId, std::string_view 
     Write(fmt::format("Цепочка квестов {} выполнена с последним квестом {}", chainId, questId));
 }
 
-void Logger::LogAutoEquip(std::string_view equipmentId) { Write(fmt::format("Автоэкипировка: {}", equipmentId)); }
+void Logger::LogAutoEquip(std::string_view equipmentId) {
+    Write(fmt::format("Автоэкипировка: {}", equipmentId));
+}
 
-void Logger::LogEquip(std::string_view equipmentId) { Write(fmt::format("Надета экипировка: {}", equipmentId)); }
+void Logger::LogEquip(std::string_view equipmentId) {
+    Write(fmt::format("Надета экипировка: {}", equipmentId));
+}
 
-void Logger::LogUnequip(std::string_view equipmentId) { Write(fmt::format("Снята экипировка: {}", equipmentId)); }
+void Logger::LogUnequip(std::string_view equipmentId) {
+    Write(fmt::format("Снята экипировка: {}", equipmentId));
+}
 
 void Logger::LogOpenTile(std::string_view tileId) {
     Write(fmt::format("Открыт тайл {} на локации {}", tileId, stageProvider->Id()));
@@ -200,9 +228,13 @@ void Logger::LogTurretDamage(std::string_view id, int damage) {
     Write(fmt::format("Турель {} получила урон: {}", id, damage));
 }
 
-void Logger::LogZoom(bool isZoomOut) { Write(isZoomOut ? "UI: Увеличить зум" : "UI: уменьшить зум"); }
+void Logger::LogZoom(bool isZoomOut) {
+    Write(isZoomOut ? "UI: Увеличить зум" : "UI: уменьшить зум");
+}
 
-void Logger::LogMessage(std::string_view message) { Write(std::string(message)); }
+void Logger::LogMessage(std::string_view message) {
+    Write(std::string(message));
+}
 
 // IBattleLogger
 
@@ -223,8 +255,8 @@ void Logger::OnEnemyLostTarget(std::string_view id, std::string_view tileId) {
 }
 
 void Logger::OnEnemyDeath(std::string_view id, std::string_view tileId, int lethalDamage, int hpLost) {
-    Write(fmt::format("{}Враг ({}) смерть юнита (hp: {}) от ГГ {} получил Урон ({})", Prefix(tileId), id, hpLost,
-                      ToString(GetPlayerWeaponType()), lethalDamage));
+    Write(fmt::format("{}Враг ({}) смерть юнита (hp: {}) от ГГ {} получил Урон ({})", Prefix(tileId), id,
+                      hpLost, ToString(GetPlayerWeaponType()), lethalDamage));
 }
 
 void Logger::OnPlayerRegenStart(int amount) {
@@ -236,22 +268,28 @@ void Logger::OnPlayerRegenFinish(int amount) {
 }
 
 void Logger::OnPlayerDeath(std::string_view enemyId, EnemyLogType type, int lethalDamage, int hpLost) {
-    Write(fmt::format("{}Смерть ГГ (hp: {}) от Враг ({}) {} получил Урон ({})", Prefix(GetCurrentTileId()), hpLost,
-                      enemyId, ToString(type), lethalDamage));
+    Write(fmt::format("{}Смерть ГГ (hp: {}) от Враг ({}) {} получил Урон ({})", Prefix(GetCurrentTileId()),
+                      hpLost, enemyId, ToString(type), lethalDamage));
 }
 
-void Logger::OnPlayerEnterBattle() { Write(Prefix(GetCurrentTileId()) + "ГГ. Переход в состояние боя"); }
+void Logger::OnPlayerEnterBattle() {
+    Write(Prefix(GetCurrentTileId()) + "ГГ. Переход в состояние боя");
+}
 
-void Logger::OnPlayerEndBattle() { Write(Prefix(GetCurrentTileId()) + "ГГ. Выход из состояния боя"); }
+void Logger::OnPlayerEndBattle() {
+    Write(Prefix(GetCurrentTileId()) + "ГГ. Выход из состояния боя");
+}
 
 void Logger::OnPlayerAttack(const Combat::EnemyUnitTemplate& enemy, int damage) {
-    Write(fmt::format("{}ГГ. Атака и нанес Урон ({}) по Враг ({}) {}", Prefix(GetCurrentTileId()), damage, enemy.id,
-                      enemy.isBoss ? "Босс" : "Не босс (молокосос)"));
+    Write(fmt::format("{}ГГ. Атака и нанес Урон ({}) по Враг ({}) {}", Prefix(GetCurrentTileId()), damage,
+                      enemy.id, enemy.isBoss ? "Босс" : "Не босс (молокосос)"));
 }
 
 // ILocationLogger
 
-void Logger::OnPlayerSpawn() { Write(Prefix(GetCurrentTileId()) + "Спаун ГГ на локации"); }
+void Logger::OnPlayerSpawn() {
+    Write(Prefix(GetCurrentTileId()) + "Спаун ГГ на локации");
+}
 
 void Logger::OnEnemiesSpawn(const std::vector<std::pair<Combat::EnemyCreationData, int>>& enemyData,
                             const Kestrel::Ecs::Entity& spawnPoint, int cycle) {
@@ -276,19 +314,22 @@ void Logger::OnEnemiesSpawn(const std::vector<std::pair<Combat::EnemyCreationDat
     Kestrel::Ecs::World& world = cobbleWorld->Get();
     const bool alive = world.IsAlive(spawnPoint);
     const auto* tile = alive ? world.GetStash<Stages::TileParent>().TryGet(spawnPoint) : nullptr;
-    const auto* point = alive ? world.GetStash<Combat::EnemySpawnPointComponent>().TryGet(spawnPoint) : nullptr;
-    Write(fmt::format("{}Спаун Врагов: {} Спавн поинт {}, цикл {}", Prefix(tile != nullptr ? tile->id : ""), middle,
-                      point != nullptr ? point->id : "", cycle));
+    const auto* point =
+        alive ? world.GetStash<Combat::EnemySpawnPointComponent>().TryGet(spawnPoint) : nullptr;
+    Write(fmt::format("{}Спаун Врагов: {} Спавн поинт {}, цикл {}", Prefix(tile != nullptr ? tile->id : ""),
+                      middle, point != nullptr ? point->id : "", cycle));
 }
 
 void Logger::OnTileBuildingZoneShown(std::string_view tileId) {
-    Write(fmt::format("{}: Включение зоны строительства тайла {} после выполнения кондишенов", stageProvider->Id(),
-                      tileId));
+    Write(fmt::format("{}: Включение зоны строительства тайла {} после выполнения кондишенов",
+                      stageProvider->Id(), tileId));
 }
 
 // IComicsLogger
 
-void Logger::LogStartComics(std::string_view comicsId) { Write(fmt::format("Старт комикса {}", comicsId)); }
+void Logger::LogStartComics(std::string_view comicsId) {
+    Write(fmt::format("Старт комикса {}", comicsId));
+}
 
 void Logger::LogFinishComics(std::string_view comicsId, bool isSkipped) {
     Write(fmt::format("Показ комикса {} закончился, isSkipped = {}", comicsId, BoolText(isSkipped)));

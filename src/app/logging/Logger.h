@@ -18,11 +18,14 @@ namespace Cobbleton::App {
 // look it up in the world; the filters of that look-up are built once per world.
 class Logger final : public ILogger, public IBattleLogger, public ILocationLogger, public IComicsLogger {
 public:
-    static constexpr std::string_view MissingTileError = "Попытка получить тайл из CurrentTileComponent но данных еще нет";
+    static constexpr std::string_view MissingTileError =
+        "Попытка получить тайл из CurrentTileComponent но данных еще нет";
 
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Ecs::ICobbleWorld>, std::shared_ptr<Kestrel::IClientLogger>,
-                                            std::shared_ptr<Stages::CurrentStageProvider>>;
-    Logger(std::shared_ptr<Ecs::ICobbleWorld> cobbleWorld, std::shared_ptr<Kestrel::IClientLogger> clientLogger,
+    using Dependencies =
+        Kestrel::Di::Inject<std::shared_ptr<Ecs::ICobbleWorld>, std::shared_ptr<Kestrel::IClientLogger>,
+                            std::shared_ptr<Stages::CurrentStageProvider>>;
+    Logger(std::shared_ptr<Ecs::ICobbleWorld> cobbleWorld,
+           std::shared_ptr<Kestrel::IClientLogger> clientLogger,
            std::shared_ptr<Stages::CurrentStageProvider> stageProvider);
 
     // ILogger
@@ -33,9 +36,11 @@ public:
     void LogOpenChest(std::string_view chestId, const std::vector<Items::CountedEntityItem>& reward) override;
     void LogUpgradeTransformer(std::string_view id, int level) override;
     void LogRescueInhabitant(std::string_view inhabitantId) override;
-    void LogRemoveResource(std::string_view id, int count, int inventoryCapacity, std::string_view reason) override;
+    void LogRemoveResource(std::string_view id, int count, int inventoryCapacity,
+                           std::string_view reason) override;
     void LogAddResource(std::string_view id, int count, int inventoryCapacity) override;
-    void LogCraftBuildingStopProducing(std::string_view id, std::string_view tileId, std::string_view reason) override;
+    void LogCraftBuildingStopProducing(std::string_view id, std::string_view tileId,
+                                       std::string_view reason) override;
     void LogCraftBuildingStartProducing(std::string_view id, std::string_view tileId) override;
     void LogQuestChainActivation(std::string_view id) override;
     void LogQuestActivation(std::string_view questId, std::string_view chainId) override;

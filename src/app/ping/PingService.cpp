@@ -47,7 +47,8 @@ bool IsCancellation(const std::exception_ptr& failure) {
 
 }  // namespace
 
-PingService::PingService(std::shared_ptr<PingServiceSettings> settings, std::shared_ptr<IPingServiceUrlResolver> urlResolver,
+PingService::PingService(std::shared_ptr<PingServiceSettings> settings,
+                         std::shared_ptr<IPingServiceUrlResolver> urlResolver,
                          std::shared_ptr<IFocusService> focusService,
                          std::shared_ptr<NetworkClient::INetworkClient> networkClient,
                          std::shared_ptr<IErrorHandler> errorHandler, std::shared_ptr<IClientLogger> logger,
@@ -59,8 +60,8 @@ PingService::PingService(std::shared_ptr<PingServiceSettings> settings, std::sha
       errorHandler(std::move(errorHandler)),
       logger(std::move(logger)),
       sessionToken(std::move(sessionToken)) {
-    if (!this->settings || !this->urlResolver || !this->focusService || !this->networkClient || !this->errorHandler ||
-        !this->logger) {
+    if (!this->settings || !this->urlResolver || !this->focusService || !this->networkClient ||
+        !this->errorHandler || !this->logger) {
         throw ArgumentNullException("PingService: every dependency is needed");
     }
 }
@@ -109,7 +110,8 @@ void PingService::RunAutoPing() {
     }
     if (!subscribed_) {
         focusLostSubscription_ = focusService->OnFocusLost().Add([this] { OnFocusLost(); });
-        focusRegainedSubscription_ = focusService->OnFocusRegained().Add([this](float away) { OnFocusRegained(away); });
+        focusRegainedSubscription_ =
+            focusService->OnFocusRegained().Add([this](float away) { OnFocusRegained(away); });
         subscribed_ = true;
     }
     // On before the run starts: a ping that fails at once switches it off again.

@@ -24,14 +24,14 @@ namespace Cobbleton::App {
 // failure.
 class PingService final : public IPingService {
 public:
-    using Dependencies =
-        Kestrel::Di::Inject<std::shared_ptr<PingServiceSettings>, std::shared_ptr<IPingServiceUrlResolver>,
-                            std::shared_ptr<Kestrel::IFocusService>,
-                            std::shared_ptr<Kestrel::NetworkClient::INetworkClient>, std::shared_ptr<IErrorHandler>,
-                            std::shared_ptr<Kestrel::IClientLogger>,
-                            Kestrel::Di::Id<Kestrel::CancellationTokenIds::Session, Kestrel::CancellationToken>>;
+    using Dependencies = Kestrel::Di::Inject<
+        std::shared_ptr<PingServiceSettings>, std::shared_ptr<IPingServiceUrlResolver>,
+        std::shared_ptr<Kestrel::IFocusService>, std::shared_ptr<Kestrel::NetworkClient::INetworkClient>,
+        std::shared_ptr<IErrorHandler>, std::shared_ptr<Kestrel::IClientLogger>,
+        Kestrel::Di::Id<Kestrel::CancellationTokenIds::Session, Kestrel::CancellationToken>>;
 
-    PingService(std::shared_ptr<PingServiceSettings> settings, std::shared_ptr<IPingServiceUrlResolver> urlResolver,
+    PingService(std::shared_ptr<PingServiceSettings> settings,
+                std::shared_ptr<IPingServiceUrlResolver> urlResolver,
                 std::shared_ptr<Kestrel::IFocusService> focusService,
                 std::shared_ptr<Kestrel::NetworkClient::INetworkClient> networkClient,
                 std::shared_ptr<IErrorHandler> errorHandler, std::shared_ptr<Kestrel::IClientLogger> logger,
@@ -49,7 +49,8 @@ public:
 private:
     // The GET, its log lines and its outcome: true on success, false when cancelled or when it
     // failed (the failure is kept in `failure`). Nothing escapes.
-    Kestrel::Task<bool> PingCore(Kestrel::CancellationToken token, std::shared_ptr<std::exception_ptr> failure);
+    Kestrel::Task<bool> PingCore(Kestrel::CancellationToken token,
+                                 std::shared_ptr<std::exception_ptr> failure);
     void StartPinging();
     Kestrel::Task<void> PeriodicRun();
     void OnFocusLost();

@@ -11,7 +11,8 @@ bool SaveRequest::IsDone() const {
         return false;
     }
     const Net::Status status = requestHandler->Status();
-    return status == Net::Status::Cancelled || status == Net::Status::Error || status == Net::Status::Complete;
+    return status == Net::Status::Cancelled || status == Net::Status::Error ||
+           status == Net::Status::Complete;
 }
 
 bool SnapshotSaveQueue::TrySchedule(std::string payload) {

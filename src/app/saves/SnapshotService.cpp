@@ -7,25 +7,29 @@ namespace Cobbleton::App {
 
 using namespace Kestrel;
 
-SnapshotService::SnapshotService(std::shared_ptr<IAppReloader> appReloader, std::shared_ptr<IDataStorage> dataStorage,
+SnapshotService::SnapshotService(std::shared_ptr<IAppReloader> appReloader,
+                                 std::shared_ptr<IDataStorage> dataStorage,
                                  std::shared_ptr<Backend::IBackendStateApi> backendStateApi,
                                  std::shared_ptr<IExceptionLogEvents> exceptionLogEvents,
                                  CancellationToken sessionToken)
     : appReloader(std::move(appReloader)),
       dataStorage(std::move(dataStorage)),
       exceptionLogEvents(std::move(exceptionLogEvents)),
-      state_(std::make_shared<SendState>(SendState{std::move(backendStateApi), std::move(sessionToken), {}})) {
+      state_(
+          std::make_shared<SendState>(SendState{std::move(backendStateApi), std::move(sessionToken), {}})) {
     if (!this->appReloader || !this->dataStorage || !state_->backendStateApi) {
         throw ArgumentNullException("SnapshotService: a reloader, a storage and a game-state API are needed");
     }
 }
 
-SnapshotService::~SnapshotService() { Dispose(); }
+SnapshotService::~SnapshotService() {
+    Dispose();
+}
 
 void SnapshotService::Initialize() {
     if (exceptionLogEvents && !exceptionSubscription_) {
-        exceptionSubscription_ =
-            exceptionLogEvents->ExceptionLogged().Add([this](std::exception_ptr exception) { OnExceptionLogged(exception); });
+        exceptionSubscription_ = exceptionLogEvents->ExceptionLogged().Add(
+            [this](std::exception_ptr exception) { OnExceptionLogged(exception); });
     }
 }
 
@@ -42,7 +46,9 @@ void SnapshotService::OnExceptionLogged(std::exception_ptr) {
     SaveCore(false);
 }
 
-void SnapshotService::Save() { SaveCore(true); }
+void SnapshotService::Save() {
+    SaveCore(true);
+}
 
 void SnapshotService::SaveCore(bool withCacheSave) {
     std::string snapshot = dataStorage->TakeSnapshotJson(withCacheSave, false);
@@ -83,7 +89,8 @@ void SnapshotService::Load() {
 
 Task<void> SnapshotService::LoadAsync(std::shared_ptr<Backend::IBackendStateApi> backendStateApi,
                                       std::shared_ptr<IAppReloader> appReloader,
-                                      std::shared_ptr<IDataStorage> dataStorage, CancellationToken sessionToken) {
+                                      std::shared_ptr<IDataStorage> dataStorage,
+                                      CancellationToken sessionToken) {
     auto fetch = backendStateApi->GetState(sessionToken);
     std::string snapshot = co_await fetch;
     // The reload only starts here; the chunk files are replaced before the boot scene loads again.

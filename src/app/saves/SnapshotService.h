@@ -33,11 +33,10 @@ class SnapshotService final : public ISnapshotService,
                               public Kestrel::Di::IInitializable,
                               public Kestrel::IDisposable {
 public:
-    using Dependencies =
-        Kestrel::Di::Inject<std::shared_ptr<Kestrel::IAppReloader>, std::shared_ptr<Kestrel::IDataStorage>,
-                            std::shared_ptr<Kestrel::Backend::IBackendStateApi>,
-                            std::shared_ptr<Kestrel::IExceptionLogEvents>,
-                            Kestrel::Di::Id<Kestrel::CancellationTokenIds::Session, Kestrel::CancellationToken>>;
+    using Dependencies = Kestrel::Di::Inject<
+        std::shared_ptr<Kestrel::IAppReloader>, std::shared_ptr<Kestrel::IDataStorage>,
+        std::shared_ptr<Kestrel::Backend::IBackendStateApi>, std::shared_ptr<Kestrel::IExceptionLogEvents>,
+        Kestrel::Di::Id<Kestrel::CancellationTokenIds::Session, Kestrel::CancellationToken>>;
 
     SnapshotService(std::shared_ptr<Kestrel::IAppReloader> appReloader,
                     std::shared_ptr<Kestrel::IDataStorage> dataStorage,

@@ -13,7 +13,9 @@ struct MovementAgentComponent {};
 struct MovementAgentAspect : Kestrel::Ecs::Aspect {
     Kestrel::Ecs::Stash<MovementAgentComponent>* agentStash = nullptr;
 
-    void OnGetAspectFactory(Kestrel::Ecs::World& world) { agentStash = &world.GetStash<MovementAgentComponent>(); }
+    void OnGetAspectFactory(Kestrel::Ecs::World& world) {
+        agentStash = &world.GetStash<MovementAgentComponent>();
+    }
     static void Extend(Kestrel::Ecs::FilterBuilder& builder) { builder.With<MovementAgentComponent>(); }
 };
 

@@ -16,7 +16,8 @@ namespace Cobbleton::Ecs::Database {
 
 SaveSystem::SaveSystem(std::shared_ptr<Kestrel::IDataStorage> dataStorage,
                        std::shared_ptr<Kestrel::Analytics::IAnalyticsService> analyticsService,
-                       std::shared_ptr<Quests::IQuestService> questService, std::shared_ptr<App::ILogger> logger,
+                       std::shared_ptr<Quests::IQuestService> questService,
+                       std::shared_ptr<App::ILogger> logger,
                        std::shared_ptr<App::ISnapshotService> snapshotService)
     : dataStorage(std::move(dataStorage)),
       analyticsService(std::move(analyticsService)),
@@ -54,9 +55,13 @@ void SaveSystem::HandleFocusChange(bool isFocused) {
     }
 }
 
-void SaveSystem::HandleQuestFinish() { Save(QuestFinishReason); }
+void SaveSystem::HandleQuestFinish() {
+    Save(QuestFinishReason);
+}
 
-void SaveSystem::HandleQuestSaveRequest() { Save(QuestSaveReason); }
+void SaveSystem::HandleQuestSaveRequest() {
+    Save(QuestSaveReason);
+}
 
 void SaveSystem::Save(std::string_view reason) {
     try {

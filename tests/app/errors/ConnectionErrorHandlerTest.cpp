@@ -46,7 +46,9 @@ public:
     bool fail = false;
 
 protected:
-    std::shared_ptr<Kestrel::DataChunk> LoadChunkCore(const std::string&, ChunkFactory) override { return nullptr; }
+    std::shared_ptr<Kestrel::DataChunk> LoadChunkCore(const std::string&, ChunkFactory) override {
+        return nullptr;
+    }
     std::shared_ptr<Kestrel::DataChunk> SafeLoadChunkCore(const std::string&, ChunkFactory, bool&) override {
         return nullptr;
     }
@@ -56,7 +58,9 @@ class StepAnalytics final : public Kestrel::Analytics::IAnalyticsService {
 public:
     explicit StepAnalytics(Steps& steps) : steps(&steps) {}
     Kestrel::Task<> Initialize(std::string, bool) override { return Kestrel::Task<>::CompletedTask(); }
-    Kestrel::Task<> SendPermanentProfile(std::string, std::string) override { return Kestrel::Task<>::CompletedTask(); }
+    Kestrel::Task<> SendPermanentProfile(std::string, std::string) override {
+        return Kestrel::Task<>::CompletedTask();
+    }
     void SendProfileUpdate(std::string, std::string) override {}
     void AllowSendPerformanceInfo(bool) override {}
     void Send(std::shared_ptr<Kestrel::Analytics::AnalyticsEvent>) override {}
@@ -123,8 +127,14 @@ protected:
                            [&part](const std::string& line) { return line.find(part) != std::string::npos; });
     }
     Steps Network() const {
-        return {ConnectionErrorHandler::RequestLine, ConnectionErrorHandler::DisableLine, "storage", "analytics",
-                std::string("save: ") + ConnectionErrorHandler::SaveReason, "comics", "fade", "window"};
+        return {ConnectionErrorHandler::RequestLine,
+                ConnectionErrorHandler::DisableLine,
+                "storage",
+                "analytics",
+                std::string("save: ") + ConnectionErrorHandler::SaveReason,
+                "comics",
+                "fade",
+                "window"};
     }
 
     std::shared_ptr<Kestrel::Testing::LogCapture> log = Kestrel::Testing::LogCapture::Install();
@@ -139,7 +149,8 @@ protected:
     Kestrel::CancellationTokenSource session;
     std::shared_ptr<ConnectionErrorHandler> handler = std::make_shared<ConnectionErrorHandler>(
         std::make_shared<AppReloader>(cobble, std::make_shared<StepReloader>(steps, *world)), windows, cobble,
-        std::make_shared<StepComics>(steps), std::shared_ptr<GameSubSystems>(std::shared_ptr<void>(), &subSystems),
+        std::make_shared<StepComics>(steps),
+        std::shared_ptr<GameSubSystems>(std::shared_ptr<void>(), &subSystems),
         std::make_shared<StepFade>(steps), storage, std::make_shared<StepAnalytics>(steps),
         std::make_shared<StepLogger>(steps), session.Token());
     std::shared_ptr<Kestrel::DoorKeeper> doorKeeper = std::make_shared<Kestrel::DoorKeeper>();
@@ -221,8 +232,8 @@ TEST_F(ConnectionErrorHandlerTest, ALocalFaultIsNamedSoWithItsMessageAndOpensThe
 TEST_F(ConnectionErrorHandlerTest, AFailingSaveIsLoggedAndTheOtherStepsAndTheWindowStillCome) {
     storage->fail = true;
     handler->HandleError();
-    EXPECT_THAT(steps, ElementsAre(ConnectionErrorHandler::RequestLine, ConnectionErrorHandler::DisableLine, "comics",
-                                   "fade", "window"));
+    EXPECT_THAT(steps, ElementsAre(ConnectionErrorHandler::RequestLine, ConnectionErrorHandler::DisableLine,
+                                   "comics", "fade", "window"));
     EXPECT_TRUE(EngineLogged("disk full"));
     EXPECT_EQ(UnloadRequests(), 1u);
 }

@@ -54,8 +54,8 @@ TEST(CobbleMathToolTest, TheShotTravelsToTheFarCrossingOfTheBoundCircle) {
     };
     for (const ShotCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_NEAR(CobbleMathTool::GetAmmoFlightDistance(c.start, c.direction, c.origin, c.radius), c.expected,
-                    1e-4f);
+        EXPECT_NEAR(CobbleMathTool::GetAmmoFlightDistance(c.start, c.direction, c.origin, c.radius),
+                    c.expected, 1e-4f);
     }
 }
 
@@ -81,7 +81,8 @@ TEST(EnumerableExtensionsTest, SafeAddKeepsOneListPerKeyInCallOrderAndEmptinessC
 }
 
 // Notes what it was told and whether its object was active then.
-class Chip final : public Kestrel::Engine::Component, public Kestrel::Di::IPoolable<Kestrel::Di::IMemoryPool*> {
+class Chip final : public Kestrel::Engine::Component,
+                   public Kestrel::Di::IPoolable<Kestrel::Di::IMemoryPool*> {
 public:
     void OnSpawned(Kestrel::Di::IMemoryPool* from) override {
         pool = from;

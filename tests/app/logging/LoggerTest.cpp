@@ -95,15 +95,17 @@ std::vector<LineCase> Lines() {
         {"teleport in stage", [](Logger& l, auto&) { l.LogTeleportInStage("Gate"); },
          "LOC_1 (T7): Телепорт внутри стейджа в Gate", "LOC_1 (): Телепорт внутри стейджа в Gate"},
         {"chest with rewards",
-         [](Logger& l, LoggerTest& t) { l.LogOpenChest("CH", {{t.Item("wood"), 3}, {t.Item("stone"), 12}}); },
+         [](Logger& l, LoggerTest& t) {
+             l.LogOpenChest("CH", {{t.Item("wood"), 3}, {t.Item("stone"), 12}});
+         },
          "LOC_1 (T7): Открыт сундук (CH) с наградой: (wood: 3) (stone: 12) ",
          "LOC_1 (): Открыт сундук (CH) с наградой: (wood: 3) (stone: 12) "},
         {"chest without rewards", [](Logger& l, auto&) { l.LogOpenChest("CH", {}); },
          "LOC_1 (T7): Открыт сундук (CH) с наградой: ", "LOC_1 (): Открыт сундук (CH) с наградой: "},
-        {"transformer", [](Logger& l, auto&) { l.LogUpgradeTransformer("TR", 4); }, "Апгрейд трансформера (TR) на 4",
-         "Апгрейд трансформера (TR) на 4"},
-        {"rescue", [](Logger& l, auto&) { l.LogRescueInhabitant("Ann"); }, "LOC_1 (T7): Спасение человека Ann",
-         "LOC_1 (): Спасение человека Ann"},
+        {"transformer", [](Logger& l, auto&) { l.LogUpgradeTransformer("TR", 4); },
+         "Апгрейд трансформера (TR) на 4", "Апгрейд трансформера (TR) на 4"},
+        {"rescue", [](Logger& l, auto&) { l.LogRescueInhabitant("Ann"); },
+         "LOC_1 (T7): Спасение человека Ann", "LOC_1 (): Спасение человека Ann"},
         {"remove resource", [](Logger& l, auto&) { l.LogRemoveResource("wood", 2, 10, "craft"); },
          "Удален ресурс (wood: 2), свободное место в инвентаре: 10, причина: craft",
          "Удален ресурс (wood: 2), свободное место в инвентаре: 10, причина: craft"},
@@ -114,14 +116,15 @@ std::vector<LineCase> Lines() {
          "LOC_1 (T2): Крафт билдинг (CB) завершил производство: full",
          "LOC_1 (T2): Крафт билдинг (CB) завершил производство: full"},
         {"craft start", [](Logger& l, auto&) { l.LogCraftBuildingStartProducing("CB", "T2"); },
-         "LOC_1 (T2): Крафт билдинг (CB) начал производство", "LOC_1 (T2): Крафт билдинг (CB) начал производство"},
-        {"chain activation", [](Logger& l, auto&) { l.LogQuestChainActivation("CH1"); }, "Цепочка квестов CH1 активирована",
-         "Цепочка квестов CH1 активирована"},
-        {"quest activation", [](Logger& l, auto&) { l.LogQuestActivation("Q1", "CH1"); }, "Квест Q1 (CH1) активирован",
-         "Квест Q1 (CH1) активирован"},
+         "LOC_1 (T2): Крафт билдинг (CB) начал производство",
+         "LOC_1 (T2): Крафт билдинг (CB) начал производство"},
+        {"chain activation", [](Logger& l, auto&) { l.LogQuestChainActivation("CH1"); },
+         "Цепочка квестов CH1 активирована", "Цепочка квестов CH1 активирована"},
+        {"quest activation", [](Logger& l, auto&) { l.LogQuestActivation("Q1", "CH1"); },
+         "Квест Q1 (CH1) активирован", "Квест Q1 (CH1) активирован"},
         {"quest completion, same ids, no rewards",
-         [none](Logger& l, auto&) { l.LogQuestCompletion("Q1", "Q1", &none, nullptr); }, "Выполнен квест: Q1 ",
-         "Выполнен квест: Q1 "},
+         [none](Logger& l, auto&) { l.LogQuestCompletion("Q1", "Q1", &none, nullptr); },
+         "Выполнен квест: Q1 ", "Выполнен квест: Q1 "},
         {"quest completion with rewards",
          [](Logger& l, auto&) {
              const std::vector<Items::CountedItem> instant{{std::make_shared<Model>("coin"), 5}};
@@ -129,13 +132,19 @@ std::vector<LineCase> Lines() {
                                                             {std::make_shared<Model>("coin"), 2}};
              l.LogQuestCompletion("Q1", "Q2", &instant, &complete);
          },
-         "Выполнен квест: Q1 Активный квест: Q2 Инстант награды: coin : 5, Финальные награды: gem : 1, coin : 2, ",
-         "Выполнен квест: Q1 Активный квест: Q2 Инстант награды: coin : 5, Финальные награды: gem : 1, coin : 2, "},
+         "Выполнен квест: Q1 Активный квест: Q2 Инстант награды: coin : 5, Финальные награды: gem : 1, coin "
+         ": 2, ",
+         "Выполнен квест: Q1 Активный квест: Q2 Инстант награды: coin : 5, Финальные награды: gem : 1, coin "
+         ": 2, "},
         {"chain completion", [](Logger& l, auto&) { l.LogQuestChainCompletion("CH1", "Q9"); },
-         "Цепочка квестов CH1 выполнена с последним квестом Q9", "Цепочка квестов CH1 выполнена с последним квестом Q9"},
-        {"auto equip", [](Logger& l, auto&) { l.LogAutoEquip("axe"); }, "Автоэкипировка: axe", "Автоэкипировка: axe"},
-        {"equip", [](Logger& l, auto&) { l.LogEquip("axe"); }, "Надета экипировка: axe", "Надета экипировка: axe"},
-        {"unequip", [](Logger& l, auto&) { l.LogUnequip("axe"); }, "Снята экипировка: axe", "Снята экипировка: axe"},
+         "Цепочка квестов CH1 выполнена с последним квестом Q9",
+         "Цепочка квестов CH1 выполнена с последним квестом Q9"},
+        {"auto equip", [](Logger& l, auto&) { l.LogAutoEquip("axe"); }, "Автоэкипировка: axe",
+         "Автоэкипировка: axe"},
+        {"equip", [](Logger& l, auto&) { l.LogEquip("axe"); }, "Надета экипировка: axe",
+         "Надета экипировка: axe"},
+        {"unequip", [](Logger& l, auto&) { l.LogUnequip("axe"); }, "Снята экипировка: axe",
+         "Снята экипировка: axe"},
         {"open tile", [](Logger& l, auto&) { l.LogOpenTile("T3"); }, "Открыт тайл T3 на локации LOC_1",
          "Открыт тайл T3 на локации LOC_1"},
         {"turret", [](Logger& l, auto&) { l.LogTurretDamage("TU", 15); }, "Турель TU получила урон: 15",
@@ -154,21 +163,27 @@ std::vector<LineCase> Lines() {
         {"enemy death", [](Logger& l, auto&) { l.OnEnemyDeath("E1", "T2", 30, 12); },
          "LOC_1 (T2): Враг (E1) смерть юнита (hp: 12) от ГГ Melee получил Урон (30)",
          "LOC_1 (T2): Враг (E1) смерть юнита (hp: 12) от ГГ Melee получил Урон (30)"},
-        {"regen start", [](Logger& l, auto&) { l.OnPlayerRegenStart(5); }, "LOC_1 (T7): Реген здоровья (hp: 5) начат",
-         "LOC_1 (): Реген здоровья (hp: 5) начат"},
+        {"regen start", [](Logger& l, auto&) { l.OnPlayerRegenStart(5); },
+         "LOC_1 (T7): Реген здоровья (hp: 5) начат", "LOC_1 (): Реген здоровья (hp: 5) начат"},
         {"regen finish", [](Logger& l, auto&) { l.OnPlayerRegenFinish(5); },
          "LOC_1 (T7): Реген здоровья (hp: 5) окончен", "LOC_1 (): Реген здоровья (hp: 5) окончен"},
         {"player death", [](Logger& l, auto&) { l.OnPlayerDeath("E1", EnemyLogType::Range, 9, 40); },
          "LOC_1 (T7): Смерть ГГ (hp: 40) от Враг (E1) Range получил Урон (9)",
          "LOC_1 (): Смерть ГГ (hp: 40) от Враг (E1) Range получил Урон (9)"},
-        {"enter battle", [](Logger& l, auto&) { l.OnPlayerEnterBattle(); }, "LOC_1 (T7): ГГ. Переход в состояние боя",
-         "LOC_1 (): ГГ. Переход в состояние боя"},
-        {"end battle", [](Logger& l, auto&) { l.OnPlayerEndBattle(); }, "LOC_1 (T7): ГГ. Выход из состояния боя",
-         "LOC_1 (): ГГ. Выход из состояния боя"},
-        {"attack a boss", [](Logger& l, auto&) { l.OnPlayerAttack({"BOSS", true, {}}, 50); },
+        {"enter battle", [](Logger& l, auto&) { l.OnPlayerEnterBattle(); },
+         "LOC_1 (T7): ГГ. Переход в состояние боя", "LOC_1 (): ГГ. Переход в состояние боя"},
+        {"end battle", [](Logger& l, auto&) { l.OnPlayerEndBattle(); },
+         "LOC_1 (T7): ГГ. Выход из состояния боя", "LOC_1 (): ГГ. Выход из состояния боя"},
+        {"attack a boss",
+         [](Logger& l, auto&) {
+             l.OnPlayerAttack({"BOSS", true, {}}, 50);
+         },
          "LOC_1 (T7): ГГ. Атака и нанес Урон (50) по Враг (BOSS) Босс",
          "LOC_1 (): ГГ. Атака и нанес Урон (50) по Враг (BOSS) Босс"},
-        {"attack a minion", [](Logger& l, auto&) { l.OnPlayerAttack({"RAT", false, {}}, 1); },
+        {"attack a minion",
+         [](Logger& l, auto&) {
+             l.OnPlayerAttack({"RAT", false, {}}, 1);
+         },
          "LOC_1 (T7): ГГ. Атака и нанес Урон (1) по Враг (RAT) Не босс (молокосос)",
          "LOC_1 (): ГГ. Атака и нанес Урон (1) по Враг (RAT) Не босс (молокосос)"},
         {"player spawn", [](Logger& l, auto&) { l.OnPlayerSpawn(); }, "LOC_1 (T7): Спаун ГГ на локации",
@@ -195,7 +210,8 @@ std::vector<LineCase> Lines() {
         {"building zone", [](Logger& l, auto&) { l.OnTileBuildingZoneShown("T5"); },
          "LOC_1: Включение зоны строительства тайла T5 после выполнения кондишенов",
          "LOC_1: Включение зоны строительства тайла T5 после выполнения кондишенов"},
-        {"comics start", [](Logger& l, auto&) { l.LogStartComics("C1"); }, "Старт комикса C1", "Старт комикса C1"},
+        {"comics start", [](Logger& l, auto&) { l.LogStartComics("C1"); }, "Старт комикса C1",
+         "Старт комикса C1"},
         {"comics skipped", [](Logger& l, auto&) { l.LogFinishComics("C1", true); },
          "Показ комикса C1 закончился, isSkipped = True", "Показ комикса C1 закончился, isSkipped = True"},
         {"comics watched", [](Logger& l, auto&) { l.LogFinishComics("C1", false); },
@@ -232,7 +248,8 @@ TEST_F(LoggerTest, APlayerWithoutATileYetLogsTheEngineErrorAndAnEmptyTile) {
     auto log = Kestrel::Testing::LogCapture::Install();
     logger.OnPlayerSpawn();
     log->Uninstall();
-    EXPECT_EQ(log->lines, std::vector<std::string>{"Error: Попытка получить тайл из CurrentTileComponent но данных еще нет"});
+    EXPECT_EQ(log->lines, std::vector<std::string>{
+                              "Error: Попытка получить тайл из CurrentTileComponent но данных еще нет"});
     EXPECT_EQ(client->lines, std::vector<std::string>{"LOC_1 (): Спаун ГГ на локации"});
 }
 
@@ -240,10 +257,13 @@ TEST_F(LoggerTest, ARangedPlayerWeaponNamesTheKillRange) {
     const Entity player = world.CreateEntity();
     world.GetStash<Units::PlayerUnitStateComponent>().Add(player);
     world.GetStash<Combat::ModificationStorage>().Add(
-        player, {{std::make_shared<Combat::Modification>(), std::make_shared<Combat::RangeWeaponModification>()}});
+        player,
+        {{std::make_shared<Combat::Modification>(), std::make_shared<Combat::RangeWeaponModification>()}});
     world.Commit();
     logger.OnEnemyDeath("E1", "T2", 30, 12);
-    EXPECT_EQ(client->lines, std::vector<std::string>{"LOC_1 (T2): Враг (E1) смерть юнита (hp: 12) от ГГ Range получил Урон (30)"});
+    EXPECT_EQ(client->lines,
+              std::vector<std::string>{
+                  "LOC_1 (T2): Враг (E1) смерть юнита (hp: 12) от ГГ Range получил Урон (30)"});
 }
 
 TEST(LoggerInstallerTest, OneLoggerServesTheFourInterfaces) {
@@ -256,9 +276,12 @@ TEST(LoggerInstallerTest, OneLoggerServesTheFourInterfaces) {
     container->BindInstance(std::make_shared<Stages::CurrentStageProvider>());
     LoggerInstaller().InstallBindings(*container);
     const auto logger = container->Resolve<ILogger>();
-    EXPECT_EQ(dynamic_cast<Logger*>(logger.get()), dynamic_cast<Logger*>(container->Resolve<IBattleLogger>().get()));
-    EXPECT_EQ(dynamic_cast<Logger*>(logger.get()), dynamic_cast<Logger*>(container->Resolve<ILocationLogger>().get()));
-    EXPECT_EQ(dynamic_cast<Logger*>(logger.get()), dynamic_cast<Logger*>(container->Resolve<IComicsLogger>().get()));
+    EXPECT_EQ(dynamic_cast<Logger*>(logger.get()),
+              dynamic_cast<Logger*>(container->Resolve<IBattleLogger>().get()));
+    EXPECT_EQ(dynamic_cast<Logger*>(logger.get()),
+              dynamic_cast<Logger*>(container->Resolve<ILocationLogger>().get()));
+    EXPECT_EQ(dynamic_cast<Logger*>(logger.get()),
+              dynamic_cast<Logger*>(container->Resolve<IComicsLogger>().get()));
     container->Teardown();
 }
 

@@ -61,16 +61,17 @@ public:
                                                  Net::QueryParameters, Net::ResultType) override {
         return Fail();
     }
-    Kestrel::Task<Net::AnyResponse> PutCoreAsync(std::string, Net::Payload, Kestrel::CancellationToken, bool, bool,
-                                                 Net::QueryParameters, Net::ResultType) override {
+    Kestrel::Task<Net::AnyResponse> PutCoreAsync(std::string, Net::Payload, Kestrel::CancellationToken, bool,
+                                                 bool, Net::QueryParameters, Net::ResultType) override {
         return Fail();
     }
-    std::shared_ptr<Net::IRequestHandler> PutRequestCore(std::string, Net::Payload, Kestrel::CancellationToken, bool,
-                                                         bool, Net::QueryParameters, Net::ResultType) override {
+    std::shared_ptr<Net::IRequestHandler> PutRequestCore(std::string, Net::Payload,
+                                                         Kestrel::CancellationToken, bool, bool,
+                                                         Net::QueryParameters, Net::ResultType) override {
         return nullptr;
     }
-    Kestrel::Task<Net::AnyResponse> PostCoreAsync(std::string, Net::Payload, Kestrel::CancellationToken, bool, bool,
-                                                  Net::QueryParameters, Net::ResultType) override {
+    Kestrel::Task<Net::AnyResponse> PostCoreAsync(std::string, Net::Payload, Kestrel::CancellationToken, bool,
+                                                  bool, Net::QueryParameters, Net::ResultType) override {
         return Fail();
     }
 
@@ -91,7 +92,8 @@ protected:
         apiSettings->developUrl = backend.BaseUrl();
         networkSettings->retrySettings.networkRetryCount = 0;
         container->BindInstance(webRequests);
-        container->Bind<Kestrel::IClientLogger>().FromInstance(std::shared_ptr<Kestrel::IClientLogger>(lines));
+        container->Bind<Kestrel::IClientLogger>().FromInstance(
+            std::shared_ptr<Kestrel::IClientLogger>(lines));
         container->Bind<Kestrel::Backend::IBackendApiSettings>().FromInstance(
             std::shared_ptr<Kestrel::Backend::IBackendApiSettings>(apiSettings));
         container->Install<Kestrel::Backend::BackendNetworkClientInstaller>(
@@ -105,9 +107,9 @@ protected:
     }
 
     std::shared_ptr<PingService> Make(std::shared_ptr<Net::INetworkClient> client = nullptr) {
-        return std::make_shared<PingService>(settings, std::make_shared<PingServiceUrlResolver>(apiSettings), focus,
-                                             client ? client : container->Resolve<Net::INetworkClient>(), errors,
-                                             lines, session.Token());
+        return std::make_shared<PingService>(
+            settings, std::make_shared<PingServiceUrlResolver>(apiSettings), focus,
+            client ? client : container->Resolve<Net::INetworkClient>(), errors, lines, session.Token());
     }
     bool RunUntilRequests(std::size_t count) {
         return RunFramesUntil(engine.frames, [&] { return backend.RequestCount() >= count; });
@@ -119,14 +121,15 @@ protected:
     Kestrel::Testing::TestBackend backend;
     Kestrel::Testing::EngineHarness engine{{}, 0.25f};
     std::shared_ptr<Kestrel::Engine::WebRequestService> webRequests =
-        std::make_shared<Kestrel::Engine::WebRequestService>(engine.frames.loop,
-                                                            std::make_shared<Kestrel::Engine::CurlWebTransport>());
+        std::make_shared<Kestrel::Engine::WebRequestService>(
+            engine.frames.loop, std::make_shared<Kestrel::Engine::CurlWebTransport>());
     std::shared_ptr<Lines> lines = std::make_shared<Lines>();
     std::shared_ptr<HandFocus> focus = std::make_shared<HandFocus>();
     std::shared_ptr<CountingHandler> errors = std::make_shared<CountingHandler>();
     std::shared_ptr<Kestrel::Backend::BackendApiSettings> apiSettings =
         std::make_shared<Kestrel::Backend::BackendApiSettings>();
-    std::shared_ptr<Net::NetworkClientSettings> networkSettings = std::make_shared<Net::NetworkClientSettings>();
+    std::shared_ptr<Net::NetworkClientSettings> networkSettings =
+        std::make_shared<Net::NetworkClientSettings>();
     std::shared_ptr<PingServiceSettings> settings = std::make_shared<PingServiceSettings>();
     std::shared_ptr<Kestrel::Di::Container> container = Kestrel::Di::Container::Create();
     Kestrel::CancellationTokenSource session;

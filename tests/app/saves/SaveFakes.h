@@ -21,7 +21,9 @@ public:
 
     Net::Status Status() const override { return status; }
     bool IsSuccess() const override { return status == Net::Status::Complete; }
-    Kestrel::Task<std::shared_ptr<const Net::IResponse>> CompleteTask() const override { return source.Task(); }
+    Kestrel::Task<std::shared_ptr<const Net::IResponse>> CompleteTask() const override {
+        return source.Task();
+    }
     void Cancel() override {
         ++cancelCount;
         End(Net::Status::Cancelled);
@@ -31,8 +33,9 @@ public:
     void Complete() { End(Net::Status::Complete); }
     void Fail(int code) {
         status = Net::Status::Error;
-        source.TrySetException(std::make_exception_ptr(Kestrel::Engine::WebRequestException(
-            Kestrel::Engine::WebRequestResult::ProtocolError, code, "HTTP/1.1 " + std::to_string(code), "", {})));
+        source.TrySetException(std::make_exception_ptr(
+            Kestrel::Engine::WebRequestException(Kestrel::Engine::WebRequestResult::ProtocolError, code,
+                                                 "HTTP/1.1 " + std::to_string(code), "", {})));
     }
     void End(Net::Status ended) {
         status = ended;
@@ -54,7 +57,8 @@ public:
 class FakeStateApi final : public Kestrel::Backend::IBackendStateApi {
 public:
     Kestrel::Task<std::string> GetState(Kestrel::CancellationToken) override { return state.Task(); }
-    std::shared_ptr<Net::IRequestHandler> SaveState(std::string gameState, Kestrel::CancellationToken token) override {
+    std::shared_ptr<Net::IRequestHandler> SaveState(std::string gameState,
+                                                    Kestrel::CancellationToken token) override {
         auto upload = std::make_shared<FakeUpload>(std::move(gameState));
         uploads.push_back(upload);
         if (token.IsCancellationRequested()) {

@@ -8,8 +8,8 @@
 #include "core/storage/DataStorage.h"
 #include "core/storage/DataVersionChunk.h"
 #include "core/storage/FileStoragePersistence.h"
-#include "platform/base/Exceptions.h"
 #include "core/storage/StorageTestSupport.h"
+#include "platform/base/Exceptions.h"
 
 namespace Cobbleton::App {
 namespace {
@@ -45,7 +45,9 @@ protected:
     }
 
     // A different local save for each step, so each snapshot can be told apart.
-    void SetState(int step) { WriteFile(storageFolder / "game-state.json", "{\"step\": " + std::to_string(step) + "}"); }
+    void SetState(int step) {
+        WriteFile(storageFolder / "game-state.json", "{\"step\": " + std::to_string(step) + "}");
+    }
     static std::string SnapshotOf(int step) {
         return R"({"data-version":{"dataVersion":"3"},"game-state":{"step":)" + std::to_string(step) + "}}";
     }
@@ -107,7 +109,8 @@ TEST_F(SnapshotServiceTest, AnUploadThatFailsOrIsCancelledLetsTheNextOnesThrough
     };
     const Case cases[] = {
         {"answered 500", [](FakeUpload& upload) { upload.Fail(500); }, true},
-        {"cancelled", [](FakeUpload& upload) { upload.End(Kestrel::NetworkClient::Status::Cancelled); }, false},
+        {"cancelled", [](FakeUpload& upload) { upload.End(Kestrel::NetworkClient::Status::Cancelled); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
