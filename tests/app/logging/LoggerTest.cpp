@@ -266,6 +266,50 @@ TEST_F(LoggerTest, ARangedPlayerWeaponNamesTheKillRange) {
                   "LOC_1 (T2): Враг (E1) смерть юнита (hp: 12) от ГГ Range получил Урон (30)"});
 }
 
+// A world wrapper whose world the test swaps, as a stage switch with a new world would.
+class SwappableWorld final : public Ecs::ICobbleWorld {
+public:
+    void PushSystems(const std::shared_ptr<Ecs::Systems::WorldSystemGroup>&) override {}
+    void PopSystems() override {}
+    void RemoveSystems(const std::shared_ptr<Ecs::Systems::WorldSystemGroup>&) override {}
+    Kestrel::Ecs::World& Get() override { return *world; }
+    Kestrel::Engine::Ref<Kestrel::Engine::Transform> GetPlayerTransform() override { return nullptr; }
+    bool IsWorldReady() override { return false; }
+    void Dispose() override {}
+    std::shared_ptr<Kestrel::Ecs::World> world;
+};
+
+TEST(LoggerWorldTest, ThePlayerTileIsLookedUpInTheWorldOfTheMoment) {
+    Kestrel::Testing::EngineHarness engine;
+    auto worlds = std::make_shared<SwappableWorld>();
+    auto client = std::make_shared<RecordingClientLogger>();
+    auto stage = std::make_shared<Stages::CurrentStageProvider>();
+    stage->SetId("LOC_1");
+    Logger logger(worlds, client, stage);
+    const auto placePlayer = [](Kestrel::Ecs::World& world, Stages::TileView& tile) {
+        const Entity player = world.CreateEntity();
+        world.GetStash<Units::ControlledByPlayer>().Add(player);
+        world.GetStash<Units::CurrentTileComponent>().Add(player, {&tile});
+        world.Commit();
+    };
+    auto& first = Kestrel::Engine::GameObject::Create("A").AddComponent<Stages::TileView>();
+    first.id = "A1";
+    auto& second = Kestrel::Engine::GameObject::Create("B").AddComponent<Stages::TileView>();
+    second.id = "B2";
+
+    worlds->world = std::make_shared<Kestrel::Ecs::World>("First");
+    placePlayer(*worlds->world, first);
+    logger.OnPlayerSpawn();
+    worlds->world->Dispose();
+    worlds->world = std::make_shared<Kestrel::Ecs::World>("Second");
+    placePlayer(*worlds->world, second);
+    logger.OnPlayerSpawn();
+    logger.OnPlayerSpawn();
+    EXPECT_EQ(client->lines,
+              (std::vector<std::string>{"LOC_1 (A1): Спаун ГГ на локации", "LOC_1 (B2): Спаун ГГ на локации",
+                                        "LOC_1 (B2): Спаун ГГ на локации"}));
+}
+
 TEST(LoggerInstallerTest, OneLoggerServesTheFourInterfaces) {
     auto container = Kestrel::Di::Container::Create();
     std::shared_ptr<Ecs::ICobbleWorld> world =
