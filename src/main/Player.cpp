@@ -8,6 +8,7 @@
 #include "analytics/logging/LoggingComponents.h"
 #include "analytics/sender/WindowManagerAnalytics.h"
 #include "app/ContentStartup.h"
+#include "app/errors/ErrorComponents.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/LifecycleComponents.h"
 #include "core/storage/DataStorageMonoInstaller.h"
@@ -50,6 +51,7 @@ void RegisterComponents() {
     RegisterContextComponents();
     RegisterPlatformServicesComponents();
     Cobbleton::App::RegisterContentStartupComponents();
+    Cobbleton::App::RegisterErrorComponents();
     Kestrel::RegisterLifecycleComponents();
     Kestrel::RegisterStorageComponents();
     Kestrel::RegisterLoggingComponents();

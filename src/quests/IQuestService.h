@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Event.h"
 #include "platform/base/IDisposable.h"
 #include "platform/json/JsonFwd.h"
 
@@ -26,6 +27,10 @@ public:
                             const std::string& locationId) = 0;
     // None when no quest is active.
     virtual std::shared_ptr<QuestModel> CurrentQuest() const = 0;
+    // A quest of the current location completed.
+    virtual Kestrel::Event<>& OnQuestFinished() = 0;
+    // A quest's progress should be saved.
+    virtual Kestrel::Event<>& OnSaveRequested() = 0;
 };
 
 }  // namespace Cobbleton::Quest

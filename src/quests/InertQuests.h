@@ -15,6 +15,12 @@ public:
     void Initialize(const std::shared_ptr<QuestLocationInitialState>&, const std::string&) override {}
     void Dispose() override {}
     std::shared_ptr<QuestModel> CurrentQuest() const override { return nullptr; }
+    Kestrel::Event<>& OnQuestFinished() override { return questFinished; }
+    Kestrel::Event<>& OnSaveRequested() override { return saveRequested; }
+
+private:
+    Kestrel::Event<> questFinished;
+    Kestrel::Event<> saveRequested;
 };
 
 class InertQuestEventHandler final : public QuestEventHandler {

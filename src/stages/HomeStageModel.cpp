@@ -1,6 +1,6 @@
 #include "stages/HomeStageModel.h"
 
-#include "analytics/api/IAnalyticEventsSender.h"
+#include "analytics/sender/IAnalyticEventsSender.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "analytics/api/IAnalyticEventsSender.h"
+#include "analytics/sender/IAnalyticEventsSender.h"
 #include "platform/async/FrameWaits.h"
 #include "platform/ecs/World.h"
 #include "stages/CurrentStageProvider.h"

@@ -3,8 +3,8 @@
 #include <exception>
 #include <utility>
 
-#include "analytics/api/IAnalyticEventsSender.h"
-#include "app/IErrorHandler.h"
+#include "analytics/sender/IAnalyticEventsSender.h"
+#include "app/errors/IErrorHandler.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/ecs/World.h"
 #include "quests/QuestEventHandler.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "analytics/api/IAnalyticEventsSender.h"
-#include "app/IErrorHandler.h"
+#include "analytics/sender/IAnalyticEventsSender.h"
+#include "app/errors/IErrorHandler.h"
 #include "core/lifecycle/CancellationTokenIds.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/di/Inject.h"

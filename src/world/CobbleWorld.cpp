@@ -42,6 +42,11 @@ void CobbleWorld::PushSystems(const std::shared_ptr<Systems::WorldSystemGroup>& 
     loadedSystems_.emplace_back(systemGroup, std::move(group));
 }
 
+void CobbleWorld::Dispose() {
+    loadedSystems_.clear();
+    world_->Dispose();
+}
+
 void CobbleWorld::PopSystems() {
     if (loadedSystems_.empty()) {
         return;

@@ -23,6 +23,7 @@ public:
     Kestrel::Ecs::World& Get() override { return *world_; }
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> GetPlayerTransform() override;
     bool IsWorldReady() override;
+    void Dispose() override;
 
 private:
     void Remove(const Kestrel::Ecs::SystemsGroup& group);

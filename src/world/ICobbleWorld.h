@@ -40,6 +40,9 @@ public:
     virtual Kestrel::Engine::Ref<Kestrel::Engine::Transform> GetPlayerTransform() = 0;
     // Whether an entity carries WorldReadyFlag.
     virtual bool IsWorldReady() = 0;
+    // Disposes the ECS world: every group, plugin group and entity. A reload does this before the
+    // boot scene loads again; the world runs nothing afterwards.
+    virtual void Dispose() = 0;
 };
 
 }  // namespace Cobbleton::Ecs

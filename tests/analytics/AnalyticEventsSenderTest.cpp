@@ -17,6 +17,7 @@
 #include "platform/engine/objects/GameObject.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/di/Container.h"
+#include "platform/ecs/World.h"
 #include "platform/engine/app/Application.h"
 #include "stages/records/ExplorationStageState.h"
 #include "platform/json/Json.h"
@@ -24,6 +25,18 @@
 
 namespace Cobbleton::Analytics {
 namespace {
+
+// A price as the items make it: item entities carrying their template, with counts.
+std::vector<Items::CountedEntityItem> Price(std::initializer_list<std::pair<const char*, int>> items) {
+    static const auto world = std::make_shared<Kestrel::Ecs::World>("price items");
+    std::vector<Items::CountedEntityItem> price;
+    for (const auto& [id, count] : items) {
+        const Kestrel::Ecs::Entity entity = world->CreateEntity();
+        world->GetStash<Items::ItemTemplate>().Add(entity, Items::ItemTemplate{id});
+        price.push_back({entity, count});
+    }
+    return price;
+}
 
 using Kestrel::Engine::Vector3;
 
@@ -56,22 +69,29 @@ struct FakeAnalyticsService final : Kestrel::Analytics::IAnalyticsService {
 };
 
 struct FakeLoggers final : App::IBattleLogger, App::IComicsLogger {
-    void OnEnemyDeath(const std::string& id, const std::string& tileId, float lethal, float hpLost) override {
-        lines.push_back("enemy death " + id + " " + tileId + " " + std::to_string(int(lethal)) + " " +
-                        std::to_string(int(hpLost)));
+    void OnEnemyAggression(std::string_view, std::string_view) override {}
+    void OnEnemyAttack(std::string_view, std::string_view, int) override {}
+    void OnEnemyChase(std::string_view, std::string_view) override {}
+    void OnEnemyLostTarget(std::string_view, std::string_view) override {}
+    void OnEnemyDeath(std::string_view id, std::string_view tileId, int lethal, int hpLost) override {
+        lines.push_back("enemy death " + std::string(id) + " " + std::string(tileId) + " " +
+                        std::to_string(lethal) + " " + std::to_string(hpLost));
     }
-    void OnPlayerDeath(const std::string& enemyId, App::EnemyLogType type, float lethal, float hpLost) override {
-        lines.push_back("player death " + enemyId + " " + std::to_string(int(type)) + " " +
-                        std::to_string(int(lethal)) + " " + std::to_string(int(hpLost)));
+    void OnPlayerRegenStart(int) override {}
+    void OnPlayerRegenFinish(int) override {}
+    void OnPlayerDeath(std::string_view enemyId, App::EnemyLogType type, int lethal, int hpLost) override {
+        lines.push_back("player death " + std::string(enemyId) + " " + std::to_string(int(type)) + " " +
+                        std::to_string(lethal) + " " + std::to_string(hpLost));
     }
     void OnPlayerEnterBattle() override { lines.push_back("enter battle"); }
     void OnPlayerEndBattle() override { lines.push_back("end battle"); }
-    void LogStartComics(const std::string& id) override { lines.push_back("start comics " + id); }
-    void LogFinishComics(const std::string& id, bool skipped) override {
-        lines.push_back("finish comics " + id + (skipped ? " skipped" : ""));
+    void OnPlayerAttack(const Combat::EnemyUnitTemplate&, int) override {}
+    void LogStartComics(std::string_view id) override { lines.push_back("start comics " + std::string(id)); }
+    void LogFinishComics(std::string_view id, bool skipped) override {
+        lines.push_back("finish comics " + std::string(id) + (skipped ? " skipped" : ""));
     }
-    void LogStepCompleteComics(const std::string& id, int step) override {
-        lines.push_back("step comics " + id + " " + std::to_string(step));
+    void LogStepCompleteComics(std::string_view id, int step) override {
+        lines.push_back("step comics " + std::string(id) + " " + std::to_string(step));
     }
     std::vector<std::string> lines;
 };
@@ -109,14 +129,15 @@ struct FakeFocus final : Kestrel::IFocusService {
     Kestrel::Event<> lost;
 };
 
-struct FakeSettings final : App::ISettingsService, Camera::IGameCameraController, App::IVersionCodeProvider {
+struct FakeSettings final : App::ISettingsService, Camera::IGameCameraController, Helpers::IVersionCodeProvider {
     bool IsSoundActive() const override { return true; }
     bool IsMusicActive() const override { return false; }
     bool IsVibrationActive() const override { return true; }
     bool IsHighGraphicsFidelity() const override { return false; }
     bool IsZoomOut() const override { return true; }
     void ToggleTrack(bool) override {}
-    std::string VersionCode() const override { return "42"; }
+    const std::string& VersionCode() const override { return versionCode; }
+    std::string versionCode = "42";
 };
 
 struct FakeSession final : Kestrel::Backend::IUserIdProvider, Kestrel::Backend::ISessionAnalytics {
@@ -133,6 +154,11 @@ struct FakeQuests final : Quest::IQuestService {
     void Initialize(const std::shared_ptr<Quest::QuestLocationInitialState>&, const std::string&) override {}
     void Dispose() override {}
     std::shared_ptr<Quest::QuestModel> CurrentQuest() const override { return current; }
+    Kestrel::Event<>& OnQuestFinished() override { return questFinished; }
+    Kestrel::Event<>& OnSaveRequested() override { return saveRequested; }
+    Kestrel::Event<> questFinished;
+    Kestrel::Event<> saveRequested;
+
     std::shared_ptr<Quest::QuestModel> current;
 };
 
@@ -180,7 +206,7 @@ struct SenderFixture {
         container->Bind<App::IComicsLogger>().FromInstance(loggers).AsSingle();
         container->Bind<Kestrel::IFocusService>().FromInstance(focus).AsSingle();
         container->Bind<Quest::IQuestService>().FromInstance(quests).AsSingle();
-        container->Bind<App::IVersionCodeProvider>().FromInstance(settings).AsSingle();
+        container->Bind<Helpers::IVersionCodeProvider>().FromInstance(settings).AsSingle();
         container->Bind<IAnalyticsWorldQueries>().FromInstance(world).AsSingle();
         container->Bind<App::ISettingsService>().FromInstance(settings).AsSingle();
         container->Bind<Camera::IGameCameraController>().FromInstance(settings).AsSingle();
@@ -309,7 +335,7 @@ TEST_F(SenderTest, RecordsCarryTheirWireNamesAndNullRules) {
          },
          "Equipment Setup",
          R"({"location":"LOC_1","equipments":{"Weapon":"eq2","Helmet":"eq4"},"reason":"auto","game_time":0})"},
-        {[](auto& s) { s.SendCarriageUpgradeStart("car_1", 2, {{"wood", 5}, {"stone", 1}}); },
+        {[](auto& s) { s.SendCarriageUpgradeStart("car_1", 2, Price({{"wood", 5}, {"stone", 1}})); },
          "Shelter Upgrade Start",
          R"({"shelter_id":"car_1","level":2,"price":{"wood":5,"stone":1},"game_time":0})"},
         {[](auto& s) { s.SendInitialGameSettings(); },

@@ -7,6 +7,7 @@
 
 #include "analytics/logging/LoggingComponents.h"
 #include "app/ContentStartup.h"
+#include "app/errors/ErrorComponents.h"
 #include "core/IInputLocker.h"
 #include "core/lifecycle/AppLifecycleDispatcher.h"
 #include "core/lifecycle/IAppReloader.h"
@@ -47,6 +48,7 @@ struct BundledPackTest : ::testing::Test {
         RegisterPlatformServicesComponents();
         Cobbleton::App::RegisterContentStartupComponents();
         Ui::RegisterUiComponents();
+        Cobbleton::App::RegisterErrorComponents();
     }
 
     SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }

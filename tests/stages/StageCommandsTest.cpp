@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/IErrorHandler.h"
+#include "app/errors/IErrorHandler.h"
 #include "app/models/ModelsRepository.h"
 #include "platform/json/Json.h"
 #include "platform/json/Reader.h"
@@ -11,6 +11,7 @@
 #include "stages/StageTransitionSystem.h"
 #include "stages/UnloadStageSystem.h"
 #include "stages/entries/StageRequests.h"
+#include "support/QuietGameLogger.h"
 #include "units/ShouldDestroyUnitFlag.h"
 #include "world/ControlledByPlayer.h"
 
@@ -108,9 +109,9 @@ public:
     std::shared_ptr<StageEntry> previous;
 };
 
-class RecordingLogger final : public App::ILogger {
+class RecordingLogger final : public Testing::QuietGameLogger {
 public:
-    void LogMessage(const std::string& text) override { lines.push_back(text); }
+    void LogMessage(std::string_view text) override { lines.emplace_back(text); }
     Journal lines;
 };
 

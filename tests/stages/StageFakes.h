@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "analytics/api/IAnalyticEventsSender.h"
+#include "support/QuietAnalyticEventsSender.h"
 #include "app/ISceneLoader.h"
 #include "audio/IAmbienceController.h"
 #include "audio/IMusicPlayer.h"
@@ -60,14 +60,14 @@ private:
     Journal* journal;
 };
 
-class RecordingAnalytics final : public Analytics::IAnalyticEventsSender {
+class RecordingAnalytics final : public QuietAnalyticEventsSender {
 public:
     explicit RecordingAnalytics(Journal& journal) : journal(&journal) {}
-    void SendLocationLoading(const std::string& id, const std::string& step) override {
+    void SendLocationLoading(std::string id, std::string step) override {
         journal->push_back("loading " + id + " " + step);
     }
-    void SendLocationOpen(const std::string& id) override { journal->push_back("open " + id); }
-    void SendMovingToLocation(const std::string& id, float seconds) override {
+    void SendLocationOpen(std::string id) override { journal->push_back("open " + id); }
+    void SendMovingToLocation(std::string id, float seconds) override {
         journal->push_back("moving " + id + " " + std::to_string(static_cast<int>(seconds)));
     }
 
@@ -145,6 +145,10 @@ public:
     }
     void Dispose() override { journal->push_back("quests disposed"); }
     std::shared_ptr<Quest::QuestModel> CurrentQuest() const override { return nullptr; }
+    Kestrel::Event<>& OnQuestFinished() override { return questFinished; }
+    Kestrel::Event<>& OnSaveRequested() override { return saveRequested; }
+    Kestrel::Event<> questFinished;
+    Kestrel::Event<> saveRequested;
 
 private:
     Journal* journal;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "WorldTestSupport.h"
-#include "analytics/api/IAnalyticEventsSender.h"
-#include "app/IErrorHandler.h"
+#include "support/QuietAnalyticEventsSender.h"
+#include "app/errors/IErrorHandler.h"
 #include "core/lifecycle/CancellationTokenIds.h"
 #include "platform/di/Container.h"
 #include "quests/InertQuests.h"
@@ -45,11 +45,7 @@ struct NoPlayerState final : Units::IPlayerStateRepository {
     std::shared_ptr<Stages::StageEntry> GetPreviousStageEntry() override { return nullptr; }
     void SetCurrentStageEntry(std::shared_ptr<Stages::StageEntry>) override {}
 };
-struct NoAnalytics final : Analytics::IAnalyticEventsSender {
-    void SendLocationLoading(const std::string&, const std::string&) override {}
-    void SendLocationOpen(const std::string&) override {}
-    void SendMovingToLocation(const std::string&, float) override {}
-};
+struct NoAnalytics final : Testing::QuietAnalyticEventsSender {};
 struct NoErrorHandler final : App::IErrorHandler {
     void HandleError(std::exception_ptr) override {}
 };

@@ -108,7 +108,7 @@ AnalyticEventsSender::AnalyticEventsSender(
     std::shared_ptr<Kestrel::Analytics::IAnalyticsService> analyticsService,
     std::shared_ptr<App::IBattleLogger> battleLogger, std::shared_ptr<App::IComicsLogger> comicsLogger,
     std::shared_ptr<Kestrel::IFocusService> focusService, Kestrel::Di::Lazy<Quest::IQuestService> questService,
-    std::shared_ptr<App::IVersionCodeProvider> versionCodeProvider, std::shared_ptr<IAnalyticsWorldQueries> world,
+    std::shared_ptr<Helpers::IVersionCodeProvider> versionCodeProvider, std::shared_ptr<IAnalyticsWorldQueries> world,
     std::shared_ptr<App::ISettingsService> settingsService,
     std::shared_ptr<Camera::IGameCameraController> cameraController,
     std::shared_ptr<Kestrel::Backend::IUserIdProvider> userIdProvider,
@@ -417,7 +417,8 @@ void AnalyticEventsSender::SendPlayerDeath(std::string enemyId, App::EnemyLogTyp
     event->coordinates = FormatCoordinates(position);
     Send(std::move(event));
     const LethalDamage damage = world_->DamageToPlayer().value_or(LethalDamage{});
-    battleLogger_->OnPlayerDeath(enemyId, enemyType, damage.value, damage.previousHealth);
+    battleLogger_->OnPlayerDeath(enemyId, enemyType, static_cast<int>(damage.value),
+                                 static_cast<int>(damage.previousHealth));
 }
 
 void AnalyticEventsSender::SendEnemyDeath(Kestrel::Ecs::Entity enemy, Kestrel::Engine::Vector3 coordinates,
@@ -431,7 +432,8 @@ void AnalyticEventsSender::SendEnemyDeath(Kestrel::Ecs::Entity enemy, Kestrel::E
     const std::string enemyId = event->enemyId;
     Send(std::move(event));
     const LethalDamage damage = world_->DamageTo(enemy).value_or(LethalDamage{});
-    battleLogger_->OnEnemyDeath(enemyId, world_->EnemyTileId(enemy), damage.value, damage.previousHealth);
+    battleLogger_->OnEnemyDeath(enemyId, world_->EnemyTileId(enemy), static_cast<int>(damage.value),
+                                static_cast<int>(damage.previousHealth));
 }
 
 void AnalyticEventsSender::SendEnterBattle() {

@@ -7,10 +7,10 @@
 #include "analytics/api/IAnalyticsService.h"
 #include "analytics/sender/IAnalyticEventsSender.h"
 #include "analytics/sender/IAnalyticsWorldQueries.h"
-#include "app/IBattleLogger.h"
-#include "app/IComicsLogger.h"
+#include "app/interfaces/ILogger.h"
+#include "app/interfaces/ILogger.h"
 #include "app/ISettingsService.h"
-#include "app/IVersionCodeProvider.h"
+#include "app/helpers/IVersionCodeProvider.h"
 #include "app/backend/ISessionAnalytics.h"
 #include "app/backend/IUserIdProvider.h"
 #include "camera/IGameCameraController.h"
@@ -36,7 +36,7 @@ public:
     using Dependencies =
         Kestrel::Di::Inject<std::shared_ptr<Kestrel::Analytics::IAnalyticsService>, std::shared_ptr<App::IBattleLogger>,
                             std::shared_ptr<App::IComicsLogger>, std::shared_ptr<Kestrel::IFocusService>,
-                            Kestrel::Di::Lazy<Quest::IQuestService>, std::shared_ptr<App::IVersionCodeProvider>,
+                            Kestrel::Di::Lazy<Quest::IQuestService>, std::shared_ptr<Helpers::IVersionCodeProvider>,
                             std::shared_ptr<IAnalyticsWorldQueries>, std::shared_ptr<App::ISettingsService>,
                             std::shared_ptr<Camera::IGameCameraController>,
                             std::shared_ptr<Kestrel::Backend::IUserIdProvider>,
@@ -50,7 +50,7 @@ public:
                          std::shared_ptr<App::IComicsLogger> comicsLogger,
                          std::shared_ptr<Kestrel::IFocusService> focusService,
                          Kestrel::Di::Lazy<Quest::IQuestService> questService,
-                         std::shared_ptr<App::IVersionCodeProvider> versionCodeProvider,
+                         std::shared_ptr<Helpers::IVersionCodeProvider> versionCodeProvider,
                          std::shared_ptr<IAnalyticsWorldQueries> world,
                          std::shared_ptr<App::ISettingsService> settingsService,
                          std::shared_ptr<Camera::IGameCameraController> cameraController,
@@ -134,7 +134,7 @@ private:
     std::shared_ptr<App::IComicsLogger> comicsLogger_;
     std::shared_ptr<Kestrel::IFocusService> focusService_;
     Kestrel::Di::Lazy<Quest::IQuestService> questService_;
-    std::shared_ptr<App::IVersionCodeProvider> versionCodeProvider_;
+    std::shared_ptr<Helpers::IVersionCodeProvider> versionCodeProvider_;
     std::shared_ptr<IAnalyticsWorldQueries> world_;
     std::shared_ptr<App::ISettingsService> settingsService_;
     std::shared_ptr<Camera::IGameCameraController> cameraController_;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "analytics/api/AnalyticsEvent.h"
-#include "app/IBattleLogger.h"
-#include "items/records/CountedEntityItem.h"
+#include "app/interfaces/ILogger.h"
+#include "items/components/CountedItems.h"
 #include "items/records/ItemSourceType.h"
 #include "items/records/SpendResourceType.h"
 #include "platform/async/Task.h"

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ILogger.h"
-#include "app/IReloadingLocker.h"
+#include "app/interfaces/ILogger.h"
+#include "app/errors/IReloadingLocker.h"
 #include "app/models/IModelsRepository.h"
 #include "camera/IGameCameraController.h"
 #include "content/comics/ComicsAwaiter.h"

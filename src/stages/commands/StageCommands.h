@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/ILogger.h"
-#include "app/IReloadingLocker.h"
+#include "app/interfaces/ILogger.h"
+#include "app/errors/IReloadingLocker.h"
 #include "app/commands/ICommand.h"
 #include "app/models/BaseSettings.h"
 #include "app/models/IModelsRepository.h"

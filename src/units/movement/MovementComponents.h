@@ -3,6 +3,7 @@
 #include "platform/engine/math/Vector3.h"
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/objects/Ref.h"
+#include "stages/components/TileComponents.h"
 
 namespace Cobbleton::Units {
 
@@ -25,7 +26,7 @@ namespace Cobbleton::Units {
 
 // The tile under a unit, none while it stands on none.
 struct CurrentTileComponent {
-    Kestrel::Engine::Ref<Kestrel::Engine::Component> tile;
+    Kestrel::Engine::Ref<Stages::TileView> tile;
 
     bool IsEmpty() const { return tile.Get() == nullptr; }
 };

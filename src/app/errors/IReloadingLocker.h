@@ -6,10 +6,12 @@
 
 namespace Cobbleton::App {
 
-// While any hold it handed out is alive, the connection-error handler waits before it reloads.
+// The reloading lock: while any hold exists, the connection-error handler waits before tearing
+// the game down.
 class IReloadingLocker {
 public:
     virtual ~IReloadingLocker() = default;
+    // A hold of the lock; disposing the last hold lets a waiting handler proceed.
     virtual std::shared_ptr<Kestrel::IDisposable> Lock() = 0;
 };
 

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/engine/math/Color.h"
+
+namespace Cobbleton::Helpers {
+
+// Two colours set in the editor: one for the enabled look, one for the disabled.
+struct ColorToggler {
+    Kestrel::Engine::Color enabledColor;
+    Kestrel::Engine::Color disabledColor;
+
+    Kestrel::Engine::Color GetColor(bool isEnabled) const { return isEnabled ? enabledColor : disabledColor; }
+};
+
+}  // namespace Cobbleton::Helpers
