@@ -64,6 +64,9 @@ public:
 
 class QuestEvents final : public Quest::IQuestService {
 public:
+    void Initialize(const std::shared_ptr<Quest::QuestLocationInitialState>&, const std::string&) override {}
+    void Dispose() override {}
+    std::shared_ptr<Quest::QuestModel> CurrentQuest() const override { return nullptr; }
     Kestrel::Event<>& OnQuestFinished() override { return finished; }
     Kestrel::Event<>& OnSaveRequested() override { return saveRequested; }
     Kestrel::Event<> finished;
