@@ -263,7 +263,7 @@ TEST_F(SaveStateConvertersTest, QuestProgressIsWrittenWithItsTypeLast) {
 }
 
 TEST_F(SaveStateConvertersTest, QuestProgressWithoutAUsableTypeIsLoggedAndReadAsNone) {
-    auto log = Kestrel::Testing::LogCapture::Install();
+    auto log = Kestrel::Testing::InstalledLogCapture::Install();
     auto missing =
         Kestrel::Json::Deserialize<Quest::QuestObjectState>(R"({"completionProgress":{"count":3}})");
     auto number = Kestrel::Json::Deserialize<Quest::QuestObjectState>(R"({"activationProgress":{"type":5}})");

@@ -137,7 +137,7 @@ protected:
                 "window"};
     }
 
-    std::shared_ptr<Kestrel::Testing::LogCapture> log = Kestrel::Testing::LogCapture::Install();
+    std::shared_ptr<Kestrel::Testing::InstalledLogCapture> log = Kestrel::Testing::InstalledLogCapture::Install();
     Kestrel::Testing::EngineHarness engine;
     Steps steps;
     std::shared_ptr<Kestrel::Ecs::World> world = std::make_shared<Kestrel::Ecs::World>("Test World");

@@ -60,7 +60,7 @@ TEST(CobbleMathToolTest, TheShotTravelsToTheFarCrossingOfTheBoundCircle) {
 }
 
 TEST(CobbleMathToolTest, ARayThatMissesIsInfinitelyLongAndLogged) {
-    auto log = Kestrel::Testing::LogCapture::Install();
+    auto log = Kestrel::Testing::InstalledLogCapture::Install();
     EXPECT_EQ(CobbleMathTool::GetAmmoFlightDistance({-10, 0, 6}, {1, 0, 0}, {0, 0, 0}, 5),
               std::numeric_limits<float>::infinity());
     log->Uninstall();

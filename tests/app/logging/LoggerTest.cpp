@@ -245,7 +245,7 @@ TEST_F(LoggerTest, APlayerWithoutATileYetLogsTheEngineErrorAndAnEmptyTile) {
     world.GetStash<Units::ControlledByPlayer>().Add(player);
     world.GetStash<Units::CurrentTileComponent>().Add(player);
     world.Commit();
-    auto log = Kestrel::Testing::LogCapture::Install();
+    auto log = Kestrel::Testing::InstalledLogCapture::Install();
     logger.OnPlayerSpawn();
     log->Uninstall();
     EXPECT_EQ(log->lines, std::vector<std::string>{

@@ -56,7 +56,7 @@ protected:
         service->Save();
     }
 
-    std::shared_ptr<Kestrel::Testing::LogCapture> log = Kestrel::Testing::LogCapture::Install();
+    std::shared_ptr<Kestrel::Testing::InstalledLogCapture> log = Kestrel::Testing::InstalledLogCapture::Install();
     Kestrel::Testing::TempFolder temp;
     fs::path storageFolder = temp.Path() / "Storage";
     std::shared_ptr<Kestrel::DataStorage> storage = std::make_shared<Kestrel::DataStorage>(

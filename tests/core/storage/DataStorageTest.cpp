@@ -223,7 +223,7 @@ TEST_F(DataStorageTest, SavingAllReportsAndSkipsAChunkThatCannotBeWrittenAndSave
         failing.CacheChunk(std::make_shared<StageChunk>(id));
     }
     failing.CacheChunk(std::make_shared<StageChunk>("A", 1));  // replaces in place
-    auto log = LogCapture::Install();
+    auto log = InstalledLogCapture::Install();
     failing.SaveAll();
     EXPECT_EQ(persistence->written, (std::vector<std::string>{"stages/A", "stages/C"}));
 
@@ -268,7 +268,7 @@ TEST_F(DataStorageTest, ANonFiniteNumberIsSavedAsNullWithAWarningNamingWhereItIs
     auto chunk = std::make_shared<MotionChunk>();
     chunk->motion.speed = std::numeric_limits<float>::quiet_NaN();
     chunk->motion.heading = -std::numeric_limits<double>::infinity();
-    auto log = LogCapture::Install();
+    auto log = InstalledLogCapture::Install();
     storage->SaveChunk(chunk);
     log->Uninstall();
     EXPECT_EQ(ReadFile(storageFolder / "motion.json"),

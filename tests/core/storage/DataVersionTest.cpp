@@ -154,7 +154,7 @@ std::vector<std::string> Steps(const Snapshot& snapshot) {
 }
 
 TEST(DataVersionPatcherTest, PatchesStepByStepUpToTheBuild) {
-    auto log = LogCapture::Install();
+    auto log = InstalledLogCapture::Install();
     auto settings = std::make_shared<DataVersionSettings>();
     settings->dataVersion = "6";
     settings->patches = {std::make_shared<RecordingPatch>(5, 6, false),

@@ -97,7 +97,7 @@ TEST_F(PersistentStorageTest, LengthsAreWrittenInSevenBitGroups) {
 }
 
 TEST_F(PersistentStorageTest, MissingAndUnreadableFiles) {
-    auto log = LogCapture::Install();
+    auto log = InstalledLogCapture::Install();
     EXPECT_EQ(storage.LoadData(), nullptr);
     log->Uninstall();
     EXPECT_EQ(log->lines, std::vector<std::string>{"Log: No file " + storage.File().string()});

@@ -60,11 +60,12 @@ inline std::map<std::string, std::string> FilesUnder(const std::filesystem::path
     return files;
 }
 
-// Collects what is written to the engine log while it lives.
-class LogCapture final : public Engine::ILogHandler {
+// Collects what is written to the engine log from Install until Uninstall (apart from the scoped
+// LogCapture of tests/support, so that one test binary may use both).
+class InstalledLogCapture final : public Engine::ILogHandler {
 public:
-    static std::shared_ptr<LogCapture> Install() {
-        auto capture = std::make_shared<LogCapture>();
+    static std::shared_ptr<InstalledLogCapture> Install() {
+        auto capture = std::make_shared<InstalledLogCapture>();
         capture->previous_ = Engine::Debug::SetHandler(capture);
         return capture;
     }
