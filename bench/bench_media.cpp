@@ -26,6 +26,7 @@
 #include "platform/engine/ui/Selectable.h"
 
 #include "AllocationCounter.h"
+#include "ButtonScreen.h"
 
 using namespace Kestrel::Engine;
 
@@ -103,24 +104,7 @@ BENCHMARK(BM_ParticlesAndAudio)->Arg(100)->Arg(1000)->Unit(benchmark::kMicroseco
 // A screen of 20 lists of 10 buttons each, laid out every frame, with a finger dragging over it.
 void BM_UiFrameWithADraggingFinger(benchmark::State& state) {
     Engine engine;
-    GameObject::Create("EventSystem").AddComponent<EventSystem>();
-    auto& canvasObject = GameObject::Create("Canvas");
-    canvasObject.AddComponent<RectTransform>();
-    canvasObject.AddComponent<Canvas>();
-    canvasObject.AddComponent<GraphicRaycaster>();
-    for (int list = 0; list < 20; ++list) {
-        auto& listObject = GameObject::Create("List", &canvasObject.GetTransform());
-        auto& rect = listObject.AddComponent<RectTransform>();
-        rect.SetSizeDelta({90, 1000});
-        rect.SetAnchoredPosition({-900.0f + 95 * static_cast<float>(list), 0});
-        listObject.AddComponent<VerticalLayoutGroup>().SetSpacing(4);
-        for (int item = 0; item < 10; ++item) {
-            auto& button = GameObject::Create("Button", &listObject.GetTransform());
-            button.AddComponent<RectTransform>();
-            button.AddComponent<Image>();
-            button.AddComponent<Button>();
-        }
-    }
+    Bench::CreateButtonScreen();
     engine.events.Enqueue(TouchEvent{1, TouchPhase::Began, 100, 500});
     Measure(state, engine, [&](int frame) {
         const float x = 100 + static_cast<float>(frame % 1700);

@@ -23,6 +23,7 @@
 #include "ui/WindowManager.h"
 
 #include "AllocationCounter.h"
+#include "ButtonScreen.h"
 
 using namespace Kestrel::Engine;
 
@@ -41,24 +42,7 @@ struct Engine {
 // the window system adds to a frame.
 void BM_ButtonsUnderALockedFilter(benchmark::State& state) {
     Engine engine;
-    GameObject::Create("EventSystem").AddComponent<EventSystem>();
-    auto& canvasObject = GameObject::Create("Canvas");
-    canvasObject.AddComponent<RectTransform>();
-    canvasObject.AddComponent<Canvas>();
-    canvasObject.AddComponent<GraphicRaycaster>();
-    for (int list = 0; list < 20; ++list) {
-        auto& listObject = GameObject::Create("List", &canvasObject.GetTransform());
-        auto& rect = listObject.AddComponent<RectTransform>();
-        rect.SetSizeDelta({90, 1000});
-        rect.SetAnchoredPosition({-900.0f + 95 * static_cast<float>(list), 0});
-        listObject.AddComponent<VerticalLayoutGroup>().SetSpacing(4);
-        for (int item = 0; item < 10; ++item) {
-            auto& button = GameObject::Create("Button", &listObject.GetTransform());
-            button.AddComponent<RectTransform>();
-            button.AddComponent<Image>();
-            button.AddComponent<Button>();
-        }
-    }
+    Bench::CreateButtonScreen();
     auto doorKeeper = std::make_shared<Kestrel::DoorKeeper>();
     std::shared_ptr<Kestrel::IDisposable> hold;
     if (state.range(0) != 0) {
