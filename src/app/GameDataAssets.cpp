@@ -1,6 +1,7 @@
 #include "app/GameDataAssets.h"
 
 #include "analytics/api/AnalyticsSettings.h"
+#include "audio/AudioModuleInstaller.h"
 #include "analytics/performance/PerformanceTracker.h"
 #include "app/backend/BackendApiSettings.h"
 #include "app/demo/DemoPanel.h"
@@ -21,6 +22,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Kestrel::AddressableAssets::Settings::AddressableSettings>();
     registry.Register<Kestrel::LocalizationPreloadingSettings>();
     Kestrel::Ui::RegisterUiDataAssets(registry);
+    Audio::RegisterAudioDataAssets(registry);
     // The boot's settings files, named by the boot scene's installers by content key.
     registry.Register<Kestrel::Backend::BackendApiSettings>(
         std::string(Kestrel::Backend::BackendApiSettings::TypeName));

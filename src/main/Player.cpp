@@ -9,6 +9,7 @@
 #include "analytics/sender/WindowManagerAnalytics.h"
 #include "app/ContentStartup.h"
 #include "app/errors/ErrorComponents.h"
+#include "audio/AudioModuleInstaller.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/LifecycleComponents.h"
 #include "core/storage/DataStorageMonoInstaller.h"
@@ -64,6 +65,7 @@ void RegisterComponents() {
     Cobbleton::Stages::RegisterComponents();
     Cobbleton::Units::RegisterComponents();
     Kestrel::Ui::RegisterUiComponents();
+    Cobbleton::Audio::RegisterAudioComponents();
 }
 
 }  // namespace

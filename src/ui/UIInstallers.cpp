@@ -21,6 +21,7 @@
 #include "ui/WindowPathCache.h"
 #include "ui/WindowsEventBus.h"
 #include "ui/WindowsSystemInstaller.h"
+#include "ui/lockers/Lockers.h"
 #include "world/SystemGroupIds.h"
 #include "world/systems/WorldSystemGroup.h"
 
@@ -38,7 +39,8 @@ void BaseUIInstaller::InstallBindings(Di::Container& c) {
         throw InvalidOperationException(Name() + ": windowPathCache is not set");
     }
     c.Install<WindowsSystemInstaller>(std::shared_ptr<IWindowPathResolver>(windowPathCache));
-    // The HUD and UI lockers join here, with the HUD.
+    c.Bind<Cobbleton::Locker::HUDLocker>().AsSingle();
+    c.Bind<Cobbleton::Locker::UILocker>().AsSingle();
     c.Bind<WorldSystemGroup>()
         .WithId(SystemGroupIds::Ui)
         .FromSubContainerResolve()

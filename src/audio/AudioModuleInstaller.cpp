@@ -1,0 +1,90 @@
+#include "audio/AudioModuleInstaller.h"
+
+#include "audio/AudioModuleSettings.h"
+#include "audio/IAmbienceController.h"
+#include "audio/IMusicPlayer.h"
+#include "core/assets/DataAssetFields.h"
+#include "core/assets/DataAssetRegistry.h"
+#include "platform/addressables/IContentSystem.h"
+#include "platform/base/Exceptions.h"
+#include "platform/di/Container.h"
+#include "platform/engine/injection/RegisterComponent.h"
+#include "platform/engine/objects/EngineObjectModel.h"
+
+namespace Cobbleton::Audio {
+
+namespace {
+
+using Kestrel::Engine::AudioListener;
+
+// Plays nothing, until the music player joins the module.
+class InertMusicPlayer final : public IMusicPlayer {
+public:
+    Kestrel::Task<> LoadAndPlay(const Kestrel::Engine::AssetReference&, std::optional<MusicTransition>,
+                                Kestrel::CancellationToken) override {
+        co_return;
+    }
+    void Unload() override {}
+};
+
+// Has no zones, until the ambience controller joins the module.
+class InertAmbienceController final : public IAmbienceController {
+public:
+    void Enable() override {}
+    void Disable() override {}
+};
+
+}  // namespace
+
+void AudioModuleInstaller::DeclareFields(Kestrel::Engine::FieldList<AudioModuleInstaller>& fields) {
+    fields.Add("audioModuleSettings", &AudioModuleInstaller::audioModuleSettings);
+}
+
+void AudioModuleInstaller::InstallBindings(Kestrel::Di::Container& c) {
+    if (!audioModuleSettings) {
+        throw Kestrel::InvalidOperationException(Name() + ": audioModuleSettings is not set");
+    }
+    auto sub = c.CreateSubContainerWithKernel();
+    // Decided here: the sub-container sees the parent's bindings, the one below among them.
+    const bool ownListener = !c.HasBinding<AudioListener>();
+    if (ownListener) {
+        sub->Bind<AudioListener>()
+            .FromNewComponentOnNewGameObject()
+            .WithGameObjectName("AudioListener")
+            .UnderTransform(Kestrel::Engine::EngineObjectModel::ObjectPtrOf(GetGameObject()))
+            .AsSingle();
+    }
+    // The listener's transform, spatial audio and the scheduler join here, with the scheduler.
+    sub->BindInterfacesTo<InertAmbienceController, IAmbienceController>().AsSingle();
+    sub->BindInterfacesTo<InertMusicPlayer, IMusicPlayer>().AsSingle();
+    // The cue source joins here, with the cues.
+    sub->BindInterfacesAndSelfTo<AudioModuleSettings, IAudioSettings>()
+        .FromMethod([settings = audioModuleSettings](Kestrel::Di::InjectContext& ctx) {
+            settings->SetContentSystem(ctx.Resolve<Kestrel::Content::IContentSystem>());
+            return settings;
+        })
+        .AsSingle();
+    const std::string group(poolsOboeSourcePool);
+    sub->BindMemoryPool<SfxSourcePool>().FromNewComponentOnNewGameObject().UnderTransformGroup(group);
+    sub->BindMemoryPool<AmbienceSourcePool>().FromNewComponentOnNewGameObject().UnderTransformGroup(group);
+    sub->BindMemoryPool<MusicSourcePool>().WithMaxSize(2).FromNewComponentOnNewGameObject().UnderTransformGroup(
+        group);
+
+    if (ownListener) {
+        c.Bind<AudioListener>().FromSubContainerResolve(sub).AsCached();
+    }
+    c.Bind<IAmbienceController>().FromSubContainerResolve(sub).AsCached();
+    c.Bind<IMusicPlayer>().FromSubContainerResolve(sub).AsCached();
+    c.Bind<IAudioSettings>().FromSubContainerResolve(sub).AsCached();
+}
+
+void RegisterAudioComponents() {
+    Kestrel::Engine::RegisterComponent<AudioModuleInstaller>("AudioModuleInstaller");
+}
+
+void RegisterAudioDataAssets(Kestrel::DataAssetRegistry& registry) {
+    registry.Register<AudioModuleSettings>();
+    registry.Register<CrossfadeTransition>();
+}
+
+}  // namespace Cobbleton::Audio
