@@ -14,7 +14,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/PlatformEvents.h"
 #include "platform/engine/app/Runtime.h"
-#include "quests/IQuestService.h"
+#include "quests/InertQuests.h"
 #include "world/CobbleWorld.h"
 #include "world/database/SaveSystem.h"
 #include "world/systems/WorldSystemGroup.h"
@@ -62,17 +62,6 @@ public:
     void OnStateCommit() override {}
 };
 
-class QuestEvents final : public Quest::IQuestService {
-public:
-    void Initialize(const std::shared_ptr<Quest::QuestLocationInitialState>&, const std::string&) override {}
-    void Dispose() override {}
-    std::shared_ptr<Quest::QuestModel> CurrentQuest() const override { return nullptr; }
-    Kestrel::Event<>& OnQuestFinished() override { return finished; }
-    Kestrel::Event<>& OnSaveRequested() override { return saveRequested; }
-    Kestrel::Event<> finished;
-    Kestrel::Event<> saveRequested;
-};
-
 class Lines final : public Kestrel::IClientLogger {
 public:
     void Log(std::string_view message) override { last = message; }
@@ -94,7 +83,7 @@ void BM_SaveTrigger(benchmark::State& state) {
     Kestrel::Engine::PlatformEvents events(loop);
     Kestrel::Engine::Runtime runtime(loop, {}, &events);
     auto api = std::make_shared<GzipStateApi>();
-    auto quests = std::make_shared<QuestEvents>();
+    auto quests = std::make_shared<Quest::InertQuestService>();
     auto lines = std::make_shared<Lines>();
     auto world = std::make_shared<Kestrel::Ecs::World>("Bench World");
     auto cobble = std::make_shared<Ecs::CobbleWorld>(world);
@@ -113,7 +102,7 @@ void BM_SaveTrigger(benchmark::State& state) {
         std::vector<std::shared_ptr<Kestrel::Ecs::ICleanupSystem>>{}, Ecs::SystemGroupIds::Stage));
     world->Update(0.02f);
     for (auto _ : state) {
-        quests->saveRequested.Raise();
+        quests->OnSaveRequested().Raise();
     }
     if (lines->last != "Сохранение по причине: Запрос сохранения из квеста") {
         state.SkipWithError("the save was not logged");

@@ -22,6 +22,7 @@
 #include "stages/records/ExplorationStageState.h"
 #include "platform/json/Json.h"
 #include "support/EngineHarness.h"
+#include "support/RecordingServices.h"
 
 namespace Cobbleton::Analytics {
 namespace {
@@ -150,14 +151,8 @@ struct FakeSession final : Kestrel::Backend::IUserIdProvider, Kestrel::Backend::
     Kestrel::Event<> updated;
 };
 
-struct FakeQuests final : Quest::IQuestService {
-    void Initialize(const std::shared_ptr<Quest::QuestLocationInitialState>&, const std::string&) override {}
-    void Dispose() override {}
+struct FakeQuests final : Testing::QuietQuestService {
     std::shared_ptr<Quest::QuestModel> CurrentQuest() const override { return current; }
-    Kestrel::Event<>& OnQuestFinished() override { return questFinished; }
-    Kestrel::Event<>& OnSaveRequested() override { return saveRequested; }
-    Kestrel::Event<> questFinished;
-    Kestrel::Event<> saveRequested;
 
     std::shared_ptr<Quest::QuestModel> current;
 };

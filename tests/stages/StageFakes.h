@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/QuietAnalyticEventsSender.h"
+#include "support/RecordingServices.h"
 #include "app/ISceneLoader.h"
 #include "audio/IAmbienceController.h"
 #include "audio/IMusicPlayer.h"
@@ -136,7 +137,7 @@ private:
     Journal* journal;
 };
 
-class RecordingQuests final : public Quest::IQuestService {
+class RecordingQuests final : public QuietQuestService {
 public:
     explicit RecordingQuests(Journal& journal) : journal(&journal) {}
     void Initialize(const std::shared_ptr<Quest::QuestLocationInitialState>&,
@@ -144,11 +145,6 @@ public:
         journal->push_back("quests " + id);
     }
     void Dispose() override { journal->push_back("quests disposed"); }
-    std::shared_ptr<Quest::QuestModel> CurrentQuest() const override { return nullptr; }
-    Kestrel::Event<>& OnQuestFinished() override { return questFinished; }
-    Kestrel::Event<>& OnSaveRequested() override { return saveRequested; }
-    Kestrel::Event<> questFinished;
-    Kestrel::Event<> saveRequested;
 
 private:
     Journal* journal;

@@ -15,6 +15,7 @@
 #include "stages/entries/StageRequests.h"
 #include "support/EngineHarness.h"
 #include "support/QuietGameLogger.h"
+#include "support/RecordingServices.h"
 #include "world/CobbleWorld.h"
 
 namespace Cobbleton::App {
@@ -25,49 +26,6 @@ using ::testing::IsEmpty;
 using Steps = std::vector<std::string>;
 
 // Every service writes what was asked of it into one list, so the order shows.
-class StepStorage final : public Kestrel::IDataStorage {
-public:
-    explicit StepStorage(Steps& steps) : steps(&steps) {}
-    bool HasChunk(const std::string&) override { return false; }
-    void CacheChunk(std::shared_ptr<Kestrel::DataChunk>) override {}
-    void SaveChunk(std::shared_ptr<Kestrel::DataChunk>) override {}
-    void SaveAll() override {
-        if (fail) {
-            throw std::runtime_error("disk full");
-        }
-        steps->push_back("storage");
-    }
-    std::string TakeSnapshotJson(bool, bool) override { return "{}"; }
-    std::shared_ptr<Kestrel::Snapshot> TakeSnapshot(bool) override { return nullptr; }
-    void ApplySnapshotJson(std::string_view) override {}
-    void ApplySnapshot(const Kestrel::Snapshot&) override {}
-    void ClearStorage() override {}
-    Steps* steps;
-    bool fail = false;
-
-protected:
-    std::shared_ptr<Kestrel::DataChunk> LoadChunkCore(const std::string&, ChunkFactory) override {
-        return nullptr;
-    }
-    std::shared_ptr<Kestrel::DataChunk> SafeLoadChunkCore(const std::string&, ChunkFactory, bool&) override {
-        return nullptr;
-    }
-};
-
-class StepAnalytics final : public Kestrel::Analytics::IAnalyticsService {
-public:
-    explicit StepAnalytics(Steps& steps) : steps(&steps) {}
-    Kestrel::Task<> Initialize(std::string, bool) override { return Kestrel::Task<>::CompletedTask(); }
-    Kestrel::Task<> SendPermanentProfile(std::string, std::string) override {
-        return Kestrel::Task<>::CompletedTask();
-    }
-    void SendProfileUpdate(std::string, std::string) override {}
-    void AllowSendPerformanceInfo(bool) override {}
-    void Send(std::shared_ptr<Kestrel::Analytics::AnalyticsEvent>) override {}
-    void OnStateCommit() override { steps->push_back("analytics"); }
-    Steps* steps;
-};
-
 class StepLogger final : public Testing::QuietGameLogger {
 public:
     explicit StepLogger(Steps& steps) : steps(&steps) {}
@@ -142,7 +100,7 @@ protected:
     Steps steps;
     std::shared_ptr<Kestrel::Ecs::World> world = std::make_shared<Kestrel::Ecs::World>("Test World");
     std::shared_ptr<Ecs::CobbleWorld> cobble = std::make_shared<Ecs::CobbleWorld>(world);
-    std::shared_ptr<StepStorage> storage = std::make_shared<StepStorage>(steps);
+    std::shared_ptr<Testing::RecordingStorage> storage = std::make_shared<Testing::RecordingStorage>(steps);
     std::shared_ptr<StepWindows> windows = std::make_shared<StepWindows>(steps);
     Kestrel::Engine::GameObject& subSystemsObject = Kestrel::Engine::GameObject::Create("GameSubSystems");
     GameSubSystems& subSystems = subSystemsObject.AddComponent<GameSubSystems>();
@@ -151,7 +109,7 @@ protected:
         std::make_shared<AppReloader>(cobble, std::make_shared<StepReloader>(steps, *world)), windows, cobble,
         std::make_shared<StepComics>(steps),
         std::shared_ptr<GameSubSystems>(std::shared_ptr<void>(), &subSystems),
-        std::make_shared<StepFade>(steps), storage, std::make_shared<StepAnalytics>(steps),
+        std::make_shared<StepFade>(steps), storage, std::make_shared<Testing::RecordingAnalyticsService>(steps),
         std::make_shared<StepLogger>(steps), session.Token());
     std::shared_ptr<Kestrel::DoorKeeper> doorKeeper = std::make_shared<Kestrel::DoorKeeper>();
     ReloadingLocker locker{doorKeeper, handler};
