@@ -17,6 +17,7 @@
 #include "platform/engine/objects/GameObject.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/di/Container.h"
+#include "items/components/ItemTemplate.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/app/Application.h"
 #include "stages/records/ExplorationStageState.h"

@@ -4,9 +4,7 @@
 #include <string>
 
 #include "app/models/IObjectIdProvider.h"
-#include "items/components/ItemTemplate.h"
 #include "platform/ecs/Entity.h"
-#include "platform/ecs/World.h"
 
 namespace Cobbleton::Items {
 
@@ -16,13 +14,7 @@ struct CountedEntityItem {
     int count = 0;
 
     // The id of the item's template; empty once the entity is gone.
-    const std::string& Id() const {
-        static const std::string none;
-        Kestrel::Ecs::World* world = item.World();
-        const ItemTemplate* itemTemplate =
-            world != nullptr && world->IsAlive(item) ? world->GetStash<ItemTemplate>().TryGet(item) : nullptr;
-        return itemTemplate != nullptr ? itemTemplate->id : none;
-    }
+    const std::string& Id() const;
 };
 
 // An item data model and a count.
