@@ -39,6 +39,22 @@ class SerializedDictionary : public Kestrel::OrderedDictionary<K, V> {
 public:
     using Element = ElementKV<K, V>;
 
+    SerializedDictionary() = default;
+    SerializedDictionary(const SerializedDictionary&) = default;
+    SerializedDictionary(SerializedDictionary&&) noexcept = default;
+    SerializedDictionary& operator=(SerializedDictionary&&) noexcept = default;
+    // Entry by entry: the base's slots hold const keys, so they cannot be assigned in place.
+    SerializedDictionary& operator=(const SerializedDictionary& other) {
+        if (this != &other) {
+            this->clear();
+            for (const auto& [key, value] : other) {
+                this->insert_or_assign(key, value);
+            }
+            dictionaryEditorData = other.dictionaryEditorData;
+        }
+        return *this;
+    }
+
     std::vector<Element> dictionaryEditorData;
 
     // Before a save: nothing in the game.
