@@ -53,7 +53,8 @@ std::optional<LethalDamage> DamageApplied(World& world, const Entity& unit) {
     }
     auto& damages = world.GetStash<Combat::Damage>();
     auto& inflicted = world.GetStash<Combat::InflictedDamage>();
-    for (const Entity damage : world.Filter().With<Combat::InflictedDamage>().With<Combat::Damage>().Build()) {
+    for (const Entity damage :
+         world.Filter().With<Combat::InflictedDamage>().With<Combat::Damage>().Build()) {
         if (damages.Get(damage).applier == unit) {
             const Combat::InflictedDamage& dealt = inflicted.Get(damage);
             return LethalDamage{static_cast<float>(dealt.value), static_cast<float>(dealt.previousHealth)};
@@ -64,7 +65,8 @@ std::optional<LethalDamage> DamageApplied(World& world, const Entity& unit) {
 
 }  // namespace
 
-AnalyticsWorldQueries::AnalyticsWorldQueries(std::shared_ptr<Ecs::ICobbleWorld> world) : world(std::move(world)) {}
+AnalyticsWorldQueries::AnalyticsWorldQueries(std::shared_ptr<Ecs::ICobbleWorld> world)
+    : world(std::move(world)) {}
 
 std::string AnalyticsWorldQueries::PlayerTileId() const {
     World& ecs = world->Get();
@@ -85,7 +87,8 @@ int AnalyticsWorldQueries::PlayerMaxHealth() const {
 
 std::optional<Kestrel::Engine::Vector3> AnalyticsWorldQueries::PlayerPosition() const {
     World& ecs = world->Get();
-    const auto* unit = Find<Ecs::Common::TransformComponent>(ecs, FirstPlayerWith<Units::MovementComponent>(ecs));
+    const auto* unit =
+        Find<Ecs::Common::TransformComponent>(ecs, FirstPlayerWith<Units::MovementComponent>(ecs));
     const Kestrel::Engine::Transform* transform = unit != nullptr ? unit->Transform() : nullptr;
     if (transform == nullptr) {
         return std::nullopt;
@@ -102,7 +105,8 @@ int AnalyticsWorldQueries::PlayerItemCount(const std::string& itemId) const {
 std::string AnalyticsWorldQueries::EquipmentTemplateId(Entity equipment) const {
     World& ecs = world->Get();
     const auto* state = Find<Items::EquipmentStateComponent>(ecs, equipment);
-    const auto* kind = state != nullptr ? Find<Items::EquipmentTemplate>(ecs, state->templateEntity) : nullptr;
+    const auto* kind =
+        state != nullptr ? Find<Items::EquipmentTemplate>(ecs, state->templateEntity) : nullptr;
     return kind != nullptr ? kind->id : std::string();
 }
 
@@ -126,7 +130,8 @@ std::optional<LethalDamage> AnalyticsWorldQueries::DamageTo(Entity unit) const {
     return DamageApplied(world->Get(), unit);
 }
 
-std::vector<std::string> AnalyticsWorldQueries::OpenWindowNames(const Kestrel::Ui::WindowManager& manager) const {
+std::vector<std::string> AnalyticsWorldQueries::OpenWindowNames(
+    const Kestrel::Ui::WindowManager& manager) const {
     std::vector<std::string> names;
     const Kestrel::Engine::Transform* root = manager.InstanceRoot();
     if (root == nullptr) {

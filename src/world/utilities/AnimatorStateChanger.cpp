@@ -174,7 +174,8 @@ bool AnimatorStateChanger::TryUpdateParameter(int id, const Value& value) {
     return false;
 }
 
-std::unique_ptr<AnimatorStateChanger::AnimatorParameter> AnimatorStateChanger::Create(int id, const Value& value) {
+std::unique_ptr<AnimatorStateChanger::AnimatorParameter> AnimatorStateChanger::Create(int id,
+                                                                                      const Value& value) {
     switch (KindOf(value)) {
         case ParameterKind::Int:
             return std::make_unique<IntParameter>(id, std::get<int>(value));

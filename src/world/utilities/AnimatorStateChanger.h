@@ -66,7 +66,6 @@ public:
 
     static std::string_view KindName(ParameterKind kind);
 
-
 private:
     void Awake() override;
     void OnEnable() override;

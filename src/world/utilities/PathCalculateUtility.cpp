@@ -40,9 +40,8 @@ Kestrel::Task<Ref<Transform>> PathCalculateUtility::GetNearestPath(Ref<PathSeeke
     co_return GetNearestTarget(lengths).target;
 }
 
-Kestrel::Task<std::shared_ptr<NavPath>> PathCalculateUtility::CalculatePath(Ref<PathSeekerComponent> seeker,
-                                                                            Ref<Transform> target,
-                                                                            Kestrel::CancellationToken token) {
+Kestrel::Task<std::shared_ptr<NavPath>> PathCalculateUtility::CalculatePath(
+    Ref<PathSeekerComponent> seeker, Ref<Transform> target, Kestrel::CancellationToken token) {
     PathSeekerComponent* agent = seeker.Get();
     Transform* goal = target.Get();
     if (agent == nullptr || goal == nullptr || token.IsCancellationRequested()) {

@@ -31,7 +31,8 @@ public:
     // target still to come. A cancelled token answers the best path found before, at once.
     Kestrel::Task<Kestrel::Engine::Ref<Kestrel::Engine::Transform>> GetNearestPath(
         Kestrel::Engine::Ref<Kestrel::Nav::PathSeekerComponent> seeker,
-        std::vector<Kestrel::Engine::Ref<Kestrel::Engine::Transform>> targets, Kestrel::CancellationToken token);
+        std::vector<Kestrel::Engine::Ref<Kestrel::Engine::Transform>> targets,
+        Kestrel::CancellationToken token);
     // The path from the seeker's position to the target's, or null when the token was cancelled
     // first (or the seeker or the target is gone). Never ends cancelled.
     Kestrel::Task<std::shared_ptr<Kestrel::Nav::NavPath>> CalculatePath(

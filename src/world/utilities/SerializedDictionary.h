@@ -28,9 +28,10 @@ struct ElementKV {
     }
 };
 
-// A dictionary (in insertion order, as the language library's) that editor data stores as a list of {"key", "value"} entries, in scenes, templates
-// and data files alike. Code reads the dictionary; the list is what the files hold. Loading puts the
-// entries in in list order, so for a key given twice the last value wins; duplicates never fail.
+// A dictionary (in insertion order, as the language library's) that editor data stores as a list of {"key",
+// "value"} entries, in scenes, templates and data files alike. Code reads the dictionary; the list is what
+// the files hold. Loading puts the entries in in list order, so for a key given twice the last value wins;
+// duplicates never fail.
 //
 // The content editor's passes (copying the dictionary into the list before a save, renaming keys
 // that collide after a load) are the free functions below; the game never runs them.

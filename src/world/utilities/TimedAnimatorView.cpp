@@ -13,7 +13,8 @@ TimedAnimatorView::TimedAnimatorView() {
 }
 
 void TimedAnimatorView::DeclareFields(Kestrel::Engine::FieldList<TimedAnimatorView>& fields) {
-    fields.Add("animationTime", &TimedAnimatorView::animationTime).Add("clipLengths", &TimedAnimatorView::clipLengths);
+    fields.Add("animationTime", &TimedAnimatorView::animationTime)
+        .Add("clipLengths", &TimedAnimatorView::clipLengths);
 }
 
 void TimedAnimatorView::Awake() {

@@ -21,7 +21,6 @@ public:
     Kestrel::Event<Kestrel::Engine::Collider&> OnExit;
     Kestrel::Event<Kestrel::Engine::Collider&> OnStay;
 
-
 private:
     void OnTriggerEnter(Kestrel::Engine::Collider& other) override { OnEnter.Raise(other); }
     void OnTriggerStay(Kestrel::Engine::Collider& other) override { OnStay.Raise(other); }

@@ -28,7 +28,8 @@ public:
         for (int x = 0; x < rows; ++x) {
             const auto& row = array[static_cast<std::size_t>(x)];
             if (row.size() < static_cast<std::size_t>(cols)) {
-                throw Kestrel::ArgumentException("Row " + std::to_string(x) + " of the array has fewer columns than " +
+                throw Kestrel::ArgumentException("Row " + std::to_string(x) +
+                                                 " of the array has fewer columns than " +
                                                  std::to_string(cols));
             }
             for (int y = 0; y < cols; ++y) {
@@ -83,8 +84,8 @@ private:
     std::size_t Index(int x, int y) const {
         const long long index = static_cast<long long>(y) + static_cast<long long>(x) * cols;
         if (index < 0 || static_cast<unsigned long long>(index) >= myArray.size()) {
-            throw Kestrel::ArgumentOutOfRangeException("Element [" + std::to_string(x) + ", " + std::to_string(y) +
-                                                       "] is outside the array of " +
+            throw Kestrel::ArgumentOutOfRangeException("Element [" + std::to_string(x) + ", " +
+                                                       std::to_string(y) + "] is outside the array of " +
                                                        std::to_string(myArray.size()) + " elements");
         }
         return static_cast<std::size_t>(index);

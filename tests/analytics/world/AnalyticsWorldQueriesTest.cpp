@@ -172,7 +172,8 @@ TEST_F(AnalyticsWorldQueriesTest, OpenWindowsAreTheManagersActiveChildrenWithThe
     GameObject::Create("Not a window", &managerObject.GetTransform());
     BagWindow* bag = window(static_cast<BagWindow*>(nullptr), true);
     TradeWindow* trade = window(static_cast<TradeWindow*>(nullptr), true);
-    EXPECT_EQ(queries.OpenWindowNames(manager), (std::vector<std::string>{"MapWindow", "BagWindow", "TradeWindow"}));
+    EXPECT_EQ(queries.OpenWindowNames(manager),
+              (std::vector<std::string>{"MapWindow", "BagWindow", "TradeWindow"}));
 
     bag->ShowConfirmation();
     trade->ShowConfirmation();

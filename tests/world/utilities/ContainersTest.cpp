@@ -6,13 +6,13 @@
 
 #include "items/components/CountedItems.h"
 #include "platform/base/Exceptions.h"
+#include "platform/engine/TempFolder.h"
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/scenes/ComponentRegistry.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/json/Json.h"
 #include "platform/json/Reader.h"
 #include "support/EngineHarness.h"
-#include "platform/engine/TempFolder.h"
 #include "world/utilities/LimitedResource.h"
 #include "world/utilities/SerializedDictionary.h"
 #include "world/utilities/TwoDimensionalArray.h"
@@ -78,7 +78,8 @@ TEST(SerializedDictionaryTest, DataFilesHoldTheListOfKeyValueEntries) {
             "grid": {"myArray": [1, 2, 3, 4, 5, 6], "rows": 2, "cols": 3}})");
     EXPECT_EQ(Entries(recipe.prices), (std::vector<Entry>{{"wood", 3}, {"stone", 5}}));
     EXPECT_EQ(recipe.grid(1, 0), 4);
-    EXPECT_THROW(Kestrel::Json::Deserialize<Recipe>(R"({"prices": {"wood": 2}})"), Kestrel::Json::JsonException);
+    EXPECT_THROW(Kestrel::Json::Deserialize<Recipe>(R"({"prices": {"wood": 2}})"),
+                 Kestrel::Json::JsonException);
 }
 
 // A scene behaviour with the same fields.
@@ -96,12 +97,14 @@ public:
 TEST(SerializedDictionaryTest, SceneFieldsHoldTheSameList) {
     Kestrel::Engine::Testing::TempFolder content;
     content.Write("ProjectSettings.json", R"({"scenes": ["Shop"]})");
-    content.Write("scenes/Shop.json", R"({"objects": [{"name": "Shop", "components": [{"type": "Stock", "fields": {
+    content.Write("scenes/Shop.json",
+                  R"({"objects": [{"name": "Shop", "components": [{"type": "Stock", "fields": {
         "prices": [{"key": "a", "value": 1}, {"key": "b", "value": 2}, {"key": "a", "value": 3}],
         "grid": {"myArray": [1, 2, 3, 4, 5, 6], "rows": 2, "cols": 3},
         "label": {"value1": "sale", "value2": 0.5}}}]}]})");
     Kestrel::Engine::ComponentRegistry::Global().Register<Stock>("Stock");
-    Kestrel::Testing::EngineHarness engine(Kestrel::Engine::RuntimeOptions{content.Path(), content.Path() / "data"});
+    Kestrel::Testing::EngineHarness engine(
+        Kestrel::Engine::RuntimeOptions{content.Path(), content.Path() / "data"});
     engine.runtime.GetSceneManager().LoadScene("Shop");
     engine.RunFrame();
     auto* shop = Kestrel::Engine::GameObject::Find("Shop");
@@ -127,7 +130,8 @@ TEST(TwoDimensionalArrayTest, ElementsLieRowByRowAndOnlyTheFlatIndexIsChecked) {
         int y;
     };
     for (const Outside& index : {Outside{2, 0}, Outside{1, 3}, Outside{0, -1}, Outside{-1, 2}}) {
-        EXPECT_THROW(grid(index.x, index.y), Kestrel::ArgumentOutOfRangeException) << index.x << ", " << index.y;
+        EXPECT_THROW(grid(index.x, index.y), Kestrel::ArgumentOutOfRangeException)
+            << index.x << ", " << index.y;
     }
     EXPECT_EQ(TwoDimensionalArray<int>(3, 2).myArray, std::vector<int>(6, 0));
     EXPECT_THROW(TwoDimensionalArray<int>(2, 3, {{1, 2, 3}, {4, 5}}), Kestrel::ArgumentException);

@@ -122,7 +122,8 @@ TEST_F(SceneBehavioursTest, TheLockHoldsTheWorldRotationWhileTheParentTurns) {
     for (const float angle : {45.0f, 135.0f, 270.0f}) {
         parent.GetTransform().SetRotation(Quaternion::Euler(0, angle, 0));
         engine.RunFrame();
-        EXPECT_LT(Quaternion::Angle(bar.GetTransform().Rotation(), Quaternion::Euler(30, 0, 0)), 0.01f) << angle;
+        EXPECT_LT(Quaternion::Angle(bar.GetTransform().Rotation(), Quaternion::Euler(30, 0, 0)), 0.01f)
+            << angle;
     }
 }
 
