@@ -49,7 +49,9 @@ template <int Kind>
 class CountCondition final : public Conditions::BaseConditionWithTracker<CountTracker<Kind>> {
 public:
     CountCondition(int required, std::shared_ptr<CountState> state)
-        : Conditions::BaseConditionWithTracker<CountTracker<Kind>>(nullptr), required(required), state(std::move(state)) {}
+        : Conditions::BaseConditionWithTracker<CountTracker<Kind>>(nullptr),
+          required(required),
+          state(std::move(state)) {}
     std::shared_ptr<Conditions::ICondition> Clone() const override {
         return std::make_shared<CountCondition>(required, std::make_shared<CountState>());
     }
@@ -62,7 +64,8 @@ protected:
     bool IsTrackerConditionMet(World&, Entity, CountTracker<Kind>& tracker) override {
         return tracker.count >= tracker.required;
     }
-    std::shared_ptr<Cobbleton::World::ConditionState> GetConditionState(CountTracker<Kind>& tracker) override {
+    std::shared_ptr<Cobbleton::World::ConditionState> GetConditionState(
+        CountTracker<Kind>& tracker) override {
         state->count = tracker.count;
         return state;
     }
@@ -78,8 +81,8 @@ public:
     explicit CountSpecification(int required) : required(required) {}
 
 protected:
-    std::shared_ptr<Conditions::ICondition> CreateCondition(const std::string&,
-                                                            std::shared_ptr<CountState> saved) const override {
+    std::shared_ptr<Conditions::ICondition> CreateCondition(
+        const std::string&, std::shared_ptr<CountState> saved) const override {
         return std::make_shared<CountCondition<Kind>>(required, std::move(saved));
     }
     std::shared_ptr<Conditions::ICondition> CreateCondition(const std::string&) const override {
@@ -92,7 +95,9 @@ private:
 
 class OpenCondition final : public Conditions::BaseCondition {
 public:
-    std::shared_ptr<Conditions::ICondition> Clone() const override { return std::make_shared<OpenCondition>(); }
+    std::shared_ptr<Conditions::ICondition> Clone() const override {
+        return std::make_shared<OpenCondition>();
+    }
 
 protected:
     bool IsConditionMet(World&, Entity) override { return true; }
@@ -100,8 +105,8 @@ protected:
 
 class OpenSpecification final : public Conditions::IConditionSpecification {
 public:
-    std::shared_ptr<Conditions::ICondition> Create(const std::string&,
-                                                   const Conditions::IConditionStateProvider&) const override {
+    std::shared_ptr<Conditions::ICondition> Create(
+        const std::string&, const Conditions::IConditionStateProvider&) const override {
         return std::make_shared<OpenCondition>();
     }
 };
@@ -139,17 +144,22 @@ public:
         }
         return false;
     }
-    void AddObjectState(const std::string&, std::shared_ptr<Cobbleton::World::WorldObjectState> state) override {
+    void AddObjectState(const std::string&,
+                        std::shared_ptr<Cobbleton::World::WorldObjectState> state) override {
         records.push_back(std::move(state));
     }
-    bool HasObjectState(const std::string&, const std::string&, const std::string&) override { return Unused(); }
+    bool HasObjectState(const std::string&, const std::string&, const std::string&) override {
+        return Unused();
+    }
     bool HasStageState(const std::string&) override { return Unused(); }
     std::shared_ptr<Stages::ExplorationStageState> GetExplorationStageState(const std::string&) override {
         return Unused(), nullptr;
     }
     std::shared_ptr<Stages::HomeStageState> FetchHomeState(bool&) override { return Unused(), nullptr; }
     std::shared_ptr<Stages::HomeStageState> FetchHomeState() override { return Unused(), nullptr; }
-    std::shared_ptr<Stages::StageState> GetStageState(const std::string&) override { return Unused(), nullptr; }
+    std::shared_ptr<Stages::StageState> GetStageState(const std::string&) override {
+        return Unused(), nullptr;
+    }
     void SetStageState(std::shared_ptr<Stages::StageState>) override { Unused(); }
     void Save(const std::string&) override { Unused(); }
 
@@ -160,7 +170,7 @@ private:
 // 1,000 active owners with two handlers each (one restored performed), three conditions per
 // handler, the unperformed ones not met: the steady frame of a busy stage.
 struct HandlerStage {
-    HandlerStage() {
+    explicit HandlerStage(int ownerCount = 1000) {
         Common::OneFrame::OneFramePlugin::InitAfter();
         world = std::make_shared<World>("bench");
         cobble = std::make_unique<CobbleWorld>(world);
@@ -168,8 +178,9 @@ struct HandlerStage {
         stageProvider->SetStage("LOC_1");
         cobble->PushSystems(std::make_shared<Systems::WorldSystemGroup>(
             std::vector<std::shared_ptr<Kestrel::Ecs::IInitializer>>{},
-            std::vector<std::shared_ptr<Kestrel::Ecs::ISystem>>{std::make_shared<Handlers::HandlerPerformSystem>(),
-                                                                std::make_shared<Conditions::ConditionsMetSystem>()},
+            std::vector<std::shared_ptr<Kestrel::Ecs::ISystem>>{
+                std::make_shared<Handlers::HandlerPerformSystem>(),
+                std::make_shared<Conditions::ConditionsMetSystem>()},
             std::vector<std::shared_ptr<Kestrel::Ecs::IFixedSystem>>{},
             std::vector<std::shared_ptr<Kestrel::Ecs::ILateSystem>>{
                 std::make_shared<Handlers::HandlerSerializationSystem>(), writer},
@@ -184,9 +195,10 @@ struct HandlerStage {
         performed->id = "second";
         performed->isPerformed = true;
         const std::vector<std::shared_ptr<Cobbleton::World::HandlerState>> saved{performed};
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < ownerCount; ++i) {
             const Entity owner = world->CreateEntity();
-            world->GetStash<Stages::WorldObjectComponent>().Set(owner, {"BENCH_MODEL", "object-" + std::to_string(i)});
+            world->GetStash<Stages::WorldObjectComponent>().Set(
+                owner, {"BENCH_MODEL", "object-" + std::to_string(i)});
             world->GetStash<Common::Activation::IsActive>().Add(owner);
             Handlers::CreateHandlerEntities(*world, owner, handlers, saved, factory);
             owners.push_back(owner);
@@ -208,15 +220,17 @@ struct HandlerStage {
     std::shared_ptr<World> world;
     std::unique_ptr<CobbleWorld> cobble;
     std::shared_ptr<StageStates> states = std::make_shared<StageStates>();
-    std::shared_ptr<Stages::CurrentStageProvider> stageProvider = std::make_shared<Stages::CurrentStageProvider>();
-    std::shared_ptr<BenchObjectSerializationSystem> writer = std::make_shared<BenchObjectSerializationSystem>();
+    std::shared_ptr<Stages::CurrentStageProvider> stageProvider =
+        std::make_shared<Stages::CurrentStageProvider>();
+    std::shared_ptr<BenchObjectSerializationSystem> writer =
+        std::make_shared<BenchObjectSerializationSystem>();
     Conditions::ConditionsFactory factory{nullptr};
     std::vector<Entity> owners;
 };
 
 // The evaluation of 2,000 handlers (6,000 conditions) and the perform step, per frame.
 void BM_HandlerFrame(benchmark::State& state) {
-    HandlerStage stage;
+    HandlerStage stage(static_cast<int>(state.range(0)));
     const std::size_t before = BenchSupport::Allocations();
     for (auto _ : state) {
         stage.world->Update(0.02f);
@@ -224,7 +238,7 @@ void BM_HandlerFrame(benchmark::State& state) {
     state.counters["allocs/frame"] =
         static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_HandlerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HandlerFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // 50 dirty owners among 1,000 (two handlers each) written into their records.
 void BM_DirtyOwnersWritten(benchmark::State& state) {
