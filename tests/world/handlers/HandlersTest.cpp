@@ -421,6 +421,32 @@ TEST(HandlerSaveTest, TheWriterUpdatesCreatesOrLeavesTheOwnersRecord) {
     }
 }
 
+TEST(HandlerSaveTest, AnOwnerWithoutItsHandlerListStillHasItsHandlersWritten) {
+    HandlerWorld w;
+    const Entity owner = w.MakeOwner("tp-1", true);
+    const Entity other = w.MakeOwner("tp-2", true);
+    const auto made = [&](const char* id, Entity target, bool performed) {
+        const Entity entity = w.world->CreateEntity();
+        w.world->GetStash<HandlerComponent>().Set(entity, HandlerComponent{id, target});
+        w.world->GetStash<ConditionComponent>().Set(entity, ConditionComponent{});
+        if (performed) {
+            w.world->GetStash<HandlerPerformedFlag>().Add(entity);
+        }
+    };
+    made("a", owner, true);
+    made("elsewhere", other, false);
+    made("b", owner, false);
+    w.world->GetStash<IsDirtyFlag>().Add(owner);
+    w.RunFrames(1);
+    const auto record = w.Record("tp-1");
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->handlers.size(), 2u);
+    EXPECT_EQ(record->handlers[0]->id, "a");
+    EXPECT_TRUE(record->handlers[0]->isPerformed);
+    EXPECT_EQ(record->handlers[1]->id, "b");
+    EXPECT_EQ(w.Record("tp-2"), nullptr);
+}
+
 // A locked owner whose handler unlocks it (as a teleport's activation does), saved and restored.
 TEST(HandlerSaveTest, AnUnlockingHandlerRunsOnceAcrossASaveAndARestore) {
     std::string saved;
