@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/assets/IAssetLoader.h"
+#include "core/lifecycle/CancellationTokenIds.h"
 #include "platform/base/Exceptions.h"
+#include "platform/di/Container.h"
 #include "platform/json/Json.h"
+#include "quests/hints/IHintService.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
 #include "support/LogCapture.h"
@@ -15,6 +19,7 @@
 #include "world/ConditionTestKinds.h"
 #include "world/WorldTestSupport.h"
 #include "world/actions/ActionsFactory.h"
+#include "world/actions/ShowMe.h"
 #include "world/actions/UnlockAction.h"
 #include "world/actions/UnlockComponents.h"
 #include "world/actions/UnlockSystem.h"
@@ -532,6 +537,61 @@ TEST(HandlerBuildTest, DataTheHandlersCannotServeFailsTheTemplateNamingWhatIsWro
 
     // A kind nobody registered fails the read itself.
     EXPECT_ANY_THROW(read(R"([{"id": "h", "conditions": [{"type": "NoSuchConditionData"}]}])"));
+}
+
+class NoAssets final : public Kestrel::IAssetLoader {
+protected:
+    Kestrel::Task<std::any> LoadContentAsync(std::string, Kestrel::AssetType,
+                                             Kestrel::CancellationToken) override {
+        return Kestrel::Task<std::any>::FromResult(std::any());
+    }
+};
+
+// The bindings the stage installers make for these systems and factories resolve, and the writer
+// receives its services through Construct.
+TEST(HandlerWiringTest, TheSystemsAndFactoriesResolveFromTheirBindings) {
+    using namespace Kestrel::Ecs;
+    Kestrel::CancellationTokenSource stage;
+    auto states = std::make_shared<StageStatesDouble>();
+    auto c = Kestrel::Di::Container::Create();
+    c->Bind<Kestrel::IAssetLoader>().To<NoAssets>().AsSingle();
+    c->Bind<Ecs::Actions::ActionsFactory>().AsSingle();
+    c->Bind<Ecs::Conditions::ConditionsFactory>().AsSingle();
+    c->Bind<Quest::IHintService>().To<Quest::InertHintService>().AsSingle();
+    c->Bind<Kestrel::CancellationToken>()
+        .WithId(Kestrel::CancellationTokenIds::Stage)
+        .FromInstance(stage.Token());
+    c->Bind<Stages::IStageStateRepository>().FromInstance(states);
+    c->Bind<Stages::CurrentStageProvider>().AsSingle();
+    c->Bind<ISystem>().To<Ecs::Handlers::HandlerPerformSystem>().AsCached();
+    c->Bind<ISystem>().To<Ecs::Conditions::ConditionsMetSystem>().AsCached();
+    c->Bind<ISystem>().To<Ecs::Actions::UnlockSystem>().AsCached();
+    c->Bind<ILateSystem>().To<Ecs::Actions::ShowMeRequestSystem>().AsCached();
+    c->Bind<ILateSystem>().To<Ecs::Handlers::HandlerSerializationSystem>().AsCached();
+    c->Bind<ILateSystem>().To<TestObjectSerializationSystem>().AsCached();
+    c->Start();
+    c->Resolve<Stages::CurrentStageProvider>()->SetStage(StageId);
+
+    auto world = MakeWorld();
+    Ecs::CobbleWorld cobble(world);
+    GroupBuilder group(SystemGroupIds::Stage);
+    group.systems = c->ResolveAll<ISystem>();
+    group.lateSystems = c->ResolveAll<ILateSystem>();
+    ASSERT_EQ(group.systems.size(), 3u);
+    ASSERT_EQ(group.lateSystems.size(), 3u);
+    cobble.PushSystems(group.Build());
+
+    const auto factory = c->Resolve<Ecs::Conditions::ConditionsFactory>();
+    const Entity owner = world->CreateEntity();
+    world->GetStash<Stages::WorldObjectComponent>().Set(owner, {ModelId, "tp-1"});
+    world->GetStash<TestObjectFlag>().Add(owner);
+    world->GetStash<IsActive>().Add(owner);
+    Ecs::Handlers::CreateHandlerEntities(*world, owner, std::vector<Handler>{Handler{"h", {}, {}}}, {},
+                                         *factory);
+    RunFrame(*world);
+    RunFrame(*world);
+    ASSERT_EQ(states->records[StageId].size(), 1u);
+    c->Teardown();
 }
 
 }  // namespace
