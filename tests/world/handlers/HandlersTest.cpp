@@ -10,14 +10,21 @@
 #include "core/lifecycle/CancellationTokenIds.h"
 #include "platform/base/Exceptions.h"
 #include "platform/di/Container.h"
+#include "platform/engine/objects/Component.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/scenes/ComponentRegistry.h"
+#include "platform/engine/scenes/Template.h"
+#include "platform/engine/scenes/TemplateLibrary.h"
 #include "platform/json/Json.h"
 #include "quests/hints/IHintService.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
+#include "support/EngineHarness.h"
 #include "support/LogCapture.h"
 #include "world/CobbleWorld.h"
 #include "world/ConditionTestKinds.h"
 #include "world/WorldTestSupport.h"
+#include "world/actions/ActionDataTypes.h"
 #include "world/actions/ActionsFactory.h"
 #include "world/actions/ShowMe.h"
 #include "world/actions/UnlockAction.h"
@@ -537,6 +544,62 @@ TEST(HandlerBuildTest, DataTheHandlersCannotServeFailsTheTemplateNamingWhatIsWro
 
     // A kind nobody registered fails the read itself.
     EXPECT_ANY_THROW(read(R"([{"id": "h", "conditions": [{"type": "NoSuchConditionData"}]}])"));
+}
+
+// A template component holding handlers, as the owner kinds' authored data does.
+class HandlerRecords final : public Kestrel::Engine::Component {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<HandlerRecords>& fields) {
+        fields.Add("handlers", &HandlerRecords::handlers);
+    }
+    std::vector<Ecs::Handlers::HandlerData> handlers;
+};
+
+TEST(HandlerDataTest, TemplatesAuthorHandlersWithTheirPolymorphicLists) {
+    Kestrel::Testing::EngineHarness harness;
+    Kestrel::Engine::ComponentRegistry::Global().Register<HandlerRecords>("HandlerRecords");
+    Ecs::Actions::RegisterActionDataTypes();
+    Ecs::Conditions::ConditionDataTypes::Register<CountConditionData>("CountConditionData");
+    const HandlerRecords* records =
+        harness.runtime.GetTemplates()
+            .LoadFromText("Objects/Gate", R"({"root": {"name": "Gate", "components": [
+        {"type": "HandlerRecords", "fields": {"handlers": [{"id": "activation_handler",
+            "actions": [{"type": "ShowMeActionData", "lockInputDuringShowMe": true,
+                         "showMeObjects": [{"useUniqueId": true, "model": null, "id": {"id": "tp-2"}}]}],
+            "conditions": [{"type": "CountConditionData", "required": 4,
+                            "hint": {"table": "Hints", "entry": "open_gate"}}]}]}}]}})",
+                          "templates/Objects/Gate.json")
+            .Root()
+            .GetComponent<HandlerRecords>();
+    ASSERT_NE(records, nullptr);
+    ASSERT_EQ(records->handlers.size(), 1u);
+    const auto& handler = records->handlers[0];
+    EXPECT_EQ(handler.id, "activation_handler");
+    ASSERT_EQ(handler.actions.size(), 1u);
+    const auto showMe = std::dynamic_pointer_cast<Ecs::Actions::ShowMeActionData>(handler.actions[0]);
+    ASSERT_NE(showMe, nullptr);
+    EXPECT_TRUE(showMe->lockInputDuringShowMe);
+    ASSERT_EQ(showMe->showMeObjects.size(), 1u);
+    EXPECT_EQ(showMe->showMeObjects[0].UniqueId(), "tp-2");
+    ASSERT_EQ(handler.conditions.size(), 1u);
+    const auto count = std::dynamic_pointer_cast<CountConditionData>(handler.conditions[0]);
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->required, 4);
+    EXPECT_EQ(count->Hint().Table().TableCollectionName(), "Hints");
+    EXPECT_EQ(count->Hint().Entry().Key(), "open_gate");
+
+    // A kind nobody registered fails the file, naming the field.
+    try {
+        harness.runtime.GetTemplates().LoadFromText(
+            "Objects/Broken",
+            R"({"root": {"name": "Broken", "components": [{"type": "HandlerRecords", "fields": {"handlers": [
+                {"id": "h", "conditions": [{"type": "NoSuchConditionData"}]}]}}]}})",
+            "templates/Objects/Broken.json");
+        ADD_FAILURE() << "the template loaded";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("handlers"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("NoSuchConditionData"), std::string::npos) << error.what();
+    }
 }
 
 class NoAssets final : public Kestrel::IAssetLoader {
