@@ -32,6 +32,7 @@
 #include "ui/UIInstallers.h"
 #include "world/Registration.h"
 #include "world/utilities/Registration.h"
+#include "world/actions/Registration.h"
 
 #ifndef COBBLETON_VERSION
 #define COBBLETON_VERSION "0.0.0"
@@ -64,6 +65,7 @@ void RegisterComponents() {
     Kestrel::Nav::RegisterNavigationComponents();
     Cobbleton::Ecs::RegisterComponents();
     Cobbleton::Utils::RegisterComponents();
+    Cobbleton::Ecs::Actions::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
     Cobbleton::Units::RegisterComponents();
     Kestrel::Ui::RegisterUiComponents();
