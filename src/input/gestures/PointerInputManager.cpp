@@ -24,10 +24,11 @@ void PointerInputManager::Dispose() {
         return;
     }
     if (!input->IsDisposed()) {
-        input->Disable();
+        // Unsubscribed first: disabling cancels the action, and no release should come out of a teardown.
         InputAction& touch = input->Pointer().Touch();
         touch.PerformedEvent().Remove(performed_);
         touch.CanceledEvent().Remove(canceled_);
+        input->Disable();
     }
     input.reset();
 }
