@@ -2,6 +2,8 @@
 
 #include "camera/CameraOperator.h"
 #include "camera/GameCameraAdapter.h"
+#include "camera/GameCameraView.h"
+#include "camera/IGameCameraController.h"
 #include "camera/GraphicsFidelityController.h"
 #include "camera/UiCameraAdapter.h"
 #include "core/assets/DataAssetFields.h"
@@ -66,6 +68,7 @@ void CamerasInstaller::InstallBindings(Di::Container& c) {
 void RegisterCameraComponents() {
     Engine::RegisterComponent<CamerasInstaller>("CamerasInstaller");
     Engine::RegisterComponent<CameraOperator>("CameraOperator");
+    Engine::RegisterComponent<Cobbleton::Camera::GameCameraView>("GameCameraView");
 }
 
 void RegisterCameraDataAssets(DataAssetRegistry& registry) {

@@ -10,9 +10,12 @@
 #include "app/ContentStartup.h"
 #include "app/errors/ErrorComponents.h"
 #include "audio/AudioModuleInstaller.h"
+#include "camera/CamerasInstaller.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/LifecycleComponents.h"
 #include "core/storage/DataStorageMonoInstaller.h"
+#include "input/controls/InputSystemInstaller.h"
+#include "main/InputEventsLog.h"
 #include "platform/comics/Registration.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
@@ -66,6 +69,9 @@ void RegisterComponents() {
     Cobbleton::Units::RegisterComponents();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Audio::RegisterAudioComponents();
+    Kestrel::RegisterCameraComponents();
+    Kestrel::Input::RegisterInputComponents();
+    RegisterInputDemoComponents();
 }
 
 }  // namespace

@@ -148,8 +148,10 @@ TEST_F(DispatchTest, UnknownPointersAreIgnoredAndAPressOfAKnownOneIsAMove) {
     EXPECT_TRUE(journal.empty());
     Press(4, {0, 0}, 0);
     Press(4, {30, 0}, 0.1);
+    Press(4, {30, 0}, 0.2);  // no length: only the end time moves, and no handler is asked
     ASSERT_EQ(dispatcher->Gestures().size(), 1u);
     EXPECT_EQ(dispatcher->Gestures()[0].Samples, 2);
+    EXPECT_EQ(dispatcher->Gestures()[0].EndTime, 0.2);
     EXPECT_THAT(journal, ElementsAre("a press 4/1", "b press 4/1", "c press 4/1", "a drag 4/1", "b drag 4/1",
                                      "c drag 4/1"));
 }

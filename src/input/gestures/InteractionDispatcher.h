@@ -19,7 +19,8 @@ class PointerInputManager;
 
 // Keeps one gesture per pointer in contact and offers each event to the handlers in order. The
 // first handler that takes an event gets every later event of every pointer alone, until the last
-// pointer is up. Handler failures are logged, never passed on; a release always drops its gesture.
+// pointer is up. A move of no length only advances the gesture's end time. Handler failures are
+// logged, never passed on; a release always drops its gesture.
 // A pause forgets every gesture.
 class InteractionDispatcher final : public Di::IInitializable, public Di::IDisposable {
 public:

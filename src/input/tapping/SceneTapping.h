@@ -131,6 +131,8 @@ class ISceneTappingController : public virtual ILockable {
 public:
     virtual void SetRaycastType(SceneRaycastType type) = 0;
     virtual bool GetRaycastHit(Engine::Vector3 screenPoint, RaycastHitInfo& hit) = 0;
+    // An object was tapped (after its handler ran).
+    virtual Event<Engine::GameObject&>& OnSceneObjectTapped() = 0;
 };
 
 // Taps on scene objects: a tap's release point is cast into the scene; an object hit that carries
@@ -148,7 +150,7 @@ public:
                            std::shared_ptr<RaycastSettings> raycastSettings);
     ~SceneTappingController() override;
 
-    Event<Engine::GameObject&>& OnSceneObjectTapped() { return onSceneObjectTapped_; }
+    Event<Engine::GameObject&>& OnSceneObjectTapped() override { return onSceneObjectTapped_; }
 
     // A type with no raycaster of its kind throws an invalid operation naming the type.
     void SetRaycastType(SceneRaycastType type) override;
