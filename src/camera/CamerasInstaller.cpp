@@ -3,8 +3,8 @@
 #include "camera/CameraOperator.h"
 #include "camera/GameCameraAdapter.h"
 #include "camera/GameCameraView.h"
-#include "camera/IGameCameraController.h"
 #include "camera/GraphicsFidelityController.h"
+#include "camera/IGameCameraController.h"
 #include "camera/UiCameraAdapter.h"
 #include "core/assets/DataAssetFields.h"
 #include "core/assets/DataAssetRegistry.h"
@@ -49,13 +49,13 @@ void CamerasInstaller::InstallBindings(Di::Container& c) {
     sub->Bind<GraphicsFidelitySettings>().FromInstance(fidelitySettings).AsSingle();
     sub->Bind<GraphicsFidelityController::Storage>()
         .FromMethod([](Di::InjectContext&) {
-            return std::make_shared<GraphicsFidelityController::Storage>(Engine::Application::PersistentDataPath());
+            return std::make_shared<GraphicsFidelityController::Storage>(
+                Engine::Application::PersistentDataPath());
         })
         .AsSingle();
 
-    c.BindInterfacesTo<UiCameraAdapter, IUiCamera, ICameraRectTransformUtility>()
-        .AsSingle()
-        .WithArguments(Engine::Ref<Engine::Camera>(ui));
+    c.BindInterfacesTo<UiCameraAdapter, IUiCamera, ICameraRectTransformUtility>().AsSingle().WithArguments(
+        Engine::Ref<Engine::Camera>(ui));
     c.Bind<ICameraUtility>().FromSubContainerResolve(sub).AsCached();
     c.Bind<IWorldCamera>().FromSubContainerResolve(sub).AsCached();
     c.Bind<IWorldCameraController>().FromSubContainerResolve(sub).AsCached();

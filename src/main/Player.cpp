@@ -8,6 +8,7 @@
 #include "analytics/logging/LoggingComponents.h"
 #include "analytics/sender/WindowManagerAnalytics.h"
 #include "app/ContentStartup.h"
+#include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
 #include "audio/AudioModuleInstaller.h"
 #include "camera/CamerasInstaller.h"
@@ -15,7 +16,6 @@
 #include "core/lifecycle/LifecycleComponents.h"
 #include "core/storage/DataStorageMonoInstaller.h"
 #include "input/controls/InputSystemInstaller.h"
-#include "main/InputEventsLog.h"
 #include "platform/comics/Registration.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
@@ -71,7 +71,7 @@ void RegisterComponents() {
     Cobbleton::Audio::RegisterAudioComponents();
     Kestrel::RegisterCameraComponents();
     Kestrel::Input::RegisterInputComponents();
-    RegisterInputDemoComponents();
+    Cobbleton::App::Demo::RegisterInputDemoComponents();
 }
 
 }  // namespace

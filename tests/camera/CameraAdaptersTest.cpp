@@ -21,10 +21,10 @@
 namespace Kestrel {
 namespace {
 
-using ::testing::HasSubstr;
 using Engine::GameObject;
 using Engine::Vector2;
 using Engine::Vector3;
+using ::testing::HasSubstr;
 
 class FakeFidelity final : public IGraphicsFidelity {
 public:
@@ -47,7 +47,8 @@ struct CameraAdaptersTest : ::testing::Test {
         camera.SetCullingMask(1);
         adapter = std::make_shared<GameCameraAdapter>(
             std::static_pointer_cast<Engine::Camera>(camera.shared_from_this()),
-            std::static_pointer_cast<VCam::CameraBrain>(brain.shared_from_this()), fidelitySettings, fidelity);
+            std::static_pointer_cast<VCam::CameraBrain>(brain.shared_from_this()), fidelitySettings,
+            fidelity);
         adapter->Initialize();
     }
     ~CameraAdaptersTest() override { adapter->Dispose(); }
@@ -99,7 +100,10 @@ TEST_F(CameraAdaptersTest, OperationsOnTheVirtualCameraFailNamingThemselvesWitho
         {"SetFieldOfView", [&] { adapter->SetFieldOfView(30); }},
         {"SetPositionAndRotation", [&] { adapter->SetPositionAndRotation({}, {}); }},
         {"ForceCameraPosition", [&] { adapter->ForceCameraPosition({}); }},
-        {"TransformDirection", [&] { (void)adapter->TransformDirection({1, 0, 0}); }},
+        {"TransformDirection",
+         [&] {
+             (void)adapter->TransformDirection({1, 0, 0});
+         }},
     };
     for (const auto& [name, call] : operations) {
         SCOPED_TRACE(name);
@@ -135,9 +139,11 @@ TEST_F(CameraAdaptersTest, ScreenBoundsAreStrictAndWidenedByTheOffset) {
 
 TEST_F(CameraAdaptersTest, BoundsVisibilityAgreesWithTheFrustumAtModifierOne) {
     const auto planes = Engine::GeometryUtility::CalculateFrustumPlanes(camera);
-    for (const Engine::Bounds& box : {Engine::Bounds({0, 0, 10}, {1, 1, 1}), Engine::Bounds({0, 0, -10}, {1, 1, 1}),
-                                      Engine::Bounds({30, 0, 10}, {1, 1, 1}), Engine::Bounds({9, 0, 10}, {1, 1, 1})}) {
-        EXPECT_EQ(adapter->IsBoundsVisible(box, {1, 1, 1}), Engine::GeometryUtility::TestPlanesAABB(planes, box));
+    for (const Engine::Bounds& box :
+         {Engine::Bounds({0, 0, 10}, {1, 1, 1}), Engine::Bounds({0, 0, -10}, {1, 1, 1}),
+          Engine::Bounds({30, 0, 10}, {1, 1, 1}), Engine::Bounds({9, 0, 10}, {1, 1, 1})}) {
+        EXPECT_EQ(adapter->IsBoundsVisible(box, {1, 1, 1}),
+                  Engine::GeometryUtility::TestPlanesAABB(planes, box));
     }
     // Near the left edge: seen at 1, outside once the tested area shrinks.
     const Engine::Bounds edge({9, 0, 10}, {1, 1, 1});

@@ -22,10 +22,10 @@
 namespace Kestrel::Input {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::SizeIs;
 using Engine::TouchPhase;
 using Engine::Vector2;
+using ::testing::ElementsAre;
+using ::testing::SizeIs;
 
 struct ControlsTest : ::testing::Test {
     Kestrel::Testing::EngineHarness engine;
@@ -116,8 +116,10 @@ TEST_F(ControlsTest, TheInstalledFrameworkTurnsTouchesIntoGesturesInDispatchOrde
     auto container = Di::Container::Create();
     auto camera = std::make_shared<FixedCamera>();
     container->Bind<AppLifecycleDispatcher>()
-        .FromInstance(std::static_pointer_cast<AppLifecycleDispatcher>(
-            Engine::GameObject::Create("Lifecycle").AddComponent<AppLifecycleDispatcher>().shared_from_this()))
+        .FromInstance(
+            std::static_pointer_cast<AppLifecycleDispatcher>(Engine::GameObject::Create("Lifecycle")
+                                                                 .AddComponent<AppLifecycleDispatcher>()
+                                                                 .shared_from_this()))
         .AsSingle();
     container->Bind<IWorldCamera>().FromInstance(camera).AsSingle();
     container->Bind<ICameraUtility>().FromInstance(camera).AsSingle();
@@ -128,8 +130,10 @@ TEST_F(ControlsTest, TheInstalledFrameworkTurnsTouchesIntoGesturesInDispatchOrde
 
     std::vector<std::string> journal;
     container->Resolve<TapGestureHandler>()->OnTap().Add([&](const TapInput&) { journal.push_back("tap"); });
-    container->Resolve<PinchGestureHandler>()->OnPinch().Add([&](const PinchInput&) { journal.push_back("pinch"); });
-    container->Resolve<DragGestureHandler>()->OnDrag().Add([&](const DragInput&) { journal.push_back("drag"); });
+    container->Resolve<PinchGestureHandler>()->OnPinch().Add(
+        [&](const PinchInput&) { journal.push_back("pinch"); });
+    container->Resolve<DragGestureHandler>()->OnDrag().Add(
+        [&](const DragInput&) { journal.push_back("drag"); });
     ASSERT_NE(container->Resolve<ISceneTappingController>(), nullptr);
 
     input.TouchChanged(1, TouchPhase::Began, {500, 500});

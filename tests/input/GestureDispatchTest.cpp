@@ -20,9 +20,9 @@
 namespace Kestrel::Input {
 namespace {
 
+using Engine::Vector2;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using Engine::Vector2;
 
 TEST(ActiveGestureTest, MeasuresAcceptedMovesOnly) {
     ActiveGesture gesture(7, {100, 100}, 1.0);
@@ -55,7 +55,8 @@ TEST(ActiveGestureTest, ZigzagLowersTheSameness) {
 // A handler that records each call and takes what it is told to.
 class RecordingHandler final : public IGestureHandler {
 public:
-    RecordingHandler(std::string name, std::vector<std::string>& journal) : name(std::move(name)), journal(&journal) {}
+    RecordingHandler(std::string name, std::vector<std::string>& journal)
+        : name(std::move(name)), journal(&journal) {}
 
     bool TryHandlePress(const ActiveGestures& gestures, std::int32_t id) override {
         return Note("press", gestures, id, takePress);
@@ -74,7 +75,8 @@ public:
 
 private:
     bool Note(const char* slot, const ActiveGestures& gestures, std::int32_t id, bool answer) {
-        journal->push_back(name + " " + slot + " " + std::to_string(id) + "/" + std::to_string(gestures.size()));
+        journal->push_back(name + " " + slot + " " + std::to_string(id) + "/" +
+                           std::to_string(gestures.size()));
         if (throws) {
             throw std::runtime_error("handler failed");
         }
@@ -90,14 +92,17 @@ struct DispatchTest : ::testing::Test {
             handlers.push_back(std::make_shared<RecordingHandler>(name, journal));
         }
         dispatcher = std::make_shared<InteractionDispatcher>(
-            manager, std::vector<std::shared_ptr<IGestureHandler>>(handlers.begin(), handlers.end()), lifecycle);
+            manager, std::vector<std::shared_ptr<IGestureHandler>>(handlers.begin(), handlers.end()),
+            lifecycle);
         dispatcher->Initialize();
     }
     ~DispatchTest() override {
         dispatcher->Dispose();
         manager->Dispose();
     }
-    void Press(int id, Vector2 at, double time) { dispatcher->OnPressed(PointerInput{id, true, at, {}, {}}, time); }
+    void Press(int id, Vector2 at, double time) {
+        dispatcher->OnPressed(PointerInput{id, true, at, {}, {}}, time);
+    }
     void Release(int id, Vector2 at, double time) {
         dispatcher->OnReleased(PointerInput{id, false, at, {}, {}}, time);
     }
@@ -116,7 +121,8 @@ TEST_F(DispatchTest, AQuickTouchIsOfferedToEveryHandlerUntilOneTakesTheRelease) 
     handlers[1]->takeRelease = true;
     Press(3, {10, 10}, 0);
     Release(3, {10, 10}, 0.1);
-    EXPECT_THAT(journal, ElementsAre("a press 3/1", "b press 3/1", "c press 3/1", "a release 3/1", "b release 3/1"));
+    EXPECT_THAT(journal,
+                ElementsAre("a press 3/1", "b press 3/1", "c press 3/1", "a release 3/1", "b release 3/1"));
     EXPECT_TRUE(dispatcher->Gestures().empty());
 }
 
@@ -130,8 +136,9 @@ TEST_F(DispatchTest, TheFirstTakerGetsEveryPointerAloneUntilTheLastIsUp) {
     Release(1, {60, 50}, 0.5);
     // Afterwards the walk starts again from the first handler.
     Press(2, {10, 10}, 0.6);
-    EXPECT_THAT(journal, ElementsAre("a press 0/1", "b press 0/1", "b press 1/2", "b drag 0/2", "b release 0/2",
-                                     "b drag 1/1", "b release 1/1", "a press 2/1", "b press 2/1"));
+    EXPECT_THAT(journal,
+                ElementsAre("a press 0/1", "b press 0/1", "b press 1/2", "b drag 0/2", "b release 0/2",
+                            "b drag 1/1", "b release 1/1", "a press 2/1", "b press 2/1"));
 }
 
 TEST_F(DispatchTest, AHandlerFailureIsLoggedAndTheReleaseStillDropsItsGesture) {
@@ -171,8 +178,10 @@ TEST_F(DispatchTest, APauseForgetsTheGesturesSoTheFingersNextEventIsAPress) {
 // Through the controls map: the input system's touches and mouse become pointer events.
 TEST_F(DispatchTest, TouchesAndTheMouseArePointersOfTheirOwn) {
     std::vector<std::string> events;
-    manager->Pressed().Add([&](PointerInput p, double) { events.push_back("down " + std::to_string(p.pointerId)); });
-    manager->Released().Add([&](PointerInput p, double) { events.push_back("up " + std::to_string(p.pointerId)); });
+    manager->Pressed().Add(
+        [&](PointerInput p, double) { events.push_back("down " + std::to_string(p.pointerId)); });
+    manager->Released().Add(
+        [&](PointerInput p, double) { events.push_back("up " + std::to_string(p.pointerId)); });
     manager->Initialize();
     auto& input = engine.runtime.GetInput();
     input.TouchChanged(12, Engine::TouchPhase::Began, {100, 100});

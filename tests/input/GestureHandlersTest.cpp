@@ -8,20 +8,20 @@
 #include <gtest/gtest.h>
 
 #include "input/gestures/InteractionDispatcher.h"
+#include "platform/engine/input/InputSystem.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
-#include "platform/engine/input/InputSystem.h"
 #include "support/EngineHarness.h"
 
 namespace Kestrel::Input {
 namespace {
 
+using Engine::Vector2;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using Engine::Vector2;
 
 // The six handlers in dispatch order behind one dispatcher, fed pointer events with exact times, and a
 // journal of every event they raise. The screen is 1920 x 1080.
@@ -41,7 +41,8 @@ struct HandlersTest : ::testing::Test {
         drag = std::make_shared<DragGestureHandler>(settings);
         tap = std::make_shared<TapGestureHandler>(settings);
         dispatcher = std::make_shared<InteractionDispatcher>(
-            nullptr, std::vector<std::shared_ptr<IGestureHandler>>{ui, longTap, swipe, pinch, drag, tap}, nullptr);
+            nullptr, std::vector<std::shared_ptr<IGestureHandler>>{ui, longTap, swipe, pinch, drag, tap},
+            nullptr);
         ui->OnCanvasTap().Add([this] { journal.push_back("canvas tap"); });
         longTap->OnStart().Add([this](const LongTapInput&) { journal.push_back("long start"); });
         longTap->OnUpdate().Add([this](const LongTapInput& i) { progress.push_back(i.Progress); });
@@ -56,13 +57,18 @@ struct HandlersTest : ::testing::Test {
         tap->OnTap().Add([this](const TapInput& i) { taps.push_back(i); });
     }
     void Teardown() {
-        for (const std::shared_ptr<IDisposable>& d : std::vector<std::shared_ptr<IDisposable>>{ui, longTap, swipe, drag, tap}) {
+        for (const std::shared_ptr<IDisposable>& d :
+             std::vector<std::shared_ptr<IDisposable>>{ui, longTap, swipe, drag, tap}) {
             d->Dispose();
         }
     }
 
-    void Down(int id, Vector2 at, double time) { dispatcher->OnPressed(PointerInput{id, true, at, {}, {}}, time); }
-    void Up(int id, Vector2 at, double time) { dispatcher->OnReleased(PointerInput{id, false, at, {}, {}}, time); }
+    void Down(int id, Vector2 at, double time) {
+        dispatcher->OnPressed(PointerInput{id, true, at, {}, {}}, time);
+    }
+    void Up(int id, Vector2 at, double time) {
+        dispatcher->OnReleased(PointerInput{id, false, at, {}, {}}, time);
+    }
     // A straight stroke from `from` by `step` per event, `dt` seconds apart.
     void Stroke(Vector2 from, Vector2 step, int moves, double dt) {
         double time = 0;
@@ -132,11 +138,11 @@ TEST_F(HandlersTest, StrokesAreClassifiedInDispatchOrder) {
 TEST_F(HandlersTest, ASecondFingerIsAPinchThatKeepsEveryEventUntilBothAreUp) {
     Down(0, {900, 500}, 0);
     Down(1, {1000, 500}, 0.01);
-    Down(0, {850, 500}, 0.2);   // spread
+    Down(0, {850, 500}, 0.2);  // spread
     Down(1, {1050, 500}, 0.3);
-    Down(0, {950, 500}, 0.4);   // pinch; the release still measures against the previous positions
+    Down(0, {950, 500}, 0.4);  // pinch; the release still measures against the previous positions
     Up(1, {1050, 500}, 0.5);
-    Down(0, {500, 500}, 0.6);   // one finger left: still the pinch's, which sees one gesture
+    Down(0, {500, 500}, 0.6);  // one finger left: still the pinch's, which sees one gesture
     Up(0, {500, 500}, 0.7);
     EXPECT_THAT(journal, ElementsAre("expand", "expand", "shrink", "shrink"));
     EXPECT_THAT(taps, IsEmpty());
@@ -172,7 +178,8 @@ TEST_F(HandlersTest, TheMoveThatStartsADragCancelsTheLongTapOnlyWhenItsDistanceI
         float maxLongTapDistance;
         std::vector<std::string> raised;
     };
-    for (const Case& c : {Case{0.01f, {"long cancel", "drag"}}, Case{0.05f, {"drag", "long start", "long finish"}}}) {
+    for (const Case& c :
+         {Case{0.01f, {"long cancel", "drag"}}, Case{0.05f, {"drag", "long start", "long finish"}}}) {
         SCOPED_TRACE(c.maxLongTapDistance);
         Teardown();
         journal.clear();

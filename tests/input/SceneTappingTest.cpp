@@ -18,11 +18,11 @@
 namespace Kestrel::Input {
 namespace {
 
+using Engine::GameObject;
+using Engine::Vector3;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using Engine::GameObject;
-using Engine::Vector3;
 
 class CameraView final : public IRaycasterView {
 public:
@@ -58,9 +58,7 @@ struct SceneTappingTest : ::testing::Test {
         });
         return listener;
     }
-    void TapCentre() {
-        tapHandler->OnTap().Raise(TapInput{{960, 540}, {960, 540}, 0.1, 0, 1});
-    }
+    void TapCentre() { tapHandler->OnTap().Raise(TapInput{{960, 540}, {960, 540}, 0.1, 0, 1}); }
 
     Kestrel::Testing::EngineHarness engine;
     Engine::Camera& camera = GameObject::Create("Camera").AddComponent<Engine::Camera>();
@@ -71,7 +69,7 @@ struct SceneTappingTest : ::testing::Test {
     std::shared_ptr<SceneTappingController> controller = std::make_shared<SceneTappingController>(
         tapHandler,
         std::vector<std::shared_ptr<BaseSceneRaycaster>>{std::make_shared<Scene2DRaycaster>(view, settings),
-                                                          std::make_shared<Scene3DRaycaster>(view, settings)},
+                                                         std::make_shared<Scene3DRaycaster>(view, settings)},
         settings);
     std::vector<std::string> heard;
     std::vector<Vector3> points;

@@ -24,8 +24,9 @@ class PointerInputManager;
 // A pause forgets every gesture.
 class InteractionDispatcher final : public Di::IInitializable, public Di::IDisposable {
 public:
-    using Dependencies = Di::Inject<std::shared_ptr<PointerInputManager>, std::vector<std::shared_ptr<IGestureHandler>>,
-                                    std::shared_ptr<AppLifecycleDispatcher>>;
+    using Dependencies =
+        Di::Inject<std::shared_ptr<PointerInputManager>, std::vector<std::shared_ptr<IGestureHandler>>,
+                   std::shared_ptr<AppLifecycleDispatcher>>;
     using Interfaces = Di::Types<Di::IInitializable, Di::IDisposable>;
 
     // Room for this many pointers is made once.
@@ -50,7 +51,8 @@ private:
     enum class Slot { Press, Drag, Release };
     ActiveGesture* Find(std::int32_t inputId);
     void Offer(Slot slot, std::int32_t inputId);
-    static bool Call(IGestureHandler& handler, Slot slot, const ActiveGestures& gestures, std::int32_t inputId);
+    static bool Call(IGestureHandler& handler, Slot slot, const ActiveGestures& gestures,
+                     std::int32_t inputId);
 
     std::shared_ptr<PointerInputManager> inputManager;
     std::vector<std::shared_ptr<IGestureHandler>> gestureHandlers;

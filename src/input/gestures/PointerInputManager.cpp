@@ -13,7 +13,8 @@ PointerInputManager::~PointerInputManager() {
 
 void PointerInputManager::Initialize() {
     InputAction& touch = input->Pointer().Touch();
-    performed_ = touch.PerformedEvent().Add([this](InputActionCallbackContext& context) { OnAction(context); });
+    performed_ =
+        touch.PerformedEvent().Add([this](InputActionCallbackContext& context) { OnAction(context); });
     canceled_ = touch.CanceledEvent().Add([this](InputActionCallbackContext& context) { OnAction(context); });
     input->SetBindingMask(std::nullopt);
     input->Enable();

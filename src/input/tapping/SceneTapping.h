@@ -74,7 +74,8 @@ public:
     using Dependencies = Di::Inject<std::shared_ptr<IWorldCamera>, std::shared_ptr<ICameraUtility>>;
     using Interfaces = Di::Types<IRaycasterView>;
 
-    CameraRaycasterView(std::shared_ptr<IWorldCamera> worldCamera, std::shared_ptr<ICameraUtility> cameraUtility);
+    CameraRaycasterView(std::shared_ptr<IWorldCamera> worldCamera,
+                        std::shared_ptr<ICameraUtility> cameraUtility);
     Engine::Ray ScreenPointToRay(Engine::Vector3 screenPoint) const override;
     std::int32_t CullingMask() const override;
 
@@ -93,7 +94,8 @@ public:
 // and drawn by the camera.
 class BaseSceneRaycaster : public ISceneRaycaster {
 public:
-    BaseSceneRaycaster(std::shared_ptr<IRaycasterView> raycasterView, std::shared_ptr<RaycastSettings> raycastSettings);
+    BaseSceneRaycaster(std::shared_ptr<IRaycasterView> raycasterView,
+                       std::shared_ptr<RaycastSettings> raycastSettings);
 
     bool Raycast(Engine::Vector3 screenPoint, RaycastHitInfo& hit) override;
     virtual SceneRaycastType Type() const = 0;
@@ -114,7 +116,8 @@ public:
     SceneRaycastType Type() const override { return SceneRaycastType::TwoDimensions; }
 
 protected:
-    bool DoRaycast(const Engine::Ray& ray, float raycastDepth, std::int32_t layerMask, RaycastHitInfo& hit) override;
+    bool DoRaycast(const Engine::Ray& ray, float raycastDepth, std::int32_t layerMask,
+                   RaycastHitInfo& hit) override;
 };
 
 class Scene3DRaycaster final : public BaseSceneRaycaster {
@@ -124,7 +127,8 @@ public:
     SceneRaycastType Type() const override { return SceneRaycastType::ThreeDimensions; }
 
 protected:
-    bool DoRaycast(const Engine::Ray& ray, float raycastDepth, std::int32_t layerMask, RaycastHitInfo& hit) override;
+    bool DoRaycast(const Engine::Ray& ray, float raycastDepth, std::int32_t layerMask,
+                   RaycastHitInfo& hit) override;
 };
 
 class ISceneTappingController : public virtual ILockable {
@@ -141,8 +145,9 @@ class SceneTappingController final : public ISceneTappingController,
                                      public Di::IInitializable,
                                      public Di::IDisposable {
 public:
-    using Dependencies = Di::Inject<std::shared_ptr<TapGestureHandler>, std::vector<std::shared_ptr<BaseSceneRaycaster>>,
-                                    std::shared_ptr<RaycastSettings>>;
+    using Dependencies =
+        Di::Inject<std::shared_ptr<TapGestureHandler>, std::vector<std::shared_ptr<BaseSceneRaycaster>>,
+                   std::shared_ptr<RaycastSettings>>;
     using Interfaces = Di::Types<ISceneTappingController, ILockable, Di::IInitializable, Di::IDisposable>;
 
     SceneTappingController(std::shared_ptr<TapGestureHandler> tapGestureHandler,

@@ -1,7 +1,8 @@
-#include "main/InputEventsLog.h"
+#include "app/demo/InputDemo.h"
 
 #include <fmt/format.h>
 
+#include "camera/CamerasInstaller.h"
 #include "camera/GameCameraController.h"
 #include "core/assets/DataAssetFields.h"
 #include "input/controls/InputSettings.h"
@@ -13,8 +14,9 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/injection/RegisterComponent.h"
 #include "platform/engine/objects/GameObject.h"
+#include "platform/vcam/Registration.h"
 
-namespace Cobbleton::Player {
+namespace Cobbleton::App::Demo {
 
 namespace Input = Kestrel::Input;
 
@@ -58,11 +60,18 @@ void Listen(TEvent& event, F handler, std::vector<std::function<void()>>& unsubs
 }  // namespace
 
 void InputEventsLog::Initialize() {
-    Listen(ui->OnCanvasTap(), [] { Say("cobbleton: canvas tap"); }, unsubscribe);
-    Listen(longTap->OnStart(), [](const Input::LongTapInput& i) { Say("cobbleton: long tap started at " + At(i.StartPosition)); },
-           unsubscribe);
-    Listen(longTap->OnFinish(), [](const Input::LongTapInput&) { Say("cobbleton: long tap finished"); }, unsubscribe);
-    Listen(longTap->OnCancel(), [](const Input::LongTapInput&) { Say("cobbleton: long tap cancelled"); }, unsubscribe);
+    Listen(
+        ui->OnCanvasTap(), [] { Say("cobbleton: canvas tap"); }, unsubscribe);
+    Listen(
+        longTap->OnStart(),
+        [](const Input::LongTapInput& i) { Say("cobbleton: long tap started at " + At(i.StartPosition)); },
+        unsubscribe);
+    Listen(
+        longTap->OnFinish(), [](const Input::LongTapInput&) { Say("cobbleton: long tap finished"); },
+        unsubscribe);
+    Listen(
+        longTap->OnCancel(), [](const Input::LongTapInput&) { Say("cobbleton: long tap cancelled"); },
+        unsubscribe);
     Listen(
         swipe->OnSwipe(),
         [](const Input::SwipeInput& i) {
@@ -77,10 +86,16 @@ void InputEventsLog::Initialize() {
                 (i.direction == Input::PinchInput::Direction::Expand ? "Expand" : "Shrink"));
         },
         unsubscribe);
-    Listen(drag->OnDrag(), [](const Input::DragInput& i) { Say("cobbleton: drag to " + At(i.EndPosition)); }, unsubscribe);
-    Listen(drag->OnRelease(), [](const Input::DragInput& i) { Say("cobbleton: drag released at " + At(i.EndPosition)); },
-           unsubscribe);
-    Listen(tap->OnTap(), [](const Input::TapInput& i) { Say("cobbleton: tap at " + At(i.ReleasePosition)); }, unsubscribe);
+    Listen(
+        drag->OnDrag(), [](const Input::DragInput& i) { Say("cobbleton: drag to " + At(i.EndPosition)); },
+        unsubscribe);
+    Listen(
+        drag->OnRelease(),
+        [](const Input::DragInput& i) { Say("cobbleton: drag released at " + At(i.EndPosition)); },
+        unsubscribe);
+    Listen(
+        tap->OnTap(), [](const Input::TapInput& i) { Say("cobbleton: tap at " + At(i.ReleasePosition)); },
+        unsubscribe);
     Listen(
         tapping->OnSceneObjectTapped(),
         [](Kestrel::Engine::GameObject& object) {
@@ -115,7 +130,10 @@ void InputDemoInstaller::InstallBindings(Kestrel::Di::Container& c) {
 }
 
 void RegisterInputDemoComponents() {
+    Kestrel::VCam::RegisterComponents();
+    Kestrel::RegisterCameraComponents();
+    Input::RegisterInputComponents();
     Kestrel::Engine::RegisterComponent<InputDemoInstaller>("InputDemoInstaller");
 }
 
-}  // namespace Cobbleton::Player
+}  // namespace Cobbleton::App::Demo

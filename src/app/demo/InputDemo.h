@@ -22,16 +22,18 @@ class TapGestureHandler;
 class UITouchHandler;
 }  // namespace Kestrel::Input
 
-namespace Cobbleton::Player {
+namespace Cobbleton::App::Demo {
 
-// The player's lines of what the gesture handlers raise and which scene objects are tapped.
+// The demo's console lines of what the gesture handlers raise and which scene objects are tapped.
 class InputEventsLog final : public Kestrel::Di::IInitializable, public Kestrel::Di::IDisposable {
 public:
-    using Dependencies = Kestrel::Di::Inject<
-        std::shared_ptr<Kestrel::Input::UITouchHandler>, std::shared_ptr<Kestrel::Input::LongTapGestureHandler>,
-        std::shared_ptr<Kestrel::Input::SwipeGestureHandler>, std::shared_ptr<Kestrel::Input::PinchGestureHandler>,
-        std::shared_ptr<Kestrel::Input::DragGestureHandler>, std::shared_ptr<Kestrel::Input::TapGestureHandler>,
-        std::shared_ptr<Kestrel::Input::ISceneTappingController>>;
+    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Kestrel::Input::UITouchHandler>,
+                                             std::shared_ptr<Kestrel::Input::LongTapGestureHandler>,
+                                             std::shared_ptr<Kestrel::Input::SwipeGestureHandler>,
+                                             std::shared_ptr<Kestrel::Input::PinchGestureHandler>,
+                                             std::shared_ptr<Kestrel::Input::DragGestureHandler>,
+                                             std::shared_ptr<Kestrel::Input::TapGestureHandler>,
+                                             std::shared_ptr<Kestrel::Input::ISceneTappingController>>;
 
     InputEventsLog(std::shared_ptr<Kestrel::Input::UITouchHandler> ui,
                    std::shared_ptr<Kestrel::Input::LongTapGestureHandler> longTap,
@@ -67,6 +69,7 @@ public:
     std::shared_ptr<Kestrel::Input::KestrelInputSettings> kestrelInputSettings;
 };
 
+// "InputDemoInstaller", with the camera, virtual-camera and input components the demo scene uses.
 void RegisterInputDemoComponents();
 
-}  // namespace Cobbleton::Player
+}  // namespace Cobbleton::App::Demo
