@@ -61,8 +61,6 @@ void CamerasInstaller::InstallBindings(Di::Container& c) {
     c.Bind<IWorldCameraController>().FromSubContainerResolve(sub).AsCached();
     c.Bind<IWorldCameraEvents>().FromSubContainerResolve(sub).AsCached();
     c.Bind<IGraphicsFidelity>().FromSubContainerResolve(sub).AsCached();
-    // The stage's camera view steers this brain.
-    c.Bind<VCam::CameraBrain>().FromSubContainerResolve(sub).AsCached();
 }
 
 void RegisterCameraComponents() {

@@ -26,7 +26,7 @@ TEST(CamerasInstallerTest, TheAdaptersAndTheFidelityServiceComeUpWithTheContaine
     Kestrel::Testing::EngineHarness engine{Engine::RuntimeOptions{{}, data.Path()}};
     auto& world = GameObject::Create("World Camera");
     auto& worldCamera = world.AddComponent<Engine::Camera>();
-    auto& brain = world.AddComponent<VCam::CameraBrain>();
+    world.AddComponent<VCam::CameraBrain>();
     auto& ui = GameObject::Create("UI Camera").AddComponent<Engine::Camera>();
     auto& installer = GameObject::Create("Installers").AddComponent<CamerasInstaller>();
     installer.worldCamera = &worldCamera;
@@ -47,7 +47,7 @@ TEST(CamerasInstallerTest, TheAdaptersAndTheFidelityServiceComeUpWithTheContaine
     EXPECT_EQ(worldCamera.CullingMask(), 1 | (1 << 10));
     container->Resolve<IGraphicsFidelity>()->SetIsLowFidelityMode(true);
     EXPECT_EQ(worldCamera.CullingMask(), 1);
-    EXPECT_EQ(container->Resolve<VCam::CameraBrain>().get(), &brain);
+    EXPECT_FALSE(container->HasBinding<VCam::CameraBrain>());  // the main installer binds the brain
     EXPECT_EQ(container->Resolve<IUiCamera>()->PixelWidth(), static_cast<float>(ui.PixelWidth()));
     auto world3d = container->Resolve<IWorldCamera>();
     auto utility = container->Resolve<ICameraUtility>();

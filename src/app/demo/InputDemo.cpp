@@ -14,6 +14,7 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/injection/RegisterComponent.h"
 #include "platform/engine/objects/GameObject.h"
+#include "platform/vcam/CameraBrain.h"
 #include "platform/vcam/Registration.h"
 
 namespace Cobbleton::App::Demo {
@@ -112,7 +113,8 @@ void InputEventsLog::Dispose() {
 }
 
 void InputDemoInstaller::DeclareFields(Kestrel::Engine::FieldList<InputDemoInstaller>& fields) {
-    fields.Add("kestrelInputSettings", &InputDemoInstaller::kestrelInputSettings);
+    fields.Add("kestrelInputSettings", &InputDemoInstaller::kestrelInputSettings)
+        .Add("cameraBrain", &InputDemoInstaller::cameraBrain);
 }
 
 void InputDemoInstaller::InstallBindings(Kestrel::Di::Container& c) {
@@ -122,6 +124,12 @@ void InputDemoInstaller::InstallBindings(Kestrel::Di::Container& c) {
             throw Kestrel::InvalidOperationException(Name() + ": kestrelInputSettings is not set");
         }
         c.Install<Input::InputSystemInstaller>(kestrelInputSettings);
+    }
+    if (!c.HasBinding<Kestrel::VCam::CameraBrain>() && cameraBrain.Get() != nullptr) {
+        c.Bind<Kestrel::VCam::CameraBrain>()
+            .FromInstance(
+                std::static_pointer_cast<Kestrel::VCam::CameraBrain>(cameraBrain->shared_from_this()))
+            .AsSingle();
     }
     if (!c.HasBinding<Camera::IGameCameraController>()) {
         c.BindInterfacesTo<Camera::GameCameraController>().AsSingle();

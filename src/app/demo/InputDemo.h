@@ -9,6 +9,7 @@
 #include "platform/di/Inject.h"
 #include "platform/di/Lifecycle.h"
 #include "platform/engine/injection/InstallerBehaviour.h"
+#include "platform/engine/objects/Ref.h"
 #include "platform/engine/scenes/Fields.h"
 
 namespace Kestrel::Input {
@@ -21,6 +22,10 @@ class SwipeGestureHandler;
 class TapGestureHandler;
 class UITouchHandler;
 }  // namespace Kestrel::Input
+
+namespace Kestrel::VCam {
+class CameraBrain;
+}
 
 namespace Cobbleton::App::Demo {
 
@@ -59,14 +64,16 @@ private:
     std::vector<std::function<void()>> unsubscribe;
 };
 
-// The demo scene's input: the input framework and the game camera controller unless the boot
-// already installed them, and the player's input log. Scene field: "kestrelInputSettings".
+// The demo scene's input: the input framework, the camera brain and the game camera controller
+// unless the boot already bound them, and the input log. Scene fields: "kestrelInputSettings",
+// "cameraBrain".
 class InputDemoInstaller final : public Kestrel::Engine::InstallerBehaviour {
 public:
     static void DeclareFields(Kestrel::Engine::FieldList<InputDemoInstaller>& fields);
     void InstallBindings(Kestrel::Di::Container& c) override;
 
     std::shared_ptr<Kestrel::Input::KestrelInputSettings> kestrelInputSettings;
+    Kestrel::Engine::Ref<Kestrel::VCam::CameraBrain> cameraBrain;
 };
 
 // "InputDemoInstaller", with the camera, virtual-camera and input components the demo scene uses.
