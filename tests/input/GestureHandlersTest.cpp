@@ -193,6 +193,13 @@ TEST_F(HandlersTest, TheMoveThatStartsADragCancelsTheLongTapOnlyWhenItsDistanceI
     }
 }
 
+TEST_F(HandlersTest, AResetOfTheDispatcherLeavesARunningLongTapToItsFinish) {
+    Down(0, {400, 400}, 0);
+    dispatcher->Reset();
+    engine.RunFrames(40);
+    EXPECT_THAT(journal, ElementsAre("long start", "long finish"));
+}
+
 TEST_F(HandlersTest, DisposingCancelsARunningLongTapSilently) {
     Down(0, {400, 400}, 0);
     engine.RunFrames(10);
