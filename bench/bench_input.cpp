@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "input/controls/ControlsMap.h"
 #include "input/gestures/InteractionDispatcher.h"
+#include "input/gestures/PointerInputManager.h"
 #include "input/handlers/GestureHandlers.h"
 #include "platform/engine/Clock.h"
 #include "platform/engine/FrameDriver.h"
@@ -78,6 +80,34 @@ void BM_OneFingerOfferedToEveryHandler(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_OneFingerOfferedToEveryHandler)->Unit(benchmark::kMicrosecond);
+
+// The whole way: touch events into the input system, the controls map's pointer composites, the
+// pointer manager, the dispatcher and the handlers, in a full engine frame.
+void BM_EngineFrameWithFiveFingersMoving(benchmark::State& state) {
+    Rig rig;
+    auto controls = std::make_shared<ControlsMap>();
+    auto manager = std::make_shared<PointerInputManager>(controls);
+    InteractionDispatcher dispatcher{manager, rig.handlers, nullptr};
+    manager->Initialize();
+    dispatcher.Initialize();
+    for (int finger = 0; finger < 5; ++finger) {
+        rig.events.Enqueue(Engine::TouchEvent{finger, Engine::TouchPhase::Began, 100,
+                                              200.0f + 100.0f * static_cast<float>(finger)});
+    }
+    rig.driver.RunFrame();
+    Measure(state, [&](int frame) {
+        for (int finger = 0; finger < 5; ++finger) {
+            rig.events.Enqueue(
+                Engine::TouchEvent{finger, Engine::TouchPhase::Moved,
+                                   100.0f + static_cast<float>((frame + finger) % 2 == 0 ? 0 : 40),
+                                   200.0f + 100.0f * static_cast<float>(finger)});
+        }
+        rig.driver.RunFrame();
+    });
+    dispatcher.Dispose();
+    manager->Dispose();
+}
+BENCHMARK(BM_EngineFrameWithFiveFingersMoving)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
