@@ -34,6 +34,7 @@
 #include "units/Registration.h"
 #include "ui/UIInstallers.h"
 #include "world/Registration.h"
+#include "world/utilities/Registration.h"
 
 #ifndef COBBLETON_VERSION
 #define COBBLETON_VERSION "0.0.0"
@@ -65,6 +66,7 @@ void RegisterComponents() {
     Kestrel::Feedback::RegisterComponents();
     Kestrel::Nav::RegisterNavigationComponents();
     Cobbleton::Ecs::RegisterComponents();
+    Cobbleton::Utils::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
     Cobbleton::Units::RegisterComponents();
     Kestrel::Ui::RegisterUiComponents();
