@@ -8,11 +8,14 @@
 #include "analytics/logging/LoggingComponents.h"
 #include "analytics/sender/WindowManagerAnalytics.h"
 #include "app/ContentStartup.h"
+#include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
 #include "audio/AudioModuleInstaller.h"
+#include "camera/CamerasInstaller.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/LifecycleComponents.h"
 #include "core/storage/DataStorageMonoInstaller.h"
+#include "input/controls/InputSystemInstaller.h"
 #include "platform/comics/Registration.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
@@ -70,6 +73,9 @@ void RegisterComponents() {
     Cobbleton::Units::RegisterComponents();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Audio::RegisterAudioComponents();
+    Kestrel::RegisterCameraComponents();
+    Kestrel::Input::RegisterInputComponents();
+    Cobbleton::App::Demo::RegisterInputDemoComponents();
 }
 
 }  // namespace
