@@ -5,24 +5,17 @@
 
 #include <fmt/format.h>
 
-#include "app/startup/EulaURLs.h"
 #include "audio/IAudioSettings.h"
 #include "camera/IGraphicsFidelity.h"
 #include "core/storage/IDataStorage.h"
 #include "platform/base/Exceptions.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
-#include "platform/json/Reader.h"
 #include "stages/game/GameStateChunk.h"
 
 namespace Cobbleton::App {
 
 using Audio::IAudioSettings;
-
-void EulaURLs::ReadJson(const Kestrel::Json::Reader& reader) {
-    reader("privacyPolicy", privacyPolicy);
-    reader("termsOfUse", termsOfUse);
-}
 
 SettingsService::SettingsService(Kestrel::Di::InjectionConstructor,
                                  std::shared_ptr<Kestrel::IDataStorage> dataStorage,
