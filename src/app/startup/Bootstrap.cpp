@@ -109,7 +109,6 @@ Task<> Bootstrap::RunAsync(std::shared_ptr<Bootstrap> self) {
         co_await sequence;
     } catch (const OperationCanceledException&) {
         // The session ended (a reload): nothing to report.
-        co_return;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -117,6 +116,8 @@ Task<> Bootstrap::RunAsync(std::shared_ptr<Bootstrap> self) {
         Engine::Debug::LogException(failure);
         self->errorHandler->HandleError(failure);
     }
+    // The task is kept by its owner: it must not keep its owner in turn.
+    self.reset();
 }
 
 Task<> Bootstrap::InitializeAsync() {
@@ -209,14 +210,15 @@ Task<> Bootstrap::InitializeAsync() {
     Status(ResourcesStatus);
     const auto loadStage = loadStageFactory->Create(stageEntry);
     Task<> stageLoad = loadStage->ExecuteAsync(sessionToken);
-    auto loaded = WhenAll(stageLoad, fakeProgress, shaderWarmUp);
+    // The fake progress knows no token: a reload must not wait for its animation.
+    auto loaded = WhenAll(stageLoad, fakeProgress, shaderWarmUp).WithCancellation(sessionToken);
     co_await loaded;
 
     loadingUIController->HideLoadingBar();
     const auto readyStage = readyStageFactory->Create(stageEntry);
     Task<> ready = readyStage->ExecuteAsync(sessionToken);
     Task<> comics = readyStage->PlayingComicsTask();
-    auto readied = WhenAll(ready, comics);
+    auto readied = WhenAll(ready, comics).WithCancellation(sessionToken);
     co_await readied;
 }
 

@@ -80,6 +80,13 @@ struct World : Ui::ILoadingUIController,
                ISettingsService,
                IErrorHandler,
                Stages::IStageLoader {
+    // What is still pending ends, as the engine's teardown would end it.
+    ~World() override {
+        fakeProgress.TrySetCanceled();
+        shaders.TrySetCanceled();
+        eula.TrySetCanceled();
+    }
+
     // Loading screen.
     std::shared_ptr<IDisposable> ShowLoadingScreen() override {
         if (screenHolds++ == 0) {
@@ -97,7 +104,7 @@ struct World : Ui::ILoadingUIController,
     void UpdateText(const std::string& message) override { journal.push_back("status " + message); }
     void SetProgress(float) override {}
     Task<> AnimateProgress(float) override { co_return; }
-    void Report(Content::AsyncOperationHandle<void>, CancellationToken) override {}
+    void Report(Kestrel::Content::AsyncOperationHandle<void>, CancellationToken) override {}
 
     Task<> InitializeAsync(CancellationToken) override {
         journal.push_back("models");
@@ -271,7 +278,15 @@ protected:
     std::shared_ptr<Ui::ILoadingUIController> loading() { return world; }
     std::shared_ptr<Stages::IStageLoader> stageLoader() { return world; }
 
+    // As the container does at teardown.
+    void TearDown() override {
+        if (bootstrap) {
+            bootstrap->Dispose();
+        }
+    }
+
     std::shared_ptr<Bootstrap> Start() {
+        TearDown();
         auto haptics = std::make_shared<Step>(world->journal, "haptics");
         auto globals = std::make_shared<Step>(world->journal, "global systems");
         auto delivery = std::make_shared<ContentDelivery>(std::make_shared<ContentInitializer>(*world), session.Token());
@@ -295,9 +310,9 @@ protected:
         return Journal(at, j.end());
     }
 
-    Testing::FrameHarness harness;
-    Testing::TempFolder temp;
-    Testing::LogCapture log;
+    Kestrel::Testing::FrameHarness harness;
+    Kestrel::Testing::TempFolder temp;
+    Kestrel::Testing::LogCapture log;
     std::shared_ptr<World> world = std::make_shared<World>();
     std::shared_ptr<Testing::MemoryStorage> storage = std::make_shared<Testing::MemoryStorage>();
     std::shared_ptr<ModelsRepository> models = std::make_shared<ModelsRepository>();
@@ -376,11 +391,14 @@ TEST_F(BootstrapTest, AFirstStartWaitsForTheAgreementAfterThePingAndReportsItAft
     Run();
 
     ASSERT_TRUE(bootstrap->Running().IsCompletedSuccessfully());
-    EXPECT_THAT(From("ping"), ::testing::IsSupersetOf({"eula window"}));
-    const Journal agreement(From("eula window").begin(), From("eula window").begin() + 6);
+    const Journal fromPing = From("ping");
+    EXPECT_THAT(fromPing, Contains("eula window"));
+    const Journal fromWindow = From("eula window");
+    const Journal agreement(fromWindow.begin(), fromWindow.begin() + 6);
     EXPECT_THAT(agreement, ElementsAreArray({"eula window", "log UI: Окно принятия политики принять", "accept eula",
                                              "save game state", "loading bar", "status Инициализация сессии"}));
-    const Journal afterAnalytics(From("analytics (performance)").begin(), From("analytics (performance)").begin() + 4);
+    const Journal fromAnalytics = From("analytics (performance)");
+    const Journal afterAnalytics(fromAnalytics.begin(), fromAnalytics.begin() + 4);
     EXPECT_THAT(afterAnalytics,
                 ElementsAreArray({"analytics (performance)", "privacy close", "initial game settings", "auto ping"}));
     EXPECT_THAT(world->journal, Contains("log UI: Окно принятия политики открыть"));
@@ -390,8 +408,8 @@ TEST_F(BootstrapTest, AChangedDataVersionPurgesBeforeTheSettingsAnUnchangedOneOn
     world->versionChanged = true;
     Start();
     Run();
-    const Journal purge(From("log Дефолтная локализация загружена").begin() + 1,
-                        From("log Дефолтная локализация загружена").begin() + 4);
+    const Journal fromLocalization = From("log Дефолтная локализация загружена");
+    const Journal purge(fromLocalization.begin() + 1, fromLocalization.begin() + 4);
     EXPECT_THAT(purge, ElementsAreArray({"log Очистка сохранений по причине разности версий", "commit version",
                                          "settings"}));
     EXPECT_EQ(storage->clears, 1);

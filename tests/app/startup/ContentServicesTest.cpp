@@ -26,7 +26,9 @@ using Content::ContentOperationKind;
 using Content::FakeBehaviour;
 
 struct RecordingProgress final : Ui::ILoadingProgress {
+    void UpdateText(const std::string&) override {}
     void SetProgress(float value) override { values.push_back(value); }
+    Task<> AnimateProgress(float) override { co_return; }
     std::vector<float> values;
 };
 
