@@ -5,21 +5,11 @@
 #include "platform/base/Exceptions.h"
 #include "platform/di/Container.h"
 #include "platform/engine/rendering/ShaderVariantCollection.h"
-#include "platform/json/Reader.h"
 
 namespace Cobbleton::App {
 
 using namespace Kestrel;
 using Engine::ShaderVariantCollection;
-
-void ShaderPreloadingSettings::ReadJson(const Json::Reader& reader) {
-    std::vector<std::string> keys;
-    reader("collections", keys);
-    collections.clear();
-    for (auto& key : keys) {
-        collections.push_back(Engine::AssetReference{std::move(key)});
-    }
-}
 
 ShaderPreloader::ShaderPreloader(std::shared_ptr<ShaderPreloadingSettings> settings,
                                  std::shared_ptr<IAssetLoader> assetLoader)

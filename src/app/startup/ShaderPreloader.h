@@ -3,26 +3,17 @@
 #include <memory>
 #include <vector>
 
-#include "core/assets/DataAsset.h"
+#include "app/ShaderPreloadingSettings.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "platform/di/Inject.h"
 #include "platform/di/Installer.h"
-#include "platform/engine/scenes/AssetReference.h"
 
 namespace Kestrel {
 class IAssetLoader;
 }
 
 namespace Cobbleton::App {
-
-// The shader-variant collections to warm up at start-up, in warm-up order.
-class ShaderPreloadingSettings final : public Kestrel::DataAsset {
-public:
-    void ReadJson(const Kestrel::Json::Reader& reader) override;
-
-    std::vector<Kestrel::Engine::AssetReference> collections;
-};
 
 class IShaderPreloader {
 public:

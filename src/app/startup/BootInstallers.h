@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/injection/InstallerBehaviour.h"
+#include "platform/engine/objects/Ref.h"
+#include "platform/engine/scenes/Fields.h"
+
+namespace Kestrel {
+class LocalizationPreloadingSettings;
+}  // namespace Kestrel
+namespace Kestrel::AddressableAssets::Settings {
+class AddressableSettings;
+}
+namespace Kestrel::Analytics {
+struct AnalyticsSettings;
+struct PerformanceSettings;
+}  // namespace Kestrel::Analytics
+namespace Kestrel::Backend {
+class BackendApiSettings;
+}
+namespace Kestrel::NetworkClient {
+class NetworkClientSettings;
+}
+namespace Kestrel::Ui {
+class WindowPathCacheBase;
+}
+namespace Kestrel::VCam {
+class CameraBrain;
+}
+
+namespace Cobbleton::App {
+
+class PingServiceSettings;
+class ShaderPreloadingSettings;
+
+// The boot scene's main installer: the global services of every subsystem, bound once per boot.
+class MainSystemsInstaller final : public Kestrel::Engine::InstallerBehaviour {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<MainSystemsInstaller>& fields);
+
+    void InstallBindings(Kestrel::Di::Container& c) override;
+
+    std::shared_ptr<Kestrel::AddressableAssets::Settings::AddressableSettings> addressableSettings;
+    Kestrel::Engine::Ref<Kestrel::VCam::CameraBrain> cameraBrain;
+    std::shared_ptr<Kestrel::Backend::BackendApiSettings> backendApiSettings;
+    std::shared_ptr<Kestrel::NetworkClient::NetworkClientSettings> networkSettings;
+    std::shared_ptr<Kestrel::Analytics::AnalyticsSettings> analyticsSettings;
+    std::shared_ptr<Kestrel::Analytics::PerformanceSettings> performanceSettings;
+};
+
+// The start-up installer: Bootstrap and its private collaborators in a sub-container of their own;
+// the reloading lock and the error handler are published into the first parent container, so it
+// must not be installed into a root container.
+class BootstrapInstaller final : public Kestrel::Engine::InstallerBehaviour {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<BootstrapInstaller>& fields);
+
+    BootstrapInstaller();
+    void InstallBindings(Kestrel::Di::Container& c) override;
+
+    std::shared_ptr<Kestrel::LocalizationPreloadingSettings> localizationPreloadingSettings;
+    std::shared_ptr<ShaderPreloadingSettings> shaderPreloadingSettings;
+    std::shared_ptr<Kestrel::NetworkClient::NetworkClientSettings> networkSettings;
+    // None: the scene binds its window system itself (BootWindowsInstaller).
+    std::shared_ptr<Kestrel::Ui::WindowPathCacheBase> windowPathCache;
+    std::shared_ptr<PingServiceSettings> pingSettings;
+};
+
+// The data models: the repository and its initializer over the content label `modelsLabel`. When
+// the engine's runtime is bound, the repository becomes what scene fields name data models through.
+class ModelsRepositoryInstaller final : public Kestrel::Engine::InstallerBehaviour {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<ModelsRepositoryInstaller>& fields);
+
+    void InstallBindings(Kestrel::Di::Container& c) override;
+
+    std::string modelsLabel;
+};
+
+// Registers the three boot installers for scene files.
+void RegisterStartupComponents();
+
+}  // namespace Cobbleton::App
