@@ -11,6 +11,7 @@
 #include "core/storage/IDataStorage.h"
 #include "core/storage/IDataVersionController.h"
 #include "stages/game/IGameStateService.h"
+#include "stages/installers/StageLoadingInstaller.h"
 #include "ui/loading/ILoadingUIController.h"
 #include "units/player/PlayerStateService.h"
 #include "world/systems/global/IGlobalSystemsInitializer.h"
@@ -155,6 +156,7 @@ void MainSystemsInstaller::InstallBindings(Di::Container& c) {
         .FromMethod([this] { return std::make_shared<CancellationToken>(Engine::GetCancellationTokenOnDestroy(*this)); })
         .AsSingle();
     c.Bind<FloatComparer>().FromInstance(std::make_shared<FloatComparer>()).AsSingle();
+    c.Install<Stages::StageLoadingInstaller>();
     c.Install<Content::ComicsInstaller>();
     c.Install<Helpers::VersionCodeInstaller>();
 }

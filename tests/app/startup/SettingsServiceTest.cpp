@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/startup/SettingsService.h"
+#include "app/startup/settings/SettingsService.h"
 #include "app/startup/StartupDoubles.h"
 #include "audio/IAudioSettings.h"
 #include "camera/IGraphicsFidelity.h"

@@ -1,4 +1,4 @@
-#include "app/startup/SettingsService.h"
+#include "app/startup/settings/SettingsService.h"
 
 #include <algorithm>
 #include <cctype>
