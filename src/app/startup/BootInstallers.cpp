@@ -41,6 +41,7 @@
 #include "app/startup/PingServiceInstaller.h"
 #include "app/startup/SceneLoader.h"
 #include "app/startup/ShaderPreloader.h"
+#include "camera/GameCameraController.h"
 #include "content/comics/ComicsInstaller.h"
 #include "core/FloatComparer.h"
 #include "core/addressables/AddressableAssetLoader.h"
@@ -93,13 +94,6 @@ private:
     std::shared_ptr<Engine::Runtime> runtime;
 };
 
-// Stands in for the game camera until it is built: never zoomed out, nothing to track.
-class StillGameCameraController final : public Camera::IGameCameraController {
-public:
-    void ToggleTrack(bool) override {}
-    bool IsZoomOut() const override { return false; }
-};
-
 template <class T>
 std::shared_ptr<T> Required(const std::shared_ptr<T>& value, const Engine::Component& installer, const char* field) {
     if (!value) {
@@ -149,7 +143,7 @@ void MainSystemsInstaller::InstallBindings(Di::Container& c) {
     c.Install<Ecs::Systems::Global::GlobalSystemsInstaller>();
     c.BindInterfacesAndSelfTo<AddressableAssets::HandleMemoryCache, Di::IDisposable>().AsSingle();
     c.Bind<IAssetLoader>().To<AddressableAssets::AddressableAssetLoader>().AsSingle();
-    c.BindInterfacesTo<StillGameCameraController, Camera::IGameCameraController>().AsSingle();
+    c.BindInterfacesTo<Camera::GameCameraController>().AsSingle();
     c.Bind<GameSubSystems>().FromComponentInHierarchy().AsSingle();
     c.Bind<CancellationToken>()
         .WithId(CancellationTokenIds::Session)
