@@ -9,6 +9,10 @@
 #include "analytics/sender/WindowManagerAnalytics.h"
 #include "app/ContentStartup.h"
 #include "app/errors/ErrorComponents.h"
+#include "app/GameDataAssets.h"
+#include "app/models/EditorDataSource.h"
+#include "app/models/ModelsRepository.h"
+#include "app/startup/BootInstallers.h"
 #include "audio/AudioModuleInstaller.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/LifecycleComponents.h"
@@ -30,6 +34,7 @@
 #include "stages/Registration.h"
 #include "units/Registration.h"
 #include "ui/UIInstallers.h"
+#include "world/ICobbleWorld.h"
 #include "world/Registration.h"
 
 #ifndef COBBLETON_VERSION
@@ -52,6 +57,7 @@ void RegisterComponents() {
     RegisterContextComponents();
     RegisterPlatformServicesComponents();
     Cobbleton::App::RegisterContentStartupComponents();
+    Cobbleton::App::RegisterStartupComponents();
     Cobbleton::App::RegisterErrorComponents();
     Kestrel::RegisterLifecycleComponents();
     Kestrel::RegisterStorageComponents();
@@ -111,6 +117,10 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     Kestrel::Engine::RegisterEngineAssetProviders(content_->Providers());
     runtime_->GetLocalization().SetTableProvider(
         std::make_shared<Kestrel::Engine::ContentStringTableProvider>(content_));
+    // The boot scene's installers name their settings by content key before any models exist; the
+    // models installer puts its repository in once the boot's containers start.
+    runtime_->GetAssets().SetEditorData(std::make_shared<App::EditorDataSource>(
+        options_.contentDir, App::GameDataAssets(), std::make_shared<App::ModelsRepository>()));
     services_ = PlatformServices{runtime_.get(), web_, content_};
     servicesScope_.emplace(services_);
     contexts_ = std::make_unique<SceneContextRunner>(*runtime_);
@@ -198,6 +208,29 @@ void Player::ReportContent() {
     }
 }
 
+void Player::ReportFirstStage() {
+    auto& scenes = runtime_->GetSceneManager();
+    const auto container = scenes.SceneCount() > 0 ? contexts_->ContainerOf(scenes.GetSceneAt(0)) : nullptr;
+    if (container != stageWatchedContainer_.lock()) {
+        stageWatchedContainer_ = container;
+        auto world = container ? container->TryResolve<Ecs::ICobbleWorld>() : nullptr;
+        world_ = world;
+        stageReported_ = world == nullptr;
+    }
+    if (stageReported_) {
+        return;
+    }
+    const auto world = world_.lock();
+    if (!world || !world->IsWorldReady()) {
+        return;
+    }
+    stageReported_ = true;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - options_.startedAt);
+    Say(fmt::format("cobbleton: first stage ready after {} frames, {} ms", loop_->Time().FrameCount(),
+                    elapsed.count()));
+}
+
 bool Player::LimitReached() const {
     const auto& time = loop_->Time();
     if (options_.frames && time.FrameCount() >= *options_.frames) {
@@ -226,6 +259,7 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
             return 1;
         }
         ReportContent();
+        ReportFirstStage();
         if (boot_ && boot_->IsDone()) {
             boot_.reset();
         }

@@ -222,7 +222,29 @@ void ModelsRepositoryInstaller::InstallBindings(Di::Container& c) {
     c.BindInterfacesTo<EditorDataPublisher, Di::IInitializable>().AsSingle();
 }
 
+void IntegrationsServiceMonoInstaller::DeclareFields(Engine::FieldList<IntegrationsServiceMonoInstaller>& fields) {
+    fields.Add("attributionSettings", [](IntegrationsServiceMonoInstaller& self, const Engine::FieldValue& value) {
+        value.ExpectOnly({"appId", "devKey"});
+        if (value.Has("appId")) {
+            self.appId = value["appId"].AsString();
+        }
+        if (value.Has("devKey")) {
+            self.devKey = value["devKey"].AsString();
+        }
+    });
+}
+
+void IntegrationsServiceMonoInstaller::InstallBindings(Di::Container& c) {
+    auto attribution = std::make_shared<Integrations::AttributionSdkSettings>();
+    attribution->appId = appId;
+    attribution->devKey = devKey;
+    c.Install<Integrations::IntegrationsServiceInstaller>(
+        std::vector<std::shared_ptr<Integrations::IntegrationSettings>>{attribution},
+        Engine::GetCancellationTokenOnDestroy(*this));
+}
+
 void RegisterStartupComponents() {
+    Engine::RegisterComponent<IntegrationsServiceMonoInstaller>("IntegrationsServiceInstaller");
     Engine::RegisterComponent<MainSystemsInstaller>("MainSystemsInstaller");
     Engine::RegisterComponent<BootstrapInstaller>("BootstrapInstaller");
     Engine::RegisterComponent<ModelsRepositoryInstaller>("ModelsRepositoryInstaller");

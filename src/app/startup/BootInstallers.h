@@ -79,7 +79,20 @@ public:
     std::string modelsLabel;
 };
 
-// Registers the three boot installers for scene files.
+// The scene form of the integrations' installer: the log chain ending in crash reporting, the
+// vendor adapters and their start-up, with the attribution settings written in the scene
+// ({"appId": "...", "devKey": ""}; the key stays empty in the pack) and the session token.
+class IntegrationsServiceMonoInstaller final : public Kestrel::Engine::InstallerBehaviour {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<IntegrationsServiceMonoInstaller>& fields);
+
+    void InstallBindings(Kestrel::Di::Container& c) override;
+
+    std::string appId;
+    std::string devKey;
+};
+
+// Registers the three boot installers and the integrations' scene installer for scene files.
 void RegisterStartupComponents();
 
 }  // namespace Cobbleton::App
