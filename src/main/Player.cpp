@@ -118,9 +118,12 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     runtime_->GetLocalization().SetTableProvider(
         std::make_shared<Kestrel::Engine::ContentStringTableProvider>(content_));
     // The boot scene's installers name their settings by content key before any models exist; the
-    // models installer puts its repository in once the boot's containers start.
-    runtime_->GetAssets().SetEditorData(std::make_shared<App::EditorDataSource>(
-        options_.contentDir, App::GameDataAssets(), std::make_shared<App::ModelsRepository>()));
+    // models installer puts its repository in once the boot's containers start. A folder without a
+    // catalog has no settings to name.
+    if (std::filesystem::exists(options_.contentDir / "catalog.json")) {
+        runtime_->GetAssets().SetEditorData(std::make_shared<App::EditorDataSource>(
+            options_.contentDir, App::GameDataAssets(), std::make_shared<App::ModelsRepository>()));
+    }
     services_ = PlatformServices{runtime_.get(), web_, content_};
     servicesScope_.emplace(services_);
     contexts_ = std::make_unique<SceneContextRunner>(*runtime_);

@@ -55,6 +55,8 @@
 #include "core/storage/DataFormatter.h"
 #include "core/storage/PersistentStorageManager.h"
 #include "fx/haptic/HapticInstaller.h"
+#include "input/controls/InputSettings.h"
+#include "input/controls/InputSystemInstaller.h"
 #include "platform/addressables/IContentSystem.h"
 #include "platform/base/Exceptions.h"
 #include "platform/di/Container.h"
@@ -105,7 +107,8 @@ std::shared_ptr<T> Required(const std::shared_ptr<T>& value, const Engine::Compo
 }  // namespace
 
 void MainSystemsInstaller::DeclareFields(Engine::FieldList<MainSystemsInstaller>& fields) {
-    fields.Add("addressableSettings", &MainSystemsInstaller::addressableSettings)
+    fields.Add("kestrelInputSettings", &MainSystemsInstaller::kestrelInputSettings)
+        .Add("addressableSettings", &MainSystemsInstaller::addressableSettings)
         .Add("cameraBrain", &MainSystemsInstaller::cameraBrain)
         .Add("backendApiSettings", &MainSystemsInstaller::backendApiSettings)
         .Add("networkSettings", &MainSystemsInstaller::networkSettings)
@@ -139,6 +142,9 @@ void MainSystemsInstaller::InstallBindings(Di::Container& c) {
     c.Bind<ISnapshotService>().To<SnapshotService>().AsSingle();
     c.Decorate<IAppReloader>().With<AppReloader>();
     c.BindInterfacesAndSelfTo<ContentDelivery, Di::IDisposable>().AsSingle();
+    if (kestrelInputSettings) {
+        c.Install<Kestrel::Input::InputSystemInstaller>(kestrelInputSettings);
+    }
     c.Install<AddressableAssets::AddressableInstaller>(addressables);
     c.Install<Ecs::Systems::Global::GlobalSystemsInstaller>();
     c.BindInterfacesAndSelfTo<AddressableAssets::HandleMemoryCache, Di::IDisposable>().AsSingle();

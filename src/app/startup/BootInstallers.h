@@ -23,6 +23,9 @@ class BackendApiSettings;
 namespace Kestrel::NetworkClient {
 class NetworkClientSettings;
 }
+namespace Kestrel::Input {
+class KestrelInputSettings;
+}
 namespace Kestrel::Ui {
 class WindowPathCacheBase;
 }
@@ -42,6 +45,8 @@ public:
 
     void InstallBindings(Kestrel::Di::Container& c) override;
 
+    // None: no input framework is installed (the scene has no input settings yet).
+    std::shared_ptr<Kestrel::Input::KestrelInputSettings> kestrelInputSettings;
     std::shared_ptr<Kestrel::AddressableAssets::Settings::AddressableSettings> addressableSettings;
     Kestrel::Engine::Ref<Kestrel::VCam::CameraBrain> cameraBrain;
     std::shared_ptr<Kestrel::Backend::BackendApiSettings> backendApiSettings;
