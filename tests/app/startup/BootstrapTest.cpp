@@ -15,6 +15,12 @@
 #include "app/startup/ContentDelivery.h"
 #include "app/startup/ShaderPreloader.h"
 #include "app/startup/StartupDoubles.h"
+#include "app/startup/settings/SettingsService.h"
+#include "audio/IAudioSettings.h"
+#include "camera/IGraphicsFidelity.h"
+#include "core/storage/DataStorage.h"
+#include "core/storage/FileStoragePersistence.h"
+#include "platform/json/JsonSettings.h"
 #include "core/addressables/IAddressableInitializer.h"
 #include "core/localization/ILocalizationPreloader.h"
 #include "core/logging/IClientLogger.h"
@@ -285,7 +291,8 @@ protected:
         }
     }
 
-    std::shared_ptr<Bootstrap> Start() {
+    std::shared_ptr<Bootstrap> Start(std::shared_ptr<ISettingsService> settings = nullptr,
+                                     std::shared_ptr<IDataStorage> dataStorage = nullptr) {
         TearDown();
         auto haptics = std::make_shared<Step>(world->journal, "haptics");
         auto globals = std::make_shared<Step>(world->journal, "global systems");
@@ -293,8 +300,9 @@ protected:
         bootstrap = std::make_shared<Bootstrap>(
             loadFactory, readyFactory, world, world, world, std::make_shared<Integrations>(world->journal), world,
             haptics, world, world, world, std::make_shared<Analytics>(world->journal), world,
-            std::make_shared<PersistentStorageManager>(temp.Path()), world, storage, world, world, world, world,
-            world, globals, delivery, session.Token());
+            std::make_shared<PersistentStorageManager>(temp.Path()), world,
+            dataStorage ? dataStorage : std::shared_ptr<IDataStorage>(storage), world, world, world,
+            settings ? settings : std::shared_ptr<ISettingsService>(world), world, globals, delivery, session.Token());
         bootstrap->Initialize();
         return bootstrap;
     }
@@ -515,6 +523,38 @@ TEST_F(BootstrapTest, AStoredEntryLoadsThatStageAndDisposeStopsThePing) {
     EXPECT_THAT(world->journal, Contains("ready stage LOC_2"));
     bootstrap->Dispose();
     EXPECT_EQ(world->journal.back(), "stop ping");
+}
+
+struct SilentAudio final : Audio::IAudioSettings {
+    Task<> Initialize(CancellationToken) override { co_return; }
+    void Toggle(Track, bool) override {}
+};
+struct HighFidelity final : IGraphicsFidelity {
+    Event<bool>& OnFidelityChanged() override { return changed; }
+    bool IsLowFidelityMode() const override { return false; }
+    void SetIsLowFidelityMode(bool) override {}
+    void SetTargetFramerate(std::int32_t) override {}
+    Event<bool> changed;
+};
+
+TEST_F(BootstrapTest, AnUnreadableGameStateIsALocalFaultNamingTheChunkAndTheFileStays) {
+    const auto folder = temp.Path() / "Storage";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "game-state.json") << "{\"privacyPolicy\": {";
+    const auto disk = std::make_shared<DataStorage>(std::make_shared<FileStoragePersistence>(folder, "json"),
+                                                    std::make_shared<Json::JsonSettings>(Json::StorageSettings));
+    auto settings = std::make_shared<SettingsService>(disk, std::make_shared<SilentAudio>(),
+                                                      std::make_shared<HighFidelity>(), [] { return std::string("Mali"); });
+    Start(settings, disk);
+    Run();
+
+    ASSERT_EQ(world->errors.size(), 1u);
+    ASSERT_NE(world->errors[0], nullptr);
+    EXPECT_THAT(Engine::DescribeException(world->errors[0]), ::testing::HasSubstr("game-state"));
+    EXPECT_THAT(world->journal, Not(Contains("ping")));
+    EXPECT_EQ(world->lockHolds, 0);
+    std::ifstream kept(folder / "game-state.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{\"privacyPolicy\": {");
 }
 
 }  // namespace
