@@ -9,14 +9,12 @@
 #include "analytics/sender/WindowManagerAnalytics.h"
 #include "app/ContentStartup.h"
 #include "app/errors/ErrorComponents.h"
-#include "app/GameDataAssets.h"
-#include "app/models/EditorDataSource.h"
-#include "app/models/ModelsRepository.h"
-#include "app/startup/BootInstallers.h"
 #include "audio/AudioModuleInstaller.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/LifecycleComponents.h"
 #include "core/storage/DataStorageMonoInstaller.h"
+#include "app/startup/BootInstallers.h"
+#include "world/ICobbleWorld.h"
 #include "platform/comics/Registration.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
@@ -34,7 +32,6 @@
 #include "stages/Registration.h"
 #include "units/Registration.h"
 #include "ui/UIInstallers.h"
-#include "world/ICobbleWorld.h"
 #include "world/Registration.h"
 
 #ifndef COBBLETON_VERSION
@@ -117,13 +114,6 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     Kestrel::Engine::RegisterEngineAssetProviders(content_->Providers());
     runtime_->GetLocalization().SetTableProvider(
         std::make_shared<Kestrel::Engine::ContentStringTableProvider>(content_));
-    // The boot scene's installers name their settings by content key before any models exist; the
-    // models installer puts its repository in once the boot's containers start. A folder without a
-    // catalog has no settings to name.
-    if (std::filesystem::exists(options_.contentDir / "catalog.json")) {
-        runtime_->GetAssets().SetEditorData(std::make_shared<App::EditorDataSource>(
-            options_.contentDir, App::GameDataAssets(), std::make_shared<App::ModelsRepository>()));
-    }
     services_ = PlatformServices{runtime_.get(), web_, content_};
     servicesScope_.emplace(services_);
     contexts_ = std::make_unique<SceneContextRunner>(*runtime_);
