@@ -129,7 +129,10 @@ Task<> Bootstrap::InitializeAsync() {
     auto fetch = contentDelivery->TryFetchContent();
     const bool fetched = co_await fetch;
     if (!fetched) {
-        errorHandler->HandleError();
+        // A fetch cut short by the session's end (a reload) is no connection error.
+        if (!sessionToken.IsCancellationRequested()) {
+            errorHandler->HandleError();
+        }
         co_return;
     }
 

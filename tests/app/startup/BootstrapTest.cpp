@@ -11,7 +11,30 @@
 #include "app/models/IModelsRepositoryInitializer.h"
 #include "app/models/ModelsRepository.h"
 #include "app/ping/IPingService.h"
+#include "app/backend/BackendApiSettings.h"
+#include "app/errors/ConnectionErrorWindow.h"
+#include "app/errors/GameSubSystems.h"
+#include "app/network/NetworkClientSettings.h"
+#include "app/startup/BootInstallers.h"
 #include "app/startup/Bootstrap.h"
+#include "content/comics/ComicsInstaller.h"
+#include "core/DoorKeeper.h"
+#include "core/assets/IAssetLoader.h"
+#include "core/lifecycle/IAppReloader.h"
+#include "core/lifecycle/IFocusService.h"
+#include "core/localization/LocalizationPreloadingSettings.h"
+#include "platform/di/Container.h"
+#include "platform/engine/objects/EngineObjectModel.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/scenes/SceneManager.h"
+#include "platform/web/FakeWebTransport.h"
+#include "platform/web/WebRequestService.h"
+#include "support/EngineHarness.h"
+#include "support/QuietGameLogger.h"
+#include "support/RecordingServices.h"
+#include "ui/WindowManager.h"
+#include "ui/fade/IScreenFade.h"
+#include "world/ICobbleWorld.h"
 #include "app/startup/ContentDelivery.h"
 #include "app/startup/ShaderPreloader.h"
 #include "app/startup/StartupDoubles.h"
@@ -224,13 +247,17 @@ struct World : Ui::ILoadingUIController,
     bool reachable = true;
     bool contentFails = false;
     bool stageFails = false;
+    bool contentWaits = false;
 };
 
 struct ContentInitializer final : AddressableAssets::IAddressableInitializer {
     explicit ContentInitializer(World& world) : world(&world) {}
-    Task<> InitializeAsync(CancellationToken) override {
+    Task<> InitializeAsync(CancellationToken token) override {
         world->journal.push_back("content initialize");
-        co_return;
+        if (world->contentWaits) {
+            auto wait = NextFrame(token);
+            co_await wait;
+        }
     }
     Task<> UpdateContentAsync(CancellationToken token) override { return world->UpdateContentAsync(token); }
     World* world;
@@ -501,15 +528,25 @@ TEST_F(BootstrapTest, AFailingStepIsLoggedAndHandedToTheHandlerWithItsCause) {
 }
 
 TEST_F(BootstrapTest, ACancelledSessionEndsSilently) {
-    Start();
-    harness.RunFrame();
-    session.Cancel();
-    Run();
+    // During the content fetch (which logs it and yields false) and during a later step.
+    for (const bool duringFetch : {true, false}) {
+        SCOPED_TRACE(duringFetch ? "during the fetch" : "later");
+        world = std::make_shared<World>();
+        world->contentWaits = duringFetch;
+        session = CancellationTokenSource();
+        log.Clear();
+        Start();
+        if (!duringFetch) {
+            harness.RunFrame();
+        }
+        session.Cancel();
+        Run();
 
-    EXPECT_TRUE(world->errors.empty());
-    EXPECT_FALSE(log.Contains(Engine::LogType::Exception, ""));
-    EXPECT_EQ(world->lockHolds, 0);
-    EXPECT_THAT(world->journal, Contains("reloading lock released"));
+        EXPECT_TRUE(world->errors.empty());
+        EXPECT_EQ(log.Contains(Engine::LogType::Exception, ""), duringFetch);
+        EXPECT_EQ(world->lockHolds, 0);
+        EXPECT_EQ(world->journal.back(), "reloading lock released");
+    }
 }
 
 TEST_F(BootstrapTest, AStoredEntryLoadsThatStageAndDisposeStopsThePing) {
@@ -555,6 +592,129 @@ TEST_F(BootstrapTest, AnUnreadableGameStateIsALocalFaultNamingTheChunkAndTheFile
     EXPECT_EQ(world->lockHolds, 0);
     std::ifstream kept(folder / "game-state.json");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{\"privacyPolicy\": {");
+}
+
+struct Focus final : IFocusService {
+    Event<float>& OnFocusRegained() override { return regained; }
+    Event<>& OnFocusLost() override { return lost; }
+    void AllowApplicationReload() override {}
+    Event<float> regained;
+    Event<> lost;
+};
+struct Fade final : Ui::IScreenFade {
+    Task<> FadeOut(float, CancellationToken) override { co_return; }
+    Task<> FadeIn(float, CancellationToken) override { co_return; }
+    void Disable() override {}
+    void BlackenScreen() override {}
+};
+struct ErrorWindows final : IErrorWindowOpener {
+    void OpenConnectionErrorWindow(std::shared_ptr<ConnectionErrorWindow::Data>) override {}
+};
+struct Reloader final : IAppReloader {
+    void Reload() override {}
+};
+struct NoWorld final : Ecs::ICobbleWorld {
+    void PushSystems(const std::shared_ptr<Ecs::Systems::WorldSystemGroup>&) override {}
+    void PopSystems() override {}
+    void RemoveSystems(const std::shared_ptr<Ecs::Systems::WorldSystemGroup>&) override {}
+    Kestrel::Ecs::World& Get() override { throw InvalidOperationException("no world"); }
+    Engine::Ref<Engine::Transform> GetPlayerTransform() override { return {}; }
+    bool IsWorldReady() override { return false; }
+    void Dispose() override {}
+};
+struct NoAssets final : IAssetLoader {
+protected:
+    Task<std::any> LoadContentAsync(std::string, AssetType, CancellationToken) override { co_return std::any(); }
+};
+// The content never comes up: the sequence waits at its first step while the wiring is looked at.
+struct HangingContent final : AddressableAssets::IAddressableInitializer {
+    Task<> InitializeAsync(CancellationToken token) override {
+        journal->push_back("content initialize");
+        auto never = WaitUntil([] { return false; }, token);
+        co_await never;
+    }
+    Task<> UpdateContentAsync(CancellationToken) override { co_return; }
+    Journal* journal;
+};
+
+// The boot scene's start-up installer over the services the other boot installers give.
+TEST(BootstrapWiringTest, TheStartUpInstallerGivesBootstrapEveryCollaboratorAndStartsIt) {
+    Kestrel::Testing::TempFolder data;
+    Kestrel::Testing::EngineHarness engine{Engine::RuntimeOptions{COBBLETON_ASSETS_DIR, data.Path(), "1.0.0"}};
+    auto scene = engine.runtime.GetSceneManager().CreateScene("Boot");
+    auto& root = Engine::GameObject::Create("Boot", scene);
+    root.AddComponent<GameSubSystems>();
+    auto& windows = root.AddComponent<Kestrel::Ui::WindowManager>();
+    auto& startup = root.AddComponent<BootstrapInstaller>();
+    startup.localizationPreloadingSettings = std::make_shared<LocalizationPreloadingSettings>();
+    startup.networkSettings = std::make_shared<NetworkClient::NetworkClientSettings>();
+
+    const auto world = std::make_shared<World>();
+    const auto project = Di::Container::Create();
+    const auto boot = project->CreateSubContainer();
+    for (const auto& c : {project, boot}) {
+        c->SetObjectModel(std::make_shared<Engine::EngineObjectModel>(engine.runtime));
+        c->SetHierarchyRoot(Engine::EngineObjectModel::ObjectPtrOf(scene));
+    }
+    CancellationTokenSource session;
+    auto& p = *project;
+    // What the main installer, the models installer, the gameplay and loading installers and the
+    // platform give.
+    p.Bind<CancellationToken>().WithId(CancellationTokenIds::Session).FromInstance(session.Token());
+    p.Bind<Stages::LoadStageCommand::Factory>().FromInstance(std::make_shared<Stages::LoadStageCommand::Factory>());
+    p.Bind<Stages::ReadyStageCommand::Factory>().FromInstance(std::make_shared<Stages::ReadyStageCommand::Factory>());
+    p.Bind<Ui::ILoadingUIController>().FromInstance(std::shared_ptr<Ui::ILoadingUIController>(world));
+    p.Bind<IModelsRepositoryInitializer>().FromInstance(std::shared_ptr<IModelsRepositoryInitializer>(world));
+    p.Bind<Units::IPlayerStateService>().FromInstance(std::shared_ptr<Units::IPlayerStateService>(world));
+    p.Bind<Kestrel::Integrations::IIntegrationsInitializer>().FromInstance(
+        std::shared_ptr<Kestrel::Integrations::IIntegrationsInitializer>(std::make_shared<Integrations>(world->journal)));
+    p.Bind<Stages::IGameStateService>().FromInstance(std::shared_ptr<Stages::IGameStateService>(world));
+    p.Bind<Cobbleton::Analytics::IAnalyticEventsSender>().FromInstance(
+        std::shared_ptr<Cobbleton::Analytics::IAnalyticEventsSender>(std::make_shared<Analytics>(world->journal)));
+    p.Bind<Backend::IBackendSessionApi>().FromInstance(std::shared_ptr<Backend::IBackendSessionApi>(world));
+    p.Bind<IDataVersionController>().FromInstance(std::shared_ptr<IDataVersionController>(world));
+    p.Bind<IDataStorage>().FromInstance(std::shared_ptr<IDataStorage>(std::make_shared<Testing::MemoryStorage>()));
+    p.Bind<IClientLogger>().FromInstance(std::shared_ptr<IClientLogger>(world));
+    p.Bind<ISettingsService>().FromInstance(std::shared_ptr<ISettingsService>(world));
+    p.Bind<Ecs::Systems::Global::IGlobalSystemsInitializer>().FromInstance(
+        std::shared_ptr<Ecs::Systems::Global::IGlobalSystemsInitializer>(std::make_shared<Step>(world->journal, "global")));
+    auto content = std::make_shared<HangingContent>();
+    content->journal = &world->journal;
+    p.Bind<ContentDelivery>().FromInstance(std::make_shared<ContentDelivery>(content, session.Token()));
+    p.Bind<IAssetLoader>().FromInstance(std::shared_ptr<IAssetLoader>(std::make_shared<NoAssets>()));
+    p.Bind<Kestrel::Ui::WindowManager>().FromInstance(
+        std::shared_ptr<Kestrel::Ui::WindowManager>(std::shared_ptr<void>(), &windows));
+    // What the ping and the error handler reach.
+    p.Bind<Backend::IBackendApiSettings>().FromInstance(
+        std::shared_ptr<Backend::IBackendApiSettings>(std::make_shared<Backend::BackendApiSettings>()));
+    p.Bind<IFocusService>().FromInstance(std::shared_ptr<IFocusService>(std::make_shared<Focus>()));
+    p.Bind<Engine::WebRequestService>().FromInstance(std::make_shared<Engine::WebRequestService>(
+        engine.frames.loop, std::make_shared<Engine::FakeWebTransport>()));
+    p.Bind<IAppReloader>().FromInstance(std::shared_ptr<IAppReloader>(std::make_shared<Reloader>()));
+    p.Bind<IErrorWindowOpener>().FromInstance(std::shared_ptr<IErrorWindowOpener>(std::make_shared<ErrorWindows>()));
+    p.Bind<Ecs::ICobbleWorld>().FromInstance(std::shared_ptr<Ecs::ICobbleWorld>(std::make_shared<NoWorld>()));
+    p.Install<Content::ComicsInstaller>();
+    p.Bind<GameSubSystems>().FromComponentInHierarchy().AsSingle();
+    p.Bind<Ui::IScreenFade>().FromInstance(std::shared_ptr<Ui::IScreenFade>(std::make_shared<Fade>()));
+    p.Bind<Kestrel::Analytics::IAnalyticsService>().FromInstance(
+        std::shared_ptr<Kestrel::Analytics::IAnalyticsService>(std::make_shared<Testing::RecordingAnalyticsService>(world->journal)));
+    p.Bind<ILogger>().FromInstance(std::shared_ptr<ILogger>(std::make_shared<Testing::QuietGameLogger>()));
+    p.Bind<DoorKeeper>().AsSingle();
+
+    boot->Install(startup);
+    project->Start(&engine.frames.loop);
+    boot->Start(&engine.frames.loop);
+    engine.RunFrames(2);
+
+    // The lock is the start-up sub-container's own (not the double's), taken before the screen.
+    EXPECT_THAT(world->journal, ElementsAreArray({"log Старт инициализации", "screen shown", "content initialize"}));
+    EXPECT_NE(project->Resolve<IReloadingLocker>(), nullptr);
+    EXPECT_NE(project->Resolve<IErrorHandler>(), nullptr);
+    // A reload mid-sequence: the boot object's token goes first, then the containers.
+    session.Cancel();
+    boot->Teardown();
+    EXPECT_EQ(world->journal.back(), "screen hold released");
+    project->Teardown();
 }
 
 }  // namespace
