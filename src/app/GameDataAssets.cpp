@@ -4,6 +4,7 @@
 #include "audio/AudioModuleInstaller.h"
 #include "analytics/performance/PerformanceTracker.h"
 #include "app/backend/BackendApiSettings.h"
+#include "app/ShaderPreloadingSettings.h"
 #include "app/demo/DemoPanel.h"
 #include "app/network/NetworkClientSettings.h"
 #include "camera/CamerasInstaller.h"
@@ -23,6 +24,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     // Framework settings read at boot.
     registry.Register<Kestrel::AddressableAssets::Settings::AddressableSettings>();
     registry.Register<Kestrel::LocalizationPreloadingSettings>();
+    registry.Register<ShaderPreloadingSettings>();
     Kestrel::Ui::RegisterUiDataAssets(registry);
     Audio::RegisterAudioDataAssets(registry);
     Kestrel::RegisterCameraDataAssets(registry);

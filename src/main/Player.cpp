@@ -16,6 +16,8 @@
 #include "core/lifecycle/LifecycleComponents.h"
 #include "core/storage/DataStorageMonoInstaller.h"
 #include "input/controls/InputSystemInstaller.h"
+#include "app/startup/BootInstallers.h"
+#include "world/ICobbleWorld.h"
 #include "platform/comics/Registration.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
@@ -57,6 +59,7 @@ void RegisterComponents() {
     RegisterContextComponents();
     RegisterPlatformServicesComponents();
     Cobbleton::App::RegisterContentStartupComponents();
+    Cobbleton::App::RegisterStartupComponents();
     Cobbleton::App::RegisterErrorComponents();
     Kestrel::RegisterLifecycleComponents();
     Kestrel::RegisterStorageComponents();
@@ -208,6 +211,29 @@ void Player::ReportContent() {
     }
 }
 
+void Player::ReportFirstStage() {
+    auto& scenes = runtime_->GetSceneManager();
+    const auto container = scenes.SceneCount() > 0 ? contexts_->ContainerOf(scenes.GetSceneAt(0)) : nullptr;
+    if (container != stageWatchedContainer_.lock()) {
+        stageWatchedContainer_ = container;
+        auto world = container ? container->TryResolve<Ecs::ICobbleWorld>() : nullptr;
+        world_ = world;
+        stageReported_ = world == nullptr;
+    }
+    if (stageReported_) {
+        return;
+    }
+    const auto world = world_.lock();
+    if (!world || !world->IsWorldReady()) {
+        return;
+    }
+    stageReported_ = true;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - options_.startedAt);
+    Say(fmt::format("cobbleton: first stage ready after {} frames, {} ms", loop_->Time().FrameCount(),
+                    elapsed.count()));
+}
+
 bool Player::LimitReached() const {
     const auto& time = loop_->Time();
     if (options_.frames && time.FrameCount() >= *options_.frames) {
@@ -236,6 +262,7 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
             return 1;
         }
         ReportContent();
+        ReportFirstStage();
         if (boot_ && boot_->IsDone()) {
             boot_.reset();
         }

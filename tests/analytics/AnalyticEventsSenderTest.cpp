@@ -136,6 +136,13 @@ struct FakeSettings final : App::ISettingsService, Camera::IGameCameraController
     bool IsMusicActive() const override { return false; }
     bool IsVibrationActive() const override { return true; }
     bool IsHighGraphicsFidelity() const override { return false; }
+    void SetIsSoundActive(bool) override {}
+    void SetIsMusicActive(bool) override {}
+    void SetIsVibrationActive(bool) override {}
+    void SetIsHighGraphicsFidelity(bool) override {}
+    bool ShouldShowExchangeConfirmation() const override { return true; }
+    Kestrel::Task<> Initialize(Kestrel::CancellationToken) override { co_return; }
+    void DontShowExchangeConfirmation() override {}
     bool IsZoomOut() const override { return true; }
     void ToggleTrack(bool) override {}
     void SetView(Camera::GameCameraView&) override {}
