@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -125,12 +126,19 @@ void FileStoragePersistence::CheckInside(const fs::path& root, const fs::path& p
     }
 }
 
-// The folders of one pass of writes: each opened once, each synced once at the end.
+// The folders of one pass of writes: each opened once, each synced once at the end. The chunk files
+// are written out together: their temporary files are written and their writeback started as they
+// come, and a group of them is synced and renamed into place when it is full and at the end, so
+// that one journal commit serves many files. Each file is synced before it is renamed.
 class FileStoragePersistence::Batch final : public IChunkBatch {
 public:
+    // Bounds the descriptors held open by a pass.
+    static constexpr std::size_t GroupSize = 64;
+
     Batch(const FileStoragePersistence& owner, const fs::path& root) : owner_(owner) {
         fs::create_directories(root);
         root_ = FileUtility::Folder::Open(root);
+        pending_.reserve(GroupSize);
     }
 
     void Save(const std::string& key, std::string_view text) override {
@@ -141,9 +149,13 @@ public:
         // A valid key is one or two plain names: only a link at the folder's name could lead out,
         // and the folder is opened refusing links.
         ValidateChunkKey(key);
+        if (pending_.size() == GroupSize) {
+            FinishPending();
+        }
         const auto slash = key.find('/');
         if (slash == std::string::npos) {
-            FileUtility::WriteAtomically(root_, key + owner_.fileExtension_, text);
+            pending_.push_back(
+                Pending{key, FileUtility::Replacement::Begin(root_, key + owner_.fileExtension_, text)});
             rootTouched_ = true;
             return;
         }
@@ -157,10 +169,27 @@ public:
             folders_.push_back(Touched{std::string(folderName), std::move(folder)});
             found = std::prev(folders_.end());
         }
-        FileUtility::WriteAtomically(found->folder, key.substr(slash + 1) + owner_.fileExtension_, text);
+        pending_.push_back(Pending{
+            key, FileUtility::Replacement::Begin(found->folder, key.substr(slash + 1) + owner_.fileExtension_, text)});
     }
 
-    void Commit() override {
+    void Commit(const FailureHandler& failed) override {
+        FinishPending();
+        std::exception_ptr first;
+        for (auto& [key, error] : failures_) {
+            if (!failed) {
+                if (!first) {
+                    first = error;
+                }
+                continue;
+            }
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& exception) {
+                failed(key, exception);
+            }
+        }
+        failures_.clear();
         Guarded([&] {
             for (const auto& touched : folders_) {
                 touched.folder.Sync();
@@ -169,6 +198,9 @@ public:
                 root_.Sync();
             }
         });
+        if (first) {
+            std::rethrow_exception(first);
+        }
     }
 
     const FileUtility::Folder& Root() const { return root_; }
@@ -178,10 +210,30 @@ private:
         std::string name;
         FileUtility::Folder folder;
     };
+    struct Pending {
+        std::string key;
+        FileUtility::Replacement replacement;
+    };
+
+    // Syncs and renames the pending files in the order they were saved; one that fails is kept for
+    // Commit to report, and the others still go on.
+    void FinishPending() {
+        for (auto& pending : pending_) {
+            try {
+                Guarded([&] { pending.replacement.Finish(); });
+            } catch (...) {
+                failures_.emplace_back(pending.key, std::current_exception());
+            }
+        }
+        pending_.clear();
+    }
 
     const FileStoragePersistence& owner_;
     FileUtility::Folder root_;
+    // Declared before the pending files, which use their descriptors until they are gone.
     std::vector<Touched> folders_;
+    std::vector<Pending> pending_;
+    std::vector<std::pair<std::string, std::exception_ptr>> failures_;
     bool rootTouched_ = false;
 };
 
@@ -205,7 +257,7 @@ void FileStoragePersistence::SaveChunk(const std::string& key, std::string_view 
         ValidateChunkKey(key);
         Batch batch(*this, saveLocation_);
         batch.Write(key, text);
-        batch.Commit();
+        batch.Commit({});
     });
 }
 
@@ -256,7 +308,7 @@ void FileStoragePersistence::SetChunks(const ChunkTexts& chunks) {
     for (const auto& [key, text] : chunks) {
         batch->Save(key, text);
     }
-    batch->Commit();
+    batch->Commit({});
 }
 
 bool FileStoragePersistence::IsChunkFile(const fs::directory_entry& entry) const {
@@ -327,6 +379,8 @@ void FileStoragePersistence::ReplaceChunks(const ChunkTexts& chunks) {
                 for (const auto& [key, text] : chunks) {
                     batch.Write(key, text);
                 }
+                // The chunks are in place before the foreign entries are linked beside them.
+                batch.Commit({});
                 // Hard links: the old folder keeps its copy until the swap, so a cut apply loses nothing.
                 for (const auto& entry : foreign) {
                     const fs::path target = incoming / entry;
@@ -342,7 +396,6 @@ void FileStoragePersistence::ReplaceChunks(const ChunkTexts& chunks) {
                         FileUtility::SyncDirectory(target.parent_path());
                     }
                 }
-                batch.Commit();
                 batch.Root().Sync();
             }
             std::error_code error;
