@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <set>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -128,17 +129,18 @@ void FileStoragePersistence::CheckInside(const fs::path& root, const fs::path& p
 
 // The folders of one pass of writes: each opened once, each synced once at the end. The chunk files
 // are written out together: their temporary files are written and their writeback started as they
-// come, and a group of them is synced and renamed into place when it is full and at the end, so
-// that one journal commit serves many files. Each file is synced before it is renamed.
+// come; once two groups are waiting, the older one is synced and renamed into place (the rest at
+// the end), so that one journal commit serves many files and the disk writes one group while the
+// next is being made. Each file is synced before it is renamed.
 class FileStoragePersistence::Batch final : public IChunkBatch {
 public:
-    // Bounds the descriptors held open by a pass.
-    static constexpr std::size_t GroupSize = 64;
+    // Twice this bounds the descriptors held open by a pass.
+    static constexpr std::size_t GroupSize = 32;
 
     Batch(const FileStoragePersistence& owner, const fs::path& root) : owner_(owner) {
         fs::create_directories(root);
         root_ = FileUtility::Folder::Open(root);
-        pending_.reserve(GroupSize);
+        pending_.reserve(2 * GroupSize);
     }
 
     void Save(const std::string& key, std::string_view text) override {
@@ -149,8 +151,8 @@ public:
         // A valid key is one or two plain names: only a link at the folder's name could lead out,
         // and the folder is opened refusing links.
         ValidateChunkKey(key);
-        if (pending_.size() == GroupSize) {
-            FinishPending();
+        if (pending_.size() == 2 * GroupSize) {
+            FinishPending(GroupSize);
         }
         const auto slash = key.find('/');
         if (slash == std::string::npos) {
@@ -174,7 +176,7 @@ public:
     }
 
     void Commit(const FailureHandler& failed) override {
-        FinishPending();
+        FinishPending(pending_.size());
         std::exception_ptr first;
         for (auto& [key, error] : failures_) {
             if (!failed) {
@@ -215,17 +217,30 @@ private:
         FileUtility::Replacement replacement;
     };
 
-    // Syncs and renames the pending files in the order they were saved; one that fails is kept for
-    // Commit to report, and the others still go on.
-    void FinishPending() {
-        for (auto& pending : pending_) {
+    // Syncs and renames the first `count` pending files in the order they were saved; one that
+    // fails is kept for Commit to report, and the others still go on.
+    void FinishPending(std::size_t count) {
+        // All synced before any is renamed: a rename between two syncs would cost the second one a
+        // journal commit of its own.
+        const auto group = std::span(pending_).first(count);
+        for (Pending& pending : group) {
+            try {
+                Guarded([&] { pending.replacement.Sync(); });
+            } catch (...) {
+                failures_.emplace_back(pending.key, std::current_exception());
+            }
+        }
+        for (Pending& pending : group) {
+            if (!pending.replacement.IsPending()) {
+                continue;  // its sync failed
+            }
             try {
                 Guarded([&] { pending.replacement.Finish(); });
             } catch (...) {
                 failures_.emplace_back(pending.key, std::current_exception());
             }
         }
-        pending_.clear();
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(count));
     }
 
     const FileStoragePersistence& owner_;

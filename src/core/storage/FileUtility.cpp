@@ -166,13 +166,18 @@ Replacement Replacement::Begin(const Folder& folder, std::string_view name, std:
     return replacement;
 }
 
-void Replacement::Finish() {
+void Replacement::Sync() {
     if (fd_ < 0) {
         throw InvalidOperationException("The replacement of " + file_.string() + " is not pending");
     }
-    if (::fsync(fd_) != 0) {
+    if (!synced_ && ::fsync(fd_) != 0) {
         FailAndRemove("Cannot sync", errno);
     }
+    synced_ = true;
+}
+
+void Replacement::Finish() {
+    Sync();
     if (::close(std::exchange(fd_, -1)) != 0) {
         FailAndRemove("Cannot close", errno);
     }
@@ -187,7 +192,8 @@ Replacement::Replacement(Replacement&& other) noexcept
       file_(std::move(other.file_)),
       name_(std::move(other.name_)),
       temporary_(std::move(other.temporary_)),
-      fd_(std::exchange(other.fd_, -1)) {
+      fd_(std::exchange(other.fd_, -1)),
+      synced_(other.synced_) {
     other.temporary_.clear();
 }
 
@@ -200,6 +206,7 @@ Replacement& Replacement::operator=(Replacement&& other) noexcept {
         temporary_ = std::move(other.temporary_);
         other.temporary_.clear();
         fd_ = std::exchange(other.fd_, -1);
+        synced_ = other.synced_;
     }
     return *this;
 }

@@ -53,6 +53,8 @@ class Replacement {
 public:
     static Replacement Begin(const Folder& folder, std::string_view name, std::string_view bytes,
                              bool ownerOnly = false);
+    // Makes the bytes durable; Finish does so first when it has not been done.
+    void Sync();
     void Finish();
 
     Replacement(Replacement&& other) noexcept;
@@ -61,6 +63,8 @@ public:
     Replacement& operator=(const Replacement&) = delete;
     ~Replacement() { Abandon(); }
 
+    // Not yet finished, failed or dropped.
+    bool IsPending() const { return fd_ >= 0; }
     // The target's path, for messages.
     const std::filesystem::path& File() const { return file_; }
 
@@ -76,6 +80,7 @@ private:
     std::string name_;
     std::string temporary_;
     int fd_ = -1;
+    bool synced_ = false;
 };
 // The same for a path: its folder is opened for the one write.
 void WriteAtomically(const std::filesystem::path& file, std::string_view bytes, bool ownerOnly = false);
