@@ -130,16 +130,20 @@ void DataStorage::SaveAll() {
     // Each chunk goes under the key it is cached under (the key it was loaded from), whatever its
     // data says now: a stage state naming another stage must not overwrite that stage's file. A
     // chunk that cannot be written is reported and skipped, so that the others are still saved.
+    const auto report = [](const std::string& key, const std::exception& error) {
+        Engine::Debug::LogError("Chunk \"" + key + "\" was not saved: " + error.what());
+    };
     const auto batch = persistence_->BeginSave();
     for (const auto& [key, chunk] : chunks_) {
         try {
             Serialize(key, *chunk);
             batch->Save(key, writeBuffer_);
         } catch (const std::exception& error) {
-            Engine::Debug::LogError("Chunk \"" + key + "\" was not saved: " + error.what());
+            report(key, error);
         }
     }
-    batch->Commit();
+    // Writes finished only here are reported the same way.
+    batch->Commit(report);
 }
 
 std::shared_ptr<Snapshot> DataStorage::TakeSnapshot(bool withCacheSave) {

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <set>
+#include <span>
 #include <system_error>
 #include <utility>
 
@@ -125,12 +127,20 @@ void FileStoragePersistence::CheckInside(const fs::path& root, const fs::path& p
     }
 }
 
-// The folders of one pass of writes: each opened once, each synced once at the end.
+// The folders of one pass of writes: each opened once, each synced once at the end. The chunk files
+// are written out together: their temporary files are written and their writeback started as they
+// come; once two groups are waiting, the older one is synced and renamed into place (the rest at
+// the end), so that one journal commit serves many files and the disk writes one group while the
+// next is being made. Each file is synced before it is renamed.
 class FileStoragePersistence::Batch final : public IChunkBatch {
 public:
+    // Twice this bounds the descriptors held open by a pass.
+    static constexpr std::size_t GroupSize = 32;
+
     Batch(const FileStoragePersistence& owner, const fs::path& root) : owner_(owner) {
         fs::create_directories(root);
         root_ = FileUtility::Folder::Open(root);
+        pending_.reserve(2 * GroupSize);
     }
 
     void Save(const std::string& key, std::string_view text) override {
@@ -141,9 +151,13 @@ public:
         // A valid key is one or two plain names: only a link at the folder's name could lead out,
         // and the folder is opened refusing links.
         ValidateChunkKey(key);
+        if (pending_.size() == 2 * GroupSize) {
+            FinishPending(GroupSize);
+        }
         const auto slash = key.find('/');
         if (slash == std::string::npos) {
-            FileUtility::WriteAtomically(root_, key + owner_.fileExtension_, text);
+            pending_.push_back(
+                Pending{key, FileUtility::Replacement::Begin(root_, key + owner_.fileExtension_, text)});
             rootTouched_ = true;
             return;
         }
@@ -157,10 +171,27 @@ public:
             folders_.push_back(Touched{std::string(folderName), std::move(folder)});
             found = std::prev(folders_.end());
         }
-        FileUtility::WriteAtomically(found->folder, key.substr(slash + 1) + owner_.fileExtension_, text);
+        pending_.push_back(Pending{
+            key, FileUtility::Replacement::Begin(found->folder, key.substr(slash + 1) + owner_.fileExtension_, text)});
     }
 
-    void Commit() override {
+    void Commit(const FailureHandler& failed) override {
+        FinishPending(pending_.size());
+        std::exception_ptr first;
+        for (auto& [key, error] : failures_) {
+            if (!failed) {
+                if (!first) {
+                    first = error;
+                }
+                continue;
+            }
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& exception) {
+                failed(key, exception);
+            }
+        }
+        failures_.clear();
         Guarded([&] {
             for (const auto& touched : folders_) {
                 touched.folder.Sync();
@@ -169,6 +200,9 @@ public:
                 root_.Sync();
             }
         });
+        if (first) {
+            std::rethrow_exception(first);
+        }
     }
 
     const FileUtility::Folder& Root() const { return root_; }
@@ -178,10 +212,43 @@ private:
         std::string name;
         FileUtility::Folder folder;
     };
+    struct Pending {
+        std::string key;
+        FileUtility::Replacement replacement;
+    };
+
+    // Syncs and renames the first `count` pending files in the order they were saved; one that
+    // fails is kept for Commit to report, and the others still go on.
+    void FinishPending(std::size_t count) {
+        // All synced before any is renamed: a rename between two syncs would cost the second one a
+        // journal commit of its own.
+        const auto group = std::span(pending_).first(count);
+        for (Pending& pending : group) {
+            try {
+                Guarded([&] { pending.replacement.Sync(); });
+            } catch (...) {
+                failures_.emplace_back(pending.key, std::current_exception());
+            }
+        }
+        for (Pending& pending : group) {
+            if (!pending.replacement.IsPending()) {
+                continue;  // its sync failed
+            }
+            try {
+                Guarded([&] { pending.replacement.Finish(); });
+            } catch (...) {
+                failures_.emplace_back(pending.key, std::current_exception());
+            }
+        }
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(count));
+    }
 
     const FileStoragePersistence& owner_;
     FileUtility::Folder root_;
+    // Declared before the pending files, which use their descriptors until they are gone.
     std::vector<Touched> folders_;
+    std::vector<Pending> pending_;
+    std::vector<std::pair<std::string, std::exception_ptr>> failures_;
     bool rootTouched_ = false;
 };
 
@@ -205,7 +272,7 @@ void FileStoragePersistence::SaveChunk(const std::string& key, std::string_view 
         ValidateChunkKey(key);
         Batch batch(*this, saveLocation_);
         batch.Write(key, text);
-        batch.Commit();
+        batch.Commit({});
     });
 }
 
@@ -256,7 +323,7 @@ void FileStoragePersistence::SetChunks(const ChunkTexts& chunks) {
     for (const auto& [key, text] : chunks) {
         batch->Save(key, text);
     }
-    batch->Commit();
+    batch->Commit({});
 }
 
 bool FileStoragePersistence::IsChunkFile(const fs::directory_entry& entry) const {
@@ -327,6 +394,8 @@ void FileStoragePersistence::ReplaceChunks(const ChunkTexts& chunks) {
                 for (const auto& [key, text] : chunks) {
                     batch.Write(key, text);
                 }
+                // The chunks are in place before the foreign entries are linked beside them.
+                batch.Commit({});
                 // Hard links: the old folder keeps its copy until the swap, so a cut apply loses nothing.
                 for (const auto& entry : foreign) {
                     const fs::path target = incoming / entry;
@@ -342,7 +411,6 @@ void FileStoragePersistence::ReplaceChunks(const ChunkTexts& chunks) {
                         FileUtility::SyncDirectory(target.parent_path());
                     }
                 }
-                batch.Commit();
                 batch.Root().Sync();
             }
             std::error_code error;

@@ -11,7 +11,9 @@ namespace Kestrel {
 // "stages/LOC_HOME" is "<folder>/stages/LOC_HOME.json"; deeper folders are never visited.
 //
 // Every write replaces its file atomically (a fresh temporary file beside it, synced, renamed over
-// it), so a crash leaves each chunk with its old or its new text. Replacing all chunks builds the
+// it), so a crash leaves each chunk with its old or its new text. A pass of writes (BeginSave)
+// writes its temporary files first and syncs and renames them in groups, in the order saved, so
+// that a journal commit serves many files. Replacing all chunks builds the
 // new folder beside the old one and swaps the two; files of the folder that are not chunks go along
 // (hard-linked), since they are not ours to drop. Deleting all chunks first moves the folder aside.
 // Leftovers of an interrupted swap, deletion or write are cleared when the persistence is built.

@@ -128,8 +128,9 @@ std::string TemporaryName(std::string_view name) {
 
 }  // namespace
 
-void WriteAtomically(const Folder& folder, std::string_view name, std::string_view bytes, bool ownerOnly) {
-    const std::filesystem::path file = folder.Path() / std::string(name);
+Replacement Replacement::Begin(const Folder& folder, std::string_view name, std::string_view bytes,
+                               bool ownerOnly) {
+    std::filesystem::path file = folder.Path() / std::string(name);
     // A fresh name, created exclusively: a link or a file planted at it is never written through.
     std::string temporary;
     int descriptor = -1;
@@ -144,38 +145,89 @@ void WriteAtomically(const Folder& folder, std::string_view name, std::string_vi
     if (descriptor < 0) {
         Fail("Cannot create a temporary file for", file, EEXIST);
     }
-    Descriptor fd(descriptor);
-    const int at = folder.Descriptor();
-    auto failAndRemove = [&](const char* what, int error) {
-        if (fd.Get() >= 0) {
-            ::close(fd.Release());
-        }
-        ::unlinkat(at, temporary.c_str(), 0);
-        Fail(what, file, error);
-    };
+    Replacement replacement(folder.Descriptor(), std::move(file), std::string(name), std::move(temporary),
+                            descriptor);
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        ssize_t written = ::write(fd.Get(), data, left);
+        ssize_t written = ::write(replacement.fd_, data, left);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            failAndRemove("Cannot write", errno);
+            replacement.FailAndRemove("Cannot write", errno);
         }
         data += written;
         left -= static_cast<std::size_t>(written);
     }
-    if (::fsync(fd.Get()) != 0) {
-        failAndRemove("Cannot sync", errno);
+    // Only a hint: the writeback starts now, so that the files of a pass are synced by few journal
+    // commits. Finish's fsync is what makes the data durable.
+    (void)::sync_file_range(replacement.fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return replacement;
+}
+
+void Replacement::Sync() {
+    if (fd_ < 0) {
+        throw InvalidOperationException("The replacement of " + file_.string() + " is not pending");
     }
-    if (::close(fd.Release()) != 0) {
-        failAndRemove("Cannot close", errno);
+    if (!synced_ && ::fsync(fd_) != 0) {
+        FailAndRemove("Cannot sync", errno);
     }
-    const std::string target(name);
-    if (::renameat(at, temporary.c_str(), at, target.c_str()) != 0) {
-        failAndRemove("Cannot replace", errno);
+    synced_ = true;
+}
+
+void Replacement::Finish() {
+    Sync();
+    if (::close(std::exchange(fd_, -1)) != 0) {
+        FailAndRemove("Cannot close", errno);
     }
+    if (::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0) {
+        FailAndRemove("Cannot replace", errno);
+    }
+    temporary_.clear();
+}
+
+Replacement::Replacement(Replacement&& other) noexcept
+    : folder_(other.folder_),
+      file_(std::move(other.file_)),
+      name_(std::move(other.name_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(std::exchange(other.fd_, -1)),
+      synced_(other.synced_) {
+    other.temporary_.clear();
+}
+
+Replacement& Replacement::operator=(Replacement&& other) noexcept {
+    if (this != &other) {
+        Abandon();
+        folder_ = other.folder_;
+        file_ = std::move(other.file_);
+        name_ = std::move(other.name_);
+        temporary_ = std::move(other.temporary_);
+        other.temporary_.clear();
+        fd_ = std::exchange(other.fd_, -1);
+        synced_ = other.synced_;
+    }
+    return *this;
+}
+
+void Replacement::Abandon() noexcept {
+    if (fd_ >= 0) {
+        ::close(std::exchange(fd_, -1));
+    }
+    if (!temporary_.empty()) {
+        ::unlinkat(folder_, temporary_.c_str(), 0);
+        temporary_.clear();
+    }
+}
+
+void Replacement::FailAndRemove(const char* what, int error) {
+    Abandon();
+    Fail(what, file_, error);
+}
+
+void WriteAtomically(const Folder& folder, std::string_view name, std::string_view bytes, bool ownerOnly) {
+    Replacement::Begin(folder, name, bytes, ownerOnly).Finish();
 }
 
 void WriteAtomically(const std::filesystem::path& file, std::string_view bytes, bool ownerOnly) {

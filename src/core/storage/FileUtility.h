@@ -43,6 +43,45 @@ private:
 // are done. Fails with an IOException naming the file; the old file is then left as it was.
 void WriteAtomically(const Folder& folder, std::string_view name, std::string_view bytes,
                      bool ownerOnly = false);
+
+// WriteAtomically in two steps, so that the files of a pass reach the disk together: Begin writes
+// the bytes to the fresh temporary file and starts writing them out; Finish waits for them to be
+// synced and only then renames the file over its target. Between the two the target is untouched;
+// a replacement dropped unfinished (or whose Finish failed) removes its temporary file. The folder
+// must stay open until then. Both steps fail with an IOException naming the file.
+class Replacement {
+public:
+    static Replacement Begin(const Folder& folder, std::string_view name, std::string_view bytes,
+                             bool ownerOnly = false);
+    // Makes the bytes durable; Finish does so first when it has not been done.
+    void Sync();
+    void Finish();
+
+    Replacement(Replacement&& other) noexcept;
+    Replacement& operator=(Replacement&& other) noexcept;
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+    ~Replacement() { Abandon(); }
+
+    // Not yet finished, failed or dropped.
+    bool IsPending() const { return fd_ >= 0; }
+    // The target's path, for messages.
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    Replacement(int folder, std::filesystem::path file, std::string name, std::string temporary, int fd)
+        : folder_(folder), file_(std::move(file)), name_(std::move(name)), temporary_(std::move(temporary)),
+          fd_(fd) {}
+    void Abandon() noexcept;
+    [[noreturn]] void FailAndRemove(const char* what, int error);
+
+    int folder_ = -1;
+    std::filesystem::path file_;
+    std::string name_;
+    std::string temporary_;
+    int fd_ = -1;
+    bool synced_ = false;
+};
 // The same for a path: its folder is opened for the one write.
 void WriteAtomically(const std::filesystem::path& file, std::string_view bytes, bool ownerOnly = false);
 

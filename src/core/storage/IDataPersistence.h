@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,12 +14,18 @@ namespace Kestrel {
 using ChunkTexts = std::vector<std::pair<std::string, std::string>>;
 
 // Writes of one pass: each write is atomic on its own; Commit makes the pass durable at once
-// (one sync per folder rather than one per chunk).
+// (one sync per folder rather than one per chunk). A write may be finished only by a later Save or
+// by Commit, so that the files of a pass are synced together: Save throws when the chunk's own
+// write fails at once; a write that fails while being finished is handed to Commit's `failed`
+// (key, error), or, without one, Commit throws the first such failure once the others are done.
+// Save is done with the text when it returns.
 class IChunkBatch {
 public:
+    using FailureHandler = std::function<void(const std::string& key, const std::exception& error)>;
+
     virtual ~IChunkBatch() = default;
     virtual void Save(const std::string& key, std::string_view text) = 0;
-    virtual void Commit() = 0;
+    virtual void Commit(const FailureHandler& failed = {}) = 0;
 };
 
 // Where chunk texts live. Every key is checked (ValidateChunkKey) before it becomes a path.
@@ -44,7 +52,7 @@ inline std::unique_ptr<IChunkBatch> IDataPersistence::BeginSave() {
     public:
         explicit Direct(IDataPersistence& persistence) : persistence_(persistence) {}
         void Save(const std::string& key, std::string_view text) override { persistence_.SaveChunk(key, text); }
-        void Commit() override {}
+        void Commit(const FailureHandler&) override {}
 
     private:
         IDataPersistence& persistence_;

@@ -165,8 +165,9 @@ void FrameWait::End(State state) noexcept {
 
 }  // namespace Detail
 
-DelayAwaitable::DelayAwaitable(double seconds, DelayType type, FramePoint point, CancellationToken token)
-    : FrameWaitOf(std::move(token), point) {
+DelayAwaitable::DelayAwaitable(double seconds, DelayType type, FramePoint point,
+                               const CancellationToken& token)
+    : FrameWaitOf(token, point) {
     seconds = std::max(seconds, 0.0);
     const auto& time = Loop().Time();
     double start = 0;

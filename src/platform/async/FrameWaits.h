@@ -109,8 +109,9 @@ protected:
     // service ends it.
     using PollFunction = bool (*)(FrameWait& wait);
 
-    FrameWait(CancellationToken&& token, FramePoint point, PollFunction poll = nullptr)
-        : loop_(&Engine::FrameLoop::Current()), token_(std::move(token)), poll_(poll), point_(point) {}
+    // The token is copied straight into the wait: taken by value it would be copied and moved.
+    FrameWait(const CancellationToken& token, FramePoint point, PollFunction poll = nullptr)
+        : loop_(&Engine::FrameLoop::Current()), token_(token), poll_(poll), point_(point) {}
     // Only before it is awaited.
     FrameWait(FrameWait&& other) noexcept
         : loop_(other.loop_), token_(std::move(other.token_)), poll_(other.poll_), point_(other.point_),
@@ -212,14 +213,14 @@ protected:
 
 class YieldAwaitable final : public Detail::FrameWaitOf<YieldAwaitable> {
 public:
-    YieldAwaitable(FramePoint point, CancellationToken token) : FrameWaitOf(std::move(token), point) {}
+    YieldAwaitable(FramePoint point, const CancellationToken& token) : FrameWaitOf(token, point) {}
     YieldAwaitable(YieldAwaitable&&) noexcept = default;
 };
 
 class NextFrameAwaitable final : public Detail::FrameWaitOf<NextFrameAwaitable> {
 public:
-    NextFrameAwaitable(FramePoint point, CancellationToken token)
-        : FrameWaitOf(std::move(token), point, &Poll), startFrame_(Loop().Time().FrameCount()) {
+    NextFrameAwaitable(FramePoint point, const CancellationToken& token)
+        : FrameWaitOf(token, point, &Poll), startFrame_(Loop().Time().FrameCount()) {
         SetSimplePoll();
     }
     NextFrameAwaitable(NextFrameAwaitable&&) noexcept = default;
@@ -234,7 +235,7 @@ private:
 
 class DelayAwaitable final : public Detail::FrameWaitOf<DelayAwaitable> {
 public:
-    DelayAwaitable(double seconds, DelayType type, FramePoint point, CancellationToken token);
+    DelayAwaitable(double seconds, DelayType type, FramePoint point, const CancellationToken& token);
     DelayAwaitable(DelayAwaitable&& other) noexcept;
 
 private:
@@ -244,8 +245,8 @@ private:
 template <class Predicate, bool Until>
 class PredicateAwaitable final : public Detail::FrameWaitOf<PredicateAwaitable<Predicate, Until>> {
 public:
-    PredicateAwaitable(Predicate predicate, FramePoint point, CancellationToken token)
-        : Detail::FrameWaitOf<PredicateAwaitable>(std::move(token), point, &Poll),
+    PredicateAwaitable(Predicate predicate, FramePoint point, const CancellationToken& token)
+        : Detail::FrameWaitOf<PredicateAwaitable>(token, point, &Poll),
           predicate_(std::move(predicate)) {}
     PredicateAwaitable(PredicateAwaitable&&) noexcept = default;
 
@@ -256,48 +257,48 @@ private:
     Predicate predicate_;
 };
 
-inline YieldAwaitable Yield(FramePoint point = FramePoint::Update, CancellationToken token = {}) {
-    return YieldAwaitable(point, std::move(token));
+inline YieldAwaitable Yield(FramePoint point = FramePoint::Update, const CancellationToken& token = {}) {
+    return YieldAwaitable(point, token);
 }
-inline YieldAwaitable Yield(CancellationToken token) {
-    return YieldAwaitable(FramePoint::Update, std::move(token));
-}
-
-inline NextFrameAwaitable NextFrame(FramePoint point = FramePoint::Update, CancellationToken token = {}) {
-    return NextFrameAwaitable(point, std::move(token));
-}
-inline NextFrameAwaitable NextFrame(CancellationToken token) {
-    return NextFrameAwaitable(FramePoint::Update, std::move(token));
+inline YieldAwaitable Yield(const CancellationToken& token) {
+    return YieldAwaitable(FramePoint::Update, token);
 }
 
-inline YieldAwaitable EndOfFrame(CancellationToken token = {}) {
-    return YieldAwaitable(FramePoint::LastPostLateUpdate, std::move(token));
+inline NextFrameAwaitable NextFrame(FramePoint point = FramePoint::Update, const CancellationToken& token = {}) {
+    return NextFrameAwaitable(point, token);
+}
+inline NextFrameAwaitable NextFrame(const CancellationToken& token) {
+    return NextFrameAwaitable(FramePoint::Update, token);
 }
 
-inline DelayAwaitable Delay(int milliseconds, DelayType type, CancellationToken token = {},
+inline YieldAwaitable EndOfFrame(const CancellationToken& token = {}) {
+    return YieldAwaitable(FramePoint::LastPostLateUpdate, token);
+}
+
+inline DelayAwaitable Delay(int milliseconds, DelayType type, const CancellationToken& token = {},
                             FramePoint point = FramePoint::Update) {
-    return DelayAwaitable(milliseconds / 1000.0, type, point, std::move(token));
+    return DelayAwaitable(milliseconds / 1000.0, type, point, token);
 }
-inline DelayAwaitable Delay(int milliseconds, CancellationToken token = {}) {
-    return Delay(milliseconds, DelayType::DeltaTime, std::move(token));
+inline DelayAwaitable Delay(int milliseconds, const CancellationToken& token = {}) {
+    return Delay(milliseconds, DelayType::DeltaTime, token);
 }
 template <class Rep, class Period>
 DelayAwaitable Delay(std::chrono::duration<Rep, Period> duration, DelayType type = DelayType::DeltaTime,
-                     CancellationToken token = {}, FramePoint point = FramePoint::Update) {
-    return DelayAwaitable(std::chrono::duration<double>(duration).count(), type, point, std::move(token));
+                     const CancellationToken& token = {}, FramePoint point = FramePoint::Update) {
+    return DelayAwaitable(std::chrono::duration<double>(duration).count(), type, point, token);
 }
 
 template <class Predicate>
 PredicateAwaitable<std::decay_t<Predicate>, true> WaitUntil(Predicate&& predicate,
-                                                            CancellationToken token = {},
+                                                            const CancellationToken& token = {},
                                                             FramePoint point = FramePoint::Update) {
-    return {std::forward<Predicate>(predicate), point, std::move(token)};
+    return {std::forward<Predicate>(predicate), point, token};
 }
 template <class Predicate>
 PredicateAwaitable<std::decay_t<Predicate>, false> WaitWhile(Predicate&& predicate,
-                                                             CancellationToken token = {},
+                                                             const CancellationToken& token = {},
                                                              FramePoint point = FramePoint::Update) {
-    return {std::forward<Predicate>(predicate), point, std::move(token)};
+    return {std::forward<Predicate>(predicate), point, token};
 }
 
 // A task that awaits `awaitable` (a wait, or a wait with SuppressCancellation()).

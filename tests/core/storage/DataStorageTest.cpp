@@ -243,6 +243,37 @@ TEST_F(DataStorageTest, SavingAllReportsAndSkipsAChunkThatCannotBeWrittenAndSave
         << log->lines[1];
 }
 
+// Files are synced and renamed into place in groups, after their texts are written: a chunk whose
+// file cannot be replaced then (here a folder holds its name) is still reported by its key, its
+// temporary file goes, and every other chunk of the pass, before and after it, is saved.
+TEST_F(DataStorageTest, AChunkThatFailsWhenItsFileIsPutInPlaceIsReportedAndTheRestSaved) {
+    constexpr int count = 150;  // more than one group
+    for (const int blocked : {3, 140}) {
+        fs::remove_all(storageFolder);
+        fs::create_directories(storageFolder / "stages" / ("S" + std::to_string(blocked) + ".json") / "inside");
+        for (int i = 0; i < count; ++i) {
+            storage->CacheChunk(std::make_shared<StageChunk>("S" + std::to_string(i), i));
+        }
+        auto log = InstalledLogCapture::Install();
+        storage->SaveAll();
+        log->Uninstall();
+        ASSERT_EQ(log->lines.size(), 1u) << blocked;
+        EXPECT_NE(log->lines[0].find("\"stages/S" + std::to_string(blocked) + "\" was not saved: Cannot replace"),
+                  std::string::npos)
+            << log->lines[0];
+        const auto files = FilesUnder(storageFolder);
+        EXPECT_EQ(files.size(), static_cast<std::size_t>(count - 1)) << blocked;
+        for (int i = 0; i < count; ++i) {
+            if (i != blocked) {
+                EXPECT_NE(ReadFile(storageFolder / "stages" / ("S" + std::to_string(i) + ".json"))
+                              .find("\"visits\": " + std::to_string(i)),
+                          std::string::npos)
+                    << i;
+            }
+        }
+    }
+}
+
 struct Motion {
     float speed = 1;
     double heading = 0;
