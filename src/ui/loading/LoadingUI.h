@@ -117,6 +117,8 @@ public:
     void Report(long long downloadedBytes, long long totalBytes, float fraction);
     void EnableDownloadAmount();
     void DisableDownloadAmount();
+    // Starts the hint rotation (for scene bindings; nothing calls it by itself).
+    void ShowHints();
 
     LoadingScreenProgressBar* LoadingBar() const { return loadingBar.Get(); }
     LoadingScreenDownloadingBar* DownloadingBar() const { return downloadingBar.Get(); }

@@ -7,6 +7,7 @@
 #include "core/ReloadableCancellationTokenSource.h"
 #include "platform/addressables/AsyncOperation.h"
 #include "platform/di/Inject.h"
+#include "platform/engine/objects/Ref.h"
 #include "ui/loading/ILoadingUIController.h"
 
 namespace Cobbleton::App {
@@ -67,7 +68,8 @@ private:
     const LoadingScreenSettings& Settings();
     Kestrel::Task<> ReportWithAnimation();
 
-    std::shared_ptr<LoadingUI> loadingUI;
+    // The scene's component: it may go before the controller.
+    Kestrel::Engine::Ref<LoadingUI> loadingUI;
     std::shared_ptr<App::IModelsRepository> modelsRepository;
     std::shared_ptr<LoadingScreenSettings> settings;
     int lockCounter = 0;
