@@ -14,6 +14,9 @@
 #include "units/fsm/UnitFsmState.h"
 #include "units/player/PlayerUnitData.h"
 #include "ui/UIInstallers.h"
+#include "app/settings/EulaURLs.h"
+#include "ui/fade/ScreenFadeSettings.h"
+#include "ui/loading/LoadingUiInstaller.h"
 
 namespace Cobbleton::App {
 
@@ -23,6 +26,10 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Kestrel::LocalizationPreloadingSettings>();
     Kestrel::Ui::RegisterUiDataAssets(registry);
     Audio::RegisterAudioDataAssets(registry);
+    // The screens: loading, fade, the user agreement's links.
+    Ui::RegisterLoadingDataAssets(registry);
+    registry.Register<Ui::ScreenFadeSettings>();
+    registry.Register<EulaURLs>();
     // The boot's settings files, named by the boot scene's installers by content key.
     registry.Register<Kestrel::Backend::BackendApiSettings>(
         std::string(Kestrel::Backend::BackendApiSettings::TypeName));

@@ -8,6 +8,9 @@
 #include "analytics/logging/LoggingComponents.h"
 #include "analytics/sender/WindowManagerAnalytics.h"
 #include "app/ContentStartup.h"
+#include "app/GameDataAssets.h"
+#include "app/models/EditorDataSource.h"
+#include "app/models/ModelsRepository.h"
 #include "app/errors/ErrorComponents.h"
 #include "audio/AudioModuleInstaller.h"
 #include "core/lifecycle/IAppReloader.h"
@@ -28,6 +31,9 @@
 #include "platform/vcam/Registration.h"
 #include "platform/web/CurlWebTransport.h"
 #include "stages/Registration.h"
+#include "fx/installers/VFXInstaller.h"
+#include "ui/loading/LoadingUiInstaller.h"
+#include "ui/terms/EULAWindow.h"
 #include "units/Registration.h"
 #include "ui/UIInstallers.h"
 #include "world/Registration.h"
@@ -66,6 +72,9 @@ void RegisterComponents() {
     Cobbleton::Units::RegisterComponents();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Audio::RegisterAudioComponents();
+    Cobbleton::Ui::RegisterLoadingComponents();
+    Cobbleton::Ui::RegisterTermsComponents();
+    Cobbleton::Fx::RegisterFxComponents();
 }
 
 }  // namespace
@@ -133,6 +142,12 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
             Say(fmt::format("cobbleton: scene \"{}\" unloaded", scene.Name()));
         }
     });
+    // The boot scene's installers name the boot settings of the pack's local bundles; data models
+    // come once start-up has loaded them (it then sets the full source).
+    if (std::filesystem::exists(options_.contentDir / "catalog.json")) {
+        runtime_->GetAssets().SetEditorData(std::make_shared<Cobbleton::App::EditorDataSource>(
+            options_.contentDir, Cobbleton::App::GameDataAssets(), std::make_shared<Cobbleton::App::ModelsRepository>()));
+    }
     boot_ = scenes.SceneCountInBuildSettings() > 0 ? scenes.LoadScene(0) : scenes.LoadScene("Boot");
 }
 

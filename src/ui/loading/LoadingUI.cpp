@@ -96,7 +96,6 @@ void LoadingScreenHints::Construct(std::shared_ptr<App::IModelsRepository> repos
 
 void LoadingScreenHints::Awake() {
     destroyToken = Kestrel::Engine::GetCancellationTokenOnDestroy(*this);
-    reloadableCts = Kestrel::ReloadableCancellationTokenSource(destroyToken);
 }
 
 void LoadingScreenHints::OnDestroy() {
@@ -111,6 +110,8 @@ const LoadingScreenSettings& LoadingScreenHints::Settings() {
 }
 
 void LoadingScreenHints::ShowHints() {
+    // The object may not have woken yet (it starts inactive): take its token here.
+    destroyToken = Kestrel::Engine::GetCancellationTokenOnDestroy(*this);
     reloadableCts.CancelAndReload(destroyToken);
     RotateAsync(reloadableCts.Token()).Forget();
     GetGameObject().SetActive(true);

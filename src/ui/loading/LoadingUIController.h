@@ -23,7 +23,9 @@ class LoadingScreenSettings;
 // downloads, and animates the downloads the content system reports.
 class LoadingUIController final : public ILoadingUIController, public Kestrel::IDisposable {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<LoadingUI>, std::shared_ptr<App::IModelsRepository>>;
+    // Without a repository (a boot without data models) the settings' defaults apply.
+    using Dependencies =
+        Kestrel::Di::Inject<std::shared_ptr<LoadingUI>, Kestrel::Di::Optional<App::IModelsRepository>>;
 
     LoadingUIController(std::shared_ptr<LoadingUI> loadingUI, std::shared_ptr<App::IModelsRepository> modelsRepository);
     ~LoadingUIController() override;
