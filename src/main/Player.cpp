@@ -53,6 +53,8 @@ void Say(const std::string& line) {
     Debug::DefaultHandler()->LogFormat(LogType::Log, line);
 }
 
+}  // namespace
+
 // Every component class that scene and template files may name, once, before the first scene loads.
 void RegisterComponents() {
     RegisterContextComponents();
@@ -77,7 +79,12 @@ void RegisterComponents() {
     Cobbleton::Fx::RegisterFxComponents();
 }
 
-}  // namespace
+void SetBootEditorData(Kestrel::Engine::Runtime& runtime, const std::filesystem::path& contentDir) {
+    if (std::filesystem::exists(contentDir / "catalog.json")) {
+        runtime.GetAssets().SetEditorData(std::make_shared<Cobbleton::App::EditorDataSource>(
+            contentDir, Cobbleton::App::GameDataAssets(), std::make_shared<Cobbleton::App::ModelsRepository>()));
+    }
+}
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
@@ -142,12 +149,7 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
             Say(fmt::format("cobbleton: scene \"{}\" unloaded", scene.Name()));
         }
     });
-    // The boot scene's installers name the boot settings of the pack's local bundles; data models
-    // come once start-up has loaded them (it then sets the full source).
-    if (std::filesystem::exists(options_.contentDir / "catalog.json")) {
-        runtime_->GetAssets().SetEditorData(std::make_shared<Cobbleton::App::EditorDataSource>(
-            options_.contentDir, Cobbleton::App::GameDataAssets(), std::make_shared<Cobbleton::App::ModelsRepository>()));
-    }
+    SetBootEditorData(*runtime_, options_.contentDir);
     boot_ = scenes.SceneCountInBuildSettings() > 0 ? scenes.LoadScene(0) : scenes.LoadScene("Boot");
 }
 

@@ -14,6 +14,7 @@
 #include "core/lifecycle/IFocusService.h"
 #include "core/lifecycle/LifecycleComponents.h"
 #include "core/logging/IClientLogger.h"
+#include "main/Player.h"
 #include "platform/addressables/ContentSystem.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/TempFolder.h"
@@ -49,6 +50,8 @@ struct BundledPackTest : ::testing::Test {
         Cobbleton::App::RegisterContentStartupComponents();
         Ui::RegisterUiComponents();
         Cobbleton::App::RegisterErrorComponents();
+        Cobbleton::Player::RegisterComponents();
+        Cobbleton::Player::SetBootEditorData(engine.runtime, COBBLETON_ASSETS_DIR);
     }
 
     SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }
