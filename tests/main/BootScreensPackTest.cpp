@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/ContentStartup.h"
+#include "app/GameDataAssets.h"
+#include "app/models/EditorDataSource.h"
+#include "app/models/ModelsRepository.h"
 #include "app/settings/EulaURLs.h"
 #include "audio/AudioModuleSettings.h"
 #include "audio/IAudioSettings.h"
@@ -187,16 +190,34 @@ TEST_F(BootScreensPackTest, TheTermsWindowOpensFromItsTemplateAndATouchOnAcceptC
     ASSERT_TRUE(terms->IsWindowActive());
     ASSERT_EQ(terms->GetData().get() != nullptr && *terms->GetData() == *windowData, true);
 
-    auto* accept = FindChild(*window, "Accept");
-    ASSERT_NE(accept, nullptr);
-    // Where the accept button is on the screen, as the window's canvas draws it.
+    // Where a button is on the screen, as the window's canvas draws it.
     const Canvas* canvas = terms->GetCanvas();
     const Camera* camera = canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : canvas->WorldCamera();
-    const Vector2 point = RectTransformUtility::WorldToScreenPoint(camera, accept->GetTransform().Position());
-    Touch({point.x, point.y, 0});
+    auto touchButton = [&](std::string_view path) {
+        auto* button = FindChild(*window, path);
+        ASSERT_NE(button, nullptr) << path;
+        const Vector2 point = RectTransformUtility::WorldToScreenPoint(camera, button->GetTransform().Position());
+        Touch({point.x, point.y, 0});
+    };
+
+    // The links, with the pack's addresses (the settings installer binds them in a full boot).
+    App::EditorDataSource source(COBBLETON_ASSETS_DIR, App::GameDataAssets(), std::make_shared<App::ModelsRepository>());
+    auto links = std::dynamic_pointer_cast<App::EulaURLs>(source.LoadSettings("Settings/EulaURLs"));
+    ASSERT_NE(links, nullptr);
+    FindChild(*window, "Panel")->GetComponent<Ui::EULAPanel>()->Construct(links);
+    touchButton("Panel/TermsOfUse");
+    touchButton("Panel/PrivacyPolicy");
+    EXPECT_EQ(engine.runtime.GetApplication().OpenedUrls(),
+              (std::vector<std::string>{links->termsOfUse, links->privacyPolicy}));
+    EXPECT_FALSE(result.IsCompleted());
+    EXPECT_TRUE(terms->IsWindowActive());
+
+    touchButton("Accept");
     ASSERT_TRUE(result.IsCompleted());
     EXPECT_TRUE(result.Result());
     EXPECT_TRUE(terms->IsWindowActive());  // still closing: the wait did not wait for it
+    terms->Confirm();                      // a second accept changes nothing
+    EXPECT_TRUE(result.Result());
     for (int frame = 0; frame < 120 && terms->IsWindowActive(); ++frame) {
         engine.RunFrame();
     }
