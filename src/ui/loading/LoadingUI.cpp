@@ -175,14 +175,20 @@ void LoadingScreenDownloadingBar::Report(long long downloadedMb, long long total
                 hasLocalizedString = true;
             }
         }
-        argumentsBuffer[0] = std::to_string(downloadedMb);
-        argumentsBuffer[1] = std::to_string(totalMb);
-        auto& arguments = localizedString.Arguments();
-        arguments.clear();
-        arguments.emplace_back(argumentsBuffer[0]);
-        arguments.emplace_back(argumentsBuffer[1]);
-        if (downloadingHint) {
-            downloadingHint->ShowHint(localizedString);
+        // The text changes with whole megabytes only: the frames between write nothing.
+        const bool changed = !amountShown || downloadedMb != shownMb[0] || totalMb != shownMb[1];
+        if (changed) {
+            amountShown = true;
+            shownMb = {downloadedMb, totalMb};
+            argumentsBuffer[0] = std::to_string(downloadedMb);
+            argumentsBuffer[1] = std::to_string(totalMb);
+            auto& arguments = localizedString.Arguments();
+            arguments.clear();
+            arguments.emplace_back(argumentsBuffer[0]);
+            arguments.emplace_back(argumentsBuffer[1]);
+            if (downloadingHint) {
+                downloadingHint->ShowHint(localizedString);
+            }
         }
     }
     SetProgress(fraction);

@@ -98,6 +98,8 @@ private:
     Kestrel::Engine::LocalizedString localizedString;
     bool hasLocalizedString = false;
     std::array<std::string, 2> argumentsBuffer;
+    std::array<long long, 2> shownMb{};
+    bool amountShown = false;
     bool showAmount = false;
 };
 
