@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "camera/IGraphicsFidelity.h"
 #include "core/DoorKeeper.h"
+#include "platform/di/Container.h"
 #include "core/IInputLocker.h"
 #include "fx/installers/VFXInstaller.h"
 #include "platform/async/CompletionSource.h"
@@ -220,6 +222,43 @@ TEST(ScreenFadeLookupTest, TheModeChoosesTheRendererAndARendererWithoutTheFeatur
     } catch (const std::exception& error) {
         EXPECT_NE(std::string(error.what()).find("ScreenFadeRenderFeature"), std::string::npos);
         EXPECT_NE(std::string(error.what()).find("BareRenderer"), std::string::npos);
+    }
+}
+
+// What the installer binds: IScreenFade looked up anew at every injection, by the mode of that moment.
+TEST(ScreenFadeLookupTest, TheInstallersFadeFollowsTheCurrentFidelityAtEachInjection) {
+    struct Fidelity final : Kestrel::IGraphicsFidelity {
+        Kestrel::Event<bool>& OnFidelityChanged() override { return changed; }
+        bool IsLowFidelityMode() const override { return low; }
+        void SetIsLowFidelityMode(bool value) override { low = value; }
+        void SetTargetFramerate(std::int32_t) override {}
+        Kestrel::Event<bool> changed;
+        bool low = true;
+    };
+    Kestrel::Testing::EngineHarness harness;
+    auto& installer = Kestrel::Engine::GameObject::Create("Effects").AddComponent<Fx::VFXInstaller>();
+    installer.rendererDataLowQuality = std::make_shared<Kestrel::Engine::RendererData>();
+    installer.rendererDataLowQuality->SetName("Low");
+    auto lowFade = std::make_shared<ScreenFadeRenderFeature>();
+    installer.rendererDataLowQuality->AddFeature(lowFade);
+    installer.rendererDataHighQuality = std::make_shared<Kestrel::Engine::RendererData>();
+    installer.rendererDataHighQuality->SetName("High");
+    installer.screenFadeSettings = std::make_shared<ScreenFadeSettings>();
+
+    auto container = Kestrel::Di::Container::Create();
+    auto fidelity = std::make_shared<Fidelity>();
+    container->Bind<Kestrel::IGraphicsFidelity>().FromInstance(fidelity);
+    installer.InstallBindings(*container);
+    EXPECT_EQ(container->Resolve<IScreenFade>(), lowFade);
+    EXPECT_EQ(container->Resolve<ScreenFadeSettings>(), installer.screenFadeSettings);
+    EXPECT_NE(container->Resolve<Kestrel::Di::IFactory<ScreenFadeAwaiter>>(), nullptr);
+    fidelity->low = false;
+    try {
+        container->Resolve<IScreenFade>();
+        FAIL() << "expected a failure";
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("ScreenFadeRenderFeature"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("High"), std::string::npos);
     }
 }
 
