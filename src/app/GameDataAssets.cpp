@@ -4,10 +4,13 @@
 #include "audio/AudioModuleInstaller.h"
 #include "analytics/performance/PerformanceTracker.h"
 #include "app/backend/BackendApiSettings.h"
+#include "app/ShaderPreloadingSettings.h"
 #include "app/demo/DemoPanel.h"
 #include "app/network/NetworkClientSettings.h"
+#include "camera/CamerasInstaller.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
+#include "input/controls/InputSystemInstaller.h"
 #include "stages/StageDataModel.h"
 #include "stages/commands/StageCommands.h"
 #include "units/Unit.h"
@@ -24,8 +27,11 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     // Framework settings read at boot.
     registry.Register<Kestrel::AddressableAssets::Settings::AddressableSettings>();
     registry.Register<Kestrel::LocalizationPreloadingSettings>();
+    registry.Register<ShaderPreloadingSettings>();
     Kestrel::Ui::RegisterUiDataAssets(registry);
     Audio::RegisterAudioDataAssets(registry);
+    Kestrel::RegisterCameraDataAssets(registry);
+    Kestrel::Input::RegisterInputDataAssets(registry);
     // The screens: loading, fade, the user agreement's links.
     Ui::RegisterLoadingDataAssets(registry);
     registry.Register<Ui::ScreenFadeSettings>();

@@ -11,11 +11,16 @@
 #include "app/GameDataAssets.h"
 #include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
+#include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
 #include "audio/AudioModuleInstaller.h"
+#include "camera/CamerasInstaller.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/LifecycleComponents.h"
 #include "core/storage/DataStorageMonoInstaller.h"
+#include "input/controls/InputSystemInstaller.h"
+#include "app/startup/BootInstallers.h"
+#include "world/ICobbleWorld.h"
 #include "platform/comics/Registration.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
@@ -37,6 +42,8 @@
 #include "units/Registration.h"
 #include "ui/UIInstallers.h"
 #include "world/Registration.h"
+#include "world/utilities/Registration.h"
+#include "world/actions/Registration.h"
 
 #ifndef COBBLETON_VERSION
 #define COBBLETON_VERSION "0.0.0"
@@ -60,6 +67,7 @@ void RegisterComponents() {
     RegisterContextComponents();
     RegisterPlatformServicesComponents();
     Cobbleton::App::RegisterContentStartupComponents();
+    Cobbleton::App::RegisterStartupComponents();
     Cobbleton::App::RegisterErrorComponents();
     Kestrel::RegisterLifecycleComponents();
     Kestrel::RegisterStorageComponents();
@@ -70,6 +78,8 @@ void RegisterComponents() {
     Kestrel::Feedback::RegisterComponents();
     Kestrel::Nav::RegisterNavigationComponents();
     Cobbleton::Ecs::RegisterComponents();
+    Cobbleton::Utils::RegisterComponents();
+    Cobbleton::Ecs::Actions::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
     Cobbleton::Units::RegisterComponents();
     Kestrel::Ui::RegisterUiComponents();
@@ -77,6 +87,9 @@ void RegisterComponents() {
     Cobbleton::Ui::RegisterLoadingComponents();
     Cobbleton::Ui::RegisterTermsComponents();
     Cobbleton::Fx::RegisterFxComponents();
+    Kestrel::RegisterCameraComponents();
+    Kestrel::Input::RegisterInputComponents();
+    Cobbleton::App::Demo::RegisterInputDemoComponents();
 }
 
 void SetBootEditorData(Kestrel::Engine::Runtime& runtime, const std::filesystem::path& contentDir) {
@@ -215,6 +228,29 @@ void Player::ReportContent() {
     }
 }
 
+void Player::ReportFirstStage() {
+    auto& scenes = runtime_->GetSceneManager();
+    const auto container = scenes.SceneCount() > 0 ? contexts_->ContainerOf(scenes.GetSceneAt(0)) : nullptr;
+    if (container != stageWatchedContainer_.lock()) {
+        stageWatchedContainer_ = container;
+        auto world = container ? container->TryResolve<Ecs::ICobbleWorld>() : nullptr;
+        world_ = world;
+        stageReported_ = world == nullptr;
+    }
+    if (stageReported_) {
+        return;
+    }
+    const auto world = world_.lock();
+    if (!world || !world->IsWorldReady()) {
+        return;
+    }
+    stageReported_ = true;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - options_.startedAt);
+    Say(fmt::format("cobbleton: first stage ready after {} frames, {} ms", loop_->Time().FrameCount(),
+                    elapsed.count()));
+}
+
 bool Player::LimitReached() const {
     const auto& time = loop_->Time();
     if (options_.frames && time.FrameCount() >= *options_.frames) {
@@ -243,6 +279,7 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
             return 1;
         }
         ReportContent();
+        ReportFirstStage();
         if (boot_ && boot_->IsDone()) {
             boot_.reset();
         }

@@ -25,6 +25,9 @@ class TweenManager;
 namespace Cobbleton::App {
 class ContentStartup;
 }
+namespace Cobbleton::Ecs {
+class ICobbleWorld;
+}
 
 namespace Cobbleton::Player {
 
@@ -56,6 +59,8 @@ private:
     bool LimitReached() const;
     // Once per boot: "content ready", or the failure, when the boot container's content start-up ends.
     void ReportContent();
+    // Once per boot: the line that tells the first stage is ready (frames and milliseconds since main).
+    void ReportFirstStage();
 
     PlayerOptions options_;
     std::shared_ptr<Kestrel::Engine::ManualClock> manualClock_;
@@ -80,6 +85,9 @@ private:
     std::weak_ptr<Kestrel::Di::Container> watchedContainer_;
     std::weak_ptr<App::ContentStartup> contentStartup_;
     bool contentReported_ = true;
+    std::weak_ptr<Kestrel::Di::Container> stageWatchedContainer_;
+    std::weak_ptr<Ecs::ICobbleWorld> world_;
+    bool stageReported_ = true;
     bool quitRequested_ = false;
     bool contextFailed_ = false;
     // The scenes loaded next to the boot scene (the stages), to tell of them as they go.

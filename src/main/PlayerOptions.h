@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,8 @@ struct PlayerOptions {
     std::filesystem::path dataDir;
     std::filesystem::path contentDir;
     std::optional<std::filesystem::path> script;  // none: run until interrupted or a limit
+    // When the process began (main sets it first thing), for the start-up figure.
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
 // The user's data folder: $XDG_DATA_HOME/cobbleton, else ~/.local/share/cobbleton.

@@ -136,8 +136,23 @@ struct FakeSettings final : App::ISettingsService, Camera::IGameCameraController
     bool IsMusicActive() const override { return false; }
     bool IsVibrationActive() const override { return true; }
     bool IsHighGraphicsFidelity() const override { return false; }
+    void SetIsSoundActive(bool) override {}
+    void SetIsMusicActive(bool) override {}
+    void SetIsVibrationActive(bool) override {}
+    void SetIsHighGraphicsFidelity(bool) override {}
+    bool ShouldShowExchangeConfirmation() const override { return true; }
+    Kestrel::Task<> Initialize(Kestrel::CancellationToken) override { co_return; }
+    void DontShowExchangeConfirmation() override {}
     bool IsZoomOut() const override { return true; }
     void ToggleTrack(bool) override {}
+    void SetView(Camera::GameCameraView&) override {}
+    float ZoomOutPercent() const override { return 1; }
+    void ToggleZoom() override {}
+    void SetTarget(Kestrel::Engine::Transform&) override {}
+    Kestrel::Task<bool> MoveTracker(Kestrel::Engine::Ref<Kestrel::Engine::Transform>, Quest::AnimationParams,
+                                    Kestrel::CancellationToken) override {
+        co_return false;
+    }
     const std::string& VersionCode() const override { return versionCode; }
     std::string versionCode = "42";
 };

@@ -7,7 +7,10 @@
 
 #include "analytics/logging/LoggingComponents.h"
 #include "app/ContentStartup.h"
+#include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
+#include "app/startup/BootInstallers.h"
+#include "core/storage/DataStorageMonoInstaller.h"
 #include "core/IInputLocker.h"
 #include "core/lifecycle/AppLifecycleDispatcher.h"
 #include "core/lifecycle/IAppReloader.h"
@@ -43,6 +46,9 @@ using namespace Engine;
 // context runner.
 struct BundledPackTest : ::testing::Test {
     BundledPackTest() {
+        // The pack's boot scene names the integrations' and the local save's installers.
+        Cobbleton::App::RegisterStartupComponents();
+        RegisterStorageComponents();
         RegisterContextComponents();
         RegisterLifecycleComponents();
         RegisterLoggingComponents();
@@ -50,6 +56,7 @@ struct BundledPackTest : ::testing::Test {
         Cobbleton::App::RegisterContentStartupComponents();
         Ui::RegisterUiComponents();
         Cobbleton::App::RegisterErrorComponents();
+        Cobbleton::App::Demo::RegisterInputDemoComponents();
         Cobbleton::Player::RegisterComponents();
         Cobbleton::Player::SetBootEditorData(engine.runtime, COBBLETON_ASSETS_DIR);
     }
@@ -86,10 +93,13 @@ TEST_F(BundledPackTest, ItBootsItsFirstSceneWithTheLifecycleServicesAndTheClient
 
     ASSERT_NE(BootContainer(), nullptr);
     EXPECT_NE(BootContainer()->TryResolve<IFocusService>(), nullptr);
+    // What the boot wrote itself (the integrations' start) comes before.
+    const auto booted = static_cast<std::ptrdiff_t>(console.Lines().size());
     LoseFocus();
     Debug::Log("a plain engine message");
     Debug::LogWarning("an engine warning");
-    EXPECT_THAT(console.Lines(), ElementsAre("Log: [LOG] lostFocus", "Warning: an engine warning"));
+    EXPECT_THAT(std::vector<std::string>(console.Lines().begin() + booted, console.Lines().end()),
+                ElementsAre("Log: [LOG] lostFocus", "Warning: an engine warning"));
 }
 
 TEST_F(BundledPackTest, EachBootOffersThePlatformServicesAndBringsTheContentUpInItsContainer) {
@@ -157,9 +167,11 @@ TEST_F(BundledPackTest, NothingOfABootOutlivesItsReload) {
         EXPECT_NE(Scenes().GetSceneAt(0).Handle(), boot.scene);
     }
     // One boot's services answer, once each.
+    const auto booted = static_cast<std::ptrdiff_t>(console.Lines().size());
     LoseFocus();
     Debug::LogError("an engine error");
-    EXPECT_THAT(console.Lines(), ElementsAre("Log: [LOG] lostFocus", "Error: an engine error"));
+    EXPECT_THAT(std::vector<std::string>(console.Lines().begin() + booted, console.Lines().end()),
+                ElementsAre("Log: [LOG] lostFocus", "Error: an engine error"));
     std::vector<GameObject*> dispatchers;
     for (GameObject* root : Scenes().GetSceneAt(0).GetRootGameObjects()) {
         if (root->GetComponent<AppLifecycleDispatcher>() != nullptr) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/lifecycle/IAppReloader.h"
+#include "platform/di/Inject.h"
 #include "world/ICobbleWorld.h"
 
 namespace Cobbleton::App {
@@ -11,6 +12,9 @@ namespace Cobbleton::App {
 // reloader.
 class AppReloader final : public Kestrel::IAppReloader {
 public:
+    // Bound as the decorator of IAppReloader: the framework's reloader is the one it wraps.
+    using Dependencies =
+        Kestrel::Di::Inject<std::shared_ptr<Ecs::ICobbleWorld>, std::shared_ptr<Kestrel::IAppReloader>>;
     AppReloader(std::shared_ptr<Ecs::ICobbleWorld> cobbleWorld,
                 std::shared_ptr<Kestrel::IAppReloader> reloader);
     void Reload() override;

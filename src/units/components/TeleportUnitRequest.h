@@ -1,15 +1,12 @@
 #pragma once
 
-#include <string>
+#include "stages/teleports/TeleportComponents.h"
 
 namespace Cobbleton::Units {
 
-// A unit's pending teleport, set by the teleport departure and by the player spawn; the player
-// teleport system of the late phase carries it out and removes it.
-struct TeleportUnitRequest {
-    // The destination stage entry.
-    std::string stageId;
-    std::string entryPoint;
-};
+// The teleport request and decision on a unit are the stages' own types; the world's save trigger
+// reads the request through this name.
+using TeleportUnitRequest = Stages::TeleportUnitRequest;
+using TeleportUnitDecision = Stages::TeleportUnitDecision;
 
 }  // namespace Cobbleton::Units
