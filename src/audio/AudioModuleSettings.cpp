@@ -9,6 +9,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/audio/AudioMixer.h"
+#include "platform/engine/math/AnimationCurveJson.h"
 #include "platform/json/Reader.h"
 
 namespace Cobbleton::Audio {
@@ -16,20 +17,6 @@ namespace Cobbleton::Audio {
 namespace {
 
 constexpr const char* NotInitialized = "Настройки не проинициализированы";
-
-struct KeyRecord {
-    float time = 0;
-    float value = 0;
-    float inTangent = 0;
-    float outTangent = 0;
-
-    void ReadJson(const Kestrel::Json::Reader& reader) {
-        reader("time", time);
-        reader("value", value);
-        reader("inTangent", inTangent);
-        reader("outTangent", outTangent);
-    }
-};
 
 std::shared_ptr<Kestrel::Engine::AudioMixerGroup> FirstGroup(Kestrel::Engine::AudioMixer& mixer,
                                                              std::string_view path) {
@@ -41,21 +28,7 @@ std::shared_ptr<Kestrel::Engine::AudioMixerGroup> FirstGroup(Kestrel::Engine::Au
 
 void CrossfadeTransition::ReadJson(const Kestrel::Json::Reader& reader) {
     reader("duration", duration);
-    std::optional<std::vector<KeyRecord>> keys;
-    reader("shape", keys);
-    if (keys) {
-        std::vector<Kestrel::Engine::Keyframe> frames;
-        frames.reserve(keys->size());
-        for (const auto& key : *keys) {
-            Kestrel::Engine::Keyframe frame;
-            frame.time = key.time;
-            frame.value = key.value;
-            frame.inTangent = key.inTangent;
-            frame.outTangent = key.outTangent;
-            frames.push_back(frame);
-        }
-        shape = Kestrel::Engine::AnimationCurve(std::move(frames));
-    }
+    Kestrel::Engine::ReadCurve(reader, "shape", shape);
 }
 
 AudioModuleSettings::AudioModuleSettings() = default;

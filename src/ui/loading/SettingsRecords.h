@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine/localization/LocalizedString.h"
-#include "platform/engine/math/AnimationCurve.h"
+#include "platform/engine/math/AnimationCurveJson.h"
 #include "platform/json/Reader.h"
 
 // Readers for the pieces of the screens' settings assets: localized strings as {"table", "entry"} and
@@ -27,19 +27,6 @@ struct LocalizedStringRecord {
     }
 };
 
-struct KeyRecord {
-    float time = 0;
-    float value = 0;
-    float inTangent = 0;
-    float outTangent = 0;
-    void ReadJson(const Kestrel::Json::Reader& reader) {
-        reader("time", time);
-        reader("value", value);
-        reader("inTangent", inTangent);
-        reader("outTangent", outTangent);
-    }
-};
-
 inline void ReadLocalized(const Kestrel::Json::Reader& reader, std::string_view name,
                           Kestrel::Engine::LocalizedString& out) {
     std::optional<LocalizedStringRecord> record;
@@ -49,23 +36,6 @@ inline void ReadLocalized(const Kestrel::Json::Reader& reader, std::string_view 
     }
 }
 
-inline void ReadCurve(const Kestrel::Json::Reader& reader, std::string_view name, Kestrel::Engine::AnimationCurve& out) {
-    std::optional<std::vector<KeyRecord>> keys;
-    reader(name, keys);
-    if (!keys) {
-        return;
-    }
-    std::vector<Kestrel::Engine::Keyframe> frames;
-    frames.reserve(keys->size());
-    for (const auto& key : *keys) {
-        Kestrel::Engine::Keyframe frame;
-        frame.time = key.time;
-        frame.value = key.value;
-        frame.inTangent = key.inTangent;
-        frame.outTangent = key.outTangent;
-        frames.push_back(frame);
-    }
-    out = Kestrel::Engine::AnimationCurve(std::move(frames));
-}
+using Kestrel::Engine::ReadCurve;
 
 }  // namespace Cobbleton::Ui::Records
