@@ -31,8 +31,8 @@ public:
     std::vector<Kestrel::CompletionSource<>> pending;
 
 protected:
-    Kestrel::Task<> LoadInternalAsync(Kestrel::Ecs::Entity entity, std::shared_ptr<ThingModel>, std::string id,
-                                      Kestrel::CancellationToken) override {
+    Kestrel::Task<> LoadInternalAsync(Kestrel::Ecs::Entity entity, std::shared_ptr<ThingModel>,
+                                      std::string id, Kestrel::CancellationToken) override {
         ++fills;
         pending.emplace_back();
         auto wait = pending.back().Task();
