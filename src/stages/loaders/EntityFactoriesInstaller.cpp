@@ -1,9 +1,12 @@
 #include "stages/loaders/EntityFactoriesInstaller.h"
 
+#include "core/assets/IAssetLoader.h"
 #include "platform/di/Container.h"
 #include "platform/di/Instantiator.h"
 #include "units/Unit.h"
 #include "units/UnitFactory.h"
+#include "world/actions/ActionsFactory.h"
+#include "world/conditions/ConditionsFactory.h"
 
 namespace Cobbleton::Stages {
 
@@ -15,6 +18,8 @@ void EntityFactoriesInstaller::InstallBindings(Kestrel::Di::Container& c) {
         })
         .AsSingle();
     c.Bind<Units::UnitDisposer>().AsSingle();
+    c.Bind<Ecs::Actions::ActionsFactory>().AsSingle();
+    c.Bind<Ecs::Conditions::ConditionsFactory>().AsSingle();
 }
 
 }  // namespace Cobbleton::Stages
