@@ -28,6 +28,7 @@
 #include "platform/vcam/Registration.h"
 #include "platform/web/CurlWebTransport.h"
 #include "stages/Registration.h"
+#include "stages/installers/Registration.h"
 #include "units/Registration.h"
 #include "ui/UIInstallers.h"
 #include "world/Registration.h"
@@ -63,6 +64,7 @@ void RegisterComponents() {
     Kestrel::Nav::RegisterNavigationComponents();
     Cobbleton::Ecs::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
+    Cobbleton::Stages::RegisterStageInstallers();
     Cobbleton::Units::RegisterComponents();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Audio::RegisterAudioComponents();

@@ -50,8 +50,8 @@ private:
 
 // The scan itself, holding what it uses, so that it never reaches back into a model already gone.
 Kestrel::Task<> RunScan(std::shared_ptr<Ecs::ICobbleWorld> world,
-                        std::shared_ptr<Kestrel::Nav::PathFinderComponent> pathFinder, Kestrel::CancellationToken token,
-                        float delay) {
+                        std::shared_ptr<Kestrel::Nav::PathFinderComponent> pathFinder,
+                        Kestrel::CancellationToken token, float delay) {
     const ScanMarker marker(world);
     float timer = 0;
     while (pathFinder && pathFinder->IsScanning()) {
@@ -64,8 +64,8 @@ Kestrel::Task<> RunScan(std::shared_ptr<Ecs::ICobbleWorld> world,
     }
     if (delay - timer > 0) {
         const int milliseconds = static_cast<int>(std::ceil((delay - timer) * 1000.0f));
-        const bool cancelled =
-            co_await Kestrel::Delay(milliseconds, Kestrel::DelayType::DeltaTime, token).SuppressCancellation();
+        const bool cancelled = co_await Kestrel::Delay(milliseconds, Kestrel::DelayType::DeltaTime, token)
+                                   .SuppressCancellation();
         if (cancelled) {
             co_return;
         }
@@ -74,7 +74,8 @@ Kestrel::Task<> RunScan(std::shared_ptr<Ecs::ICobbleWorld> world,
         // A started scan always runs to its end: its steps do not watch the token.
         auto scan = pathFinder->ScanAsync();
         while (!scan.IsCompleted()) {
-            Kestrel::Engine::Debug::Log(fmt::format("Прогресс сканирования навигации: {0}", pathFinder->ScanProgress()));
+            Kestrel::Engine::Debug::Log(
+                fmt::format("Прогресс сканирования навигации: {0}", pathFinder->ScanProgress()));
             co_await Kestrel::NextFrame();
             timer += FrameDeltaTime();
         }
@@ -99,14 +100,18 @@ ExplorationStageModel::ExplorationStageModel(std::shared_ptr<App::ILogger> logge
       startNode(std::move(startNode)),
       scanState(std::make_shared<ScanState>()) {}
 
-ExplorationStageModel::~ExplorationStageModel() { Dispose(); }
+ExplorationStageModel::~ExplorationStageModel() {
+    Dispose();
+}
 
 Kestrel::Task<> ExplorationStageModel::ScanNavigation(Kestrel::CancellationToken token, float delay) {
     scanState->scanningCancellation.CancelAndReload(token);
     return RunScan(World(), pathFinder, scanState->scanningCancellation.Token(), delay);
 }
 
-void ExplorationStageModel::Dispose() { scanState->scanningCancellation.Cancel(); }
+void ExplorationStageModel::Dispose() {
+    scanState->scanningCancellation.Cancel();
+}
 
 void ExplorationStageModel::EnsureStageState() {
     const std::string stageId = CurrentStageId();

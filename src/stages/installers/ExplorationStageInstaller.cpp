@@ -26,7 +26,8 @@ std::shared_ptr<ExplorationStageModel::TileNodeMap> TileIdNodeMap(const Explorat
         }
         const std::string& id = node.tile->GetGameObject().Name();
         if (!map->emplace(id, node).second) {
-            throw Kestrel::ArgumentException(fmt::format("Two tile nodes of the stage view share the tile id \"{}\"", id));
+            throw Kestrel::ArgumentException(
+                fmt::format("Two tile nodes of the stage view share the tile id \"{}\"", id));
         }
     }
     return map;
@@ -54,10 +55,13 @@ void ExplorationStageInstaller::InstallSubContainer(Kestrel::Di::Container& s) {
         .AsSingle()
         .WhenInjectedInto<ExplorationStageModel>();
     s.Bind<TileNode>()
-        .FromMethod([](Kestrel::Di::InjectContext& context) { return context.Resolve<ExplorationStageView>()->startNode; })
+        .FromMethod([](Kestrel::Di::InjectContext& context) {
+            return context.Resolve<ExplorationStageView>()->startNode;
+        })
         .AsSingle()
         .WhenInjectedInto<ExplorationStageModel>();
-    s.Install<ExplorationWorldSystemsInstaller>(std::make_shared<ExplorationWorldSystemSettings>(systemSettings));
+    s.Install<ExplorationWorldSystemsInstaller>(
+        std::make_shared<ExplorationWorldSystemSettings>(systemSettings));
 }
 
 }  // namespace Cobbleton::Stages

@@ -1,20 +1,17 @@
 #include "stages/installers/ExplorationWorldSystemsInstaller.h"
 
 #include "analytics/api/IAnalyticsService.h"
+#include "analytics/sender/IAnalyticEventsSender.h"
 #include "app/interfaces/ILogger.h"
 #include "app/interfaces/ISnapshotService.h"
+#include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
 #include "core/storage/IDataStorage.h"
-#include "analytics/sender/IAnalyticEventsSender.h"
-#include "core/assets/IAssetLoader.h"
 #include "platform/di/Container.h"
-#include "stages/CurrentStageProvider.h"
-#include "stages/IStageStateRepository.h"
-#include "stages/worldobjects/IWorldObjectRegistry.h"
-#include "world/conditions/ConditionsFactory.h"
-#include "world/database/IRuntimeDatabase.h"
 #include "quests/IQuestService.h"
 #include "quests/hints/IHintService.h"
+#include "stages/CurrentStageProvider.h"
+#include "stages/IStageStateRepository.h"
 #include "stages/StageInitializeSystem.h"
 #include "stages/teleports/TeleportArrivalSystem.h"
 #include "stages/teleports/TeleportDepartureSystem.h"
@@ -23,6 +20,7 @@
 #include "stages/teleports/TeleportUnlockSystem.h"
 #include "stages/worldobjects/DestroyWorldObjectEntityCleanupSystem.h"
 #include "stages/worldobjects/DisposedWorldObjectSerializationSystem.h"
+#include "stages/worldobjects/IWorldObjectRegistry.h"
 #include "ui/lockers/Lockers.h"
 #include "units/canvas/UnitHealthBarStateSystem.h"
 #include "units/player/StageDurationSystem.h"
@@ -36,7 +34,9 @@
 #include "world/common/RemoveOverrideEffectSystem.h"
 #include "world/common/activation/WorldObjectActivateSystem.h"
 #include "world/common/destroy/DestroyOnDisposeSystem.h"
+#include "world/conditions/ConditionsFactory.h"
 #include "world/conditions/ConditionsMetSystem.h"
+#include "world/database/IRuntimeDatabase.h"
 #include "world/database/SaveSystem.h"
 #include "world/handlers/HandlerPerformSystem.h"
 #include "world/handlers/HandlerSerializationSystem.h"
@@ -127,8 +127,9 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Ecs::Common::RemoveOverrideEffectSystem>(s);
     BindFeedback(s);
     BindSerialization(s);
-    BindWith<ILateSystem, Ecs::Database::SaveSystem, Kestrel::IDataStorage, Kestrel::Analytics::IAnalyticsService,
-             Quest::IQuestService, App::ILogger, App::ISnapshotService>(s);
+    BindWith<ILateSystem, Ecs::Database::SaveSystem, Kestrel::IDataStorage,
+             Kestrel::Analytics::IAnalyticsService, Quest::IQuestService, App::ILogger,
+             App::ISnapshotService>(s);
     Bind<ILateSystem, TeleportArrivalSystem>(s);
     Bind<ILateSystem, TeleportDepartureSystem>(s);
 

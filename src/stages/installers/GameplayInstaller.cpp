@@ -1,6 +1,7 @@
 #include "stages/installers/GameplayInstaller.h"
 
 #include "app/ISceneLoader.h"
+#include "app/models/IModelsRepository.h"
 #include "content/comics/ComicsAwaiter.h"
 #include "core/assets/DataAssetFields.h"
 #include "core/lifecycle/CancellationTokenIds.h"
@@ -102,6 +103,13 @@ void GameplayInstaller::InstallBindings(Container& c) {
     c.BindInstance(timeToUpdateSpawnPoint).WithId(TimeToUpdateSpawnPointId);
     if (stageRedirectionSettings) {
         c.BindInstance(stageRedirectionSettings);
+    } else {
+        // A scene read before the content cannot name editor data: the pack's settings then.
+        c.Bind<StageRedirectionSettings>()
+            .FromMethod([](InjectContext& context) {
+                return context.Resolve<App::IModelsRepository>()->GetSettings<StageRedirectionSettings>();
+            })
+            .AsSingle();
     }
 }
 
