@@ -32,6 +32,7 @@
 #include "units/Registration.h"
 #include "ui/UIInstallers.h"
 #include "world/Registration.h"
+#include "world/actions/Registration.h"
 
 #ifndef COBBLETON_VERSION
 #define COBBLETON_VERSION "0.0.0"
@@ -63,6 +64,7 @@ void RegisterComponents() {
     Kestrel::Feedback::RegisterComponents();
     Kestrel::Nav::RegisterNavigationComponents();
     Cobbleton::Ecs::RegisterComponents();
+    Cobbleton::Ecs::Actions::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
     Cobbleton::Stages::RegisterStageInstallers();
     Cobbleton::Units::RegisterComponents();

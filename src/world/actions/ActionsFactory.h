@@ -3,9 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "core/assets/IAssetLoader.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "platform/di/Inject.h"
+#include "platform/di/Instantiator.h"
 #include "world/actions/IAction.h"
 
 namespace Cobbleton::Ecs::Actions {

@@ -12,15 +12,12 @@
 #include "platform/engine/objects/Ref.h"
 #include "platform/engine/objects/Transform.h"
 #include "quests/hints/ShowMeTarget.h"
+#include "ui/lockers/Lockers.h"
 #include "world/actions/IAction.h"
 #include "world/systems/SimpleLateUpdateSystem.h"
 
 namespace Cobbleton::Quest {
 class IHintService;
-}
-
-namespace Cobbleton::Locker {
-class JoystickLocker;
 }
 
 namespace Cobbleton::Ecs::Actions {

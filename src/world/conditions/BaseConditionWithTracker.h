@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <memory>
 #include <typeindex>
 
@@ -49,15 +50,15 @@ public:
         tracker.SetShouldTrack(!IsTrackerConditionMet(world, entity, tracker));
     }
 
+    // The tracked evaluation without the call through IsConditionMet.
+    bool UpdateIsMet(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity) final {
+        isMet = IsTrackedConditionMet(world, entity);
+        return isMet;
+    }
+
 protected:
-    // Fails (the stash's missing-component error) when the entity has no tracker of the kind.
-    bool IsConditionMet(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity) override {
-        TTracker& tracker = world.GetStash<TTracker>().Get(entity);
-        const bool met = IsTrackerConditionMet(world, entity, tracker);
-        if (met) {
-            tracker.SetShouldTrack(false);
-        }
-        return met;
+    bool IsConditionMet(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity) final {
+        return IsTrackedConditionMet(world, entity);
     }
 
     // The kind fills the tracker from its definition and its saved record.
@@ -66,6 +67,25 @@ protected:
                                        TTracker& tracker) = 0;
     // Writes the tracker's progress into the condition's record and returns that record.
     virtual std::shared_ptr<World::ConditionState> GetConditionState(TTracker& tracker) = 0;
+
+private:
+    // Fails (the stash's missing-component error) when the entity has no tracker of the kind.
+    bool IsTrackedConditionMet(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity) {
+        // Evaluated every frame: the store is looked up once per world (world ids are never reused).
+        if (trackerWorldId != world.Id()) [[unlikely]] {
+            trackerStash = &world.GetStash<TTracker>();
+            trackerWorldId = world.Id();
+        }
+        TTracker& tracker = trackerStash->Get(entity);
+        const bool met = IsTrackerConditionMet(world, entity, tracker);
+        if (met) {
+            tracker.SetShouldTrack(false);
+        }
+        return met;
+    }
+
+    std::uint32_t trackerWorldId = 0;
+    Kestrel::Ecs::Stash<TTracker>* trackerStash = nullptr;
 };
 
 }  // namespace Cobbleton::Ecs::Conditions

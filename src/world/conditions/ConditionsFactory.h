@@ -8,14 +8,11 @@
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "platform/di/Inject.h"
+#include "platform/di/Instantiator.h"
 #include "world/conditions/ICondition.h"
 #include "world/conditions/IConditionData.h"
 #include "world/conditions/IConditionSpecification.h"
 #include "world/conditions/IConditionStateProvider.h"
-
-namespace Kestrel::Di {
-class Instantiator;
-}
 
 namespace Cobbleton::Ecs::Conditions {
 

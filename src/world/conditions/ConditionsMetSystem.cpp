@@ -18,11 +18,9 @@ void ConditionsMetSystem::Process(Kestrel::Ecs::Entity entity, ConditionComponen
     bool allMet = true;
     // Every condition is updated, also after one is found unmet: each keeps its own IsMet fresh.
     for (const auto& condition : component.conditions) {
-        condition->OnUpdate(world, entity);
-        allMet = condition->IsMet() && allMet;
+        allMet = condition->UpdateIsMet(world, entity) && allMet;
     }
-    const bool wasMet = metStash->Has(entity);
-    if (allMet == wasMet) {
+    if (allMet == metStash->Has(entity)) {
         return;
     }
     if (allMet) {

@@ -32,6 +32,12 @@ public:
     virtual void OnRemove(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity) = 0;
     // A fresh copy of the condition.
     virtual std::shared_ptr<ICondition> Clone() const = 0;
+
+    // OnUpdate, then IsMet, in one call: what the per-frame evaluation uses.
+    virtual bool UpdateIsMet(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity) {
+        OnUpdate(world, entity);
+        return IsMet();
+    }
 };
 
 // A condition whose progress lives in a tracker component and is saved as a ConditionState.

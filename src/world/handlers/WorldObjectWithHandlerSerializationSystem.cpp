@@ -23,33 +23,49 @@ void WorldObjectWithHandlerWriter::OnAwake() {
     handlerStash = &world.GetStash<HandlerComponent>();
     performedStash = &world.GetStash<HandlerPerformedFlag>();
     conditionStash = &world.GetStash<Conditions::ConditionComponent>();
+    ownerStash = &world.GetStash<HandlerOwnerComponent>();
 }
 
 std::string WorldObjectWithHandlerWriter::GetStageId() {
     return stageProvider->Id().value_or(std::string());
 }
 
+std::shared_ptr<World::HandlerState> WorldObjectWithHandlerWriter::WriteHandler(
+    Kestrel::Ecs::Entity entity, const HandlerComponent& handler, Conditions::ConditionComponent& component) {
+    auto state = std::make_shared<World::HandlerState>();
+    state->id = handler.id;
+    state->isPerformed = performedStash->Has(entity);
+    for (const auto& condition : component.conditions) {
+        auto* tracked = dynamic_cast<Conditions::IConditionWithTracker*>(condition.get());
+        if (tracked != nullptr && tracked->IsPersistent()) {
+            state->conditions.push_back(tracked->GetCurrentState(entity));
+        }
+    }
+    return state;
+}
+
 std::vector<std::shared_ptr<World::HandlerState>> WorldObjectWithHandlerWriter::LookupConditionsState(
     Kestrel::Ecs::Entity owner) {
     std::vector<std::shared_ptr<World::HandlerState>> handlers;
-    handlersFilter->ForEachHolding(
-        *handlerStash, *conditionStash,
-        [&](Kestrel::Ecs::Entity entity, HandlerComponent& handler,
-            Conditions::ConditionComponent& component) {
-            if (handler.target != owner) {
-                return;
+    // The owner's own list (every owner made by CreateHandlerEntities has one) saves walking every
+    // handler of the stage for each dirty owner; without it, the walk finds them.
+    if (const HandlerOwnerComponent* owned = ownerStash->TryGet(owner)) {
+        for (const Kestrel::Ecs::Entity entity : owned->handlers) {
+            HandlerComponent* handler = handlerStash->TryGet(entity);
+            Conditions::ConditionComponent* component = conditionStash->TryGet(entity);
+            if (handler != nullptr && component != nullptr && handler->target == owner) {
+                handlers.push_back(WriteHandler(entity, *handler, *component));
             }
-            auto state = std::make_shared<World::HandlerState>();
-            state->id = handler.id;
-            state->isPerformed = performedStash->Has(entity);
-            for (const auto& condition : component.conditions) {
-                auto* tracked = dynamic_cast<Conditions::IConditionWithTracker*>(condition.get());
-                if (tracked != nullptr && tracked->IsPersistent()) {
-                    state->conditions.push_back(tracked->GetCurrentState(entity));
-                }
-            }
-            handlers.push_back(std::move(state));
-        });
+        }
+        return handlers;
+    }
+    handlersFilter->ForEachHolding(*handlerStash, *conditionStash,
+                                   [&](Kestrel::Ecs::Entity entity, HandlerComponent& handler,
+                                       Conditions::ConditionComponent& component) {
+                                       if (handler.target == owner) {
+                                           handlers.push_back(WriteHandler(entity, handler, component));
+                                       }
+                                   });
     return handlers;
 }
 

@@ -43,7 +43,7 @@ protected:
     virtual std::string GetStageId();
 
     // The owner's handler records, as saved: id, performed, and the record of every persistent
-    // tracked condition in condition order.
+    // tracked condition in condition order; in the owner's handler order.
     std::vector<std::shared_ptr<World::HandlerState>> LookupConditionsState(Kestrel::Ecs::Entity owner);
 
     // Writes the owner's record and drops its dirty mark. Never throws: a record of another class
@@ -65,8 +65,13 @@ protected:
     Kestrel::Ecs::Stash<HandlerComponent>* handlerStash = nullptr;
     Kestrel::Ecs::Stash<HandlerPerformedFlag>* performedStash = nullptr;
     Kestrel::Ecs::Stash<Conditions::ConditionComponent>* conditionStash = nullptr;
+    Kestrel::Ecs::Stash<HandlerOwnerComponent>* ownerStash = nullptr;
 
 private:
+    std::shared_ptr<World::HandlerState> WriteHandler(Kestrel::Ecs::Entity entity,
+                                                      const HandlerComponent& handler,
+                                                      Conditions::ConditionComponent& component);
+
     // (stage id, unique id) of the clashes already logged.
     std::set<std::pair<std::string, std::string>> loggedClashes;
 };
