@@ -39,6 +39,7 @@
 #include "fx/installers/VFXInstaller.h"
 #include "ui/loading/LoadingUiInstaller.h"
 #include "ui/terms/EULAWindow.h"
+#include "stages/installers/Registration.h"
 #include "units/Registration.h"
 #include "ui/UIInstallers.h"
 #include "world/Registration.h"
@@ -81,6 +82,7 @@ void RegisterComponents() {
     Cobbleton::Utils::RegisterComponents();
     Cobbleton::Ecs::Actions::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
+    Cobbleton::Stages::RegisterStageInstallers();
     Cobbleton::Units::RegisterComponents();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Audio::RegisterAudioComponents();

@@ -29,6 +29,7 @@
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/services/PlatformServices.h"
 #include "platform/web/FakeWebTransport.h"
+#include "stages/installers/Registration.h"
 #include "support/EngineHarness.h"
 #include "ui/BaseWindow.h"
 #include "ui/UIFilter.h"
@@ -59,6 +60,7 @@ struct BundledPackTest : ::testing::Test {
         Cobbleton::App::Demo::RegisterInputDemoComponents();
         Cobbleton::Player::RegisterComponents();
         Cobbleton::Player::SetBootEditorData(engine.runtime, COBBLETON_ASSETS_DIR);
+        Cobbleton::Stages::RegisterStageInstallers();
     }
 
     SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }
