@@ -25,7 +25,7 @@ std::shared_ptr<ExplorationStageModel::TileNodeMap> TileIdNodeMap(const Explorat
             throw Kestrel::ArgumentException(fmt::format("Tile node {} of the stage view has no tile", i));
         }
         const std::string& id = node.tile->GetGameObject().Name();
-        if (!map->emplace(id, node).second) {
+        if (!map->try_emplace(id, node).second) {
             throw Kestrel::ArgumentException(
                 fmt::format("Two tile nodes of the stage view share the tile id \"{}\"", id));
         }

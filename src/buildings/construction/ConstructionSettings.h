@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "items/components/CountedItems.h"
+#include "platform/engine/scenes/Fields.h"
+
+namespace Cobbleton::Ecs::Conditions {
+class IConditionData;
+}
+
+namespace Cobbleton::Buildings {
+
+// The editor record of a construction site (one per tile, or per stand-alone site).
+struct ConstructionSettings {
+    // The opening conditions of a tile; the site itself never reads them.
+    std::vector<std::shared_ptr<Ecs::Conditions::IConditionData>> conditions;
+    // The price; each item data model at most once.
+    std::vector<Items::CountedItem> buildCostData;
+    float multiplier = 1;
+    // Seconds between two payment steps.
+    float stepTime = 0.1f;
+    // The site needs no building zone.
+    bool isUnlocked = false;
+    bool forceShowBuildZones = false;
+
+    // The price ("buildCostData") is read with the construction sites' item data.
+    static void DeclareFields(Kestrel::Engine::FieldList<ConstructionSettings>& fields);
+
+    bool HasCost() const {
+        for (const auto& entry : buildCostData) {
+            if (entry.item) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace Cobbleton::Buildings
