@@ -151,6 +151,9 @@ void PlayerTeleportSystem::MoveWithinStage(const MovementAgentAspect& player, En
     player.UnitAgent().Teleport(point.Position());
     Ecs::Common::TransformComponent& transform = player.UnitTransform();
     if (Kestrel::Engine::Transform* unitTransform = transform.Transform()) {
+        if (player.UnitAgent().Path() == nullptr) {
+            unitTransform->SetPosition(point.Position());  // a unit without a path follower is placed directly
+        }
         unitTransform->SetRotation(point.Rotation());
         if (camera_) {
             camera_->SetTarget(*unitTransform);
