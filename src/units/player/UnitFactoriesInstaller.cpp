@@ -1,9 +1,11 @@
 #include "units/player/UnitFactoriesInstaller.h"
 
+#include "audio/feedback/UnitFeedback.h"
 #include "fx/VFXPlayer.h"
 #include "items/components/InventoryModel.h"
 #include "items/components/ItemLoaders.h"
 #include "platform/di/Container.h"
+#include "platform/di/Instantiator.h"
 #include "stages/components/TileViewFinder.h"
 #include "units/UnitFactory.h"
 #include "units/player/PlayerFactory.h"
