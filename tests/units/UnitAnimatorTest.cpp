@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/animation/Animator.h"
@@ -9,7 +11,14 @@
 #include "platform/engine/objects/GameObject.h"
 #include "support/EngineHarness.h"
 #include "support/LogCapture.h"
+#include "combat/attack/AttackProcess.h"
+#include "fx/IVFXPlayer.h"
+#include "units/Unit.h"
+#include "units/animation/UnitAnimationSystems.h"
 #include "units/animation/UnitAnimator.h"
+#include "world/WorldTestSupport.h"
+#include "world/common/EffectsComponent.h"
+#include "world/common/animations/AnimatorClipTimings.h"
 
 namespace Cobbleton::Units {
 namespace {
@@ -22,6 +31,7 @@ using Kestrel::Engine::RuntimeAnimatorController;
 
 constexpr const char* UnitController = R"({
   "parameters": [{"name": "attackTrigger", "type": "Trigger"}, {"name": "stopInteractTrigger", "type": "Trigger"},
+                 {"name": "luckyAttackTrigger", "type": "Trigger"}, {"name": "attackSpeedFloat", "type": "Float"},
                  {"name": "isMovingBool", "type": "Bool"}, {"name": "movementSpeedFloat", "type": "Float"},
                  {"name": "velocityForwardFloat", "type": "Float"}],
   "clips": [{"name": "Attack", "length": 1}, {"name": "Run", "length": 1, "loop": true}],
@@ -121,6 +131,63 @@ TEST_F(UnitAnimatorTest, MirroredParametersReachWornItemsAnimatorsAndStopInterac
     unit.StopInteraction();
     unit.StopInteraction();
     EXPECT_TRUE(animator.IsTriggerSet(UnitAnimator::StopInteractTrigger));
+}
+
+class RecordingVfx final : public Fx::IVFXPlayer {
+public:
+    std::vector<std::string> played;
+    void PlayVfx(GameObject& vfx, Kestrel::Engine::Transform&, float speed, Kestrel::CancellationToken) override {
+        played.push_back(vfx.Name() + " x" + std::to_string(static_cast<int>(speed)));
+    }
+    void PlayVfx(GameObject&, Kestrel::Engine::Vector3, float, Kestrel::CancellationToken) override {}
+    void PlayVfx(GameObject&, Kestrel::Engine::Vector3, Kestrel::Engine::Quaternion, float,
+                 Kestrel::CancellationToken) override {}
+};
+
+TEST_F(UnitAnimatorTest, AnAttackPlaysItsOwnCastEffectAtItsSpeedAndFiresItsOwnTrigger) {
+    auto world = Testing::MakeWorld();
+    auto vfx = std::make_shared<RecordingVfx>();
+    UnitAttackAnimationSystem system(vfx, {});
+    system.SetWorld(world.get());
+    system.OnAwake();
+    GameObject& cast = GameObject::Create("Cast");
+    GameObject& luckyCast = GameObject::Create("LuckyCast");
+
+    struct Case {
+        bool lucky;
+        bool withEffects;
+        std::vector<std::string> played;
+    };
+    for (const Case& c : {Case{false, true, {"Cast x2"}}, Case{true, true, {"LuckyCast x2"}}, Case{true, false, {}}}) {
+        vfx->played.clear();
+        animator.ResetTrigger(UnitAnimator::AttackTrigger);
+        animator.ResetTrigger(UnitAnimator::LuckyAttackTrigger);
+        const Kestrel::Ecs::Entity entity = world->CreateEntity();
+        world->GetStash<UnitAnimator>().Set(entity, unit);
+        Ecs::Common::Animations::AnimatorClipTimings timings;
+        timings.baseTimings["attack"] = {"attack", 0.5f, 0.4f};
+        world->GetStash<Ecs::Common::Animations::AnimatorClipTimings>().Set(entity, std::move(timings));
+        world->GetStash<Combat::AttackProcess>().Set(entity, {"attack", 2, 0});
+        world->GetStash<Combat::StartAttackFrame>().Set(entity, {});
+        if (c.lucky) {
+            world->GetStash<Combat::LuckyAttackFlag>().Set(entity, {});
+        }
+        if (c.withEffects) {
+            Ecs::Common::EffectsComponent effects;
+            effects.settings.points.root = Kestrel::Engine::Ref<Kestrel::Engine::Transform>(&object.GetTransform());
+            effects.settings.effects = {{"attack_cast", Fx::PointType::Root, Kestrel::Engine::Ref<GameObject>(&cast)},
+                                        {"lucky_attack_cast", Fx::PointType::Root,
+                                         Kestrel::Engine::Ref<GameObject>(&luckyCast)}};
+            world->GetStash<Ecs::Common::EffectsComponent>().Set(entity, std::move(effects));
+        }
+        world->Commit();
+        system.OnUpdate(0.02f);
+        EXPECT_EQ(vfx->played, c.played) << c.lucky << c.withEffects;
+        EXPECT_EQ(animator.IsTriggerSet(UnitAnimator::LuckyAttackTrigger), c.lucky);
+        EXPECT_EQ(animator.IsTriggerSet(UnitAnimator::AttackTrigger), !c.lucky);
+        world->DisposeEntity(entity);
+    }
+    world->Dispose();
 }
 
 }  // namespace
