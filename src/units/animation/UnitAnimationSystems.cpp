@@ -29,7 +29,11 @@ void UnitAnimationsSyncSystem::OnUpdate(float) {
             continue;
         }
         for (const Entity unit : *filter) {
-            animators.Get(unit).SetMovementAnimationSpeed(stats.Get(unit).modifiedStats.movementSpeed);
+            UnitAnimator* animator = animators.TryGet(unit);
+            const UnitStatsComponent* unitStats = stats.TryGet(unit);
+            if (animator != nullptr && unitStats != nullptr) {
+                animator->SetMovementAnimationSpeed(unitStats->modifiedStats.movementSpeed);
+            }
         }
     }
 }
