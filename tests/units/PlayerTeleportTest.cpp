@@ -22,6 +22,7 @@
 #include "units/Unit.h"
 #include "units/collision/CollisionComponents.h"
 #include "units/components/MovementAgentAspect.h"
+#include "units/components/TeleportUnitRequest.h"
 #include "units/player/PlayerTeleportSystems.h"
 #include "world/CobbleWorld.h"
 #include "world/ControlledByPlayer.h"
@@ -108,7 +109,7 @@ protected:
         return teleport;
     }
     void Request(StageEntry destination, Entity teleport = {}) {
-        world->GetStash<Stages::TeleportUnitRequest>().Set(player, {std::move(destination), nullptr, teleport});
+        world->GetStash<Units::TeleportUnitRequest>().Set(player, {std::move(destination), nullptr, teleport});
     }
     void Late() {
         world->Commit();
@@ -150,7 +151,7 @@ TEST_F(PlayerTeleportTest, ADestinationOnThisStageMovesThePlayerToItsPointOrTheD
         EXPECT_EQ(camera->target, &playerObject->GetTransform());
         EXPECT_EQ(world->GetStash<Stages::TeleportArriveFrame>().Get(c.arrival).unit, player);
         EXPECT_TRUE(world->GetStash<UpdateCurrentTileRequest>().Remove(player));
-        EXPECT_FALSE(world->GetStash<Stages::TeleportUnitRequest>().Has(player));
+        EXPECT_FALSE(world->GetStash<Units::TeleportUnitRequest>().Has(player));
         EXPECT_THAT(logger->lines, ElementsAre(c.line));
         EXPECT_FALSE(world->GetStash<Stages::StageTransitionRequest>().Has(player));
         world->GetStash<Stages::TeleportArriveFrame>().RemoveAll();
@@ -181,7 +182,7 @@ TEST_F(PlayerTeleportTest, AStageWithoutTheEntryOrADefaultPointReportsOnceAndDro
         reports += entry.message.find("Не найдена дефолтная спавн точка на стейдже LOC_1") != std::string::npos;
     }
     EXPECT_EQ(reports, 1);
-    EXPECT_FALSE(world->GetStash<Stages::TeleportUnitRequest>().Has(player));
+    EXPECT_FALSE(world->GetStash<Units::TeleportUnitRequest>().Has(player));
     EXPECT_EQ(PlayerPosition(), Vector3::Zero());
 }
 

@@ -111,7 +111,7 @@ TEST_F(SaveSystemTest, EachQuestEventSavesOnceWithItsOwnReason) {
 
 TEST_F(SaveSystemTest, APlayerTeleportRequestSavesOnceBeforeTheTeleportSystemsRun) {
     const Entity player = MakePlayer(true);
-    world->GetStash<Units::TeleportUnitRequest>().Add(player, {{"LOC_B", Stages::EntryPoint::Default}});
+    world->GetStash<Units::TeleportUnitRequest>().Add(player, {Stages::StageEntry("LOC_B", Stages::EntryPoint::Default)});
     RunFrame(*world);
     Events expected = OneSave("Телепорт");
     expected.push_back("teleport");
