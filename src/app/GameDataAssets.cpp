@@ -7,8 +7,10 @@
 #include "app/backend/BackendApiSettings.h"
 #include "app/demo/DemoPanel.h"
 #include "app/network/NetworkClientSettings.h"
+#include "camera/CamerasInstaller.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
+#include "input/controls/InputSystemInstaller.h"
 #include "stages/StageDataModel.h"
 #include "stages/commands/StageCommands.h"
 #include "units/Unit.h"
@@ -24,6 +26,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Kestrel::LocalizationPreloadingSettings>();
     Kestrel::Ui::RegisterUiDataAssets(registry);
     Audio::RegisterAudioDataAssets(registry);
+    Kestrel::RegisterCameraDataAssets(registry);
+    Kestrel::Input::RegisterInputDataAssets(registry);
     // The boot's settings files, named by the boot scene's installers by content key.
     registry.Register<Kestrel::Backend::BackendApiSettings>(
         std::string(Kestrel::Backend::BackendApiSettings::TypeName));

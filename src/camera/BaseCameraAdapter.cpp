@@ -57,7 +57,8 @@ Engine::Ray BaseCameraAdapter::ScreenPointToRay(Vector3 position) const {
     return Cam().ScreenPointToRay(position);
 }
 
-Vector2 BaseCameraAdapter::WorldToLocalInRectangle(const Engine::RectTransform& rectangle, Vector3 position) const {
+Vector2 BaseCameraAdapter::WorldToLocalInRectangle(const Engine::RectTransform& rectangle,
+                                                   Vector3 position) const {
     return ScreenToLocalInRectangle(rectangle, WorldToScreenPoint(position));
 }
 
@@ -66,12 +67,14 @@ bool BaseCameraAdapter::RectangleContainsScreenPoint(const Engine::RectTransform
     return Engine::RectTransformUtility::RectangleContainsScreenPoint(rectangle, screenPoint, &Cam());
 }
 
-Vector2 BaseCameraAdapter::ScreenToLocalInRectangle(const Engine::RectTransform& rectangle, Vector3 position) const {
+Vector2 BaseCameraAdapter::ScreenToLocalInRectangle(const Engine::RectTransform& rectangle,
+                                                    Vector3 position) const {
     Vector2 local;
-    if (!Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rectangle, Vector2{position.x, position.y},
-                                                                          &Cam(), local)) {
-        Engine::Debug::LogError(fmt::format("ScreenPoint ({:.2f}, {:.2f}, {:.2f}) не в пределах rectTransform {}",
-                                            position.x, position.y, position.z, rectangle.GetGameObject().Name()));
+    if (!Engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            rectangle, Vector2{position.x, position.y}, &Cam(), local)) {
+        Engine::Debug::LogError(
+            fmt::format("ScreenPoint ({:.2f}, {:.2f}, {:.2f}) не в пределах rectTransform {}", position.x,
+                        position.y, position.z, rectangle.GetGameObject().Name()));
         return Vector2{};
     }
     return local;

@@ -16,7 +16,8 @@ namespace Kestrel {
 class CameraOperator final : public Engine::Component, public Di::IInitializable {
 public:
     static void DeclareFields(Engine::FieldList<CameraOperator>& fields) {
-        fields.Add("cameras", &CameraOperator::cameras).Add("currentActiveCamera", &CameraOperator::currentActiveCamera);
+        fields.Add("cameras", &CameraOperator::cameras)
+            .Add("currentActiveCamera", &CameraOperator::currentActiveCamera);
     }
     CameraOperator() { DropAllMessages(); }
 

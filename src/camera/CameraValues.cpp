@@ -10,7 +10,8 @@ CameraValues CameraValues::Lerp(const CameraValues& a, const CameraValues& b, fl
     const auto mix3 = [&](Engine::Vector3 x, Engine::Vector3 y) {
         return Engine::Vector3{mix(x.x, y.x), mix(x.y, y.y), mix(x.z, y.z)};
     };
-    return CameraValues(mix3(a.position, b.position), mix3(a.rotation, b.rotation), mix(a.fieldOfView, b.fieldOfView));
+    return CameraValues(mix3(a.position, b.position), mix3(a.rotation, b.rotation),
+                        mix(a.fieldOfView, b.fieldOfView));
 }
 
 }  // namespace Kestrel

@@ -9,7 +9,8 @@ class CameraValues {
 public:
     CameraValues(Engine::Vector3 position, Engine::Vector3 rotation, float fieldOfView)
         : position(position), rotation(rotation), fieldOfView(fieldOfView) {}
-    CameraValues(Engine::Vector3 rotation, float fieldOfView) : rotation(rotation), fieldOfView(fieldOfView) {}
+    CameraValues(Engine::Vector3 rotation, float fieldOfView)
+        : rotation(rotation), fieldOfView(fieldOfView) {}
 
     // `t` clamped to 0..1; Euler angles component by component, without wrapping.
     static CameraValues Lerp(const CameraValues& a, const CameraValues& b, float t);

@@ -2,7 +2,9 @@
 
 #include "camera/CameraOperator.h"
 #include "camera/GameCameraAdapter.h"
+#include "camera/GameCameraView.h"
 #include "camera/GraphicsFidelityController.h"
+#include "camera/IGameCameraController.h"
 #include "camera/UiCameraAdapter.h"
 #include "core/assets/DataAssetFields.h"
 #include "core/assets/DataAssetRegistry.h"
@@ -47,25 +49,24 @@ void CamerasInstaller::InstallBindings(Di::Container& c) {
     sub->Bind<GraphicsFidelitySettings>().FromInstance(fidelitySettings).AsSingle();
     sub->Bind<GraphicsFidelityController::Storage>()
         .FromMethod([](Di::InjectContext&) {
-            return std::make_shared<GraphicsFidelityController::Storage>(Engine::Application::PersistentDataPath());
+            return std::make_shared<GraphicsFidelityController::Storage>(
+                Engine::Application::PersistentDataPath());
         })
         .AsSingle();
 
-    c.BindInterfacesTo<UiCameraAdapter, IUiCamera, ICameraRectTransformUtility>()
-        .AsSingle()
-        .WithArguments(Engine::Ref<Engine::Camera>(ui));
+    c.BindInterfacesTo<UiCameraAdapter, IUiCamera, ICameraRectTransformUtility>().AsSingle().WithArguments(
+        Engine::Ref<Engine::Camera>(ui));
     c.Bind<ICameraUtility>().FromSubContainerResolve(sub).AsCached();
     c.Bind<IWorldCamera>().FromSubContainerResolve(sub).AsCached();
     c.Bind<IWorldCameraController>().FromSubContainerResolve(sub).AsCached();
     c.Bind<IWorldCameraEvents>().FromSubContainerResolve(sub).AsCached();
     c.Bind<IGraphicsFidelity>().FromSubContainerResolve(sub).AsCached();
-    // The stage's camera view steers this brain.
-    c.Bind<VCam::CameraBrain>().FromSubContainerResolve(sub).AsCached();
 }
 
 void RegisterCameraComponents() {
     Engine::RegisterComponent<CamerasInstaller>("CamerasInstaller");
     Engine::RegisterComponent<CameraOperator>("CameraOperator");
+    Engine::RegisterComponent<Cobbleton::Camera::GameCameraView>("GameCameraView");
 }
 
 void RegisterCameraDataAssets(DataAssetRegistry& registry) {

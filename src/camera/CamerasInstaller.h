@@ -30,7 +30,7 @@ public:
     std::shared_ptr<GraphicsFidelitySettings> fidelitySettings;
 };
 
-// "CamerasInstaller", "CameraOperator"; the settings class GraphicsFidelitySettings.
+// "CamerasInstaller", "CameraOperator", "GameCameraView"; the settings class GraphicsFidelitySettings.
 void RegisterCameraComponents();
 void RegisterCameraDataAssets(DataAssetRegistry& registry);
 

@@ -34,7 +34,8 @@ GameCameraAdapter::~GameCameraAdapter() {
 VCam::VirtualCamera& GameCameraAdapter::RequireCamera(const char* operation) const {
     VCam::VirtualCamera* current = currentVirtualCamera.Get();
     if (current == nullptr) {
-        throw InvalidOperationException(fmt::format("{}: the world camera has no current virtual camera", operation));
+        throw InvalidOperationException(
+            fmt::format("{}: the world camera has no current virtual camera", operation));
     }
     return *current;
 }
@@ -55,9 +56,9 @@ Vector3 GameCameraAdapter::Up() const {
 }
 
 void GameCameraAdapter::SetEnabled(bool isEnabled) {
-    Engine::Debug::LogWarning(fmt::format(
-        "SetEnabled({}): нельзя переключать камеру, так как это ломает отрисовку Overlay камерой",
-        isEnabled ? "True" : "False"));
+    Engine::Debug::LogWarning(
+        fmt::format("SetEnabled({}): нельзя переключать камеру, так как это ломает отрисовку Overlay камерой",
+                    isEnabled ? "True" : "False"));
 }
 
 void GameCameraAdapter::SetFieldOfView(float fieldOfView) {
@@ -105,14 +106,17 @@ bool GameCameraAdapter::IsWorldPointOnScreenBounds(Vector3 worldPosition, float 
 bool GameCameraAdapter::IsScreenPointOnScreenBounds(Vector2 p, float screenOffset) const {
     const auto width = static_cast<float>(Engine::Screen::Width());
     const auto height = static_cast<float>(Engine::Screen::Height());
-    return -screenOffset < p.x && p.x < width + screenOffset && -screenOffset < p.y && p.y < height + screenOffset;
+    return -screenOffset < p.x && p.x < width + screenOffset && -screenOffset < p.y &&
+           p.y < height + screenOffset;
 }
 
 void GameCameraAdapter::Initialize() {
     VCam::CameraBrain& brain = *cameraBrain;
     currentVirtualCamera = brain.ActiveVirtualCamera();
     brainSubscription_ = brain.CameraActivatedEvent().Add(
-        [this](VCam::VirtualCamera* incoming, VCam::VirtualCamera* outgoing) { UpdateVirtualCamera(incoming, outgoing); });
+        [this](VCam::VirtualCamera* incoming, VCam::VirtualCamera* outgoing) {
+            UpdateVirtualCamera(incoming, outgoing);
+        });
     fidelitySubscription_ =
         graphicsFidelity->OnFidelityChanged().Add([this](bool isLow) { OnFidelityChanged(isLow); });
     OnFidelityChanged(graphicsFidelity->IsLowFidelityMode());

@@ -30,8 +30,9 @@ class GameCameraAdapter final : public BaseCameraAdapter,
                                 public Di::IDisposable,
                                 public Di::ILateTickable {
 public:
-    using Dependencies = Di::Inject<std::shared_ptr<Engine::Camera>, std::shared_ptr<VCam::CameraBrain>,
-                                    std::shared_ptr<GraphicsFidelitySettings>, std::shared_ptr<IGraphicsFidelity>>;
+    using Dependencies =
+        Di::Inject<std::shared_ptr<Engine::Camera>, std::shared_ptr<VCam::CameraBrain>,
+                   std::shared_ptr<GraphicsFidelitySettings>, std::shared_ptr<IGraphicsFidelity>>;
     using Interfaces = Di::Types<IWorldCamera, IBaseCamera, IWorldCameraController, IWorldCameraEvents,
                                  ICameraUtility, Di::IInitializable, Di::IDisposable, Di::ILateTickable>;
 

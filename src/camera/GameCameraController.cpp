@@ -68,8 +68,8 @@ Task<bool> GameCameraController::MoveTracker(Ref<Transform> target, Quest::Anima
     co_return arrived;
 }
 
-Task<bool> GameCameraController::MoveWithTime(Ref<GameCameraView> view, Ref<Transform> target, Quest::AnimationParams params,
-                                              CancellationToken token) {
+Task<bool> GameCameraController::MoveWithTime(Ref<GameCameraView> view, Ref<Transform> target,
+                                              Quest::AnimationParams params, CancellationToken token) {
     float timer = 0;
     const float time = params.duration;
     const Vector3 start = view->TargetPosition();
@@ -87,8 +87,8 @@ Task<bool> GameCameraController::MoveWithTime(Ref<GameCameraView> view, Ref<Tran
     co_return !token.IsCancellationRequested();
 }
 
-Task<bool> GameCameraController::MoveWithVelocity(Ref<GameCameraView> view, Ref<Transform> target, Quest::AnimationParams params,
-                                                  CancellationToken token) {
+Task<bool> GameCameraController::MoveWithVelocity(Ref<GameCameraView> view, Ref<Transform> target,
+                                                  Quest::AnimationParams params, CancellationToken token) {
     if (target.Get() == nullptr) {
         co_return false;
     }

@@ -31,7 +31,8 @@ private:
                                             Quest::AnimationParams params, Kestrel::CancellationToken token);
     static Kestrel::Task<bool> MoveWithVelocity(Kestrel::Engine::Ref<GameCameraView> view,
                                                 Kestrel::Engine::Ref<Kestrel::Engine::Transform> target,
-                                                Quest::AnimationParams params, Kestrel::CancellationToken token);
+                                                Quest::AnimationParams params,
+                                                Kestrel::CancellationToken token);
 
     Kestrel::Engine::Ref<GameCameraView> view;
     bool isZoomOut = false;

@@ -6,7 +6,8 @@
 
 namespace Kestrel {
 
-UiCameraAdapter::UiCameraAdapter(Engine::Ref<Engine::Camera> camera, std::shared_ptr<ICameraUtility> cameraUtility)
+UiCameraAdapter::UiCameraAdapter(Engine::Ref<Engine::Camera> camera,
+                                 std::shared_ptr<ICameraUtility> cameraUtility)
     : BaseCameraAdapter(*camera), cameraUtility(std::move(cameraUtility)) {}
 
 UiCameraAdapter::UiCameraAdapter(Engine::Camera& camera) : BaseCameraAdapter(camera) {}

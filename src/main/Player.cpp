@@ -8,11 +8,14 @@
 #include "analytics/logging/LoggingComponents.h"
 #include "analytics/sender/WindowManagerAnalytics.h"
 #include "app/ContentStartup.h"
+#include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
 #include "audio/AudioModuleInstaller.h"
+#include "camera/CamerasInstaller.h"
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/LifecycleComponents.h"
 #include "core/storage/DataStorageMonoInstaller.h"
+#include "input/controls/InputSystemInstaller.h"
 #include "platform/comics/Registration.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/app/Application.h"
@@ -32,6 +35,8 @@
 #include "units/player/PlayerRegistration.h"
 #include "ui/UIInstallers.h"
 #include "world/Registration.h"
+#include "world/utilities/Registration.h"
+#include "world/actions/Registration.h"
 
 #ifndef COBBLETON_VERSION
 #define COBBLETON_VERSION "0.0.0"
@@ -63,11 +68,16 @@ void RegisterComponents() {
     Kestrel::Feedback::RegisterComponents();
     Kestrel::Nav::RegisterNavigationComponents();
     Cobbleton::Ecs::RegisterComponents();
+    Cobbleton::Utils::RegisterComponents();
+    Cobbleton::Ecs::Actions::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
     Cobbleton::Units::RegisterComponents();
     Cobbleton::Units::RegisterPlayerComponents();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Audio::RegisterAudioComponents();
+    Kestrel::RegisterCameraComponents();
+    Kestrel::Input::RegisterInputComponents();
+    Cobbleton::App::Demo::RegisterInputDemoComponents();
 }
 
 }  // namespace

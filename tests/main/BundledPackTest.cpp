@@ -7,6 +7,7 @@
 
 #include "analytics/logging/LoggingComponents.h"
 #include "app/ContentStartup.h"
+#include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
 #include "core/IInputLocker.h"
 #include "core/lifecycle/AppLifecycleDispatcher.h"
@@ -49,6 +50,7 @@ struct BundledPackTest : ::testing::Test {
         Cobbleton::App::RegisterContentStartupComponents();
         Ui::RegisterUiComponents();
         Cobbleton::App::RegisterErrorComponents();
+        Cobbleton::App::Demo::RegisterInputDemoComponents();
     }
 
     SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }

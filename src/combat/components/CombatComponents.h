@@ -28,6 +28,12 @@ struct EnemyCreationData {
     int level = 0;
 };
 
+// On an enemy unit: its kind's template entity (with EnemyUnitTemplate) and its 0-based level.
+struct EnemyUnitComponent {
+    Kestrel::Ecs::Entity templateEntity;
+    int level = 0;
+};
+
 // A spawn point of enemies.
 struct EnemySpawnPointComponent {
     std::string id;

@@ -226,9 +226,9 @@ void ControlsMap::JoystickMovementActions::SetCallbacks(IJoystickMovementActions
 
 void ControlsMap::JoystickButtonsActions::AddCallbacks(IJoystickButtonsActions* instance) const {
     using R = IJoystickButtonsActions;
-    AddReceiver<R, Entry<R>>(wrapper_->m_JoystickButtonsActionsCallbackInterfaces, instance,
-                             {{&West(), &R::OnWest}, {&South(), &R::OnSouth}, {&North(), &R::OnNorth},
-                              {&East(), &R::OnEast}});
+    AddReceiver<R, Entry<R>>(
+        wrapper_->m_JoystickButtonsActionsCallbackInterfaces, instance,
+        {{&West(), &R::OnWest}, {&South(), &R::OnSouth}, {&North(), &R::OnNorth}, {&East(), &R::OnEast}});
 }
 void ControlsMap::JoystickButtonsActions::RemoveCallbacks(IJoystickButtonsActions* instance) const {
     RemoveReceiver(wrapper_->m_JoystickButtonsActionsCallbackInterfaces, instance,
@@ -243,7 +243,8 @@ void ControlsMap::JoystickButtonsActions::SetCallbacks(IJoystickButtonsActions* 
 
 void ControlsMap::PointerActions::AddCallbacks(IPointerActions* instance) const {
     using R = IPointerActions;
-    AddReceiver<R, Entry<R>>(wrapper_->m_PointerActionsCallbackInterfaces, instance, {{&Touch(), &R::OnTouch}});
+    AddReceiver<R, Entry<R>>(wrapper_->m_PointerActionsCallbackInterfaces, instance,
+                             {{&Touch(), &R::OnTouch}});
 }
 void ControlsMap::PointerActions::RemoveCallbacks(IPointerActions* instance) const {
     RemoveReceiver(wrapper_->m_PointerActionsCallbackInterfaces, instance, {&Touch()});

@@ -1,7 +1,7 @@
 #include "input/controls/InputSystemInstaller.h"
 
-#include "core/assets/DataAssetRegistry.h"
 #include "camera/CameraInterfaces.h"
+#include "core/assets/DataAssetRegistry.h"
 #include "core/lifecycle/AppLifecycleDispatcher.h"
 #include "input/controls/ControlsMap.h"
 #include "input/controls/InputSettings.h"
@@ -25,13 +25,11 @@ void InputSystemInstaller::InstallBindings(Di::Container& c) {
     }
     const std::shared_ptr<KestrelInputSettings> settings = kestrelInputSettings;
     auto sub = c.CreateSubContainerWithKernel();
-    sub->Bind<ControlsMap>()
-        .AsSingle()
-        .OnInstantiated([settings](const std::shared_ptr<ControlsMap>& map) {
-            if (settings->activateOnLoad) {
-                map->Enable();
-            }
-        });
+    sub->Bind<ControlsMap>().AsSingle().OnInstantiated([settings](const std::shared_ptr<ControlsMap>& map) {
+        if (settings->activateOnLoad) {
+            map->Enable();
+        }
+    });
     sub->BindInterfacesAndSelfTo<PointerInputManager>().AsSingle();
     sub->BindInterfacesAndSelfTo<InteractionDispatcher>().AsSingle();
     sub->Bind<KestrelInputSettings>().FromInstance(settings).AsSingle();

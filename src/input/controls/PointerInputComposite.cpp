@@ -22,7 +22,8 @@ PointerInput PointerInputComposite::ReadValueAs(const Engine::InputBindingCompos
     return input;
 }
 
-Engine::Vector2 ScreenNormalizationProcessor::ProcessValue(Engine::Vector2 value, const Engine::InputControl*) {
+Engine::Vector2 ScreenNormalizationProcessor::ProcessValue(Engine::Vector2 value,
+                                                           const Engine::InputControl*) {
     return Engine::Vector2{value.x / static_cast<float>(Engine::Screen::Width()),
                            value.y / static_cast<float>(Engine::Screen::Height())};
 }

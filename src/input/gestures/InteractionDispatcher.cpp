@@ -97,8 +97,13 @@ void InteractionDispatcher::Offer(Slot slot, std::int32_t inputId) {
 
 void InteractionDispatcher::OnPressed(const PointerInput& input, double time) {
     if (ActiveGesture* gesture = Find(input.pointerId)) {
+        const std::int32_t samples = gesture->Samples;
         gesture->SubmitPoint(input.rawPosition, time);
-        Offer(Slot::Drag, input.pointerId);
+        // A move of no length (the input system reports one when a touch's delta returns to zero)
+        // is not offered: the handlers would raise their last drag, pinch or swipe again.
+        if (gesture->Samples != samples) {
+            Offer(Slot::Drag, input.pointerId);
+        }
         return;
     }
     activeGestures.emplace_back(input.pointerId, input.rawPosition, time);

@@ -19,12 +19,14 @@ class PointerInputManager;
 
 // Keeps one gesture per pointer in contact and offers each event to the handlers in order. The
 // first handler that takes an event gets every later event of every pointer alone, until the last
-// pointer is up. Handler failures are logged, never passed on; a release always drops its gesture.
+// pointer is up. A move of no length only advances the gesture's end time. Handler failures are
+// logged, never passed on; a release always drops its gesture.
 // A pause forgets every gesture.
 class InteractionDispatcher final : public Di::IInitializable, public Di::IDisposable {
 public:
-    using Dependencies = Di::Inject<std::shared_ptr<PointerInputManager>, std::vector<std::shared_ptr<IGestureHandler>>,
-                                    std::shared_ptr<AppLifecycleDispatcher>>;
+    using Dependencies =
+        Di::Inject<std::shared_ptr<PointerInputManager>, std::vector<std::shared_ptr<IGestureHandler>>,
+                   std::shared_ptr<AppLifecycleDispatcher>>;
     using Interfaces = Di::Types<Di::IInitializable, Di::IDisposable>;
 
     // Room for this many pointers is made once.
@@ -49,7 +51,8 @@ private:
     enum class Slot { Press, Drag, Release };
     ActiveGesture* Find(std::int32_t inputId);
     void Offer(Slot slot, std::int32_t inputId);
-    static bool Call(IGestureHandler& handler, Slot slot, const ActiveGestures& gestures, std::int32_t inputId);
+    static bool Call(IGestureHandler& handler, Slot slot, const ActiveGestures& gestures,
+                     std::int32_t inputId);
 
     std::shared_ptr<PointerInputManager> inputManager;
     std::vector<std::shared_ptr<IGestureHandler>> gestureHandlers;

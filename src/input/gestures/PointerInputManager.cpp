@@ -13,7 +13,8 @@ PointerInputManager::~PointerInputManager() {
 
 void PointerInputManager::Initialize() {
     InputAction& touch = input->Pointer().Touch();
-    performed_ = touch.PerformedEvent().Add([this](InputActionCallbackContext& context) { OnAction(context); });
+    performed_ =
+        touch.PerformedEvent().Add([this](InputActionCallbackContext& context) { OnAction(context); });
     canceled_ = touch.CanceledEvent().Add([this](InputActionCallbackContext& context) { OnAction(context); });
     input->SetBindingMask(std::nullopt);
     input->Enable();
@@ -24,10 +25,11 @@ void PointerInputManager::Dispose() {
         return;
     }
     if (!input->IsDisposed()) {
-        input->Disable();
+        // Unsubscribed first: disabling cancels the action, and no release should come out of a teardown.
         InputAction& touch = input->Pointer().Touch();
         touch.PerformedEvent().Remove(performed_);
         touch.CanceledEvent().Remove(canceled_);
+        input->Disable();
     }
     input.reset();
 }

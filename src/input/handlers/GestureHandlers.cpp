@@ -204,7 +204,8 @@ bool SwipeGestureHandler::TrySwipe(const ActiveGestures& gestures) {
     }
     const ActiveGesture& g = gestures.front();
     const double duration = g.EndTime - g.StartTime;
-    if (g.RelativeTravelDistance < inputSettings->minSwipeDistance || duration > inputSettings->maxSwipeDuration ||
+    if (g.RelativeTravelDistance < inputSettings->minSwipeDistance ||
+        duration > inputSettings->maxSwipeDuration ||
         g.SwipeDirectionSameness < inputSettings->swipeDirectionSamenessThreshold) {
         return false;
     }
@@ -216,7 +217,8 @@ bool SwipeGestureHandler::TrySwipe(const ActiveGestures& gestures) {
     input.SwipeDirection = NormalizedOrZero(g.EndPosition - g.StartPosition);
     if (duration > 0) {
         input.SwipeVelocity = static_cast<float>(static_cast<double>(g.TravelDistance) / duration);
-        input.RelativeSwipeVelocity = static_cast<float>(static_cast<double>(g.RelativeTravelDistance) / duration);
+        input.RelativeSwipeVelocity =
+            static_cast<float>(static_cast<double>(g.RelativeTravelDistance) / duration);
     }
     input.TravelDistance = g.TravelDistance;
     input.RelativeTravelDistance = g.RelativeTravelDistance;
@@ -279,7 +281,8 @@ bool DragGestureHandler::Passes(const ActiveGestures& gestures) const {
         return false;
     }
     const ActiveGesture& g = gestures.front();
-    return g.Distance >= inputSettings->minDragDistance && g.EndTime - g.StartTime > inputSettings->maxSwipeDuration;
+    return g.Distance >= inputSettings->minDragDistance &&
+           g.EndTime - g.StartTime > inputSettings->maxSwipeDuration;
 }
 
 DragInput DragGestureHandler::Record(const ActiveGestures& gestures) const {
@@ -342,7 +345,8 @@ bool TapGestureHandler::TryHandleRelease(const ActiveGestures& gestures, std::in
     if (g.Distance > inputSettings->maxTapDrift || g.EndTime - g.StartTime > inputSettings->maxTapDuration) {
         return false;
     }
-    onTap_.Raise(TapInput{g.StartPosition, g.EndPosition, g.EndTime - g.StartTime, g.RelativeTravelDistance, g.EndTime});
+    onTap_.Raise(TapInput{g.StartPosition, g.EndPosition, g.EndTime - g.StartTime, g.RelativeTravelDistance,
+                          g.EndTime});
     return true;
 }
 

@@ -74,7 +74,8 @@ public:
     using Dependencies = Di::Inject<std::shared_ptr<IWorldCamera>, std::shared_ptr<ICameraUtility>>;
     using Interfaces = Di::Types<IRaycasterView>;
 
-    CameraRaycasterView(std::shared_ptr<IWorldCamera> worldCamera, std::shared_ptr<ICameraUtility> cameraUtility);
+    CameraRaycasterView(std::shared_ptr<IWorldCamera> worldCamera,
+                        std::shared_ptr<ICameraUtility> cameraUtility);
     Engine::Ray ScreenPointToRay(Engine::Vector3 screenPoint) const override;
     std::int32_t CullingMask() const override;
 
@@ -93,7 +94,8 @@ public:
 // and drawn by the camera.
 class BaseSceneRaycaster : public ISceneRaycaster {
 public:
-    BaseSceneRaycaster(std::shared_ptr<IRaycasterView> raycasterView, std::shared_ptr<RaycastSettings> raycastSettings);
+    BaseSceneRaycaster(std::shared_ptr<IRaycasterView> raycasterView,
+                       std::shared_ptr<RaycastSettings> raycastSettings);
 
     bool Raycast(Engine::Vector3 screenPoint, RaycastHitInfo& hit) override;
     virtual SceneRaycastType Type() const = 0;
@@ -114,7 +116,8 @@ public:
     SceneRaycastType Type() const override { return SceneRaycastType::TwoDimensions; }
 
 protected:
-    bool DoRaycast(const Engine::Ray& ray, float raycastDepth, std::int32_t layerMask, RaycastHitInfo& hit) override;
+    bool DoRaycast(const Engine::Ray& ray, float raycastDepth, std::int32_t layerMask,
+                   RaycastHitInfo& hit) override;
 };
 
 class Scene3DRaycaster final : public BaseSceneRaycaster {
@@ -124,13 +127,16 @@ public:
     SceneRaycastType Type() const override { return SceneRaycastType::ThreeDimensions; }
 
 protected:
-    bool DoRaycast(const Engine::Ray& ray, float raycastDepth, std::int32_t layerMask, RaycastHitInfo& hit) override;
+    bool DoRaycast(const Engine::Ray& ray, float raycastDepth, std::int32_t layerMask,
+                   RaycastHitInfo& hit) override;
 };
 
 class ISceneTappingController : public virtual ILockable {
 public:
     virtual void SetRaycastType(SceneRaycastType type) = 0;
     virtual bool GetRaycastHit(Engine::Vector3 screenPoint, RaycastHitInfo& hit) = 0;
+    // An object was tapped (after its handler ran).
+    virtual Event<Engine::GameObject&>& OnSceneObjectTapped() = 0;
 };
 
 // Taps on scene objects: a tap's release point is cast into the scene; an object hit that carries
@@ -139,8 +145,9 @@ class SceneTappingController final : public ISceneTappingController,
                                      public Di::IInitializable,
                                      public Di::IDisposable {
 public:
-    using Dependencies = Di::Inject<std::shared_ptr<TapGestureHandler>, std::vector<std::shared_ptr<BaseSceneRaycaster>>,
-                                    std::shared_ptr<RaycastSettings>>;
+    using Dependencies =
+        Di::Inject<std::shared_ptr<TapGestureHandler>, std::vector<std::shared_ptr<BaseSceneRaycaster>>,
+                   std::shared_ptr<RaycastSettings>>;
     using Interfaces = Di::Types<ISceneTappingController, ILockable, Di::IInitializable, Di::IDisposable>;
 
     SceneTappingController(std::shared_ptr<TapGestureHandler> tapGestureHandler,
@@ -148,7 +155,7 @@ public:
                            std::shared_ptr<RaycastSettings> raycastSettings);
     ~SceneTappingController() override;
 
-    Event<Engine::GameObject&>& OnSceneObjectTapped() { return onSceneObjectTapped_; }
+    Event<Engine::GameObject&>& OnSceneObjectTapped() override { return onSceneObjectTapped_; }
 
     // A type with no raycaster of its kind throws an invalid operation naming the type.
     void SetRaycastType(SceneRaycastType type) override;

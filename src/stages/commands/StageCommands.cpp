@@ -202,26 +202,8 @@ void LoadHomeStageCommand::Execute() {
     RequestStageTransition(*world, StageEntry{"LOC_HOME", EntryPoint::Default});
 }
 
-namespace {
-
-struct RedirectionPair {
-    void ReadJson(const Kestrel::Json::Reader& reader) {
-        reader("key", key);
-        reader("value", value);
-    }
-    std::string key;
-    StageEntry value;
-};
-
-}  // namespace
-
 void StageRedirectionSettings::ReadJson(const Kestrel::Json::Reader& reader) {
-    std::vector<RedirectionPair> pairs;
-    reader("stages", pairs);
-    stages.clear();
-    for (auto& pair : pairs) {
-        stages.insert_or_assign(std::move(pair.key), std::move(pair.value));
-    }
+    reader("stages", stages);
 }
 
 bool StageRedirectionSettings::TryGetRedirectionStage(const std::string& stageId, StageEntry& entry) const {

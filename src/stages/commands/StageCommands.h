@@ -20,6 +20,7 @@
 #include "ui/loading/ILoadingUIController.h"
 #include "units/player/IPlayerStateRepository.h"
 #include "world/ICobbleWorld.h"
+#include "world/utilities/SerializedDictionary.h"
 
 // The commands that move the game between stages, each made by its factory for one execution.
 namespace Cobbleton::Stages {
@@ -144,7 +145,7 @@ public:
     // Exact key match.
     bool TryGetRedirectionStage(const std::string& stageId, StageEntry& entry) const;
 
-    std::map<std::string, StageEntry> stages;
+    Utils::SerializedDictionary<std::string, StageEntry> stages;
 };
 
 class LoadPreviousStageCommand final : public App::ICommand {

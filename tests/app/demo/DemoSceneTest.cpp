@@ -8,12 +8,14 @@
 #include "app/ContentBoot.h"
 #include "app/GameDataAssets.h"
 #include "app/demo/DemoPanel.h"
+#include "app/demo/InputDemo.h"
 #include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
 #include "platform/addressables/ContentSystem.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/TempFolder.h"
+#include "platform/engine/injection/Context.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/scenes/SceneManager.h"
@@ -45,6 +47,9 @@ Engine::GameObject* FindObject(Engine::SceneManager& scenes, const std::string& 
 
 // The pack as the player boots its content: the demo scene comes up beside the boot scene.
 TEST(DemoSceneTest, ThePacksDemoSceneResolvesItsReferencesAndItsButtonShowsTheLinkedPage) {
+    // The demo scene's own context, its cameras and its input.
+    Engine::RegisterContextComponents();
+    Cobbleton::App::Demo::RegisterInputDemoComponents();
     Engine::Testing::TempFolder data;
     Kestrel::Testing::EngineHarness engine{Engine::RuntimeOptions{COBBLETON_ASSETS_DIR, data.Path()}};
     auto content = std::make_shared<Content::ContentSystem>(
