@@ -12,7 +12,9 @@
 #include "buildings/construction/TileBuildingZoneProvider.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/objects/GameObject.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/nav/engine/PathFinderComponent.h"
+#include "platform/tween/TweenManager.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/StageDataModel.h"
 #include "stages/StageFakes.h"
@@ -203,6 +205,7 @@ protected:
     std::vector<std::string> ZoneRequests() {
         std::vector<std::string> shown;
         auto& stash = ecs->GetStash<Ecs::Common::GameObjectActivationRequest>();
+        ecs->Commit();
         for (auto entity : ecs->Filter().With<Ecs::Common::GameObjectActivationRequest>().Build()) {
             const auto& request = stash.Get(entity);
             if (request.isActive && request.gameObject) {
@@ -227,6 +230,7 @@ protected:
 
     Kestrel::Engine::Testing::LogCapture console;
     Kestrel::Testing::EngineHarness engine;
+    Kestrel::Tween::TweenManager tweens{engine.frames.loop};
     SaveFolder save;
     Journal journal;
     Kestrel::CancellationTokenSource session;
@@ -513,12 +517,7 @@ TEST_F(TileGraphTest, AnUnloadMidOpeningKillsOnlyTheTween) {
     RunSeconds(0.2f);
     EXPECT_EQ(decorations.GetTransform().LocalScale().x, midway) << "the tween is gone";
     EXPECT_EQ(locker->held, 1);
-    int feedback = 0;
     RunSeconds(0.2f);
-    for (const auto& event : ecs->GetEvent<Audio::PlayFeedbackEvent>()) {
-        feedback += event.type == Audio::FeedbackActionType::BuildTile ? 1 : 0;
-    }
-    (void)feedback;
     EXPECT_EQ(locker->held, 0) << "the lock still goes after the feedback time";
 }
 
