@@ -13,11 +13,13 @@
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
 #include "stages/StageInitializeSystem.h"
+#include "stages/components/TileViewFinder.h"
 #include "stages/teleports/TeleportArrivalSystem.h"
 #include "stages/teleports/TeleportDepartureSystem.h"
 #include "stages/teleports/TeleportSerializationSystem.h"
 #include "stages/teleports/TeleportSpawnSystem.h"
 #include "stages/teleports/TeleportUnlockSystem.h"
+#include "stages/tiles/TileSystems.h"
 #include "stages/worldobjects/DestroyWorldObjectEntityCleanupSystem.h"
 #include "stages/worldobjects/DisposedWorldObjectSerializationSystem.h"
 #include "stages/worldobjects/IWorldObjectRegistry.h"
@@ -90,6 +92,7 @@ void ExplorationWorldSystemsInstaller::InstallBindings(Container& c) {
 void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     s.Bind<Ecs::Systems::WorldSystemGroup>().AsSingle().WithArguments(Ecs::SystemGroupIds::Stage);
     WorldSystemSettings().BindSubContainer(s);
+    s.Bind<TileViewFinder>().AsSingle();
     BindInventoryState(s);
 
     // Initializers.
@@ -99,8 +102,11 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     BindMovementSystems(s);
 
     // Update.
+    Bind<ISystem, TileLoadingSystem>(s);
+    Bind<ISystem, TileParentSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
     Bind<ISystem, Ecs::Handlers::HandlerPerformSystem>(s);
+    Bind<ISystem, UpdateTileParentSystem>(s);
     Bind<ISystem, Units::UnitStatsSystem>(s);
     BindBattleSystem(s);
     BindTurretSystems(s);
@@ -109,6 +115,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     BindPickupSystems(s);
     BindConditionTrackSystems(s);
     Bind<ISystem, Ecs::Conditions::ConditionsMetSystem>(s);
+    Bind<ISystem, TilePerformSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
     Bind<ISystem, TeleportUnlockSystem>(s);
     BindWith<ISystem, Units::StageDurationSystem, Kestrel::IDataStorage>(s);
@@ -172,6 +179,7 @@ void ExplorationWorldSystemsInstaller::BindFeedback(Container&) {}
 void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Ecs::Handlers::HandlerSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
+    Bind<ILateSystem, TileSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
 }
 
