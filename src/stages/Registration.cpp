@@ -7,7 +7,22 @@
 #include "stages/entries/StagePointProvider.h"
 #include "stages/exploration/ExplorationStageModel.h"
 #include "stages/exploration/ExplorationStageView.h"
+#include "analytics/sender/IAnalyticEventsSender.h"
+#include "app/errors/IReloadingLocker.h"
+#include "app/interfaces/ILogger.h"
+#include "audio/AudioCueSource.h"
+#include "fx/IVFXPlayer.h"
+#include "stages/StageTokenSource.h"
+#include "stages/tiles/TileModel.h"
+#include "world/ICobbleWorld.h"
+#include "buildings/construction/TileBuildingZoneProvider.h"
 #include "stages/teleports/Teleport.h"
+#include "stages/tiles/BuildingZoneContainer.h"
+#include "stages/tiles/Tile.h"
+#include "stages/tiles/TileAnimator.h"
+#include "stages/tiles/TileConditions.h"
+#include "stages/tiles/TileInstaller.h"
+#include "stages/tiles/TileView.h"
 
 namespace Cobbleton::Stages {
 
@@ -18,6 +33,16 @@ void RegisterComponents() {
     registry.Register<StagePointProvider>("StagePointProvider");
     Kestrel::Engine::RegisterComponent<ExplorationStageView>("ExplorationStageView");
     registry.Register<TeleportProvider>("TeleportProvider");
+    // A tile's parts, injected by the tile's own container.
+    Kestrel::Engine::RegisterComponent<TileView>("TileView");
+    Kestrel::Engine::RegisterComponent<TileProvider>("TileProvider");
+    Kestrel::Engine::RegisterComponent<TileAnimator>("TileAnimator");
+    registry.Register<TileInstaller>("TileInstaller");
+    registry.Register<BuildingZoneContainer>("BuildingZoneContainer");
+    registry.Register<TileParentProvider>("TileParentProvider");
+    registry.Register<Buildings::TileBuildingZoneProvider>("TileBuildingZoneProvider");
+    registry.Register<Audio::AudioCueSource>("AudioCueSource");
+    RegisterTileConditionKinds();
 }
 
 }  // namespace Cobbleton::Stages

@@ -19,6 +19,7 @@
 #include "stages/teleports/TeleportSerializationSystem.h"
 #include "stages/teleports/TeleportSpawnSystem.h"
 #include "stages/teleports/TeleportUnlockSystem.h"
+#include "stages/tiles/TileConditions.h"
 #include "stages/tiles/TileSystems.h"
 #include "stages/worldobjects/DestroyWorldObjectEntityCleanupSystem.h"
 #include "stages/worldobjects/DisposedWorldObjectSerializationSystem.h"
@@ -164,8 +165,11 @@ void ExplorationWorldSystemsInstaller::BindTurretSystems(Container&) {}
 // The pickup systems come with the pickups.
 void ExplorationWorldSystemsInstaller::BindPickupSystems(Container&) {}
 
-// The condition trackers (ending with ConditionsMetSystem) come with their conditions.
-void ExplorationWorldSystemsInstaller::BindConditionTrackSystems(Container&) {}
+// The condition trackers (the rest come with their conditions).
+void ExplorationWorldSystemsInstaller::BindConditionTrackSystems(Container& s) {
+    Bind<ISystem, GetToTileConditionTrackSystem>(s);
+    Bind<ISystem, TilesBuildingConditionTrackSystem>(s);
+}
 
 // The home mirror systems come with the train home.
 void ExplorationWorldSystemsInstaller::BindHomeBasedSystems(Container&) {}
