@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "main/Player.h"
+
 #include <any>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +50,7 @@
 #include "support/QuietGameLogger.h"
 #include "support/RecordingServices.h"
 #include "ui/UIInstallers.h"
+#include "ui/fade/IScreenFade.h"
 #include "world/ICobbleWorld.h"
 #include "world/Registration.h"
 #include "world/common/CommonTags.h"
@@ -77,6 +80,14 @@ public:
     Kestrel::Engine::Vector3 Position() const override { return {}; }
     Kestrel::Engine::Vector3 Velocity() const override { return {}; }
     std::int32_t CullingMask() const override { return 0; }
+};
+
+class NoFade final : public Ui::IScreenFade {
+public:
+    Kestrel::Task<> FadeOut(float, Kestrel::CancellationToken) override { return Kestrel::Task<>::CompletedTask(); }
+    Kestrel::Task<> FadeIn(float, Kestrel::CancellationToken) override { return Kestrel::Task<>::CompletedTask(); }
+    void Disable() override {}
+    void BlackenScreen() override {}
 };
 
 class NoSnapshots final : public App::ISnapshotService {
@@ -602,12 +613,8 @@ private:
 class ExplorationStageTest : public ::testing::Test {
 protected:
     ExplorationStageTest() {
-        Kestrel::Engine::RegisterContextComponents();
-        Kestrel::Nav::RegisterNavigationComponents();
-        Kestrel::Ui::RegisterUiComponents();
-        Ecs::RegisterComponents();
-        Stages::RegisterComponents();
-        Stages::RegisterStageInstallers();
+        // Every class the pack's scenes name, as the player registers them.
+        Cobbleton::Player::RegisterComponents();
     }
     ~ExplorationStageTest() override {
         session.Cancel();
@@ -655,6 +662,7 @@ protected:
             std::make_shared<RecordingAnalyticsService>(steps));
         main->Bind<App::ILogger>().FromInstance(std::make_shared<QuietGameLogger>());
         main->Bind<App::ISnapshotService>().FromInstance(std::make_shared<NoSnapshots>());
+        main->Bind<Ui::IScreenFade>().To<NoFade>().AsSingle();
         main->Bind<Quest::IHintService>().To<Quest::InertHintService>().AsSingle();
         main->Bind<Kestrel::IAssetLoader>().To<NoAssets>().AsSingle();
         main->Bind<Kestrel::IUiCamera>().To<NoUiCamera>().AsSingle();
