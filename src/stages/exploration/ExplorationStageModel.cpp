@@ -270,10 +270,14 @@ void ExplorationStageModel::ActivateTiles(const std::vector<const TileNode*>& no
             TileView& tile = *node.tile.Get();
             if (!tile.IsLocked()) {
                 for (const auto& link : node.links) {
-                    queue.push_back(&NodeOf(link->Id()));
+                    if (const TileView* next = link.Get()) {
+                        queue.push_back(&NodeOf(next->Id()));
+                    }
                 }
                 for (const auto& dependent : node.dependents) {
-                    queue.push_back(&NodeOf(dependent->Id()));
+                    if (const TileView* next = dependent.Get()) {
+                        queue.push_back(&NodeOf(next->Id()));
+                    }
                 }
                 mapService->AddTile(tile.Id());
                 tile.Enable(!isStartTiles);

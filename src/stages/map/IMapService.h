@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/OrderedDictionary.h"
 #include "stages/map/MapData.h"
 
 namespace Cobbleton::Stages {
@@ -23,18 +24,21 @@ public:
     void SetMap(std::shared_ptr<MapData> mapData) override {
         map = std::move(mapData);
         tiles.clear();
+        known.clear();
     }
+    // Told on every walk: a tile already known costs a lookup only.
     void AddTile(const std::string& tileId) override {
-        for (const auto& tile : tiles) {
-            if (tile == tileId) {
-                return;
-            }
+        if (known.try_emplace(tileId, true).second) {
+            tiles.push_back(tileId);
         }
-        tiles.push_back(tileId);
     }
 
     std::shared_ptr<MapData> map;
+    // In the order first told.
     std::vector<std::string> tiles;
+
+private:
+    Kestrel::OrderedDictionary<std::string, bool> known;
 };
 
 }  // namespace Cobbleton::Stages

@@ -50,7 +50,8 @@ public:
                    std::shared_ptr<App::ILocationLogger> logger, std::shared_ptr<App::IReloadingLocker> reloadingLocker,
                    std::shared_ptr<TileAnimationSettings> animationSettings);
 
-    const std::string& Id() const { return id; }
+    // The object's name until the model gives it.
+    const std::string& Id() const { return id.empty() ? GetGameObject().Name() : id; }
     bool IsEnabled() const;
     bool IsLocked() const;
     bool IsConstraintsSatisfied() const;
