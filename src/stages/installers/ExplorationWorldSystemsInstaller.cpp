@@ -13,6 +13,7 @@
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
 #include "stages/StageInitializeSystem.h"
+#include "stages/exploration/SkinRestoreSystem.h"
 #include "stages/components/TileViewFinder.h"
 #include "stages/teleports/TeleportArrivalSystem.h"
 #include "stages/teleports/TeleportDepartureSystem.h"
@@ -105,6 +106,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     // Update.
     Bind<ISystem, TileLoadingSystem>(s);
     Bind<ISystem, TileParentSystem>(s);
+    Bind<ISystem, SkinRestoreSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
     Bind<ISystem, Ecs::Handlers::HandlerPerformSystem>(s);
     Bind<ISystem, UpdateTileParentSystem>(s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/ecs/Entity.h"
@@ -14,6 +15,11 @@ namespace Cobbleton::Units {
 class PlayerSkin final : public Kestrel::Engine::Component {
 public:
     const std::string& CurrentSkinGuid() const { return currentSkinGuid; }
+    // Wears the loaded skin under its key. (Swapping the renderers comes with the skins.)
+    void SetOverrideSkin(const std::string& skinGuid, const std::shared_ptr<PlayerSkin>& skin) {
+        (void)skin;
+        currentSkinGuid = skinGuid;
+    }
 
 private:
     std::string currentSkinGuid;
