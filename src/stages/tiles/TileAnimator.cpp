@@ -27,7 +27,8 @@ void TileAnimator::Play() {
         return;
     }
     auto tween = Kestrel::Tween::Float(0, 1, animationSettings->openClipTime, [this](float p) { Step(p); });
-    tween.SetEase(Kestrel::Tween::Ease::Linear).OnStart([this] {
+    // The steps reach into this animator: the tween goes with its object too.
+    tween.SetLink(GetGameObject()).SetEase(Kestrel::Tween::Ease::Linear).OnStart([this] {
         if (auto* source = audioCueSource.Get(); source != nullptr && root) {
             source->Handle(animationSettings->sfxSettings.cue, animationSettings->sfxSettings.state, *root);
         }
