@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/engine/scenes/Fields.h"
+#include "world/IWorldSystemSettings.h"
+
+namespace Cobbleton::Units {
+class UnitSettings;
+}
+
+namespace Cobbleton::Stages {
+
+// The settings an exploration stage's system list reads, set in the stage's installer. The first
+// group is bound into the stage's container (BindGlobal), the second into the system group's own
+// container (BindSubContainer). Each is bound as the given instance; one left empty is not bound.
+struct ExplorationWorldSystemSettings final : Ecs::IWorldSystemSettings {
+    static void DeclareFields(Kestrel::Engine::FieldList<ExplorationWorldSystemSettings>& fields);
+
+    void BindGlobal(Kestrel::Di::Container& container) override;
+    void BindSubContainer(Kestrel::Di::Container& container);
+
+    std::shared_ptr<Units::UnitSettings> unitSettings;
+};
+
+}  // namespace Cobbleton::Stages

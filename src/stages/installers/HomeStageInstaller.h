@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/engine/scenes/Fields.h"
+#include "stages/HomeStageModel.h"
+#include "stages/installers/BaseStageInstaller.h"
+
+namespace Cobbleton::Stages {
+
+// The home stage scene's installer.
+class HomeStageInstaller final : public BaseStageInstaller<HomeStageView, HomeStageModel> {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<HomeStageInstaller>& fields);
+
+protected:
+    void InstallSubContainer(Kestrel::Di::Container& subContainer) override;
+};
+
+}  // namespace Cobbleton::Stages
