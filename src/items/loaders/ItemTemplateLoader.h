@@ -1,20 +1,35 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "app/models/IObjectIdProvider.h"
-#include "platform/async/CancellationToken.h"
-#include "platform/async/Task.h"
-#include "platform/ecs/Entity.h"
+#include "items/components/ItemDataModels.h"
+#include "items/loaders/IItemLoaderDelegate.h"
+#include "platform/di/Inject.h"
+#include "stages/spawn/BaseTemplateLoader.h"
 
 namespace Cobbleton::Items {
 
-// The loader of item templates: one ItemTemplate entity per item data model, shared.
-class ItemTemplateLoader {
+// One template entity per item data model: its ItemTemplate, then whatever every delegate that
+// can handle the model adds (they run side by side, in array order).
+class ItemTemplateLoader : public Stages::BaseTemplateLoader<const ItemDataModel> {
 public:
-    virtual ~ItemTemplateLoader() = default;
-    virtual Kestrel::Task<Kestrel::Ecs::Entity> LoadAsync(
-        std::shared_ptr<const App::IObjectIdProvider> itemData, Kestrel::CancellationToken token) = 0;
+    using Delegates = std::vector<std::shared_ptr<IItemLoaderDelegate>>;
+    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Ecs::ICobbleWorld>,
+                                             std::shared_ptr<Ecs::Database::IRuntimeDatabase>,
+                                             std::shared_ptr<Kestrel::IAssetLoader>, Delegates>;
+
+    ItemTemplateLoader(std::shared_ptr<Ecs::ICobbleWorld> world,
+                       std::shared_ptr<Ecs::Database::IRuntimeDatabase> database,
+                       std::shared_ptr<Kestrel::IAssetLoader> assetLoader, Delegates delegates);
+
+protected:
+    Kestrel::Task<> LoadInternalAsync(Kestrel::Ecs::Entity entity, std::shared_ptr<const ItemDataModel> model,
+                                      std::string id, Kestrel::CancellationToken token) override;
+
+private:
+    Delegates delegates;
 };
 
 }  // namespace Cobbleton::Items
