@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/assets/IAssetLoader.h"
+#include "platform/async/CompletionSource.h"
 #include "items/components/CountedItems.h"
 #include "items/components/ItemTemplate.h"
 #include "support/QuietAnalyticEventsSender.h"
@@ -22,6 +23,17 @@ public:
     std::vector<std::string> asked;
     // A key that fails its load.
     std::string failing;
+    // While gated, loads wait for Release.
+    bool gated = false;
+    std::vector<Kestrel::CompletionSource<std::any>> pending;
+
+    void Release() {
+        gated = false;
+        auto waiting = std::move(pending);
+        for (auto& load : waiting) {
+            load.TrySetResult(std::any());
+        }
+    }
 
 protected:
     Kestrel::Task<std::any> LoadContentAsync(std::string guid, Kestrel::AssetType, Kestrel::CancellationToken) override {
@@ -29,6 +41,9 @@ protected:
         if (!failing.empty() && guid == failing) {
             return Kestrel::Task<std::any>::FromException(
                 std::make_exception_ptr(Kestrel::InvalidOperationException("no content " + guid)));
+        }
+        if (gated) {
+            return pending.emplace_back().Task();
         }
         return Kestrel::Task<std::any>::FromResult(std::any());
     }
