@@ -1,0 +1,27 @@
+#pragma once
+
+#include <vector>
+
+#include "items/components/ItemStorage.h"
+#include "platform/ecs/Entity.h"
+
+namespace Cobbleton::Items {
+
+// One-frame (cleanup): what entered and left the entity's storage this frame, in call order. Its
+// lists come from the shared pool.
+struct ItemStorageChangedFrame {
+    Pooled<std::vector<InputTransaction>> input;
+    Pooled<std::vector<OutputTransaction>> output;
+};
+
+// This entity holds a storage on behalf of the world object `owner`.
+struct ItemStorageZone {
+    Kestrel::Ecs::Entity owner;
+};
+
+// The world object's storage lives on `storageZone` (maybe the object itself).
+struct ItemStorageZoneOwner {
+    Kestrel::Ecs::Entity storageZone;
+};
+
+}  // namespace Cobbleton::Items
