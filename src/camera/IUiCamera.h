@@ -1,5 +1,7 @@
 #pragma once
 
+#include "camera/CameraInterfaces.h"
+
 namespace Kestrel::Engine {
 class Canvas;
 }
@@ -7,9 +9,8 @@ class Canvas;
 namespace Kestrel {
 
 // The camera that renders the canvases.
-class IUiCamera {
+class IUiCamera : public virtual IBaseCamera {
 public:
-    virtual ~IUiCamera() = default;
     // The canvas's events and rendering go through this camera from now on.
     virtual void Bind(Engine::Canvas& canvas) = 0;
 };

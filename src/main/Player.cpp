@@ -29,6 +29,7 @@
 #include "platform/web/CurlWebTransport.h"
 #include "stages/Registration.h"
 #include "units/Registration.h"
+#include "units/player/PlayerRegistration.h"
 #include "ui/UIInstallers.h"
 #include "world/Registration.h"
 #include "world/utilities/Registration.h"
@@ -66,6 +67,7 @@ void RegisterComponents() {
     Cobbleton::Utils::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
     Cobbleton::Units::RegisterComponents();
+    Cobbleton::Units::RegisterPlayerComponents();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Audio::RegisterAudioComponents();
 }

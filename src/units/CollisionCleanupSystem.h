@@ -4,12 +4,18 @@
 
 namespace Cobbleton::Units {
 
-// Global post-stage cleanup system: clears the frame's collision enter and exit lists of every
-// detector (CollisionUpdateFrame). Runs empty until the collision detectors are built.
+struct CollisionUpdateFrame;
+
+// Global post-stage cleanup: a detector whose detection ran this frame (CollisionDataReady) starts
+// the next frame with empty enter and exit lists; any other keeps them but loses its dead entries.
+// Dead entries leave the active list in both cases.
 class CollisionCleanupSystem final : public Ecs::Systems::SimpleCleanupSystem<> {
 public:
     void OnAwake() override;
     void OnUpdate(float deltaTime) override;
+
+private:
+    Kestrel::Ecs::Filter* filter_ = nullptr;
 };
 
 }  // namespace Cobbleton::Units

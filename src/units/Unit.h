@@ -88,6 +88,9 @@ public:
     Kestrel::Engine::AssetReference contextBalloon;
     // The canvas template once loaded (the stage installer sets it from unitCanvas).
     std::shared_ptr<UnitCanvasView> unitCanvasTemplate;
+    // The balloon template once loaded (the stage installer sets it from contextBalloon); the
+    // player gets no balloon without one.
+    std::shared_ptr<Kestrel::Engine::Component> contextBalloonTemplate;
 
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 };

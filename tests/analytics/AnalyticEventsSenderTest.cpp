@@ -138,6 +138,14 @@ struct FakeSettings final : App::ISettingsService, Camera::IGameCameraController
     bool IsHighGraphicsFidelity() const override { return false; }
     bool IsZoomOut() const override { return true; }
     void ToggleTrack(bool) override {}
+    void SetView(Camera::GameCameraView&) override {}
+    float ZoomOutPercent() const override { return 1; }
+    void ToggleZoom() override {}
+    void SetTarget(Kestrel::Engine::Transform&) override {}
+    Kestrel::Task<bool> MoveTracker(Kestrel::Engine::Ref<Kestrel::Engine::Transform>, Quest::AnimationParams,
+                                    Kestrel::CancellationToken) override {
+        co_return false;
+    }
     const std::string& VersionCode() const override { return versionCode; }
     std::string versionCode = "42";
 };

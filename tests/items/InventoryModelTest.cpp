@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "items/ItemsTestSupport.h"
-#include "items/inventory/BackpackModel.h"
-#include "items/inventory/InventoryModel.h"
+#include "items/components/BackpackModel.h"
+#include "items/components/InventoryModel.h"
 
 namespace Cobbleton::Items {
 namespace {

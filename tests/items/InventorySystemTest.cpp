@@ -8,8 +8,8 @@
 
 #include "app/models/ModelsRepository.h"
 #include "items/ItemsTestSupport.h"
-#include "items/inventory/BackpackModel.h"
-#include "items/inventory/InventoryModel.h"
+#include "items/components/BackpackModel.h"
+#include "items/components/InventoryModel.h"
 #include "items/inventory/InventorySettings.h"
 #include "items/inventory/InventoryStateRepository.h"
 #include "items/inventory/InventorySystem.h"

@@ -20,7 +20,7 @@ protected:
         items.cobble->PushSystems(
             Testing::GroupBuilder(Ecs::SystemGroupIds::Stage).Initializer(std::make_shared<ItemStorageDisposeSystem>()).Build());
         items.Frame();
-        items.world->GetStash<ItemStorage>().Set(holder, ItemStorage::Create({}));
+        items.world->GetStash<ItemStorage>().Set(holder, ItemStorage::Create(nullptr));
     }
     ItemStorageAspect Aspect() { return items.world->GetAspectFactory<ItemStorageAspect>().Get(holder); }
     ItemStorage& Storage() { return Aspect().Storage(); }
@@ -52,13 +52,13 @@ TEST_F(ItemStorageTest, StorageOperations) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ItemStorage storage = ItemStorage::Create({});
+        ItemStorage storage = ItemStorage::Create(nullptr);
         c.act(storage);
         EXPECT_EQ(storage.GetItemCount("RES_WOOD"), c.count);
         EXPECT_EQ(storage.HasItem("RES_WOOD", 0), c.hasZero);
     }
 
-    ItemStorage storage = ItemStorage::Create({});
+    ItemStorage storage = ItemStorage::Create(nullptr);
     storage.AddItem({wood, 2});
     storage.AddItem({otherWood, 3});
     EXPECT_EQ(storage.items->at("RES_WOOD").item, wood) << "the first entity stays";

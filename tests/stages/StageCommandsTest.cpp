@@ -87,6 +87,14 @@ public:
     explicit FakeCamera(Journal& journal) : journal(&journal) {}
     void ToggleTrack(bool isTracking) override { journal->push_back(isTracking ? "track on" : "track off"); }
     bool IsZoomOut() const override { return false; }
+    void SetView(Camera::GameCameraView&) override {}
+    float ZoomOutPercent() const override { return 0; }
+    void ToggleZoom() override {}
+    void SetTarget(Kestrel::Engine::Transform&) override {}
+    Kestrel::Task<bool> MoveTracker(Kestrel::Engine::Ref<Kestrel::Engine::Transform>, Quest::AnimationParams,
+                                    Kestrel::CancellationToken) override {
+        co_return false;
+    }
 
 private:
     Journal* journal;

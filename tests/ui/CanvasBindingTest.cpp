@@ -16,6 +16,11 @@ using ::testing::UnorderedElementsAre;
 class RecordingCamera final : public IUiCamera {
 public:
     void Bind(Engine::Canvas& canvas) override { bound.push_back(canvas.Name()); }
+    float PixelWidth() const override { return 0; }
+    float PixelHeight() const override { return 0; }
+    Engine::Vector3 Position() const override { return {}; }
+    Engine::Vector3 Velocity() const override { return {}; }
+    std::int32_t CullingMask() const override { return 0; }
     std::vector<std::string> bound;
 };
 

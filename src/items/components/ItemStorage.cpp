@@ -5,16 +5,16 @@
 
 namespace Cobbleton::Items {
 
-ItemStorage ItemStorage::Create(Kestrel::Engine::Ref<Kestrel::Engine::Transform> anchor) {
+ItemStorage ItemStorage::Create(Kestrel::Engine::Transform* anchor) {
     ItemStorage storage;
-    storage.anchor = std::move(anchor);
+    storage.anchor = Kestrel::Engine::Ref<Kestrel::Engine::Transform>(anchor);
     return storage;
 }
 
-ItemStorage ItemStorage::Create(Kestrel::Engine::Ref<Kestrel::Engine::Transform> anchor, std::unique_ptr<Items> items,
+ItemStorage ItemStorage::Create(Kestrel::Engine::Transform* anchor, std::unique_ptr<Items> items,
                                 std::unique_ptr<Transactions> transactions) {
     ItemStorage storage;
-    storage.anchor = std::move(anchor);
+    storage.anchor = Kestrel::Engine::Ref<Kestrel::Engine::Transform>(anchor);
     storage.items = Pooled<Items>(std::move(items));
     storage.transactions = Pooled<Transactions>(std::move(transactions));
     return storage;

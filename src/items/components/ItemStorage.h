@@ -80,11 +80,13 @@ struct ItemStorage {
     using Transactions = std::unordered_map<std::string, Pooled<TransactionsOfItem>, Kestrel::StringViewHash, std::equal_to<>>;
 
     ItemStorage() = default;
-    static ItemStorage Create(Kestrel::Engine::Ref<Kestrel::Engine::Transform> anchor);
-    static ItemStorage Create(Kestrel::Engine::Ref<Kestrel::Engine::Transform> anchor, std::unique_ptr<Items> items,
+    static ItemStorage Create(Kestrel::Engine::Transform* anchor);
+    // Keeps each given dictionary; a pooled empty one replaces none.
+    static ItemStorage Create(Kestrel::Engine::Transform* anchor, std::unique_ptr<Items> items,
                               std::unique_ptr<Transactions> transactions);
 
     void AddItem(const CountedEntityItem& item);
+    void AddItem(const Kestrel::Ecs::Entity& item, int count) { AddItem(CountedEntityItem(item, count)); }
     bool RemoveItem(const CountedEntityItem& item) { return RemoveItem(item.Id(), item.count); }
     bool RemoveItem(std::string_view id, int count);
     bool HasItem(std::string_view id, int count) const;
@@ -104,6 +106,35 @@ struct ItemStorage {
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> anchor;
     Pooled<Items> items;
     Pooled<Transactions> transactions;
+};
+
+// One-frame (cleanup): what entered and left the entity's storage this frame, in call order. Its
+// lists come from the shared pool. An owner may add an empty one so that every view refreshes.
+struct ItemStorageChangedFrame {
+    static ItemStorageChangedFrame Create() { return {}; }
+
+    Pooled<std::vector<InputTransaction>> input;
+    Pooled<std::vector<OutputTransaction>> output;
+};
+
+// Where pickups fly to and from on a unit.
+struct PickupTransformComponent {
+    Kestrel::Engine::Ref<Kestrel::Engine::Transform> inputTransform;
+    Kestrel::Engine::Ref<Kestrel::Engine::Transform> outputTransform;
+};
+
+// The carrying state of a unit: where a carried item sits and the pause between two carries.
+struct ItemCarrier {
+    Kestrel::Engine::Ref<Kestrel::Engine::Transform> backpack;
+    Kestrel::Engine::Ref<Kestrel::Engine::Transform> hands;
+    float cooldown = 0;
+    Kestrel::Ecs::Entity carriedItem;
+    Kestrel::Ecs::Entity droppedItem;
+};
+
+// Puts the carried item of that unique id back into the unit's hands or backpack.
+struct RestoreCarryItemRequest {
+    std::string itemUniqueId;
 };
 
 }  // namespace Cobbleton::Items

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/models/IModelsRepository.h"
-#include "items/inventory/InventoryModel.h"
+#include "items/components/InventoryModel.h"
 #include "items/inventory/InventorySettings.h"
 #include "items/inventory/InventoryStateRepository.h"
 #include "items/loaders/ItemTemplateLoader.h"

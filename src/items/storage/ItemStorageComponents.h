@@ -7,13 +7,6 @@
 
 namespace Cobbleton::Items {
 
-// One-frame (cleanup): what entered and left the entity's storage this frame, in call order. Its
-// lists come from the shared pool.
-struct ItemStorageChangedFrame {
-    Pooled<std::vector<InputTransaction>> input;
-    Pooled<std::vector<OutputTransaction>> output;
-};
-
 // This entity holds a storage on behalf of the world object `owner`.
 struct ItemStorageZone {
     Kestrel::Ecs::Entity owner;

@@ -16,6 +16,13 @@ public:
         maxHealth_ = max;
     }
     int CurrentHealth() const { return currentHealth_; }
+    // Enemy or friendly colour of the bar.
+    void SetColor(bool isEnemy) { isEnemy_ = isEnemy; }
+    bool IsEnemyColor() const { return isEnemy_; }
+    void SetLevelDisplay(bool shown) { levelShown_ = shown; }
+    bool IsLevelShown() const { return levelShown_; }
+    void SetHealthBarActive(bool active) { healthBarActive_ = active; }
+    bool IsHealthBarActive() const { return healthBarActive_; }
     int MaxHealth() const { return maxHealth_; }
     // The canvas's rectangle, on the view's own object.
     Kestrel::Engine::RectTransform* Rectangle() const {
@@ -25,6 +32,9 @@ public:
 private:
     int currentHealth_ = 0;
     int maxHealth_ = 0;
+    bool isEnemy_ = true;
+    bool levelShown_ = true;
+    bool healthBarActive_ = true;
 };
 
 // A unit's canvas: the view and the point it is pinned to.

@@ -20,6 +20,12 @@ struct RotationComponent {
     float speed = 0;
 };
 
+// The unit may not move (death, comics, the preview and state-machine actions set it).
+struct MovementBlockFlag {};
+
+// Recompute the unit's tile now (set after a teleport).
+struct UpdateCurrentTileRequest {};
+
 }  // namespace Cobbleton::Units
 
 namespace Cobbleton::Units {

@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "analytics/sender/IAnalyticEventsSender.h"
+#include "app/interfaces/ILogger.h"
+#include "items/components/BackpackModel.h"
 #include "items/components/CountedItems.h"
 #include "items/records/ItemSourceType.h"
 #include "items/records/SpendResourceType.h"
@@ -13,16 +16,9 @@
 #include "platform/base/OrderedDictionary.h"
 #include "platform/di/Inject.h"
 
-namespace Cobbleton::App {
-class ILogger;
-}
-namespace Cobbleton::Analytics {
-class IAnalyticEventsSender;
-}
 
 namespace Cobbleton::Items {
 
-struct BackpackModel;
 struct ItemTemplate;
 
 // The player's resource account (older features and the saved inventory read it; new gameplay
@@ -39,6 +35,8 @@ public:
                                              std::shared_ptr<Analytics::IAnalyticEventsSender>,
                                              std::shared_ptr<App::ILogger>>;
 
+    // A model with a default backpack that logs and reports nothing (for tests of its readers).
+    InventoryModel();
     InventoryModel(std::shared_ptr<BackpackModel> backpack,
                    std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender,
                    std::shared_ptr<App::ILogger> logger);

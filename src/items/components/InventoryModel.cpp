@@ -1,4 +1,4 @@
-#include "items/inventory/InventoryModel.h"
+#include "items/components/InventoryModel.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "analytics/sender/IAnalyticEventsSender.h"
 #include "app/interfaces/ILogger.h"
 #include "items/components/ItemTemplate.h"
-#include "items/inventory/BackpackModel.h"
+#include "items/components/BackpackModel.h"
 #include "platform/base/Exceptions.h"
 
 namespace Cobbleton::Items {
@@ -16,6 +16,8 @@ namespace {
 constexpr std::string_view UnknownReason = "Неизвестно";
 
 }  // namespace
+
+InventoryModel::InventoryModel() : backpack(std::make_shared<BackpackModel>()) {}
 
 InventoryModel::InventoryModel(std::shared_ptr<BackpackModel> backpack,
                                std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender,
@@ -90,8 +92,12 @@ void InventoryModel::Add(const CountedEntityItem& item, bool isBackportItem) {
 void InventoryModel::LogAndReportAdd(const CountedEntityItem& item, ItemSourceType type,
                                      const std::optional<std::string>& originId) {
     const std::string id = item.Id();
-    logger->LogAddResource(id, item.count, FreeCapacity());
-    analyticEventsSender->SendResourcesAdd(id, item.count, type, originId, GetItemCount(id));
+    if (logger) {
+        logger->LogAddResource(id, item.count, FreeCapacity());
+    }
+    if (analyticEventsSender) {
+        analyticEventsSender->SendResourcesAdd(id, item.count, type, originId, GetItemCount(id));
+    }
 }
 
 void InventoryModel::RemoveItem(std::string_view id, int count, SpendResourceType type,
@@ -118,8 +124,12 @@ void InventoryModel::RemoveItem(std::string_view id, int count, SpendResourceTyp
         }
     }
     // The amount that left, not the one asked for.
-    logger->LogRemoveResource(key, removed, FreeCapacity(), UnknownReason);
-    analyticEventsSender->SendResourcesRemove(key, removed, type, productId, GetItemCount(key));
+    if (logger) {
+        logger->LogRemoveResource(key, removed, FreeCapacity(), UnknownReason);
+    }
+    if (analyticEventsSender) {
+        analyticEventsSender->SendResourcesRemove(key, removed, type, productId, GetItemCount(key));
+    }
 }
 
 void InventoryModel::RemoveItem(const CountedEntityItem& item, SpendResourceType type,
