@@ -11,6 +11,7 @@
 #include "core/localization/LocalizationPreloadingSettings.h"
 #include "stages/StageDataModel.h"
 #include "stages/commands/StageCommands.h"
+#include "stages/teleports/TeleportDataModel.h"
 #include "units/Unit.h"
 #include "units/fsm/UnitFsmState.h"
 #include "units/player/PlayerUnitData.h"
@@ -38,6 +39,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Stages::StageSequenceSettings>();
     registry.Register<Stages::StageRedirectionSettings>();
     registry.Register<Content::ComicsDataModel>();
+    registry.Register<Stages::TeleportDataModel>();
     // Units.
     registry.Register<Units::UnitSettings>();
     registry.Register<Units::UnitFsmState>();

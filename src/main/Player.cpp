@@ -28,11 +28,13 @@
 #include "platform/vcam/Registration.h"
 #include "platform/web/CurlWebTransport.h"
 #include "stages/Registration.h"
+#include "stages/installers/Registration.h"
 #include "units/Registration.h"
 #include "units/player/PlayerRegistration.h"
 #include "ui/UIInstallers.h"
 #include "world/Registration.h"
 #include "world/utilities/Registration.h"
+#include "world/actions/Registration.h"
 
 #ifndef COBBLETON_VERSION
 #define COBBLETON_VERSION "0.0.0"
@@ -65,7 +67,9 @@ void RegisterComponents() {
     Kestrel::Nav::RegisterNavigationComponents();
     Cobbleton::Ecs::RegisterComponents();
     Cobbleton::Utils::RegisterComponents();
+    Cobbleton::Ecs::Actions::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
+    Cobbleton::Stages::RegisterStageInstallers();
     Cobbleton::Units::RegisterComponents();
     Cobbleton::Units::RegisterPlayerComponents();
     Kestrel::Ui::RegisterUiComponents();

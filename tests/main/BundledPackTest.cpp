@@ -25,6 +25,7 @@
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/services/PlatformServices.h"
 #include "platform/web/FakeWebTransport.h"
+#include "stages/installers/Registration.h"
 #include "support/EngineHarness.h"
 #include "ui/BaseWindow.h"
 #include "ui/UIFilter.h"
@@ -49,6 +50,7 @@ struct BundledPackTest : ::testing::Test {
         Cobbleton::App::RegisterContentStartupComponents();
         Ui::RegisterUiComponents();
         Cobbleton::App::RegisterErrorComponents();
+        Cobbleton::Stages::RegisterStageInstallers();
     }
 
     SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }

@@ -25,7 +25,10 @@ public:
     FakeFade(Journal& journal, std::shared_ptr<Ecs::ICobbleWorld> world)
         : journal(&journal), world(std::move(world)) {}
 
+    Kestrel::Task<> FadeOut(float, Kestrel::CancellationToken) override { co_return; }
+    Kestrel::Task<> FadeIn(float, Kestrel::CancellationToken) override { co_return; }
     void Disable() override { journal->push_back("fade off"); }
+    void BlackenScreen() override {}
     std::shared_ptr<Ui::ScreenFadeAwaiter> Create() override {
         if (failCreate) {
             throw std::runtime_error("no fade");

@@ -41,6 +41,11 @@ public:
         return std::shared_ptr<Ui::ILoadingProgress>(std::shared_ptr<Ui::ILoadingProgress>(), this);
     }
     void SetProgress(float) override {}
+    Kestrel::Task<> AnimateProgress(float) override { co_return; }
+    void ShowLoadingBar() override {}
+    void HideLoadingBar() override {}
+    Kestrel::Task<> AnimateFakeProgress() override { co_return; }
+    void Report(Kestrel::Content::AsyncOperationHandle<void>, Kestrel::CancellationToken) override {}
 
     int held = 0;
     int lastSegment = -1;

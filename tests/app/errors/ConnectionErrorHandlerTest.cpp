@@ -44,7 +44,10 @@ public:
 class StepFade final : public Ui::IScreenFade {
 public:
     explicit StepFade(Steps& steps) : steps(&steps) {}
+    Kestrel::Task<> FadeOut(float, Kestrel::CancellationToken) override { co_return; }
+    Kestrel::Task<> FadeIn(float, Kestrel::CancellationToken) override { co_return; }
     void Disable() override { steps->push_back("fade"); }
+    void BlackenScreen() override {}
     Steps* steps;
 };
 

@@ -24,6 +24,9 @@ class RenderTexture;
 // viewport rectangle is a part (0..1) of the screen or of its target texture. Screen points are in
 // pixels from the bottom left, with z the distance in front of the camera; viewport points run
 // 0..1 across its view. Nothing is drawn.
+// What a camera renders for: the game, or the editor's views and previews (which features skip).
+enum class CameraType { Game = 1, SceneView = 2, Preview = 4, VR = 8, Reflection = 16 };
+
 class Camera final : public Component {
 public:
     static void DeclareFields(FieldList<Camera>& fields);
@@ -54,6 +57,9 @@ public:
     void SetRect(Rect rect) { rect_ = rect; }
     const std::shared_ptr<RenderTexture>& TargetTexture() const { return target_; }
     void SetTargetTexture(std::shared_ptr<RenderTexture> texture) { target_ = std::move(texture); }
+
+    CameraType GetCameraType() const { return cameraType_; }
+    void SetCameraType(CameraType type) { cameraType_ = type; }
 
     // Width / height of its pixel rectangle, unless set.
     float Aspect() const;
@@ -89,6 +95,7 @@ private:
     void OnDisable() override;
     Vector3 TargetSize() const;
 
+    CameraType cameraType_ = CameraType::Game;
     float fieldOfView_ = 60;
     float near_ = 0.3f;
     float far_ = 1000;

@@ -35,6 +35,8 @@ void ScriptableRendererFeature::ReadFields(const FieldValue& fields) {
     fields.ExpectOnly({});
 }
 
+void ScriptableRendererFeature::AddRenderPasses(const Camera&) {}
+
 void RendererData::RegisterFeatureFactory(std::string type, FeatureFactory make) {
     FeatureFactories().insert_or_assign(std::move(type), std::move(make));
 }
@@ -54,6 +56,10 @@ std::shared_ptr<RendererData> RendererData::FromJson(std::string_view text, std:
         }
         for (std::size_t i = 0; i < features.Size(); ++i) {
             const FieldValue entry = features[i];
+            if (entry.IsNull()) {
+                renderer->features_.push_back(nullptr);
+                continue;
+            }
             entry.ExpectOnly({"type", "name", "isActive", "fields"});
             const std::string type = entry["type"].AsString();
             const auto factory = FeatureFactories().find(type);
@@ -68,6 +74,7 @@ std::shared_ptr<RendererData> RendererData::FromJson(std::string_view text, std:
             if (entry.Has("fields")) {
                 feature->ReadFields(entry["fields"]);
             }
+            feature->Create();
             renderer->features_.push_back(std::move(feature));
         }
     });
@@ -114,7 +121,9 @@ void RenderPipeline::Render(const std::vector<Camera*>& cameras) {
     for (const auto& data : renderers_) {
         if (data) {
             for (const auto& feature : data->Features()) {
-                feature->renderedCameras_.clear();
+                if (feature) {
+                    feature->renderedCameras_.clear();
+                }
             }
         }
     }
@@ -126,8 +135,9 @@ void RenderPipeline::Render(const std::vector<Camera*>& cameras) {
             continue;
         }
         for (const auto& feature : renderer->Features()) {
-            if (feature->IsActive() && feature->ShouldRender(*camera)) {
+            if (feature && feature->IsActive() && feature->ShouldRender(*camera)) {
                 feature->renderedCameras_.emplace_back(camera);
+                feature->AddRenderPasses(*camera);
             }
         }
     }

@@ -35,6 +35,11 @@ public:
     // The editor fields beyond "name" and "isActive": a feature class with settings reads them here
     // (an unknown field fails).
     virtual void ReadFields(const FieldValue& fields);
+    // Called once its fields are read (or by code that made it): makes what it draws with.
+    virtual void Create() {}
+    // Its passes for `camera`, set up and executed after the camera's post-processing; called for
+    // each camera it renders for, right after the camera is noted.
+    virtual void AddRenderPasses(const Camera& camera);
 
 private:
     friend class RenderPipeline;
@@ -44,9 +49,9 @@ private:
     std::vector<Ref<Camera>> renderedCameras_;
 };
 
-// The renderer of one graphics fidelity (quality level): its features in order. From a JSON asset
-// (<pack>/renderers/<key>.json):
-//     {"features": [{"type": "FullscreenFade", "name": "Fade", "isActive": true, "fields": {...}}]}
+// The renderer of one graphics fidelity (quality level): its features in order, where a slot may be
+// empty (null). From a JSON asset (<pack>/renderers/<key>.json):
+//     {"features": [{"type": "FullscreenFade", "name": "Fade", "isActive": true, "fields": {...}}, null]}
 // whose types are registered feature classes.
 class RendererData {
 public:
@@ -64,7 +69,7 @@ public:
     template <class T>
     std::shared_ptr<T> Find() const {
         for (const auto& feature : features_) {
-            if (auto found = std::dynamic_pointer_cast<T>(feature)) {
+            if (auto found = std::dynamic_pointer_cast<T>(feature); found != nullptr) {
                 return found;
             }
         }
