@@ -9,6 +9,7 @@
 #include "app/network/NetworkClientSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
+#include "items/Registration.h"
 #include "stages/StageDataModel.h"
 #include "stages/commands/StageCommands.h"
 #include "stages/teleports/TeleportDataModel.h"
@@ -40,6 +41,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Stages::StageRedirectionSettings>();
     registry.Register<Content::ComicsDataModel>();
     registry.Register<Stages::TeleportDataModel>();
+    // Items.
+    Items::RegisterDataAssets(registry);
     // Units.
     registry.Register<Units::UnitSettings>();
     registry.Register<Units::UnitFsmState>();

@@ -25,6 +25,7 @@
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/services/PlatformServices.h"
 #include "platform/web/FakeWebTransport.h"
+#include "items/Registration.h"
 #include "stages/installers/Registration.h"
 #include "support/EngineHarness.h"
 #include "ui/BaseWindow.h"
@@ -51,6 +52,7 @@ struct BundledPackTest : ::testing::Test {
         Ui::RegisterUiComponents();
         Cobbleton::App::RegisterErrorComponents();
         Cobbleton::Stages::RegisterStageInstallers();
+        Cobbleton::Items::RegisterComponents();
     }
 
     SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }

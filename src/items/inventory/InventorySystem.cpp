@@ -23,8 +23,15 @@ Kestrel::Task<> InitializeAsync(std::shared_ptr<InventorySettings> settings, std
     std::vector<CountedEntityItem> items;
     const bool isCleanStart = repository->InventoryState().isCleanStart;
     if (isCleanStart) {
-        for (const CountedItem& item : settings->StartItems()) {
-            auto load = loader->LoadAsync(item.item, token);
+        const std::vector<CountedItemData> startItems = settings->startItems;
+        for (const CountedItemData& item : startItems) {
+            // A settings asset read by a scene before the models label bound its links names its
+            // models by id only.
+            std::shared_ptr<const ItemDataModel> model = item.itemData.Get();
+            if (!model) {
+                model = models->GetModel<ItemDataModel>(item.itemData.Id());
+            }
+            auto load = loader->LoadAsync(model, token);
             const Kestrel::Ecs::Entity entity = co_await load;
             items.emplace_back(entity, item.count);
         }
