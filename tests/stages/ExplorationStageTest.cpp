@@ -15,6 +15,8 @@
 #include "camera/GameCameraController.h"
 #include "camera/IUiCamera.h"
 #include "input/controls/ControlsMap.h"
+#include "items/inventory/InventorySettings.h"
+#include "items/transactions/ItemTransactionSettings.h"
 #include "main/Player.h"
 #include "ui/fade/IScreenFade.h"
 #include "units/Unit.h"
@@ -769,6 +771,8 @@ TEST_F(ExplorationStageTest, TheStageGroupHoldsItsSystemsInTheirPhasesAndOrder) 
     auto stageContainer = main->CreateSubContainer();
     auto settings = std::make_shared<Stages::ExplorationWorldSystemSettings>();
     settings->unitSettings = std::make_shared<Units::UnitSettings>();
+    settings->inventorySettings = std::make_shared<Items::InventorySettings>();
+    settings->itemTransactionSettings = std::make_shared<Items::ItemTransactionSettings>();
     stageContainer->Install<Stages::ExplorationWorldSystemsInstaller>(settings);
     const auto group = stageContainer->Resolve<Ecs::Systems::WorldSystemGroup>(Ecs::SystemGroupIds::Stage);
     ASSERT_EQ(group->id, Ecs::SystemGroupIds::Stage);

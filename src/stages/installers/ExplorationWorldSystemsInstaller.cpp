@@ -11,6 +11,16 @@
 #include "core/storage/IDataStorage.h"
 #include "fx/IVFXPlayer.h"
 #include "input/controls/ControlsMap.h"
+#include "items/backport/InventoryModelBackportSystem.h"
+#include "items/components/InventoryModel.h"
+#include "items/inventory/InventorySettings.h"
+#include "items/inventory/InventoryStateRepository.h"
+#include "items/inventory/InventorySystem.h"
+#include "items/loaders/ItemTemplateLoader.h"
+#include "items/loaders/ItemTemplateRequestSystem.h"
+#include "items/storage/ItemStorageDisposeSystem.h"
+#include "items/transactions/ItemTransactionSettings.h"
+#include "items/transactions/ItemTransactionSystems.h"
 #include "platform/di/Container.h"
 #include "quests/IQuestService.h"
 #include "quests/QuestEventHandler.h"
@@ -18,6 +28,7 @@
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
 #include "stages/StageInitializeSystem.h"
+#include "stages/StageTokenSource.h"
 #include "stages/components/TileViewFinder.h"
 #include "stages/entries/StagePointFinder.h"
 #include "stages/teleports/TeleportArrivalSystem.h"
@@ -111,9 +122,13 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<IInitializer, StageInitializeSystem>(s);
     Bind<IInitializer, Ecs::Common::EntityRegistryDisposeSystem>(s);
     Bind<IInitializer, Ecs::Common::Destroy::DestroyOnDisposeSystem>(s);
+    Bind<IInitializer, Items::ItemStorageDisposeSystem>(s);
     BindMovementSystems(s);
 
     // Update.
+    Bind<ISystem, Items::ItemTransactionLoadingSystem>(s);
+    Bind<ISystem, Items::ItemTransactionRestoreSystem>(s);
+    Bind<ISystem, Items::ItemTemplateRequestSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
@@ -124,10 +139,13 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::UnitStatsSystem>(s);
     BindBattleSystem(s);
     BindTurretSystems(s);
+    Bind<ISystem, Items::ItemTransactionRegisterSystem>(s);
     BindWith<ISystem, Ecs::Timers::TimerFocusSyncSystem, Kestrel::IFocusService>(s);
     Bind<ISystem, Ecs::Timers::TimerSystem>(s);
+    Bind<ISystem, Items::ItemTransactionSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
     BindPickupSystems(s);
+    Bind<ISystem, Items::InventoryModelBackportSystem>(s);
     BindConditionTrackSystems(s);
     Bind<ISystem, Ecs::Conditions::ConditionsMetSystem>(s);
     Bind<ISystem, Units::GameCameraInitialTargetSystem>(s);
@@ -164,8 +182,10 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ICleanupSystem, Ecs::Common::GameObjectActivationSystem>(s);
 }
 
-// The inventory's initializer and state repository come with the inventory.
-void ExplorationWorldSystemsInstaller::BindInventoryState(Container&) {}
+void ExplorationWorldSystemsInstaller::BindInventoryState(Container& s) {
+    Bind<IInitializer, Items::InventorySystem>(s);
+    s.BindInterfacesAndSelfTo<Items::InventoryStateRepository, Items::IInventoryStateRepository>().AsSingle();
+}
 
 void ExplorationWorldSystemsInstaller::BindMovementSystems(Container& s) {
     Bind<IInitializer, Units::MovementInitializeSystem>(s);
@@ -203,6 +223,7 @@ void ExplorationWorldSystemsInstaller::BindFeedback(Container&) {}
 void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Ecs::Handlers::HandlerSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
+    Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
 }
 
