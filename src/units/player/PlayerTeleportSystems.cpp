@@ -21,6 +21,7 @@
 #include "units/Unit.h"
 #include "units/collision/CollisionComponents.h"
 #include "units/components/MovementAgentAspect.h"
+#include "units/components/TeleportUnitRequest.h"
 #include "world/ControlledByPlayer.h"
 #include "world/common/EffectsComponent.h"
 #include "world/extensions/WorldExtensions.h"
@@ -30,15 +31,14 @@ namespace Cobbleton::Units {
 using Kestrel::Ecs::Entity;
 using Stages::TeleportComponent;
 using Stages::TeleportUnitDecision;
-using Stages::TeleportUnitRequest;
 using Stages::TeleportView;
 
 void PlayerTeleportTrackSystem::OnAwake() {
     auto& world = *World();
-    Ecs::Extensions::RegisterOneFrameFilter<Stages::TeleportEnterFrame>(world,
-                                                                        Ecs::Common::OneFrame::CleanupOrder::Cleanup);
-    Ecs::Extensions::RegisterOneFrameFilter<Stages::TeleportExitFrame>(world,
-                                                                       Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<Stages::TeleportEnterFrame>(
+        world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<Stages::TeleportExitFrame>(
+        world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
     alive_ = &world.Filter()
                   .With<ControlledByPlayer>()
                   .With<Ecs::Common::UnitAgent>()
@@ -151,6 +151,10 @@ void PlayerTeleportSystem::MoveWithinStage(const MovementAgentAspect& player, En
     player.UnitAgent().Teleport(point.Position());
     Ecs::Common::TransformComponent& transform = player.UnitTransform();
     if (Kestrel::Engine::Transform* unitTransform = transform.Transform()) {
+        if (player.UnitAgent().Path() == nullptr) {
+            unitTransform->SetPosition(
+                point.Position());  // a unit without a path follower is placed directly
+        }
         unitTransform->SetRotation(point.Rotation());
         if (camera_) {
             camera_->SetTarget(*unitTransform);
@@ -188,7 +192,8 @@ void PlayerTeleportSystem::StartStageChange(Entity player, const TeleportUnitReq
     if (windowManager_) {
         windowManager_
             ->OpenSubwindow<Ui::TeleportConfirmationWindow>(
-                std::make_shared<Ui::TeleportConfirmationWindowData>(view->icon, player, std::move(decision)), 0)
+                std::make_shared<Ui::TeleportConfirmationWindowData>(view->icon, player, std::move(decision)),
+                0)
             .Forget();
     }
     view->isWindowOpened = true;
@@ -234,9 +239,11 @@ void PlayerTeleportSystem::HandleDecisions() {
         }
         if (decision.isAccepted) {
             if (logger_) {
-                logger_->LogTeleportToStage(decision.destination.id, Stages::ToString(decision.destination.entry));
+                logger_->LogTeleportToStage(decision.destination.id,
+                                            Stages::ToString(decision.destination.entry));
             }
-            world.GetStash<Stages::StageTransitionRequest>().Set(player, {decision.destination, decision.comicsAwaiter});
+            world.GetStash<Stages::StageTransitionRequest>().Set(
+                player, {decision.destination, decision.comicsAwaiter});
         }
     }
 }

@@ -25,12 +25,12 @@ class IVFXPlayer;
 }
 namespace Cobbleton::Stages {
 class StagePointFinder;
-struct TeleportUnitRequest;
-}  // namespace Cobbleton::Stages
+}
 
 namespace Cobbleton::Units {
 
 struct MovementAgentAspect;
+struct TeleportUnitRequest;
 
 // Turns the player's contacts with teleports into enter frames (while alive) and exit frames
 // (dead or alive) on the teleports.
@@ -55,9 +55,11 @@ public:
         Kestrel::Di::Optional<Kestrel::Ui::WindowManager>, std::shared_ptr<Stages::StagePointFinder>,
         std::shared_ptr<App::ILogger>, std::shared_ptr<Analytics::IAnalyticEventsSender>,
         Kestrel::Di::Id<Kestrel::CancellationTokenIds::Stage, Kestrel::CancellationToken>>;
-    PlayerTeleportSystem(std::shared_ptr<Camera::IGameCameraController> camera, std::shared_ptr<Fx::IVFXPlayer> vfx,
+    PlayerTeleportSystem(std::shared_ptr<Camera::IGameCameraController> camera,
+                         std::shared_ptr<Fx::IVFXPlayer> vfx,
                          std::shared_ptr<Kestrel::Ui::WindowManager> windowManager,
-                         std::shared_ptr<Stages::StagePointFinder> pointFinder, std::shared_ptr<App::ILogger> logger,
+                         std::shared_ptr<Stages::StagePointFinder> pointFinder,
+                         std::shared_ptr<App::ILogger> logger,
                          std::shared_ptr<Analytics::IAnalyticEventsSender> analytics,
                          Kestrel::CancellationToken stageToken);
 
@@ -74,7 +76,7 @@ private:
     void HandleExits();
     void HandleDecisions();
     void MoveWithinStage(const MovementAgentAspect& player, Kestrel::Ecs::Entity stagePoint);
-    void StartStageChange(Kestrel::Ecs::Entity player, const Stages::TeleportUnitRequest& request);
+    void StartStageChange(Kestrel::Ecs::Entity player, const TeleportUnitRequest& request);
 
     std::shared_ptr<Camera::IGameCameraController> camera_;
     std::shared_ptr<Fx::IVFXPlayer> vfx_;
