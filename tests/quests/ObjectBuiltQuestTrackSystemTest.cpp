@@ -5,6 +5,7 @@
 
 #include "platform/ecs/World.h"
 #include "quests/events/QuestEventHandler.h"
+#include "quests/events/QuestEvents.h"
 #include "quests/systems/ObjectBuiltQuestTrackSystem.h"
 
 namespace Cobbleton::Quest {

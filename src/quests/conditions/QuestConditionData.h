@@ -7,6 +7,7 @@
 #include "app/models/IObjectIdProvider.h"
 #include "app/models/ObjectId.h"
 #include "items/components/CountedItems.h"
+#include "quests/conditions/IUiConditionData.h"
 
 // The editor data of the quest condition kinds. Apart from the world's condition data (another
 // family, some of the same short names): these only say what a quest's tracker counts.
@@ -24,8 +25,10 @@ public:
     virtual ~IConditionData() = default;
 };
 
-class BuildCarriageData final : public IConditionData {
+class BuildCarriageData final : public IConditionData, public Hints::IUiConditionData {
 public:
+    std::optional<Ui::RouterDataBuilder> GetLocationAddress(
+        bool isHome, const std::vector<Quest::ShowMeTarget>* showMeTargets) const override;
     const std::string& Id() const { return IdOf(target); }
     ModelRef target;
 };
@@ -80,8 +83,10 @@ public:
     ModelRef model;
 };
 
-class GetResourceConditionData final : public IConditionData {
+class GetResourceConditionData final : public IConditionData, public Hints::IUiConditionData {
 public:
+    std::optional<Ui::RouterDataBuilder> GetLocationAddress(
+        bool isHome, const std::vector<Quest::ShowMeTarget>* showMeTargets) const override;
     const std::string& ItemId() const { return itemId.empty() ? IdOf(targetData.item) : itemId; }
 
     Items::CountedItem targetData;
@@ -119,8 +124,10 @@ public:
     int goal = 0;
 };
 
-class TeleportToLocationConditionData final : public IConditionData {
+class TeleportToLocationConditionData final : public IConditionData, public Hints::IUiConditionData {
 public:
+    std::optional<Ui::RouterDataBuilder> GetLocationAddress(
+        bool isHome, const std::vector<Quest::ShowMeTarget>* showMeTargets) const override;
     const std::string& Id() const { return IdOf(location); }
     // May be unset: any stage then.
     ModelRef location;
@@ -134,8 +141,10 @@ public:
     ModelRef turret;
 };
 
-class UpgradeCarriageData final : public IConditionData {
+class UpgradeCarriageData final : public IConditionData, public Hints::IUiConditionData {
 public:
+    std::optional<Ui::RouterDataBuilder> GetLocationAddress(
+        bool isHome, const std::vector<Quest::ShowMeTarget>* showMeTargets) const override;
     std::string Id() const { return isLocomotive ? "LOCOMOTIVE" : IdOf(target); }
     int LevelIndex() const { return level - 1; }
 
@@ -144,8 +153,10 @@ public:
     int level = 2;
 };
 
-class UpgradeItemConditionData final : public IConditionData {
+class UpgradeItemConditionData final : public IConditionData, public Hints::IUiConditionData {
 public:
+    std::optional<Ui::RouterDataBuilder> GetLocationAddress(
+        bool isHome, const std::vector<Quest::ShowMeTarget>* showMeTargets) const override;
     static constexpr const char* WorkshopWindow = "WorkshopWindow";
 
     const std::string& Id() const { return IdOf(itemModel); }

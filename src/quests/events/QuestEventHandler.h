@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -68,6 +69,7 @@ private:
     struct HandlerTraits;
     template <class TOwner, class TEvent>
     struct HandlerTraits<void (TOwner::*)(const TEvent&)> {
+        static_assert(std::is_base_of_v<QuestEvent, TEvent>, "a handler takes a quest event");
         using Owner = TOwner;
         using Event = TEvent;
     };

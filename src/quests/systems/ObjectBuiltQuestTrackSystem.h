@@ -4,11 +4,10 @@
 
 #include "buildings/components/RepairCompleteFrame.h"
 #include "platform/di/Inject.h"
+#include "quests/events/QuestEventHandler.h"
 #include "world/systems/SimpleUpdateSystem.h"
 
 namespace Cobbleton::Quest {
-
-class QuestEventHandler;
 
 // A finished repair or construction counts as built for the quests.
 class ObjectBuiltQuestTrackSystem final
