@@ -29,6 +29,7 @@
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/services/PlatformServices.h"
 #include "platform/web/FakeWebTransport.h"
+#include "items/Registration.h"
 #include "stages/installers/Registration.h"
 #include "support/EngineHarness.h"
 #include "ui/BaseWindow.h"
@@ -61,6 +62,7 @@ struct BundledPackTest : ::testing::Test {
         Cobbleton::Player::RegisterComponents();
         Cobbleton::Player::SetBootEditorData(engine.runtime, COBBLETON_ASSETS_DIR);
         Cobbleton::Stages::RegisterStageInstallers();
+        Cobbleton::Items::RegisterComponents();
     }
 
     SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }

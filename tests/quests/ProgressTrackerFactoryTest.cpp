@@ -38,12 +38,12 @@ struct DispatchRow {
 };
 
 std::vector<DispatchRow> DispatchRows() {
-    const auto item = [](auto& d) { d.targetData = {M("WOOD"), 5}; };
+    const auto item = [](auto& d) { d.targetData = {Testing::Item("WOOD"), 5}; };
     return {
         {"GetResource", [=] { return Data<GetResourceConditionData>(item); }, typeid(GetResourceTracker),
          "get-resource", true},
         {"GetEquipment",
-         [] { return Data<GetEquipmentConditionData>([](auto& d) { d.model = M("SWORD"); }); },
+         [] { return Data<GetEquipmentConditionData>([](auto& d) { d.model = Testing::Item("SWORD"); }); },
          typeid(GetEquipmentTracker), "get-equipment", true},
         {"BuildObject", [] { return Data<BuildObjectConditionData>([](auto& d) { d.models = {M("HUT")}; }); },
          typeid(BuildObjectTracker), "build-object", false},
@@ -74,9 +74,9 @@ std::vector<DispatchRow> DispatchRows() {
          [] { return Data<ProductionCompleteConditionData>([](auto& d) { d.goal = 1; }); },
          typeid(ProductionCompleteTracker), "count-progress", false},
         {"ExchangeComplete",
-         [] { return Data<ExchangeCompleteConditionData>([](auto& d) {
-                  d.item = {M("GEM"), 2};
-              }); },
+         [] {
+             return Data<ExchangeCompleteConditionData>([](auto& d) { d.item = {Testing::Item("GEM"), 2}; });
+         },
          typeid(ExchangeCompleteTracker), "exchange-complete", true},
         {"True", [] { return Data<TrueConditionData>(); }, typeid(TrueConditionTracker), "true-condition",
          false},
@@ -163,11 +163,12 @@ TEST(ProgressTrackerFactoryTest, AnUnlistedClassFailsNamingIt) {
 TEST(ProgressTrackerFactoryTest, ARecordOfAnotherClassFailsAsAnInvalidCast) {
     for (const bool itemKind : {false, true}) {
         TrackerRig rig;
-        auto task =
-            itemKind ? rig.factory.Create(Data<GetEquipmentConditionData>([](auto& d) { d.model = M("S"); }),
-                                          std::make_shared<Progress::KillEnemyProgress>())
-                     : rig.factory.Create(Data<OpenChestConditionData>(),
-                                          std::make_shared<Progress::CompleteProgress>());
+        auto task = itemKind
+                        ? rig.factory.Create(
+                              Data<GetEquipmentConditionData>([](auto& d) { d.model = Testing::Item("S"); }),
+                              std::make_shared<Progress::KillEnemyProgress>())
+                        : rig.factory.Create(Data<OpenChestConditionData>(),
+                                             std::make_shared<Progress::CompleteProgress>());
         if (!task.IsCompleted())
             rig.ServeTemplateRequests();
         ASSERT_TRUE(task.IsFaulted());

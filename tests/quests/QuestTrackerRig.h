@@ -6,7 +6,7 @@
 
 #include "items/components/InventoryModel.h"
 #include "items/components/ItemTemplate.h"
-#include "items/components/ItemTemplateRequestEvent.h"
+#include "items/loaders/ItemTemplateRequestSystem.h"
 #include "platform/ecs/World.h"
 #include "quests/events/QuestEventHandler.h"
 #include "quests/trackers/ProgressTrackerFactory.h"
@@ -41,19 +41,12 @@ public:
     Kestrel::Ecs::World world;
 };
 
-// An inventory whose counts the test sets; each change is reported.
-class RigInventory final : public Items::InventoryModel {
-public:
-    int GetItemCount(const std::string& id) const override { return id == heldId ? held : 0; }
-    void Set(const Items::CountedEntityItem& item, int total) {
-        heldId = item.Id();
-        held = total;
-        OnResourcesUpdate().Raise(Items::CountedEntityItem{item.item, total});
-    }
-
-    std::string heldId;
-    int held = 0;
-};
+template <class T = Items::ItemDataModel>
+std::shared_ptr<const T> Item(const std::string& id) {
+    auto model = std::make_shared<T>();
+    model->SetName(id);
+    return model;
+}
 
 // An open bus, a world, an inventory and the factory over them; items are template entities.
 struct TrackerRig {
@@ -64,6 +57,7 @@ struct TrackerRig {
     Kestrel::Ecs::Entity Template(const std::string& id) {
         const Kestrel::Ecs::Entity entity = World().CreateEntity();
         World().GetStash<Items::ItemTemplate>().Add(entity).id = id;
+        World().GetStash<Items::ResourceTemplate>().Add(entity);
         return entity;
     }
 
@@ -89,7 +83,7 @@ struct TrackerRig {
     }
 
     std::shared_ptr<QuestEventHandler> bus = std::make_shared<QuestEventHandler>();
-    std::shared_ptr<RigInventory> inventory = std::make_shared<RigInventory>();
+    std::shared_ptr<Items::InventoryModel> inventory = std::make_shared<Items::InventoryModel>();
     std::shared_ptr<RigWorld> cobbleWorld = std::make_shared<RigWorld>();
     Trackers::ProgressTrackerFactory factory;
 };

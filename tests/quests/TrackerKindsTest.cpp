@@ -41,6 +41,10 @@ protected:
         return tracker;
     }
 
+    void Add(const Items::CountedEntityItem& item, int count) {
+        inventory->AddItem(Items::CountedEntityItem{item.item, count}, Items::ItemSourceType{}, std::nullopt);
+    }
+
     template <class TEvent, class... Args>
     void Fire(Args&&... args) {
         bus->FireEvent(TEvent(std::forward<Args>(args)...));
@@ -69,15 +73,15 @@ TEST_F(TrackerKindsTest, KillEnemyCountsListedDeathsAndStopsAtTheCount) {
 
 TEST_F(TrackerKindsTest, GetResourceCountsOnlyGainsAfterTheStart) {
     const Items::CountedEntityItem wood{Template("WOOD"), 1};
-    inventory->Set(wood, 10);
-    Start<GetResourceConditionData>([](auto& d) { d.targetData = {M("WOOD"), 5}; });
+    inventory->Initialize({Items::CountedEntityItem{wood.item, 10}});
+    Start<GetResourceConditionData>([](auto& d) { d.targetData = {Testing::Item("WOOD"), 5}; });
     EXPECT_EQ(tracker->ProgressText(), "0/5");
-    inventory->Set(wood, 13);
+    Add(wood, 3);
     EXPECT_EQ(tracker->ProgressText(), "3/5");
-    inventory->Set(Items::CountedEntityItem{Template("STONE"), 1}, 40);  // another item
-    inventory->Set(wood, 9);
+    Add(Items::CountedEntityItem{Template("STONE"), 1}, 40);  // another item
+    inventory->RemoveItem("WOOD", 4, Items::SpendResourceType{}, std::nullopt, false);
     EXPECT_EQ(tracker->ProgressText(), "3/5");
-    inventory->Set(wood, 13);
+    Add(wood, 4);
     EXPECT_EQ(tracker->ProgressText(), "5/5");
     EXPECT_TRUE(tracker->IsFinished());
     // Stopping saves the count at once.
@@ -85,12 +89,12 @@ TEST_F(TrackerKindsTest, GetResourceCountsOnlyGainsAfterTheStart) {
 }
 
 TEST_F(TrackerKindsTest, GetResourceRestoredCountsWhatWasGainedMeanwhile) {
-    inventory->Set(Items::CountedEntityItem{Template("WOOD"), 1}, 12);
+    inventory->Initialize({Items::CountedEntityItem{Template("WOOD"), 12}});
     auto saved = std::make_shared<Progress::GetResourceProgress>();
     saved->isInitialized = true;
     saved->previousCount = 7;
     saved->count = 1;
-    Start<GetResourceConditionData>([](auto& d) { d.targetData = {M("WOOD"), 10}; }, saved);
+    Start<GetResourceConditionData>([](auto& d) { d.targetData = {Testing::Item("WOOD"), 10}; }, saved);
     EXPECT_EQ(saved->count, 6);
     EXPECT_EQ(saved->previousCount, 12);
     EXPECT_EQ(tracker->ProgressText(), "6/10");
@@ -101,7 +105,7 @@ TEST_F(TrackerKindsTest, ExchangeCountsThePriceOrTheResultUpToTheTarget) {
     const Items::CountedEntityItem coin{Template("COIN"), 3};
     Start<ExchangeCompleteConditionData>([](auto& d) {
         d.conditionType = ExchangeQuestType::Change;
-        d.item = {M("GEM"), 10};
+        d.item = {Testing::Item("GEM"), 10};
     });
     Fire<ExchangeCompleteEvent>(coin, gem);  // gems received: not counted for Change
     EXPECT_EQ(tracker->ProgressText(), "0/10");
@@ -114,7 +118,7 @@ TEST_F(TrackerKindsTest, ExchangeOfAnUnknownTypeIsLoggedAtEachEvent) {
     Kestrel::Testing::LogCapture log;
     Start<ExchangeCompleteConditionData>([](auto& d) {
         d.conditionType = static_cast<ExchangeQuestType>(7);
-        d.item = {M("GEM"), 10};
+        d.item = {Testing::Item("GEM"), 10};
     });
     const Items::CountedEntityItem gem{Template("GEM"), 1};
     EXPECT_NO_THROW(Fire<ExchangeCompleteEvent>(gem, gem));
@@ -168,7 +172,7 @@ TEST_F(TrackerKindsTest, UpgradeItemIsMetAtStartByAnOwnedLevel) {
     world.GetStash<Units::PlayerUnitStateComponent>().Add(player);
     world.GetStash<Units::UnitEquipmentComponent>().Add(player).equipmentStorage = {sword};
     Start<UpgradeItemConditionData>([](auto& d) {
-        d.itemModel = M("SWORD");
+        d.itemModel = Testing::Item<Items::WearableDataModel>("SWORD");
         d.level = 2;
     });
     EXPECT_TRUE(started);
@@ -178,7 +182,7 @@ TEST_F(TrackerKindsTest, UpgradeItemIsMetAtStartByAnOwnedLevel) {
 
 TEST_F(TrackerKindsTest, UpgradeItemCompletesOnAnEventOfTheLevel) {
     Start<UpgradeItemConditionData>([](auto& d) {
-        d.itemModel = M("AXE");
+        d.itemModel = Testing::Item<Items::WearableDataModel>("AXE");
         d.level = 3;
     });
     Fire<UpgradeItemEvent>("axe", 2);
@@ -321,7 +325,7 @@ TEST_F(TrackerKindsTest, OneStepKindsCompleteOnTheirEvent) {
 }
 
 TEST_F(TrackerKindsTest, GetEquipmentMatchesTheTemplateId) {
-    Start<GetEquipmentConditionData>([](auto& d) { d.model = M("HELMET"); });
+    Start<GetEquipmentConditionData>([](auto& d) { d.model = Testing::Item("HELMET"); });
     Fire<StoreItemEvent>("BOOTS");
     EXPECT_FALSE(tracker->IsFinished());
     Fire<StoreItemEvent>("HELMET");
@@ -336,13 +340,13 @@ TEST_F(TrackerKindsTest, RequiredZeroIsFinishedFromTheStartWithValueOne) {
         {"exchange",
          [] {
              auto d = std::make_shared<ExchangeCompleteConditionData>();
-             d->item = {M("GEM"), 0};
+             d->item = {Testing::Item("GEM"), 0};
              return d;
          }},
         {"resource",
          [] {
              auto d = std::make_shared<GetResourceConditionData>();
-             d->targetData = {M("WOOD"), -1};
+             d->targetData = {Testing::Item("WOOD"), -1};
              return d;
          }},
         {"empty craft list", [] { return std::make_shared<CraftStartedConditionData>(); }},

@@ -7,6 +7,7 @@
 #include "app/models/IObjectIdProvider.h"
 #include "app/models/ObjectId.h"
 #include "items/components/CountedItems.h"
+#include "items/components/ItemDataModels.h"
 #include "quests/conditions/IUiConditionData.h"
 
 // The editor data of the quest condition kinds. Apart from the world's condition data (another
@@ -80,7 +81,7 @@ public:
 
 class GetEquipmentConditionData final : public IConditionData {
 public:
-    ModelRef model;
+    std::shared_ptr<const Items::ItemDataModel> model;
 };
 
 class GetResourceConditionData final : public IConditionData, public Hints::IUiConditionData {
@@ -162,7 +163,7 @@ public:
     const std::string& Id() const { return IdOf(itemModel); }
     int Level() const { return level; }
 
-    ModelRef itemModel;
+    std::shared_ptr<const Items::WearableDataModel> itemModel;
     // The item model is a tool's (tools are not upgraded in the workshop window).
     bool isTool = false;
     int level = 2;

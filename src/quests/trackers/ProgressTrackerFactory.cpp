@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "items/components/InventoryModel.h"
-#include "items/components/ItemTemplateRequestEvent.h"
+#include "items/loaders/ItemTemplateRequestSystem.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ecs/World.h"
@@ -55,7 +55,7 @@ ProgressTrackerFactory::ProgressTrackerFactory(std::shared_ptr<QuestEventHandler
     : questEvents(std::move(questEvents)), inventory(std::move(inventory)), world(cobbleWorld->Get()) {}
 
 Kestrel::Task<Kestrel::Ecs::Entity> ProgressTrackerFactory::PublishTemplateRequest(
-    std::shared_ptr<const App::IObjectIdProvider> model) {
+    std::shared_ptr<const Items::ItemDataModel> model) {
     // The request holds the only source: when the world goes unserved, the wait ends cancelled.
     Kestrel::CompletionSource<Kestrel::Ecs::Entity> promise;
     Kestrel::Task<Kestrel::Ecs::Entity> loaded = promise.Task();

@@ -2,14 +2,13 @@
 
 #include <memory>
 
-#include "app/models/IObjectIdProvider.h"
 #include "items/components/InventoryModel.h"
+#include "items/components/ItemDataModels.h"
 #include "platform/di/Inject.h"
 #include "platform/ecs/Entity.h"
 #include "quests/events/QuestEventHandler.h"
 #include "quests/trackers/IProgressTrackerFactory.h"
 #include "world/ICobbleWorld.h"
-
 
 namespace Kestrel::Ecs {
 class World;

@@ -421,7 +421,7 @@ int GetResourceTracker::TotalInternal() const {
 
 void GetResourceTracker::InitializeTracking() {
     Progress::GetResourceProgress& progress = QuestProgress();
-    const int held = inventory ? inventory->GetItemCount(item.Id()) : 0;
+    const int held = inventory && !item.Id().empty() ? inventory->GetItemCount(item.Id()) : 0;
     if (progress.isInitialized) {
         // Restored from the save: what was gained meanwhile counts now.
         Count(held);
