@@ -34,7 +34,7 @@ public:
 
 private:
     Kestrel::Task<Kestrel::Ecs::Entity> PublishTemplateRequest(
-        std::shared_ptr<const App::IObjectIdProvider> model);
+        std::shared_ptr<const Items::ItemDataModel> model);
     Kestrel::Task<Items::CountedEntityItem> RequestItem(Items::CountedItem item);
     std::shared_ptr<IProgressTracker> CreateAtOnce(const Conditions::IConditionData& conditionData,
                                                    std::shared_ptr<Progress::QuestProgress> questProgress);
