@@ -18,7 +18,9 @@ using namespace Conditions;
 using Testing::M;
 using Ui::MatchBuildData;
 
-MatchBuildData Name(const std::string& id) { return {typeid(Ui::NameMatcher), id}; }
+MatchBuildData Name(const std::string& id) {
+    return {typeid(Ui::NameMatcher), id};
+}
 
 struct AddressRow {
     const char* name;
@@ -46,7 +48,8 @@ std::vector<AddressRow> Rows() {
     const auto teleport = [](const char* stage) {
         return [stage] {
             auto d = std::make_shared<TeleportToLocationConditionData>();
-            if (stage != nullptr) d->location = M(stage);
+            if (stage != nullptr)
+                d->location = M(stage);
             return d;
         };
     };
@@ -70,7 +73,11 @@ std::vector<AddressRow> Rows() {
     return {
         {"carriage at home", carriage, true, {}, false, {{Name("Home"), Name("Build"), Name("CARGO")}}},
         {"carriage away", carriage, false, {}, false, {{Name("Home"), Name("Build"), Name("CARGO")}}},
-        {"resource at home", resource(true), true, {}, false,
+        {"resource at home",
+         resource(true),
+         true,
+         {},
+         false,
          {{Name("Home"), {typeid(Ui::GetResourceMatcher), "WOOD"}, Name("Collect")}}},
         {"resource away", resource(true), false, {}, false, std::nullopt},
         {"resource not of home", resource(false), true, {}, false, std::nullopt},
@@ -78,17 +85,38 @@ std::vector<AddressRow> Rows() {
         {"teleport unset at home", teleport(nullptr), true, {}, false, {{Name("Exploration")}}},
         {"teleport home, no targets", teleport("loc_home"), false, {}, true, {{Name("Home")}}},
         {"teleport home, empty targets", teleport("LOC_HOME"), true, {}, false, {{Name("Home")}}},
-        {"teleport home with targets, at home", teleport("LOC_HOME"), true, oneTarget, false, {{Name("Exploration")}}},
+        {"teleport home with targets, at home",
+         teleport("LOC_HOME"),
+         true,
+         oneTarget,
+         false,
+         {{Name("Exploration")}}},
         {"teleport home with targets, away", teleport("LOC_HOME"), false, oneTarget, false, std::nullopt},
         {"teleport elsewhere away", teleport("LOC_2"), false, {}, false, std::nullopt},
-        {"upgrade carriage at home", upgradeCarriage(false), true, {}, false,
+        {"upgrade carriage at home",
+         upgradeCarriage(false),
+         true,
+         {},
+         false,
          {{Name("Home"), Name("CARGO"), {typeid(Ui::UpgradeCarriageMatcher), "CARGO"}}}},
-        {"upgrade locomotive at home", upgradeCarriage(true), true, {}, false,
+        {"upgrade locomotive at home",
+         upgradeCarriage(true),
+         true,
+         {},
+         false,
          {{Name("Home"), Name("LOCOMOTIVE"), {typeid(Ui::UpgradeCarriageMatcher), "LOCOMOTIVE"}}}},
         {"upgrade carriage away", upgradeCarriage(false), false, {}, false, {{Name("Home")}}},
-        {"upgrade item at home", upgradeItem(false), true, {}, false,
+        {"upgrade item at home",
+         upgradeItem(false),
+         true,
+         {},
+         false,
          {{Name("Home"), Name("CARRIAGE_WORKSHOP"), Name("WorkshopWindow"), Name("SWORD")}}},
-        {"upgrade item away", upgradeItem(false), false, {}, false,
+        {"upgrade item away",
+         upgradeItem(false),
+         false,
+         {},
+         false,
          {{Name("Exploration"), Name("WorkshopWindow"), Name("SWORD")}}},
         {"upgrade tool", upgradeItem(true), true, {}, false, std::nullopt},
     };
@@ -97,9 +125,11 @@ std::vector<AddressRow> Rows() {
 TEST(ConditionAddressTest, StepsAtHomeAndAway) {
     for (const AddressRow& row : Rows()) {
         SCOPED_TRACE(row.name);
-        const auto builder = row.data()->GetLocationAddress(row.isHome, row.noTargets ? nullptr : &row.targets);
+        const auto builder =
+            row.data()->GetLocationAddress(row.isHome, row.noTargets ? nullptr : &row.targets);
         ASSERT_EQ(builder.has_value(), row.expected.has_value());
-        if (!builder) continue;
+        if (!builder)
+            continue;
         const Ui::RouterData address = builder->Build();
         EXPECT_FALSE(address.IsRelative);
         EXPECT_EQ(address.Steps(), *row.expected);

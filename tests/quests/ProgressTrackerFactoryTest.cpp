@@ -213,5 +213,24 @@ TEST(BaseProgressTrackerTest, TrueConditionFinishesInsideItsStartAndKeepsTrackin
     EXPECT_EQ(tracker->NormalizedValue(), 1.0f);
 }
 
+TEST(BaseProgressTrackerTest, ATrackerDroppedWhileTrackingLeavesTheBus) {
+    TrackerRig rig;
+    std::vector<std::shared_ptr<const IConditionData>> data = {
+        Data<GetToTileConditionData>(),
+        Data<KillEnemyConditionData>([](auto& d) { d.count = 2; }),
+        Data<BuildObjectConditionData>([](auto& d) { d.models = {M("HUT")}; }),
+        Data<CraftStartedConditionData>([](auto& d) { d.craftBuildings = {M("MILL")}; }),
+    };
+    for (const auto& one : data) {
+        auto tracker = rig.Create(one);
+        ASSERT_TRUE(tracker->TryStartTracking());
+    }
+    EXPECT_EQ(rig.bus->ListenerCount(typeid(ChangeTileEvent)), 0u);
+    EXPECT_EQ(rig.bus->ListenerCount(typeid(EnemyDeathEvent)), 0u);
+    EXPECT_EQ(rig.bus->ListenerCount(typeid(BuildObjectEvent)), 0u);
+    EXPECT_EQ(rig.bus->ListenerCount(typeid(CraftStartedEvent)), 0u);
+    rig.bus->FireEvent(ChangeTileEvent(Kestrel::Ecs::Entity{}, ""));
+}
+
 }  // namespace
 }  // namespace Cobbleton::Quest

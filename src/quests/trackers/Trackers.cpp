@@ -199,6 +199,11 @@ bool ProductionCompleteTracker::Matches(const ResourceStorageOutputEvent& event)
 BuildObjectTracker::BuildObjectTracker(Record record, Bus bus, std::set<std::string> targetIds)
     : BaseProgressTracker(std::move(record)), bus(std::move(bus)), targetIds(std::move(targetIds)) {}
 
+BuildObjectTracker::~BuildObjectTracker() {
+    if (IsTracking())
+        bus->Unsubscribe<&BuildObjectTracker::OnBuilt>(this);
+}
+
 bool BuildObjectTracker::IsFinished() const {
     return isInitialized && QuestProgress().objectIds.size() >= targetIds.size() && isAnimationDone;
 }
@@ -241,6 +246,11 @@ CraftStartedTracker::CraftStartedTracker(Record record, Bus bus, std::vector<std
       bus(std::move(bus)),
       craftBuildingIds(std::move(craftBuildingIds)) {}
 
+CraftStartedTracker::~CraftStartedTracker() {
+    if (IsTracking())
+        bus->Unsubscribe<&CraftStartedTracker::OnCraftStarted>(this);
+}
+
 bool CraftStartedTracker::IsFinished() const {
     const std::vector<std::string>& started = QuestProgress().craftStartedIds;
     return std::all_of(craftBuildingIds.begin(), craftBuildingIds.end(),
@@ -276,6 +286,11 @@ UpgradeTransformerTracker::UpgradeTransformerTracker(Record record, Bus bus, std
       modelId(std::move(modelId)),
       levelIndex(levelIndex),
       world(world) {}
+
+UpgradeTransformerTracker::~UpgradeTransformerTracker() {
+    if (IsTracking())
+        bus->Unsubscribe<&UpgradeTransformerTracker::OnUpgrade>(this);
+}
 
 bool UpgradeTransformerTracker::IsFinished() const {
     return QuestProgress().isComplete && isAnimationDone;
@@ -319,6 +334,11 @@ void UpgradeTransformerTracker::OnUpgrade(const TransformerUpgradeEvent& event) 
 ExchangeCompleteTracker::ExchangeCompleteTracker(Record record, Bus bus, Items::CountedEntityItem item,
                                                  Conditions::ExchangeQuestType conditionType)
     : BaseProgressTracker(std::move(record)), bus(std::move(bus)), item(item), conditionType(conditionType) {}
+
+ExchangeCompleteTracker::~ExchangeCompleteTracker() {
+    if (IsTracking())
+        bus->Unsubscribe<&ExchangeCompleteTracker::OnExchange>(this);
+}
 
 bool ExchangeCompleteTracker::IsFinished() const {
     return QuestProgress().count >= item.count;

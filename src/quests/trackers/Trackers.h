@@ -27,6 +27,11 @@ using Bus = std::shared_ptr<QuestEventHandler>;
 template <class TRecord, class TEvent, class Derived>
 class OneStepEventTracker : public BaseProgressTracker<TRecord> {
 public:
+    // A tracker dropped while tracking leaves the bus (its handler would outlive it).
+    ~OneStepEventTracker() override {
+        if (this->IsTracking())
+            OneStepEventTracker::StopTrackingInternal();
+    }
     bool IsFinished() const override { return this->QuestProgress().isComplete; }
 
 protected:
@@ -191,6 +196,10 @@ private:
 template <class TRecord, class TEvent, class Derived>
 class CountEventTracker : public BaseProgressTracker<TRecord> {
 public:
+    ~CountEventTracker() override {
+        if (this->IsTracking())
+            CountEventTracker::StopTrackingInternal();
+    }
     bool IsFinished() const override { return this->QuestProgress().count >= required; }
 
 protected:
@@ -250,6 +259,7 @@ private:
 class BuildObjectTracker final : public BaseProgressTracker<Progress::BuildObjectProgress> {
 public:
     BuildObjectTracker(Record record, Bus bus, std::set<std::string> targetIds);
+    ~BuildObjectTracker() override;
     bool IsFinished() const override;
 
 protected:
@@ -270,6 +280,7 @@ private:
 class CraftStartedTracker final : public BaseProgressTracker<Progress::CraftStartedProgress> {
 public:
     CraftStartedTracker(Record record, Bus bus, std::vector<std::string> craftBuildingIds);
+    ~CraftStartedTracker() override;
     bool IsFinished() const override;
 
 protected:
@@ -289,6 +300,7 @@ class UpgradeTransformerTracker final : public BaseProgressTracker<Progress::Upg
 public:
     UpgradeTransformerTracker(Record record, Bus bus, std::string modelId, int levelIndex,
                               Kestrel::Ecs::World& world);
+    ~UpgradeTransformerTracker() override;
     bool IsFinished() const override;
     const std::string& TransformerModelId() const { return modelId; }
 
@@ -313,6 +325,7 @@ class ExchangeCompleteTracker final : public BaseProgressTracker<Progress::Excha
 public:
     ExchangeCompleteTracker(Record record, Bus bus, Items::CountedEntityItem item,
                             Conditions::ExchangeQuestType conditionType);
+    ~ExchangeCompleteTracker() override;
     bool IsFinished() const override;
 
 protected:
