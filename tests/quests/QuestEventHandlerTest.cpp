@@ -181,6 +181,19 @@ TEST(QuestEventsTest, TextFormsOfTheRecords) {
          "ExchangeCompleteEvent { Price = CountedEntityItem { item = Entity(3:2), count = 5 }, "
          "Result = CountedEntityItem { item = Entity(3:2), count = 5 } }"},
         {UpgradeItemEvent("AXE", 3).ToString(), "UpgradeItemEvent { ItemId = AXE, Level = 3 }"},
+        {BuildCarriageEvent("CARGO").ToString(), "BuildCarriageEvent { CarriageId = CARGO }"},
+        {CarriageUnlockEvent(entity, "CARGO").ToString(),
+         "CarriageUnlockEvent { Entity = Entity(3:2), CarriageId = CARGO }"},
+        {CarryItemPickEvent("LOG").ToString(), "CarryItemPickEvent { CarryItemId = LOG }"},
+        {CarryItemPutEvent("LOG").ToString(), "CarryItemPutEvent { CarryItemId = LOG }"},
+        {ChoiceDoneEvent("C1").ToString(), "ChoiceDoneEvent { ChoiceObjectId = C1 }"},
+        {CraftStartedEvent("MILL").ToString(), "CraftStartedEvent { craftBuildingId = MILL }"},
+        {EnemyDeathEvent("WOLF").ToString(), "EnemyDeathEvent { EnemyId = WOLF }"},
+        {InhabitantSavedEvent("BOB").ToString(), "InhabitantSavedEvent { InhabitantId = BOB }"},
+        {ResourceStorageOutputEvent(entity).ToString(),
+         "ResourceStorageOutputEvent { OutputZoneEntity = Entity(3:2) }"},
+        {StoreItemEvent("HELMET").ToString(), "StoreItemEvent { itemId = HELMET }"},
+        {TeleportToStageEvent("LOC_2").ToString(), "TeleportToStageEvent { stageId = LOC_2 }"},
     };
     for (const auto& [actual, expected] : cases)
         EXPECT_EQ(actual, expected);
