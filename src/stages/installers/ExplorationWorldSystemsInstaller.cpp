@@ -25,6 +25,7 @@
 #include "quests/IQuestService.h"
 #include "quests/QuestEventHandler.h"
 #include "quests/hints/IHintService.h"
+#include "quests/systems/ObjectBuiltQuestTrackSystem.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
 #include "stages/StageInitializeSystem.h"
@@ -152,6 +153,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
     Bind<ISystem, TeleportUnlockSystem>(s);
     BindWith<ISystem, Units::StageDurationSystem, Kestrel::IDataStorage>(s);
+    Bind<ISystem, Quest::ObjectBuiltQuestTrackSystem>(s);
     BindHomeBasedSystems(s);
 
     // Fixed update.
