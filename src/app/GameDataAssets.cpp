@@ -13,6 +13,7 @@
 #include "input/controls/InputSystemInstaller.h"
 #include "stages/StageDataModel.h"
 #include "stages/commands/StageCommands.h"
+#include "stages/teleports/TeleportDataModel.h"
 #include "units/Unit.h"
 #include "units/fsm/UnitFsmState.h"
 #include "units/player/PlayerUnitData.h"
@@ -43,6 +44,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Stages::StageSequenceSettings>();
     registry.Register<Stages::StageRedirectionSettings>();
     registry.Register<Content::ComicsDataModel>();
+    registry.Register<Stages::TeleportDataModel>();
     // Units.
     registry.Register<Units::UnitSettings>();
     registry.Register<Units::UnitFsmState>();

@@ -33,6 +33,7 @@
 #include "platform/vcam/Registration.h"
 #include "platform/web/CurlWebTransport.h"
 #include "stages/Registration.h"
+#include "stages/installers/Registration.h"
 #include "units/Registration.h"
 #include "ui/UIInstallers.h"
 #include "world/Registration.h"
@@ -73,6 +74,7 @@ void RegisterComponents() {
     Cobbleton::Utils::RegisterComponents();
     Cobbleton::Ecs::Actions::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
+    Cobbleton::Stages::RegisterStageInstallers();
     Cobbleton::Units::RegisterComponents();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Audio::RegisterAudioComponents();

@@ -1,6 +1,39 @@
 #include "stages/installers/ExplorationStageInstaller.h"
 
+#include <fmt/format.h>
+
+#include "platform/base/Exceptions.h"
+#include "platform/di/Container.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/nav/engine/PathFinderComponent.h"
+#include "stages/commands/StageCommands.h"
+#include "stages/installers/ExplorationWorldSystemsInstaller.h"
+#include "ui/hud/JoystickHint.h"
+#include "world/randomizer/EngineRandom.h"
+#include "world/randomizer/PositionRandomizer.h"
+
 namespace Cobbleton::Stages {
+
+namespace {
+
+// The view's tile nodes by the name of their tile's object, which is the tile's id.
+std::shared_ptr<ExplorationStageModel::TileNodeMap> TileIdNodeMap(const ExplorationStageView& view) {
+    auto map = std::make_shared<ExplorationStageModel::TileNodeMap>();
+    for (std::size_t i = 0; i < view.tileNodes.size(); ++i) {
+        const TileNode& node = view.tileNodes[i];
+        if (!node.IsValid()) {
+            throw Kestrel::ArgumentException(fmt::format("Tile node {} of the stage view has no tile", i));
+        }
+        const std::string& id = node.tile->GetGameObject().Name();
+        if (!map->emplace(id, node).second) {
+            throw Kestrel::ArgumentException(
+                fmt::format("Two tile nodes of the stage view share the tile id \"{}\"", id));
+        }
+    }
+    return map;
+}
+
+}  // namespace
 
 void ExplorationStageInstaller::DeclareFields(Kestrel::Engine::FieldList<ExplorationStageInstaller>& fields) {
     fields.Add("systemSettings", &ExplorationStageInstaller::systemSettings);
@@ -8,8 +41,27 @@ void ExplorationStageInstaller::DeclareFields(Kestrel::Engine::FieldList<Explora
 
 void ExplorationStageInstaller::InstallBindings(Kestrel::Di::Container& c) {
     BaseStageInstaller::InstallBindings(c);
+    c.BindFactory<LoadHomeStageCommand::Factory>().AsSingle();
+    c.Bind<Kestrel::Nav::PathFinderComponent>().FromComponentInHierarchy().AsSingle();
+    c.Bind<Ecs::Randomizer::IRandomizer>().To<Ecs::Randomizer::EngineRandom>().AsSingle();
+    c.Bind<Ecs::Randomizer::PositionRandomizer>().AsSingle();
 }
 
-void ExplorationStageInstaller::InstallSubContainer(Kestrel::Di::Container&) {}
+void ExplorationStageInstaller::InstallSubContainer(Kestrel::Di::Container& s) {
+    s.Bind<ExplorationStageModel::TileNodeMap>()
+        .FromMethod([](Kestrel::Di::InjectContext& context) {
+            return TileIdNodeMap(*context.Resolve<ExplorationStageView>());
+        })
+        .AsSingle()
+        .WhenInjectedInto<ExplorationStageModel>();
+    s.Bind<TileNode>()
+        .FromMethod([](Kestrel::Di::InjectContext& context) {
+            return context.Resolve<ExplorationStageView>()->startNode;
+        })
+        .AsSingle()
+        .WhenInjectedInto<ExplorationStageModel>();
+    s.Install<ExplorationWorldSystemsInstaller>(
+        std::make_shared<ExplorationWorldSystemSettings>(systemSettings));
+}
 
 }  // namespace Cobbleton::Stages

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <memory>
 #include "platform/engine/injection/InstallerBehaviour.h"
+
 #include "platform/engine/scenes/Fields.h"
+
+namespace Cobbleton::App {
+class EulaURLs;
+}
 
 namespace Cobbleton::Stages {
 
@@ -11,6 +17,8 @@ class SettingsInstaller final : public Kestrel::Engine::InstallerBehaviour {
 public:
     static void DeclareFields(Kestrel::Engine::FieldList<SettingsInstaller>& fields);
     void InstallBindings(Kestrel::Di::Container& c) override;
+
+    std::shared_ptr<App::EulaURLs> eulaURLs;
 };
 
 }  // namespace Cobbleton::Stages

@@ -18,6 +18,7 @@
 #include "stages/components/IsLoadingFlag.h"
 #include "stages/components/WorldObjectComponent.h"
 #include "stages/spawn/IDataComponent.h"
+#include "world/actions/ShowMe.h"
 #include "world/common/PhysicsComponent.h"
 #include "world/common/TransformComponent.h"
 #include "world/database/IRuntimeDatabase.h"
@@ -321,7 +322,13 @@ private:
     }
 
     // Show-me data of the scene object, copied onto the spawned object.
-    void CopyShowMe(Kestrel::Ecs::World&, Kestrel::Ecs::Entity) {}
+    void CopyShowMe(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity) {
+        const auto* showMe = world.GetStash<Ecs::Actions::ShowMeDataComponent>().TryGet(entity);
+        if (showMe != nullptr) {
+            world.GetStash<Ecs::Actions::ShowMeComponent>().Set(
+                entity, Ecs::Actions::ShowMeComponent{showMe->target, showMe->disableTargets});
+        }
+    }
 
     std::unordered_set<std::string> templateIds;
     Kestrel::CancellationTokenSource spawnCancellation;

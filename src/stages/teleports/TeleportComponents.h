@@ -7,6 +7,7 @@
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Ref.h"
 #include "stages/records/StageEntry.h"
+#include "units/components/TeleportUnitRequest.h"
 
 namespace Cobbleton::Content {
 class ComicsAwaiter;
@@ -48,12 +49,8 @@ struct TeleportArriveFrame {
     Kestrel::Ecs::Entity unit;
 };
 
-// On the unit: send it to the destination.
-struct TeleportUnitRequest {
-    StageEntry destination;
-    std::shared_ptr<Content::ComicsAwaiter> comicsAwaiter;  // or none
-    Kestrel::Ecs::Entity teleportEntity;
-};
+// On the unit: send it to the destination (one type with the units' request).
+using TeleportUnitRequest = Units::TeleportUnitRequest;
 
 // On the player's unit: the answer of the confirmation window, or an automatic acceptance.
 struct TeleportUnitDecision {

@@ -1,12 +1,23 @@
 #pragma once
 
-#include "stages/teleports/TeleportComponents.h"
+#include <memory>
+
+#include "platform/ecs/Entity.h"
+#include "stages/records/StageEntry.h"
+
+namespace Cobbleton::Content {
+class ComicsAwaiter;
+}
 
 namespace Cobbleton::Units {
 
-// The teleport request and decision on a unit are the stages' own types; the world's save trigger
-// reads the request through this name.
-using TeleportUnitRequest = Stages::TeleportUnitRequest;
-using TeleportUnitDecision = Stages::TeleportUnitDecision;
+// A unit's pending teleport, set by the teleport departure and by the player spawn; the player
+// teleport system of the late phase carries it out and removes it.
+struct TeleportUnitRequest {
+    Stages::StageEntry destination;
+    std::shared_ptr<Content::ComicsAwaiter> comicsAwaiter;  // or none
+    // The teleport used; none when the request does not come from a teleport.
+    Kestrel::Ecs::Entity teleportEntity;
+};
 
 }  // namespace Cobbleton::Units

@@ -1,9 +1,9 @@
 #include "world/installers/WorldCommonSystemsInstaller.h"
 
 #include "platform/di/Container.h"
-#include "stages/EntityConvertersInstaller.h"
-#include "stages/EntityFactoriesInstaller.h"
-#include "stages/LoaderInstaller.h"
+#include "stages/loaders/EntityConvertersInstaller.h"
+#include "stages/loaders/EntityFactoriesInstaller.h"
+#include "stages/loaders/LoaderInstaller.h"
 
 namespace Cobbleton::Ecs {
 

@@ -5,7 +5,7 @@
 namespace Cobbleton::Stages {
 
 // Installer of the template-loading layer's entity converters (installed by WorldCommonSystemsInstaller).
-// Binds nothing until that layer is built.
+// The converters, factories and loaders of later subsystems join at their place as they land.
 class EntityConvertersInstaller final : public Kestrel::Di::Installer {
 public:
     void InstallBindings(Kestrel::Di::Container& container) override;

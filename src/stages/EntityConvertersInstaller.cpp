@@ -1,7 +1,0 @@
-#include "stages/EntityConvertersInstaller.h"
-
-namespace Cobbleton::Stages {
-
-void EntityConvertersInstaller::InstallBindings(Kestrel::Di::Container&) {}
-
-}  // namespace Cobbleton::Stages

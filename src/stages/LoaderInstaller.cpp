@@ -1,7 +1,0 @@
-#include "stages/LoaderInstaller.h"
-
-namespace Cobbleton::Stages {
-
-void LoaderInstaller::InstallBindings(Kestrel::Di::Container&) {}
-
-}  // namespace Cobbleton::Stages

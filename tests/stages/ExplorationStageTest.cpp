@@ -1,0 +1,766 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ContentBoot.h"
+#include "app/ISceneLoader.h"
+#include "app/interfaces/ISnapshotService.h"
+#include "app/models/ModelsRepository.h"
+#include "camera/IUiCamera.h"
+#include "core/DoorKeeper.h"
+#include "core/assets/DataAssetFields.h"
+#include "core/assets/IAssetLoader.h"
+#include "core/lifecycle/CancellationTokenIds.h"
+#include "core/lifecycle/IFocusService.h"
+#include "platform/addressables/ContentExceptions.h"
+#include "platform/addressables/ContentSystem.h"
+#include "platform/async/FrameWaits.h"
+#include "platform/di/Container.h"
+#include "platform/ecs/World.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/PlatformEvents.h"
+#include "platform/engine/TempFolder.h"
+#include "platform/engine/content/EngineSceneLoader.h"
+#include "platform/engine/injection/Context.h"
+#include "platform/engine/objects/EngineObjectModel.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/scenes/SceneManager.h"
+#include "platform/nav/engine/NavigationComponents.h"
+#include "quests/hints/IHintService.h"
+#include "stages/Registration.h"
+#include "stages/StageDataModel.h"
+#include "stages/StageFakes.h"
+#include "stages/StageTestSupport.h"
+#include "stages/commands/StageCommands.h"
+#include "stages/installers/ExplorationWorldSystemsInstaller.h"
+#include "stages/installers/GameplayInstaller.h"
+#include "stages/installers/Registration.h"
+#include "stages/teleports/TeleportComponents.h"
+#include "stages/worldobjects/IWorldObjectRegistry.h"
+#include "support/EngineHarness.h"
+#include "support/QuietAnalyticEventsSender.h"
+#include "support/QuietGameLogger.h"
+#include "support/RecordingServices.h"
+#include "ui/UIInstallers.h"
+#include "world/ICobbleWorld.h"
+#include "world/Registration.h"
+#include "world/common/CommonTags.h"
+#include "world/database/IRuntimeDatabase.h"
+#include "world/systems/WorldSystemGroup.h"
+
+namespace Cobbleton::Testing {
+namespace {
+
+using Kestrel::CancellationToken;
+using Kestrel::CancellationTokenIds;
+
+class StillFocus final : public Kestrel::IFocusService {
+public:
+    Kestrel::Event<float>& OnFocusRegained() override { return regained; }
+    Kestrel::Event<>& OnFocusLost() override { return lost; }
+    void AllowApplicationReload() override {}
+    Kestrel::Event<float> regained;
+    Kestrel::Event<> lost;
+};
+
+class NoUiCamera final : public Kestrel::IUiCamera {
+public:
+    void Bind(Kestrel::Engine::Canvas&) override {}
+};
+
+class NoSnapshots final : public App::ISnapshotService {
+public:
+    void Load() override {}
+    void Save() override {}
+};
+
+class NoAssets final : public Kestrel::IAssetLoader {
+protected:
+    Kestrel::Task<std::any> LoadContentAsync(std::string, Kestrel::AssetType,
+                                             Kestrel::CancellationToken) override {
+        co_return std::any();
+    }
+};
+
+// The exploration stage group's lists, every system in its phase and place.
+const std::vector<std::string> Initializers = {
+    "InventorySystem",
+    "StageInitializeSystem",
+    "EntityRegistryDisposeSystem",
+    "FiniteStateMachineInitializer",
+    "VfxPrewarmSystem",
+    "DestroyOnDisposeSystem",
+    "ItemStorageDisposeSystem",
+    "MovementInitializeSystem",
+    "CollisionDisposeInitializer",
+};
+
+const std::vector<std::string> UpdateSystems = {
+    "RepairSystem",
+    "TileLoadingSystem",
+    "TileParentSystem",
+    "DynamicObjectsLoadingSystem",
+    "HomeLocationConditionLoadingSystem",
+    "SkinRestoreSystem",
+    "ComicsLoadingSystem",
+    "ItemTransactionLoadingSystem",
+    "ItemTransactionRestoreSystem",
+    "ItemTemplateRequestSystem",
+    "QuestCompleteConditionTrackSystem",
+    "StaticItemSlotSystem",
+    "ShowMeObjectSpawnSystem",
+    "WorkshopSpawnSystem",
+    "CraftBuildingSpawnSystem",
+    "ResourceContainerSpawnSystem",
+    "TurretSpawnSystem",
+    "ResourceGetterSpawnSystem",
+    "ChestSpawnSystem",
+    "TeleportSpawnSystem",
+    "ExchangeBuildingSpawnSystem",
+    "TreasureMarkSpawnSystem",
+    "EnemySpawnPointSpawnSystem",
+    "CarryItemSpawnSystem",
+    "LocationItemSpawnSystem",
+    "ChoiceObjectSpawnSystem",
+    "TransformerSpawnSystem",
+    "InhabitantSpawnSystem",
+    "EnemySpawnPointSystem",
+    "AggressionEffectSystem",
+    "PlayerLoadingSystem",
+    "PlayerRespawnSystem",
+    "PlayerSpawnSystem",
+    "PlayerTemporaryInvincibilitySystem",
+    "PlayerLevelingSystem",
+    "PlayerPreviewCreationSystem",
+    "PlayerChangeLevelSystem",
+    "PlayerPreviewChangeLevelSystem",
+    "HandlerPerformSystem",
+    "TargetAssignSystem",
+    "TargetingSystem",
+    "PlayerJoystickMovementSystem",
+    "InteractionInterruptSystem",
+    "InteractionMovementSystem",
+    "EnemyMovementProcessSystem",
+    "PlayerMovementProcessSystem",
+    "EnemyMovementDestinationSystem",
+    "FiniteStateMachineSystem",
+    "InteractionProcessSystem",
+    "CurrentTileSystem",
+    "UpdateTileParentSystem",
+    "ResourceStorageInputSystem",
+    "ResourceStorageOutputSystem",
+    "PerformPreparationSystem",
+    "PerformSystem",
+    "ResourceContainerPerformSystem",
+    "ResourceContainerRespawnSystem",
+    "ResourceContainerPushSystem",
+    "WorkshopBuyRequestSystem",
+    "ToolUpgradeSystem",
+    "EquipmentUpgradeSystem",
+    "ExchangeBuyRequestSystem",
+    "TurretStartPriceReloadSystem",
+    "TurretRepairingSystem",
+    "TurretCompletePriceReloadSystem",
+    "TurretTimeReloadSystem",
+    "BattleStateTrackSystem",
+    "TurretOperatorBattleStateSystem",
+    "BattleStateSystem",
+    "PlayerPreviewEquipmentSystem",
+    "UnitEquipmentWearableSystem",
+    "PlayerEquipmentChangeSystem",
+    "UnitEquipmentSystem",
+    "UnitWearableSystem",
+    "UnitStatsSystem",
+    "ModificationSystem",
+    "UnitSleepSystem",
+    "SkillAssignmentSystem",
+    "SkillSystem",
+    "SkillProcessSystem",
+    "ActionSlowEffectSystem",
+    "AttackPreparationSystem",
+    "LuckyAttackPreparationSystem",
+    "RangedAttackProcessSystem",
+    "AttackProcessSystem",
+    "AttackModificationSystem",
+    "AttackAreaDrawerSystem",
+    "TurretClipSystem",
+    "TurretOutOfAmmoGetOutSystem",
+    "OneShotSystem",
+    "RapidFireSystem",
+    "DelayedShotSystem",
+    "ShotsLoadingSystem",
+    "BoomerangSystem",
+    "StraightShotClipSystem",
+    "UniformSpreadShotClipSystem",
+    "LuckyGunClipSystem",
+    "ShootingSystem",
+    "PiercingAmmoGunRegistrySystem",
+    "BoomerangAmmoGunRegistrySystem",
+    "OneHitAmmoGunRegistrySystem",
+    "HitVisualsAmmoGunRegistrySystem",
+    "SplashHitAmmoGunRegistrySystem",
+    "AreaHitAmmoGunRegistrySystem",
+    "LuckyAmmoGunRegistrySystem",
+    "InjuryAmmoGunRegistrySystem",
+    "HitSourceAmmoGunRegistrySystem",
+    "ExplosiveDeathAmmoGunRegistrySystem",
+    "HomingAmmoGunRegistrySystem",
+    "AmmoDestroyEffectRegistrySystem",
+    "SingleTargetHitAmmoGunRegistrySystem",
+    "OverrideDamageAmmoGunRegistrySystem",
+    "ActionSlowAmmoGunRegistrySystem",
+    "InhabitantPerformSystem",
+    "HitCreationSystem",
+    "AttackerPositionInfoUpdateSystem",
+    "HitDetectionSystem",
+    "EnemyHitRegistrySystem",
+    "AttackerPositionInfoRegistrySystem",
+    "AttackerHitEffectRegistrySystem",
+    "LuckyHitRegistrySystem",
+    "InjuryHitRegistrySystem",
+    "AreaHitRegistrySystem",
+    "AreaHitEffectRegistrySystem",
+    "ExplosiveDeathHitRegistrySystem",
+    "OneHitAmmoRegistrySystem",
+    "AmmoOverrideEffectsRegistrySystem",
+    "SingleTargetHitRegistrySystem",
+    "SplashHitRegistrySystem",
+    "BoomerangHitRegistrySystem",
+    "HomingAmmoRegistrySystem",
+    "CriticalHitRegistrySystem",
+    "ActionSlowHitRegistrySystem",
+    "AmmoHomingSystem",
+    "AreaEffectSystem",
+    "LuckyHitDamageSystem",
+    "EvasionSystem",
+    "DefenseSystem",
+    "DamageSystem",
+    "EnemyDamageSystem",
+    "InjuryEffectSystem",
+    "ActionSlowHitEffectSystem",
+    "ItemReceiverTrackSystem",
+    "ItemTransactionRegisterSystem",
+    "TimerFocusSyncSystem",
+    "TimerSystem",
+    "ItemTransactionSystem",
+    "ConditionHintCollisionSystem",
+    "BoomerangReturnSystem",
+    "PlayerBattleStateTrackSystem",
+    "UpgradeBuildingViewSystem",
+    "PlayerTeleportTrackSystem",
+    "ResourceStorageCollisionSystem",
+    "WorkshopTrackSystem",
+    "ExchangeBuildingTrackSystem",
+    "ChoiceObjectTrackSystem",
+    "ChoiceObjectActionSystem",
+    "CraftBuildingUpgradeSystem",
+    "CraftBuildingProduceSystem",
+    "CraftStartedConditionTrackSystem",
+    "CraftBuildingViewSystem",
+    "ResourceGetterUpgradeSystem",
+    "ResourceGetterViewSystem",
+    "ResourceGetterProduceSystem",
+    "TransformerViewSystem",
+    "TransformerUpgradeSystem",
+    "TransformerLevelConditionTrackSystem",
+    "TreasureDiscoverSystem",
+    "TreasureDigSystem",
+    "TreasureMarkAnimateSystem",
+    "ChestTrackSystem",
+    "ChestRewardSystem",
+    "CarryItemPickupSystem",
+    "NavigatorInitializationSystem",
+    "TurretSeatTimerSystem",
+    "TurretInputSystem",
+    "TurretSeatTrackSystem",
+    "TurretSeatPreparationSystem",
+    "TurretExitButtonViewSystem",
+    "TurretSeatSystem",
+    "TurretJoystickLockSystem",
+    "TurretOperatorSystem",
+    "UnitTurretOperatorSystem",
+    "UnitTurretHealthSystem",
+    "TurretSeatZoneSystem",
+    "TurretUsageConditionTrackSystem",
+    "TurretDamageSystem",
+    "LethalDamageSystem",
+    "ExplosiveDeathHitSystem",
+    "TurretOperatorDeathSystem",
+    "UnitDeathSystem",
+    "ExplosiveDeathSystem",
+    "KillEnemyConditionTrackSystem",
+    "EnemyRespawnSystem",
+    "EnemyExplosionSystem",
+    "EnemyDeathAnimationSystem",
+    "EnemyDeathSystem",
+    "PlayerDeathSystem",
+    "PlayerPreviewDestroySystem",
+    "HealthRegenerationSystem",
+    "PickupLoadingSystem",
+    "PickupSpawnSystem",
+    "PickupInstantiateSystem",
+    "PickupLifetimeSystem",
+    "PickupCollectTrackSystem",
+    "PickupCollectSystem",
+    "LocationItemCollectSystem",
+    "EquipmentPickupSystem",
+    "ToolPickupSystem",
+    "UnitPerformPickupSystem",
+    "UnitEquipmentPickupSystem",
+    "PlayerPreviewEquipmentPickupSystem",
+    "RemoveIsNewEquipmentSystem",
+    "RemoveIsNewEquipmentInWorkshopSystem",
+    "CarryItemMarkerTargetRestoreSystem",
+    "CarryItemDropSystem",
+    "CarryItemRequestSystem",
+    "CarryItemSystem",
+    "InventoryModelBackportSystem",
+    "CarryItemPlacementSystem",
+    "GetToTileConditionTrackSystem",
+    "ResourceGatherConditionTrackSystem",
+    "RescueTrackerSystem",
+    "TransformerInteractionDurationConditionTrackSystem",
+    "InteractionDurationProgressBarSystem",
+    "TransformerItemPriceConditionTrackSystem",
+    "BuildObjectConditionTrackSystem",
+    "TilesBuildingConditionTrackSystem",
+    "SignalConditionTrackSystem",
+    "ChoiceDoneConditionTrackSystem",
+    "ConditionsMetSystem",
+    "InhabitantMessageSystem",
+    "InhabitantHintUpdateSystem",
+    "PriceBalloonConditionSystem",
+    "HintBalloonConditionSystem",
+    "GameCameraInitialTargetSystem",
+    "PlayerLevelingTrackSystem",
+    "TilePerformSystem",
+    "TransformerHandlerActivationSystem",
+    "AddObjectSystem",
+    "ChestUnlockSystem",
+    "WorkshopUnlockSystem",
+    "UnlockSystem",
+    "CraftBuildingUnlockSystem",
+    "TeleportUnlockSystem",
+    "ComicActionLoadingSystem",
+    "CurrentQuestTrackSystem",
+    "StageDurationSystem",
+    "QuestDurationSystem",
+    "CarryItemMarkerQueueSystem",
+    "MarkerHintTargetSystem",
+    "MarkerTargetingSystem",
+    "ObjectBuiltQuestTrackSystem",
+    "HomeLocationTransitionLockSystem",
+    "HomeLocationTransitionLockManagementSystem",
+    "CarriageMirrorSpawnSystem",
+    "InhabitantLoadingMirrorSystem",
+    "InhabitantSpawnMirrorSystem",
+    "CarriageFetchBuildAvailabilitySystem",
+    "CarriageFactoryLoadingSystem",
+    "WorkshopMirrorLoadingSystem",
+    "CarriageFactoryProgressSystem",
+    "MirrorWorldReadySystem",
+    "InhabitantAssignmentMirrorSystem",
+    "CarriageFactoryProcessSystem",
+};
+
+const std::vector<std::string> FixedSystems = {
+    "AmmoFlightSystem",
+    "FrameCollisionDetectionSystem",
+    "ActivationZoneCollisionFilterSystem",
+    "CollisionNotificationSystem",
+};
+
+const std::vector<std::string> LateSystems = {
+    "MovementAnimationSystem",
+    "TurretAttackAnimationSystem",
+    "TurretOperatorAnimationSystem",
+    "TurretTimeReloadViewSystem",
+    "TurretRepairingViewSystem",
+    "TurretInputZoneViewSystem",
+    "TurretTransitionAnimationSystem",
+    "TurretOperatorViewSystem",
+    "TurretCameraTrackingSystem",
+    "TurretCameraTransitionSystem",
+    "TurretAnalyticsSystem",
+    "CarriageFetchUpgradeAvailabilitySystem",
+    "CarriageMirrorConditionsAggregatorSystem",
+    "WorkshopExplorationViewSystem",
+    "HomeButtonViewSystem",
+    "ResourceContainerAnimationSystem",
+    "ResourceContainerLockSystem",
+    "ResourceContainerViewSystem",
+    "UnitAnimationsSyncSystem",
+    "CarryItemViewSystem",
+    "CarryItemAnimationSystem",
+    "InteractionAnimationSystem",
+    "ComicsFadeSystem",
+    "ComicsSystem",
+    "PerformAnimationSystem",
+    "InhabitantAnimationSystem",
+    "FlyToAnimationSystem",
+    "ItemTransactionViewSystem",
+    "TransitionAnimationSystem",
+    "PickupDropFinalizeSystem",
+    "PickupCollectFinalizeSystem",
+    "LocationItemCollectFinalizeSystem",
+    "PickupVFXSystem",
+    "NavigatorPickupSystem",
+    "ChestRemoveSystem",
+    "ShootingAnimationSystem",
+    "UnitAttackAnimationSystem",
+    "HealthAnimationSystem",
+    "StorageInputCompleteSystem",
+    "LoadingCompleteTrackSystem",
+    "UnitHealthBarStateSystem",
+    "UnitLevelStateSystem",
+    "UnitCanvasSystem",
+    "EntityCanvasPositioningSystem",
+    "PlayerLevelingViewSystem",
+    "AmmoOverrideEffectsSystem",
+    "AmmoDestroyEffectSystem",
+    "UnitDecaySystem",
+    "TreasureMarkDestroySystem",
+    "UpgradeBuildingAnimationSystem",
+    "ShowMeRequestSystem",
+    "ChestAnimationSystem",
+    "SpawnPointViewSystem",
+    "SpawnPointDestroySystem",
+    "WorldObjectActivateSystem",
+    "TileBuildingZoneViewSystem",
+    "HintSystem",
+    "ConditionHintSystem",
+    "UpgradeToolHintCollisionSystem",
+    "UpgradeToolHintSystem",
+    "ContextBalloonSystem",
+    "AttackVisualSystem",
+    "HudNotificationSystem",
+    "WorkshopRepairingViewSystem",
+    "ItemReceiverViewSystem",
+    "WorkshopWindowSystem",
+    "ExchangeWindowSystem",
+    "PlayerMenuWindowSystem",
+    "ToolHUDViewSystem",
+    "ZoomButtonSystem",
+    "SkillVfxSystem",
+    "RemoveOverrideEffectSystem",
+    "ResourcesViewSystem",
+    "PlayerAttackFeedbackSystem",
+    "PlayerDamageFeedbackSystem",
+    "CarryItemFeedbackSystem",
+    "HapticFeedbackSystem",
+    "AudioFeedbackSystem",
+    "HandlerSerializationSystem",
+    "WorkshopCarriageMasterSaveSystem",
+    "PlayerCarryItemSerializationSystem",
+    "PlayerSerializationSystem",
+    "CarriageHandlerSerializationSystem",
+    "HomeLocationConditionSerializationSystem",
+    "InhabitantSerializationSystem",
+    "CarryItemSerializationSystem",
+    "ShowMeObjectSerializationSystem",
+    "CraftBuildingSerializationSystem",
+    "TreasureMarkSerializationSystem",
+    "TransformerBuildingSerializationSystem",
+    "TeleportSerializationSystem",
+    "ResourceGetterSerializationSystem",
+    "TurretSerializationSystem",
+    "SpawnPointSerializationSystem",
+    "NavigatorSerializationSystem",
+    "PickupSerializationSystem",
+    "TileSerializationSystem",
+    "WorkshopSerializationSystem",
+    "ChestSerializationSystem",
+    "ResourceContainerSerializationSystem",
+    "ChoiceObjectSerializationSystem",
+    "AddInhabitantHomeSystem",
+    "ItemTransactionSerializationSystem",
+    "DynamicObjectSerializationSystem",
+    "DisposedWorldObjectSerializationSystem",
+    "SaveSystem",
+    "PlayerTeleportSystem",
+    "TeleportArrivalSystem",
+    "TeleportDepartureSystem",
+    "PlayerStagePositionSystem",
+    "PlayerEquipmentAnalyticsSystem",
+    "WorkshopUpgradeAnalyticsSystem",
+    "RespawnAnalyticsSystem",
+    "BattleAnalyticsSystem",
+};
+
+const std::vector<std::string> CleanupSystems = {
+    "LuckyShotCleanupSystem",
+    "HitDamageRegistryCleanupSystem",
+    "GunRegistryCleanupSystem",
+    "AmmoRegistryCleanupSystem",
+    "HitCleanupSystem",
+    "PickupDespawnSystem",
+    "PlayerDeathCleanupSystem",
+    "DynamicObjectsCleanupSystem",
+    "UnitDestroySystem",
+    "GameObjectDestroyCleanupSystem",
+    "ChestCleanupSystem",
+    "TurretTimeReloadCleanupSystem",
+    "TurretPriceReloadCleanupSystem",
+    "InhabitantCleanupSystem",
+    "InhabitantMessageCleanupSystem",
+    "ProgressBarCleanupSystem",
+    "TransformDestroySystem",
+    "DestroyWorldObjectEntityCleanupSystem",
+    "InteractionCleanupSystem",
+    "GameObjectActivationSystem",
+};
+
+// The class names of a group list, in order.
+template <class T>
+std::vector<std::string> Names(const std::vector<std::shared_ptr<T>>& systems) {
+    std::vector<std::string> names;
+    for (const auto& system : systems) {
+        names.push_back(Kestrel::ShortTypeName(typeid(*system)));
+    }
+    return names;
+}
+
+// Whether `bound` lists systems of `order` only, each once, in that order.
+bool FollowsOrder(const std::vector<std::string>& bound, const std::vector<std::string>& order) {
+    std::size_t next = 0;
+    for (const std::string& name : bound) {
+        while (next < order.size() && order[next] != name) {
+            ++next;
+        }
+        if (next == order.size()) {
+            return false;
+        }
+        ++next;
+    }
+    return true;
+}
+
+// Loads stage scenes from the pack's content and builds each one's scene context below the given
+// container before its objects wake, as the boot scene's context runner does for the stages.
+class PackSceneLoader final : public App::ISceneLoader {
+public:
+    PackSceneLoader(Kestrel::Engine::Runtime& runtime,
+                    std::shared_ptr<Kestrel::Content::IContentSystem> content)
+        : runtime(runtime), content(std::move(content)) {}
+
+    Kestrel::Task<Kestrel::Content::SceneInstance> LoadSceneAsync(
+        const Kestrel::Engine::AssetReference& reference, std::shared_ptr<Ui::ILoadingProgress>,
+        Kestrel::CancellationToken token) override {
+        auto& scenes = runtime.GetSceneManager();
+        auto subscription =
+            scenes.BeforeSceneAwake().Add([this](Kestrel::Engine::Scene scene) { Build(scene); });
+        auto handle = content->LoadSceneAsync(reference.RuntimeKey(),
+                                              Kestrel::Content::LoadSceneMode::Additive, true, 100);
+        const auto done = [handle] { return handle.IsDone(); };
+        co_await Kestrel::WaitUntil(done, token);
+        scenes.BeforeSceneAwake().Remove(subscription);
+        if (handle.OperationException()) {
+            std::rethrow_exception(handle.OperationException());
+        }
+        co_return std::any_cast<Kestrel::Content::SceneInstance>(handle.Result());
+    }
+    Kestrel::Task<> UnloadSceneAsync(Kestrel::Content::SceneInstance scene,
+                                     std::shared_ptr<Ui::ILoadingProgress>,
+                                     Kestrel::CancellationToken token) override {
+        auto handle = content->UnloadSceneAsync(scene);
+        const auto done = [handle] { return handle.IsDone(); };
+        co_await Kestrel::WaitUntil(done, token);
+    }
+
+    std::shared_ptr<Kestrel::Di::Container> parent;
+    std::vector<Kestrel::Engine::SceneContext*> contexts;
+
+private:
+    void Build(const Kestrel::Engine::Scene& scene) {
+        for (auto* root : scene.GetRootGameObjects()) {
+            for (auto* context : root->GetComponentsInChildren<Kestrel::Engine::SceneContext>(true)) {
+                context->Install(runtime, parent.get(), scene);
+                context->GetContainer()->Inject(Kestrel::Engine::EngineObjectModel::ObjectPtrOf(scene));
+                context->Start(runtime.Loop());
+                contexts.push_back(context);
+            }
+        }
+    }
+
+    Kestrel::Engine::Runtime& runtime;
+    std::shared_ptr<Kestrel::Content::IContentSystem> content;
+};
+
+// The pack's first exploration stage, loaded and readied through the stage loader of the
+// gameplay installer, with the services of later subsystems as doubles.
+class ExplorationStageTest : public ::testing::Test {
+protected:
+    ExplorationStageTest() {
+        Kestrel::Engine::RegisterContextComponents();
+        Kestrel::Nav::RegisterNavigationComponents();
+        Kestrel::Ui::RegisterUiComponents();
+        Ecs::RegisterComponents();
+        Stages::RegisterComponents();
+        Stages::RegisterStageInstallers();
+    }
+    ~ExplorationStageTest() override {
+        session.Cancel();
+        for (auto* context : scenes->contexts) {
+            context->Teardown();
+        }
+        if (main) {
+            if (auto world = main->TryResolve<Ecs::ICobbleWorld>()) {
+                world->Dispose();
+            }
+            main->Teardown();
+        }
+        scenes->parent.reset();
+    }
+
+    void Frames(const std::function<bool()>& until, int limit = 200) {
+        for (int i = 0; i < limit && !until(); ++i) {
+            engine.RunFrame();
+        }
+    }
+
+    void Boot() {
+        auto boot = App::BootContentAsync(content, engine.runtime, {});
+        Frames([&boot] { return boot.IsCompleted(); });
+        ASSERT_TRUE(boot.IsCompletedSuccessfully()) << Kestrel::Engine::DescribeException(boot.Exception());
+        auto* source = dynamic_cast<Kestrel::IDataAssetSource*>(engine.runtime.GetAssets().EditorData());
+        ASSERT_NE(source, nullptr);
+        stage = std::dynamic_pointer_cast<Stages::StageDataModel>(source->FindModel("LOC_1"));
+        ASSERT_NE(stage, nullptr);
+
+        main = Kestrel::Di::Container::Create();
+        main->SetObjectModel(std::make_shared<Kestrel::Engine::EngineObjectModel>(engine.runtime));
+        main->Bind<CancellationToken>().WithId(CancellationTokenIds::Session).FromInstance(session.Token());
+        main->Bind<Kestrel::IDataStorage>().FromInstance(save.OpenStorage());
+        main->Bind<App::ISceneLoader>().FromInstance(scenes);
+        main->Bind<Content::ComicsAwaiter::IFactory>().FromInstance(comics);
+        main->Bind<Ui::ILoadingUIController>().FromInstance(loading);
+        main->Bind<Analytics::IAnalyticEventsSender>().FromInstance(
+            std::make_shared<QuietAnalyticEventsSender>());
+        main->Bind<Quest::IQuestService>().FromInstance(std::make_shared<QuietQuestService>());
+        main->Bind<Audio::IMusicPlayer>().FromInstance(music);
+        main->Bind<Audio::IAmbienceController>().FromInstance(music);
+        main->Bind<Kestrel::IFocusService>().FromInstance(std::make_shared<StillFocus>());
+        main->Bind<Kestrel::Analytics::IAnalyticsService>().FromInstance(
+            std::make_shared<RecordingAnalyticsService>(steps));
+        main->Bind<App::ILogger>().FromInstance(std::make_shared<QuietGameLogger>());
+        main->Bind<App::ISnapshotService>().FromInstance(std::make_shared<NoSnapshots>());
+        main->Bind<Quest::IHintService>().To<Quest::InertHintService>().AsSingle();
+        main->Bind<Kestrel::IAssetLoader>().To<NoAssets>().AsSingle();
+        main->Bind<Kestrel::IUiCamera>().To<NoUiCamera>().AsSingle();
+        main->Bind<Kestrel::DoorKeeper>().AsSingle();
+        auto models = std::make_shared<App::ModelsRepository>();
+        models->AddModel(stage);
+        main->Bind<App::IModelsRepository>().FromInstance(models);
+        Stages::GameplayInstaller gameplay;
+        gameplay.startStageId = "LOC_1";
+        main->Install(gameplay);
+        main->Start(&engine.frames.loop);
+        scenes->parent = main;
+    }
+
+    Kestrel::Engine::Testing::TempFolder data;
+    Kestrel::Testing::EngineHarness engine{
+        Kestrel::Engine::RuntimeOptions{COBBLETON_ASSETS_DIR, data.Path()}};
+    std::shared_ptr<Kestrel::Content::ContentSystem> content =
+        std::make_shared<Kestrel::Content::ContentSystem>(
+            engine.frames.loop,
+            Kestrel::Content::ContentSettings{COBBLETON_ASSETS_DIR, {}, data.Path() / "content", 0}, nullptr,
+            std::make_shared<Kestrel::Engine::EngineSceneLoader>(engine.runtime));
+    SaveFolder save;
+    Journal journal;
+    std::vector<std::string> steps;
+    Kestrel::CancellationTokenSource session;
+    std::shared_ptr<PackSceneLoader> scenes = std::make_shared<PackSceneLoader>(engine.runtime, content);
+    std::shared_ptr<FakeComics> comics = std::make_shared<FakeComics>(journal);
+    std::shared_ptr<FakeLoadingUI> loading = std::make_shared<FakeLoadingUI>(journal);
+    std::shared_ptr<RecordingMusic> music = std::make_shared<RecordingMusic>(journal);
+    std::shared_ptr<Stages::StageDataModel> stage;
+    std::shared_ptr<Kestrel::Di::Container> main;
+};
+
+TEST_F(ExplorationStageTest, ThePacksFirstStageLoadsItsTeleportsFromOneTemplateAndSavesItsState) {
+    Boot();
+    ASSERT_NE(main, nullptr);
+    const Stages::StageEntry entry("LOC_1", Stages::EntryPoint::Default);
+    auto load =
+        main->Resolve<Stages::LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
+    Frames([&load] { return load.IsCompleted(); });
+    ASSERT_TRUE(load.IsCompletedSuccessfully()) << Kestrel::Engine::DescribeException(load.Exception());
+    auto readyCommand = main->Resolve<Stages::ReadyStageCommand::Factory>()->Create(entry);
+    auto ready = readyCommand->ExecuteAsync(session.Token());
+    Frames([&ready] { return ready.IsCompleted(); });
+    ASSERT_TRUE(ready.IsCompletedSuccessfully()) << Kestrel::Engine::DescribeException(ready.Exception());
+    EXPECT_TRUE(readyCommand->PlayingComicsTask().IsCompletedSuccessfully());
+
+    auto world = main->Resolve<Ecs::ICobbleWorld>();
+    EXPECT_TRUE(world->IsWorldReady());
+    Kestrel::Ecs::World& ecs = world->Get();
+    EXPECT_FALSE(ecs.Filter().With<Ecs::Initialization::LoadingCompleteFlag>().Build().IsEmpty());
+    std::vector<std::string> teleports;
+    auto& spawned = ecs.Filter().With<Stages::TeleportComponent>().Build();
+    for (Kestrel::Ecs::Entity entity : spawned) {
+        const auto& teleport = ecs.GetStash<Stages::TeleportComponent>().Get(entity);
+        teleports.push_back(teleport.id + " to " + teleport.destination.id);
+    }
+    EXPECT_EQ(teleports, (std::vector<std::string>{"TELEPORT_LOC_1 to LOC_1", "TELEPORT_LOC_1 to LOC_1"}));
+    const std::vector<Kestrel::Ecs::Entity>* listed = nullptr;
+    ASSERT_TRUE(main->Resolve<Stages::IWorldObjectRegistry>()->TryGet("TELEPORT_LOC_1", listed));
+    EXPECT_EQ(listed->size(), 2u);
+    EXPECT_TRUE(main->Resolve<Ecs::Database::IRuntimeDatabase>()->Has("TELEPORT_LOC_1"));
+
+    // The focus loss saves every cached chunk.
+    engine.events.Enqueue(Kestrel::Engine::FocusEvent{false});
+    engine.RunFrame();
+    const auto file = save.Folder() / "stages" / "LOC_1.json";
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\"exploration\""), std::string::npos) << text.str();
+}
+
+TEST_F(ExplorationStageTest, TheStageGroupHoldsItsSystemsInTheirPhasesAndOrder) {
+    Boot();
+    ASSERT_NE(main, nullptr);
+    auto stageContainer = main->CreateSubContainer();
+    stageContainer->Install<Stages::ExplorationWorldSystemsInstaller>(
+        std::make_shared<Stages::ExplorationWorldSystemSettings>());
+    const auto group = stageContainer->Resolve<Ecs::Systems::WorldSystemGroup>(Ecs::SystemGroupIds::Stage);
+    ASSERT_EQ(group->id, Ecs::SystemGroupIds::Stage);
+
+    struct Phase {
+        const char* name;
+        std::vector<std::string> bound;
+        const std::vector<std::string>& order;
+    };
+    const std::vector<Phase> phases = {
+        {"initializers", Names(group->initializers), Initializers},
+        {"update", Names(group->systems), UpdateSystems},
+        {"fixed", Names(group->fixedSystems), FixedSystems},
+        {"late", Names(group->lateSystems), LateSystems},
+        {"cleanup", Names(group->cleanupSystems), CleanupSystems},
+    };
+    for (const Phase& phase : phases) {
+        EXPECT_TRUE(FollowsOrder(phase.bound, phase.order))
+            << phase.name << ": " << ::testing::PrintToString(phase.bound);
+    }
+    // The stage's own systems, where the stage relies on them.
+    EXPECT_TRUE(
+        FollowsOrder({"TeleportSpawnSystem", "HandlerPerformSystem", "UnlockSystem", "TeleportUnlockSystem"},
+                     phases[1].bound));
+    EXPECT_TRUE(FollowsOrder({"LoadingCompleteTrackSystem", "TeleportSerializationSystem",
+                              "DisposedWorldObjectSerializationSystem", "SaveSystem", "TeleportArrivalSystem",
+                              "TeleportDepartureSystem"},
+                             phases[3].bound));
+    EXPECT_TRUE(FollowsOrder({"DestroyWorldObjectEntityCleanupSystem"}, phases[4].bound));
+    stageContainer->Teardown();
+}
+
+}  // namespace
+}  // namespace Cobbleton::Testing

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "items/loaders/ItemTemplateLoader.h"
+#include "platform/async/CompletionSource.h"
+#include "platform/base/Exceptions.h"
+#include "stages/spawn/BaseTemplateLoader.h"
+#include "stages/spawn/CountedItemLoader.h"
+#include "stages/worldobjects/WorldObjectDataModel.h"
+#include "world/CobbleWorld.h"
+#include "world/WorldTestSupport.h"
+#include "world/database/MemoryRuntimeDatabase.h"
+
+namespace Cobbleton::Testing {
+namespace {
+
+class ThingModel final : public Stages::WorldObjectDataModel {};
+
+struct ThingTemplate {
+    std::string id;
+};
+
+// Fills a template once the test releases the fill.
+class ThingLoader final : public Stages::BaseTemplateLoader<ThingModel> {
+public:
+    using BaseTemplateLoader::BaseTemplateLoader;
+    int fills = 0;
+    std::vector<Kestrel::CompletionSource<>> pending;
+
+protected:
+    Kestrel::Task<> LoadInternalAsync(Kestrel::Ecs::Entity entity, std::shared_ptr<ThingModel>,
+                                      std::string id, Kestrel::CancellationToken) override {
+        ++fills;
+        pending.emplace_back();
+        auto wait = pending.back().Task();
+        co_await wait;
+        World().GetStash<ThingTemplate>().Set(entity, ThingTemplate{id});
+    }
+};
+
+class TemplateLoaderTest : public ::testing::Test {
+protected:
+    ~TemplateLoaderTest() override { world->Dispose(); }
+
+    std::shared_ptr<ThingModel> Model(const std::string& id) {
+        auto model = std::make_shared<ThingModel>();
+        model->SetName(id);
+        return model;
+    }
+
+    std::shared_ptr<World> world = MakeWorld();
+    std::shared_ptr<Ecs::CobbleWorld> cobble = std::make_shared<Ecs::CobbleWorld>(world);
+    std::shared_ptr<Ecs::Database::MemoryRuntimeDatabase> database =
+        std::make_shared<Ecs::Database::MemoryRuntimeDatabase>();
+    ThingLoader loader{cobble, database, nullptr};
+};
+
+TEST_F(TemplateLoaderTest, LoadsOfOneModelShareOneFilledEntity) {
+    auto first = loader.LoadAsync(Model("THING"), {});
+    auto second = loader.LoadAsync(Model("THING"), {});
+    ASSERT_EQ(loader.fills, 1);
+    EXPECT_FALSE(second.IsCompleted());
+    loader.pending[0].TrySetResult();
+    ASSERT_TRUE(first.IsCompleted() && second.IsCompleted());
+    EXPECT_EQ(first.Result(), second.Result());
+    EXPECT_EQ(world->GetStash<ThingTemplate>().Get(second.Result()).id, "THING");
+}
+
+TEST_F(TemplateLoaderTest, AFailedFillFailsEveryWaiterAndTheNextLoadTriesAgain) {
+    auto first = loader.LoadAsync(Model("THING"), {});
+    auto second = loader.LoadAsync(Model("THING"), {});
+    loader.pending[0].TrySetException(std::make_exception_ptr(Kestrel::InvalidOperationException("broken")));
+    EXPECT_EQ(first.Status(), Kestrel::TaskStatus::Faulted);
+    EXPECT_EQ(second.Status(), Kestrel::TaskStatus::Faulted) << "no waiter gets a half-filled entity";
+    EXPECT_FALSE(database->Has("THING"));
+    (void)first.Exception();
+    (void)second.Exception();
+
+    auto retry = loader.LoadAsync(Model("THING"), {});
+    EXPECT_EQ(loader.fills, 2);
+    loader.pending[1].TrySetResult();
+    EXPECT_EQ(retry.Status(), Kestrel::TaskStatus::Succeeded);
+}
+
+TEST_F(TemplateLoaderTest, NoModelFailsNamingIt) {
+    auto load = loader.LoadAsync(nullptr, {});
+    ASSERT_EQ(load.Status(), Kestrel::TaskStatus::Faulted);
+    try {
+        std::rethrow_exception(load.Exception());
+    } catch (const Kestrel::ArgumentNullException& failure) {
+        EXPECT_STREQ(failure.what(), "model is null. Can't get template.");
+    }
+}
+
+// Item templates by id, completed when the test says.
+class FakeItemLoader final : public Items::ItemTemplateLoader {
+public:
+    explicit FakeItemLoader(World& world) : world(world) {}
+    std::vector<std::pair<std::string, Kestrel::CompletionSource<Kestrel::Ecs::Entity>>> loads;
+
+    Kestrel::Task<Kestrel::Ecs::Entity> LoadAsync(std::shared_ptr<const App::IObjectIdProvider> itemData,
+                                                  Kestrel::CancellationToken) override {
+        loads.emplace_back(itemData->Id(), Kestrel::CompletionSource<Kestrel::Ecs::Entity>());
+        return loads.back().second.Task();
+    }
+    void Complete(std::size_t index) { loads[index].second.TrySetResult(world.CreateEntity()); }
+
+    World& world;
+};
+
+TEST_F(TemplateLoaderTest, CountedItemsLoadTogetherAndKeepTheirOrder) {
+    auto items = std::make_shared<FakeItemLoader>(*world);
+    Stages::CountedItemLoader counted(items);
+    auto wood = Model("WOOD");
+    auto stone = Model("STONE");
+    auto load = counted.LoadAsync(std::vector<Items::CountedItem>{{wood, 3}, {stone, 5}}, {});
+    ASSERT_EQ(items->loads.size(), 2u) << "every item starts at once";
+    items->Complete(1);
+    items->Complete(0);
+    ASSERT_EQ(load.Status(), Kestrel::TaskStatus::Succeeded);
+    const auto& result = load.Result();
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result[0].count, 3);
+    EXPECT_EQ(result[1].count, 5);
+    EXPECT_EQ(result[1].item.index + 1, result[0].item.index) << "the first item's template came second";
+
+    auto none = counted.LoadAsync(std::vector<Items::CountedItem>{}, {});
+    ASSERT_EQ(none.Status(), Kestrel::TaskStatus::Succeeded);
+    EXPECT_TRUE(none.Result().empty());
+}
+
+}  // namespace
+}  // namespace Cobbleton::Testing
