@@ -18,6 +18,9 @@
 #include "units/fsm/UnitFsmState.h"
 #include "units/player/PlayerUnitData.h"
 #include "ui/UIInstallers.h"
+#include "app/settings/EulaURLs.h"
+#include "ui/fade/ScreenFadeSettings.h"
+#include "ui/loading/LoadingUiInstaller.h"
 
 namespace Cobbleton::App {
 
@@ -30,6 +33,10 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     Audio::RegisterAudioDataAssets(registry);
     Kestrel::RegisterCameraDataAssets(registry);
     Kestrel::Input::RegisterInputDataAssets(registry);
+    // The screens: loading, fade, the user agreement's links.
+    Ui::RegisterLoadingDataAssets(registry);
+    registry.Register<Ui::ScreenFadeSettings>();
+    registry.Register<EulaURLs>();
     // The boot's settings files, named by the boot scene's installers by content key.
     registry.Register<Kestrel::Backend::BackendApiSettings>(
         std::string(Kestrel::Backend::BackendApiSettings::TypeName));

@@ -8,6 +8,9 @@
 #include "analytics/logging/LoggingComponents.h"
 #include "analytics/sender/WindowManagerAnalytics.h"
 #include "app/ContentStartup.h"
+#include "app/GameDataAssets.h"
+#include "app/models/EditorDataSource.h"
+#include "app/models/ModelsRepository.h"
 #include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
 #include "audio/AudioModuleInstaller.h"
@@ -34,6 +37,9 @@
 #include "platform/web/CurlWebTransport.h"
 #include "stages/Registration.h"
 #include "stages/installers/Registration.h"
+#include "fx/installers/VFXInstaller.h"
+#include "ui/loading/LoadingUiInstaller.h"
+#include "ui/terms/EULAWindow.h"
 #include "units/Registration.h"
 #include "ui/UIInstallers.h"
 #include "world/Registration.h"
@@ -54,6 +60,8 @@ namespace {
 void Say(const std::string& line) {
     Debug::DefaultHandler()->LogFormat(LogType::Log, line);
 }
+
+}  // namespace
 
 // Every component class that scene and template files may name, once, before the first scene loads.
 void RegisterComponents() {
@@ -78,12 +86,20 @@ void RegisterComponents() {
     Cobbleton::Units::RegisterComponents();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Audio::RegisterAudioComponents();
+    Cobbleton::Ui::RegisterLoadingComponents();
+    Cobbleton::Ui::RegisterTermsComponents();
+    Cobbleton::Fx::RegisterFxComponents();
     Kestrel::RegisterCameraComponents();
     Kestrel::Input::RegisterInputComponents();
     Cobbleton::App::Demo::RegisterInputDemoComponents();
 }
 
-}  // namespace
+void SetBootEditorData(Kestrel::Engine::Runtime& runtime, const std::filesystem::path& contentDir) {
+    if (std::filesystem::exists(contentDir / "catalog.json")) {
+        runtime.GetAssets().SetEditorData(std::make_shared<Cobbleton::App::EditorDataSource>(
+            contentDir, Cobbleton::App::GameDataAssets(), std::make_shared<Cobbleton::App::ModelsRepository>()));
+    }
+}
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
@@ -148,6 +164,7 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
             Say(fmt::format("cobbleton: scene \"{}\" unloaded", scene.Name()));
         }
     });
+    SetBootEditorData(*runtime_, options_.contentDir);
     boot_ = scenes.SceneCountInBuildSettings() > 0 ? scenes.LoadScene(0) : scenes.LoadScene("Boot");
 }
 

@@ -31,6 +31,12 @@ class ICobbleWorld;
 
 namespace Cobbleton::Player {
 
+// Every component class that scene and template files may name; once, before the first scene loads.
+void RegisterComponents();
+// The boot scene's installers name the boot settings of the pack's local bundles (data models come
+// once start-up has loaded them and set the full source). Nothing for a pack without a catalog.
+void SetBootEditorData(Kestrel::Engine::Runtime& runtime, const std::filesystem::path& contentDir);
+
 // The headless player: makes the engine's services once (the runtime, the web request service, the
 // content system), offers them to the boot scene's platform-services installer, boots the content
 // pack's first scene (ProjectSettings.json's "scenes"[0], else "Boot") with the containers of its

@@ -21,6 +21,8 @@
 #include "ui/WindowPathCache.h"
 #include "ui/WindowsEventBus.h"
 #include "ui/WindowsSystemInstaller.h"
+#include "ui/fade/IScreenFade.h"
+#include "ui/fade/ScreenFadeSystem.h"
 #include "ui/lockers/Lockers.h"
 #include "world/SystemGroupIds.h"
 #include "world/systems/WorldSystemGroup.h"
@@ -51,7 +53,8 @@ void BaseUIInstaller::InstallBindings(Di::Container& c) {
 
 void BaseUIInstaller::InstallUiSystems(Di::Container& s) {
     s.Bind<WorldSystemGroup>().AsSingle().WithArguments(SystemGroupIds::Ui);
-    // Its late systems, the screen fade then the quest price views, join with their issues.
+    s.Bind<Ecs::ILateSystem>().To<Cobbleton::Ui::ScreenFadeSystem>().AsCached();
+    // Then the quest price views, with their issue.
 }
 
 void UIStageInstaller::InstallBindings(Di::Container& c) {

@@ -17,6 +17,7 @@
 #include "core/lifecycle/IFocusService.h"
 #include "core/lifecycle/LifecycleComponents.h"
 #include "core/logging/IClientLogger.h"
+#include "main/Player.h"
 #include "platform/addressables/ContentSystem.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/TempFolder.h"
@@ -56,6 +57,8 @@ struct BundledPackTest : ::testing::Test {
         Ui::RegisterUiComponents();
         Cobbleton::App::RegisterErrorComponents();
         Cobbleton::App::Demo::RegisterInputDemoComponents();
+        Cobbleton::Player::RegisterComponents();
+        Cobbleton::Player::SetBootEditorData(engine.runtime, COBBLETON_ASSETS_DIR);
     }
 
     SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }

@@ -69,7 +69,7 @@ public:
     FadeType GetFadeType() const { return fadeType; }
     float NormalizedValue() const;
     ScreenFadePass* Pass() const { return screenFadePass.get(); }
-    int TweenId() const;
+    const void* TweenId() const { return this; }
 
     std::shared_ptr<ScreenFadeSettings> settings;
     bool realtimeUpdate = false;

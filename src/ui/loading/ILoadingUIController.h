@@ -27,13 +27,19 @@ public:
     // Ends when the bar's animation ends.
     virtual Kestrel::Task<> AnimateProgress(float progress01) = 0;
 
-    // Consecutive slices of this range, sized by the weights.
-    virtual std::shared_ptr<ILoadingSegment> SplitSequential(std::vector<int> weights);
+    // The same for every implementer: consecutive slices of this range, sized by the weights.
+    std::shared_ptr<ILoadingSegment> SplitSequential(std::vector<int> weights);
     // Children that all span this range; the range shows their mean.
-    virtual std::shared_ptr<ILoadingSegment> SplitParallel(std::vector<int> weights);
+    std::shared_ptr<ILoadingSegment> SplitParallel(std::vector<int> weights);
 
-    // This object as a parent: shared when it is owned by a shared pointer, else borrowed.
-    std::shared_ptr<ILoadingProgress> SelfAsParent();
+    // This object as a split's parent: shared when it is owned by a shared pointer, else borrowed.
+    // (Defined here, so that the interface's users need not link the loading screen.)
+    virtual std::shared_ptr<ILoadingProgress> SelfAsParent() {
+        if (auto owned = weak_from_this().lock()) {
+            return owned;
+        }
+        return std::shared_ptr<ILoadingProgress>(std::shared_ptr<ILoadingProgress>(), this);
+    }
 };
 
 // The children of a split.

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "app/models/BaseSettings.h"
 #include "platform/engine/localization/LocalizedString.h"
 #include "platform/engine/math/AnimationCurve.h"
+
+namespace Cobbleton::App {
+class IModelsRepository;
+}
 
 namespace Cobbleton::Ui {
 
@@ -24,5 +29,9 @@ public:
     // The ease of every bar animation; its last key's time is the duration.
     Kestrel::Engine::AnimationCurve animationCurve = Kestrel::Engine::AnimationCurve::Linear(0, 0, 0.5F, 1);
 };
+
+// The pack's settings from the repository, or null while the data models have not loaded yet.
+std::shared_ptr<LoadingScreenSettings> ReadLoadingScreenSettings(
+    const std::shared_ptr<App::IModelsRepository>& repository);
 
 }  // namespace Cobbleton::Ui

@@ -23,13 +23,6 @@ float WeightSum(const std::vector<int>& weights) {
 
 }  // namespace
 
-std::shared_ptr<ILoadingProgress> ILoadingProgress::SelfAsParent() {
-    if (auto owned = weak_from_this().lock()) {
-        return owned;
-    }
-    return std::shared_ptr<ILoadingProgress>(std::shared_ptr<ILoadingProgress>(), this);
-}
-
 std::shared_ptr<ILoadingSegment> ILoadingProgress::SplitSequential(std::vector<int> weights) {
     return std::make_shared<SequentialSegment>(SelfAsParent(), weights);
 }
@@ -41,7 +34,7 @@ std::shared_ptr<ILoadingSegment> ILoadingProgress::SplitParallel(std::vector<int
 ILoadingProgress::FromToLoadingProgress::FromToLoadingProgress(ILoadingProgress& segment, float from, float to)
     : segment(&segment), from(from), to(to) {}
 
-std::shared_ptr<ILoadingProgress> ILoadingProgress::FromToLoadingProgress::Shared() {
+std::shared_ptr<ILoadingProgress> ILoadingProgress::FromToLoadingProgress::SelfAsParent() {
     return std::shared_ptr<ILoadingProgress>(segment->SelfAsParent(), this);
 }
 
@@ -57,14 +50,6 @@ void ILoadingProgress::FromToLoadingProgress::SetProgress(float value) {
 Kestrel::Task<> ILoadingProgress::FromToLoadingProgress::AnimateProgress(float value) {
     progress01 = Clamp01(value);
     return segment->AnimateProgress(from + progress01 * (to - from));
-}
-
-std::shared_ptr<ILoadingSegment> ILoadingProgress::FromToLoadingProgress::SplitSequential(std::vector<int> weights) {
-    return std::make_shared<SequentialSegment>(Shared(), weights);
-}
-
-std::shared_ptr<ILoadingSegment> ILoadingProgress::FromToLoadingProgress::SplitParallel(std::vector<int> weights) {
-    return std::make_shared<ParallelSegment>(Shared(), weights);
 }
 
 namespace {

@@ -18,17 +18,14 @@ public:
     // Clamped to 0..1, then mapped into the slice.
     void SetProgress(float progress01) override;
     Kestrel::Task<> AnimateProgress(float progress01) override;
-    std::shared_ptr<ILoadingSegment> SplitSequential(std::vector<int> weights) override;
-    std::shared_ptr<ILoadingSegment> SplitParallel(std::vector<int> weights) override;
+    // This slice, sharing its owner's lifetime: a split of it keeps the owner alive.
+    std::shared_ptr<ILoadingProgress> SelfAsParent() override;
 
     float From() const { return from; }
     float To() const { return to; }
     float Progress01() const { return progress01; }
 
 private:
-    // This slice, sharing its owner's lifetime.
-    std::shared_ptr<ILoadingProgress> Shared();
-
     ILoadingProgress* segment;
     float from;
     float to;

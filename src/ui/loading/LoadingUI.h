@@ -7,6 +7,7 @@
 
 #include "core/ReloadableCancellationTokenSource.h"
 #include "platform/async/Task.h"
+#include "platform/di/Inject.h"
 #include "platform/engine/localization/LocalizedFormat.h"
 #include "platform/engine/localization/LocalizedString.h"
 #include "platform/engine/objects/Component.h"
@@ -50,6 +51,8 @@ class LoadingScreenHints final : public Kestrel::Engine::Component {
 public:
     static void DeclareFields(Kestrel::Engine::FieldList<LoadingScreenHints>& fields);
 
+    // The repository is bound once start-up has it; until then the settings' defaults apply.
+    using ConstructDependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<App::IModelsRepository>>;
     void Construct(std::shared_ptr<App::IModelsRepository> modelsRepository);
 
     // Starts the rotation: every hint once, in random order, before any repeats.
@@ -79,6 +82,8 @@ class LoadingScreenDownloadingBar final : public LoadingScreenProgressBar {
 public:
     static void DeclareFields(Kestrel::Engine::FieldList<LoadingScreenDownloadingBar>& fields);
 
+    // The repository is bound once start-up has it; until then the settings' defaults apply.
+    using ConstructDependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<App::IModelsRepository>>;
     void Construct(std::shared_ptr<App::IModelsRepository> modelsRepository);
 
     void Report(long long downloadedMb, long long totalMb, float fraction);
@@ -93,6 +98,8 @@ private:
     Kestrel::Engine::LocalizedString localizedString;
     bool hasLocalizedString = false;
     std::array<std::string, 2> argumentsBuffer;
+    std::array<long long, 2> shownMb{};
+    bool amountShown = false;
     bool showAmount = false;
 };
 
@@ -101,6 +108,8 @@ class LoadingUI final : public Kestrel::Engine::Component {
 public:
     static void DeclareFields(Kestrel::Engine::FieldList<LoadingUI>& fields);
 
+    // The repository is bound once start-up has it; until then the settings' defaults apply.
+    using ConstructDependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<App::IModelsRepository>>;
     void Construct(std::shared_ptr<App::IModelsRepository> modelsRepository);
 
     bool IsActive() const;
@@ -117,6 +126,8 @@ public:
     void Report(long long downloadedBytes, long long totalBytes, float fraction);
     void EnableDownloadAmount();
     void DisableDownloadAmount();
+    // Starts the hint rotation (for scene bindings; nothing calls it by itself).
+    void ShowHints();
 
     LoadingScreenProgressBar* LoadingBar() const { return loadingBar.Get(); }
     LoadingScreenDownloadingBar* DownloadingBar() const { return downloadingBar.Get(); }

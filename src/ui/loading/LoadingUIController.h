@@ -7,6 +7,7 @@
 #include "core/ReloadableCancellationTokenSource.h"
 #include "platform/addressables/AsyncOperation.h"
 #include "platform/di/Inject.h"
+#include "platform/engine/objects/Ref.h"
 #include "ui/loading/ILoadingUIController.h"
 
 namespace Cobbleton::App {
@@ -22,7 +23,9 @@ class LoadingScreenSettings;
 // downloads, and animates the downloads the content system reports.
 class LoadingUIController final : public ILoadingUIController, public Kestrel::IDisposable {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<LoadingUI>, std::shared_ptr<App::IModelsRepository>>;
+    // Without a repository (a boot without data models) the settings' defaults apply.
+    using Dependencies =
+        Kestrel::Di::Inject<std::shared_ptr<LoadingUI>, Kestrel::Di::Optional<App::IModelsRepository>>;
 
     LoadingUIController(std::shared_ptr<LoadingUI> loadingUI, std::shared_ptr<App::IModelsRepository> modelsRepository);
     ~LoadingUIController() override;
@@ -67,7 +70,8 @@ private:
     const LoadingScreenSettings& Settings();
     Kestrel::Task<> ReportWithAnimation();
 
-    std::shared_ptr<LoadingUI> loadingUI;
+    // The scene's component: it may go before the controller.
+    Kestrel::Engine::Ref<LoadingUI> loadingUI;
     std::shared_ptr<App::IModelsRepository> modelsRepository;
     std::shared_ptr<LoadingScreenSettings> settings;
     int lockCounter = 0;

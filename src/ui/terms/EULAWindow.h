@@ -5,6 +5,7 @@
 
 #include "platform/async/CompletionSource.h"
 #include "platform/async/Task.h"
+#include "platform/di/Inject.h"
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/scenes/Fields.h"
 #include "ui/BaseWindow.h"
@@ -61,6 +62,8 @@ class EULAPanel final : public Kestrel::Engine::Component {
 public:
     static void DeclareFields(Kestrel::Engine::FieldList<EULAPanel>& fields);
 
+    // The links may be unbound (a boot scene without the settings installer): the buttons then do nothing.
+    using ConstructDependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<App::EulaURLs>>;
     void Construct(std::shared_ptr<App::EulaURLs> eulaURLs);
 
     void OpenTermsOfUse();

@@ -99,6 +99,35 @@ TEST_F(RenderPipelineTest, ABadRendererFileFailsNamingItsField) {
     }
 }
 
+// Notes its creation and the passes it adds, per camera.
+class PassFeature final : public ScriptableRendererFeature {
+public:
+    bool ShouldRender(const Camera& camera) const override { return camera.GetCameraType() == CameraType::Game; }
+    void Create() override { ++created; }
+    void AddRenderPasses(const Camera& camera) override { passes.push_back(camera.GetGameObject().Name()); }
+    int created = 0;
+    std::vector<std::string> passes;
+};
+
+TEST_F(RenderPipelineTest, EmptySlotsAreKeptAndFeaturesAddTheirPassesForEachCameraTheyDrawOn) {
+    RendererData::RegisterFeature<PassFeature>("Pass");
+    pack.Write("renderers/HighRenderer.json", R"({"features": [null, {"type": "Pass"}, null]})");
+    Kestrel::Testing::EngineHarness engine({pack.Path()});
+    auto& game = GameObject::Create("Game").AddComponent<Camera>();
+    auto& preview = GameObject::Create("Preview").AddComponent<Camera>();
+    preview.SetCameraType(CameraType::Preview);
+    (void)game;
+    engine.RunFrame();
+    auto* renderer = engine.runtime.GetRenderPipeline().CurrentRenderer();
+    ASSERT_EQ(renderer->Features().size(), 3u);
+    EXPECT_EQ(renderer->Features()[0], nullptr);
+    auto feature = renderer->Find<PassFeature>();
+    ASSERT_NE(feature, nullptr);
+    EXPECT_EQ(feature->created, 1);  // once its fields were read
+    engine.RunFrame();
+    EXPECT_THAT(feature->passes, ::testing::ElementsAre("Game", "Game"));  // every frame, game cameras only
+}
+
 TEST(ShaderVariantCollectionTest, AWarmUpCompletesAndCountsAsWarmed) {
     ContentPack pack;
     pack.Write("shaders/Main.json", R"({"shaders": [
