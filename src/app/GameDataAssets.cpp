@@ -2,6 +2,7 @@
 
 #include "analytics/api/AnalyticsSettings.h"
 #include "audio/AudioModuleInstaller.h"
+#include "audio/feedback/UnitFeedback.h"
 #include "analytics/performance/PerformanceTracker.h"
 #include "app/backend/BackendApiSettings.h"
 #include "app/ShaderPreloadingSettings.h"
@@ -57,6 +58,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Units::UnitFsmState>();
     registry.Register<Units::PlayerUnitDataModel>();
     registry.Register<Units::PlayerUnitDataState>();
+    registry.Register<Audio::PlayerAudioFeedbackSettings>();
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

@@ -41,6 +41,7 @@
 #include "ui/loading/LoadingUiInstaller.h"
 #include "ui/terms/EULAWindow.h"
 #include "units/Registration.h"
+#include "units/player/PlayerRegistration.h"
 #include "ui/UIInstallers.h"
 #include "world/Registration.h"
 #include "world/utilities/Registration.h"
@@ -84,6 +85,7 @@ void RegisterComponents() {
     Cobbleton::Stages::RegisterComponents();
     Cobbleton::Stages::RegisterStageInstallers();
     Cobbleton::Units::RegisterComponents();
+    Cobbleton::Units::RegisterPlayerComponents();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Audio::RegisterAudioComponents();
     Cobbleton::Ui::RegisterLoadingComponents();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/di/Inject.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/math/Vector3.h"
@@ -19,6 +20,8 @@ class UnitSettings;
 // attack, targeting, state machine, modifications and its canvas.
 class UnitFactory {
 public:
+    using Dependencies =
+        Kestrel::Di::Inject<std::shared_ptr<Kestrel::Di::Instantiator>, std::shared_ptr<UnitSettings>>;
     UnitFactory(std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
                 std::shared_ptr<UnitSettings> settings);
     virtual ~UnitFactory() = default;

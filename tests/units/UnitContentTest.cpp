@@ -22,10 +22,15 @@
 #include "units/Unit.h"
 #include "units/UnitFactory.h"
 #include "units/canvas/UnitCanvasView.h"
+#include "units/animation/UnitAnimator.h"
+#include "units/collision/CollisionComponents.h"
+#include "units/player/PlayerComponents.h"
+#include "units/player/PlayerRegistration.h"
 #include "units/player/PlayerUnitData.h"
 #include "units/player/PlayerUnitDataConverter.h"
 #include "units/records/PlayerUnitState.h"
 #include "world/WorldTestSupport.h"
+#include "world/common/EffectsComponent.h"
 #include "world/common/PhysicsComponent.h"
 #include "world/common/TransformComponent.h"
 #include "world/common/animations/AnimatorClipTimings.h"
@@ -73,6 +78,7 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     ASSERT_NE(settings, nullptr);
     Kestrel::Testing::EngineHarness harness(Kestrel::Engine::RuntimeOptions{COBBLETON_ASSETS_DIR});
     RegisterComponents();
+    RegisterPlayerComponents();
     Kestrel::Nav::RegisterNavigationComponents();
     auto world = Testing::MakeWorld();
     auto container = Kestrel::Di::Container::Create();
@@ -105,6 +111,37 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     EXPECT_NE(world->GetStash<UnitAnimator>().Get(unit).Animator(), nullptr);
     EXPECT_EQ(world->GetStash<UnitCanvasComponent>().Get(unit).canvasPoint->GetGameObject().Name(),
               "CanvasPoint");
+
+    // The player's own parts: its anchors and skin, one all-around box on the targets' layers, the
+    // arrival effect and a controller with every parameter the unit animator sets.
+    const PlayerUnit& playerUnit = world->GetStash<PlayerUnit>().Get(unit);
+    EXPECT_NE(playerUnit.skin.Get(), nullptr);
+    EXPECT_NE(playerUnit.backpack.Get(), nullptr);
+    EXPECT_NE(playerUnit.hands.Get(), nullptr);
+    EXPECT_EQ(playerUnit.wearablePoints.points.size(), 3u);
+    const auto& areas = world->GetStash<CollisionDetector>().Get(unit).CollisionAreas();
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].detection, CollisionDetection::RestrictedBox);
+    EXPECT_FLOAT_EQ(areas[0].angle, 180);
+    EXPECT_EQ(areas[0].layerMask, Kestrel::Engine::LayerMask::GetMask({"Pickup", "Zone", "Teleport"}));
+    EXPECT_NE(areas[0].layerMask.value, 0);
+    bool hasSpawn = false;
+    world->GetStash<Ecs::Common::EffectsComponent>().Get(unit).GetEffect("spawn", hasSpawn);
+    EXPECT_TRUE(hasSpawn);
+    const Kestrel::Engine::Animator* animator = world->GetStash<UnitAnimator>().Get(unit).Animator();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->ParameterCount(), 31);
+    for (const int hash : {UnitAnimator::AttackTrigger, UnitAnimator::PickupCarryItemTrigger, UnitAnimator::IsMovingBool,
+                           UnitAnimator::InteractClipInt, UnitAnimator::VelocityForwardAnimationFloat,
+                           UnitAnimator::SkillSpeedFloat, UnitAnimator::StopInteractTrigger}) {
+        bool found = false;
+        for (const auto& parameter : animator->Parameters()) {
+            found = found || parameter.nameHash == hash;
+        }
+        EXPECT_TRUE(found) << hash;
+    }
+    EXPECT_GE(animator->GetLayerIndex(UnitAnimator::CarryItemLayer), 0);
+    EXPECT_FALSE(settings->contextBalloon.key.empty());
     world->Dispose();
     container->Teardown();
 }

@@ -1,19 +1,20 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "items/components/CountedItems.h"
-#include "platform/base/OrderedDictionary.h"
 #include "platform/engine/objects/Ref.h"
 #include "platform/engine/objects/Transform.h"
 
 namespace Cobbleton::Items {
 
-// The items an entity holds, by item id, and the transform items fly to and from. (Transactions
-// in flight come with the item storage systems.)
+// The items an entity holds, by item id (the template's id) with their running counts, and the
+// transform items fly to and from. (Its transfers in flight and the operations that record changes
+// come with the item storages.)
 struct ItemStorage {
+    std::unordered_map<std::string, CountedEntityItem> items;
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> anchor;
-    Kestrel::OrderedDictionary<std::string, CountedEntityItem> items;
 
     static ItemStorage Create(Kestrel::Engine::Transform* anchor) {
         ItemStorage storage;

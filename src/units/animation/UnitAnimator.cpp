@@ -100,7 +100,7 @@ void UnitAnimator::RemoveExternalAnimator(Kestrel::Engine::Animator* animator) {
 
 void UnitAnimator::OverrideAnimator() {
     Kestrel::Engine::Animator* animator = Animator();
-    if (animator == nullptr) {
+    if (animator == nullptr || !animator->HasController()) {
         return;
     }
     std::shared_ptr<Kestrel::Engine::RuntimeAnimatorController> controller = animator->GetRuntimeAnimatorController();

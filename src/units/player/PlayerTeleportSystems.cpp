@@ -21,6 +21,7 @@
 #include "units/Unit.h"
 #include "units/collision/CollisionComponents.h"
 #include "units/components/MovementAgentAspect.h"
+#include "units/components/TeleportUnitRequest.h"
 #include "world/ControlledByPlayer.h"
 #include "world/common/EffectsComponent.h"
 #include "world/extensions/WorldExtensions.h"
@@ -30,7 +31,6 @@ namespace Cobbleton::Units {
 using Kestrel::Ecs::Entity;
 using Stages::TeleportComponent;
 using Stages::TeleportUnitDecision;
-using Stages::TeleportUnitRequest;
 using Stages::TeleportView;
 
 void PlayerTeleportTrackSystem::OnAwake() {
@@ -151,6 +151,9 @@ void PlayerTeleportSystem::MoveWithinStage(const MovementAgentAspect& player, En
     player.UnitAgent().Teleport(point.Position());
     Ecs::Common::TransformComponent& transform = player.UnitTransform();
     if (Kestrel::Engine::Transform* unitTransform = transform.Transform()) {
+        if (player.UnitAgent().Path() == nullptr) {
+            unitTransform->SetPosition(point.Position());  // a unit without a path follower is placed directly
+        }
         unitTransform->SetRotation(point.Rotation());
         if (camera_) {
             camera_->SetTarget(*unitTransform);

@@ -25,12 +25,12 @@ class IVFXPlayer;
 }
 namespace Cobbleton::Stages {
 class StagePointFinder;
-struct TeleportUnitRequest;
-}  // namespace Cobbleton::Stages
+}
 
 namespace Cobbleton::Units {
 
 struct MovementAgentAspect;
+struct TeleportUnitRequest;
 
 // Turns the player's contacts with teleports into enter frames (while alive) and exit frames
 // (dead or alive) on the teleports.
@@ -74,7 +74,7 @@ private:
     void HandleExits();
     void HandleDecisions();
     void MoveWithinStage(const MovementAgentAspect& player, Kestrel::Ecs::Entity stagePoint);
-    void StartStageChange(Kestrel::Ecs::Entity player, const Stages::TeleportUnitRequest& request);
+    void StartStageChange(Kestrel::Ecs::Entity player, const TeleportUnitRequest& request);
 
     std::shared_ptr<Camera::IGameCameraController> camera_;
     std::shared_ptr<Fx::IVFXPlayer> vfx_;
