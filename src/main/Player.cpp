@@ -7,7 +7,6 @@
 
 #include "analytics/logging/LoggingComponents.h"
 #include "analytics/sender/WindowManagerAnalytics.h"
-#include "app/ContentStartup.h"
 #include "app/GameDataAssets.h"
 #include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
@@ -68,7 +67,6 @@ void Say(const std::string& line) {
 void RegisterComponents() {
     RegisterContextComponents();
     RegisterPlatformServicesComponents();
-    Cobbleton::App::RegisterContentStartupComponents();
     Cobbleton::App::RegisterStartupComponents();
     Cobbleton::App::RegisterErrorComponents();
     Kestrel::RegisterLifecycleComponents();
@@ -203,35 +201,6 @@ void Player::Reload() {
     scenes.LoadScene(boot.Name());
 }
 
-void Player::ReportContent() {
-    auto& scenes = runtime_->GetSceneManager();
-    const auto container = scenes.SceneCount() > 0 ? contexts_->ContainerOf(scenes.GetSceneAt(0)) : nullptr;
-    if (container != watchedContainer_.lock()) {
-        // A new boot (or none): look for its content start-up once.
-        watchedContainer_ = container;
-        auto startup = container ? container->TryResolve<App::ContentStartup>() : nullptr;
-        contentStartup_ = startup;
-        contentReported_ = startup == nullptr;
-    }
-    if (contentReported_) {
-        return;
-    }
-    const auto startup = contentStartup_.lock();
-    if (!startup || !startup->Completion().IsValid()) {
-        return;
-    }
-    const auto& completion = startup->Completion();
-    if (!completion.IsCompleted()) {
-        return;
-    }
-    contentReported_ = true;
-    if (completion.IsCompletedSuccessfully()) {
-        Say("cobbleton: content ready");
-    } else if (!completion.IsCanceled()) {
-        Debug::LogException(completion.Exception());
-    }
-}
-
 void Player::ReportFirstStage() {
     auto& scenes = runtime_->GetSceneManager();
     const auto container = scenes.SceneCount() > 0 ? contexts_->ContainerOf(scenes.GetSceneAt(0)) : nullptr;
@@ -282,7 +251,6 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
             // Logged by the scene manager or the context runner already.
             return 1;
         }
-        ReportContent();
         ReportFirstStage();
         if (boot_ && boot_->IsDone()) {
             boot_.reset();
