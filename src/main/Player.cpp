@@ -8,6 +8,7 @@
 #include "analytics/logging/LoggingComponents.h"
 #include "analytics/sender/WindowManagerAnalytics.h"
 #include "app/GameDataAssets.h"
+#include "app/converters/SaveStateConverters.h"
 #include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
 #include "app/demo/InputDemo.h"
@@ -128,6 +129,8 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     std::filesystem::create_directories(options_.dataDir);
     Random::InitState(static_cast<std::int32_t>(options_.seed));
     RegisterComponents();
+    // The save's record families read for the whole process.
+    App::AttachSaveStateConverters();
     runtime_ = std::make_unique<Runtime>(
         *loop_, RuntimeOptions{options_.contentDir, options_.dataDir, COBBLETON_VERSION}, events_.get());
     runtime_->GetApplication().TargetFrameRateChanged().Add(
