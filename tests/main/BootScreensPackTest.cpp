@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ContentStartup.h"
 #include "app/GameDataAssets.h"
 #include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
@@ -12,6 +11,7 @@
 #include "audio/AudioModuleSettings.h"
 #include "audio/IAudioSettings.h"
 #include "fx/installers/VFXInstaller.h"
+#include "main/PackBoot.h"
 #include "main/Player.h"
 #include "platform/addressables/ContentSystem.h"
 #include "platform/di/Container.h"
@@ -22,6 +22,8 @@
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/content/ContentStringTableProvider.h"
 #include "platform/engine/content/EngineSceneLoader.h"
+#include "platform/engine/localization/LocalizationSettings.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/engine/injection/SceneContextRunner.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
@@ -68,17 +70,16 @@ struct BootScreensPackTest : ::testing::Test {
         Player::RegisterComponents();
         Player::SetBootEditorData(engine.runtime, COBBLETON_ASSETS_DIR);
         RegisterEngineAssetProviders(content->Providers());
+        engine.runtime.GetLocalization().SetTableProvider(std::make_shared<ContentStringTableProvider>(content));
+        Testing::WriteAnEarlierRun(data);
         auto boot = Scenes().LoadScene(0);
         engine.RunFrame();
         EXPECT_FALSE(boot->Failed());
+        EXPECT_TRUE(Testing::RunUntilTheFirstStageIsReady(engine, runner));
         container = runner.ContainerOf(Scenes().GetSceneAt(0));
-        const auto startup = container->Resolve<App::ContentStartup>();
-        for (int frame = 0; frame < 20 && !startup->Completion().IsCompleted(); ++frame) {
-            engine.RunFrame();
-        }
-        EXPECT_TRUE(startup->Completion().IsCompletedSuccessfully());
     }
 
+    ~BootScreensPackTest() override { Testing::DisposeTheBootWorld(engine, runner); }
     SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }
     void Touch(Vector3 screen) {
         for (const auto phase : {TouchPhase::Began, TouchPhase::Ended}) {
@@ -92,20 +93,22 @@ struct BootScreensPackTest : ::testing::Test {
     Kestrel::Testing::EngineHarness engine{RuntimeOptions{COBBLETON_ASSETS_DIR, data.Path()}};
     std::shared_ptr<WebRequestService> web =
         std::make_shared<WebRequestService>(engine.frames.loop, std::make_shared<FakeWebTransport>());
-    std::shared_ptr<Content::ContentSystem> content = std::make_shared<Content::ContentSystem>(
-        engine.frames.loop, Content::ContentSettings{COBBLETON_ASSETS_DIR, {}, data.Path() / "content", 0},
+    std::shared_ptr<Kestrel::Content::ContentSystem> content = std::make_shared<Kestrel::Content::ContentSystem>(
+        engine.frames.loop, Kestrel::Content::ContentSettings{COBBLETON_ASSETS_DIR, {}, data.Path() / "content", 0},
         web.get(), std::make_shared<EngineSceneLoader>(engine.runtime));
     PlatformServices services{&engine.runtime, web, content};
     PlatformServices::Scope scope{services};
     SceneContextRunner runner{engine.runtime};
+    Kestrel::Tween::TweenManager tweens{engine.frames.loop};
     std::shared_ptr<Di::Container> container;
 };
 
 TEST_F(BootScreensPackTest, TheLoadingScreenShowsAndHidesWithItsGuards) {
-    auto sub = container->CreateSubContainer();
-    sub->Install<Ui::LoadingUiInstaller>();
-    auto controller = sub->Resolve<Ui::ILoadingUIController>();
-    auto ui = sub->Resolve<Ui::LoadingUI>();
+    // The boot's own controller, down once the first stage is ready and its start comics are over.
+    engine.RunFrames(120);
+    auto controller = container->Resolve<Ui::ILoadingUIController>();
+    auto* ui = FindRoot(Scenes().GetSceneAt(0), "LoadingUI")->GetComponent<Ui::LoadingUI>();
+    ASSERT_NE(ui, nullptr);
     ASSERT_NE(ui->uiRoot.Get(), nullptr);
     EXPECT_FALSE(ui->IsActive());
 
