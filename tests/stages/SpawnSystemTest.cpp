@@ -7,6 +7,7 @@
 
 #include "platform/async/CompletionSource.h"
 #include "platform/base/Exceptions.h"
+#include "platform/engine/objects/GameObject.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/StageStateRepository.h"
 #include "stages/StageTestSupport.h"
@@ -16,9 +17,11 @@
 #include "stages/spawn/SpawnSystem.h"
 #include "stages/worldobjects/WorldObjectDataModel.h"
 #include "stages/worldobjects/WorldObjectRegistry.h"
+#include "support/EngineHarness.h"
 #include "support/LogCapture.h"
 #include "world/CobbleWorld.h"
 #include "world/WorldTestSupport.h"
+#include "world/actions/ShowMe.h"
 #include "world/database/MemoryRuntimeDatabase.h"
 
 namespace Cobbleton::Testing {
@@ -120,6 +123,7 @@ protected:
     bool Loading(Entity entity) { return world->GetStash<IsLoadingFlag>().Has(entity); }
     void Frame() { RunFrame(*world); }
 
+    Kestrel::Testing::EngineHarness engine;
     SaveFolder save;
     Kestrel::CancellationTokenSource session;
     std::map<std::string, std::shared_ptr<CrateModel>> models;
@@ -164,13 +168,18 @@ TEST_F(SpawnSystemTest, ObjectsOfOneModelSeenInOneFrameShareOneTemplateAndSpawnI
     EXPECT_TRUE(database->Has("CRATE"));
 }
 
-TEST_F(SpawnSystemTest, AnObjectWhoseTemplateIsCachedSpawnsInTheUpdateItIsFirstSeen) {
+TEST_F(SpawnSystemTest, AnObjectWhoseTemplateIsCachedSpawnsInTheUpdateItIsFirstSeenWithItsShowMeData) {
     Place("CRATE", "c1");
     Frame();
     const Entity late = Place("CRATE", "c2");
+    auto& target = Kestrel::Engine::GameObject::Create("Target");
+    world->GetStash<Ecs::Actions::ShowMeDataComponent>().Set(late, {&target.GetTransform(), {}});
     Frame();
     EXPECT_TRUE(Spawned(late));
     EXPECT_EQ(system->builds, 1);
+    const auto* showMe = world->GetStash<Ecs::Actions::ShowMeComponent>().TryGet(late);
+    ASSERT_NE(showMe, nullptr);
+    EXPECT_EQ(showMe->target.Get(), &target.GetTransform());
 }
 
 TEST_F(SpawnSystemTest, ASavedRecordSelectsTheRestoringCreationAndNoRecordTheFreshOne) {
