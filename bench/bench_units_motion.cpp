@@ -56,7 +56,8 @@ struct MotionWorld {
         group->AddInitializer(std::make_shared<Units::CollisionDisposeInitializer>());
         group->AddInitializer(std::make_shared<Units::MovementInitializeSystem>());
         group->AddSystem(std::make_shared<Units::PlayerMovementProcessSystem>());
-        group->AddSystem(std::make_shared<Units::CurrentTileSystem>(std::make_shared<Stages::TileViewFinder>(), nullptr));
+        group->AddSystem(
+            std::make_shared<Units::CurrentTileSystem>(std::make_shared<Stages::TileViewFinder>(), nullptr));
         group->AddSystem(std::make_shared<Units::FrameCollisionDetectionSystem>());
         group->AddSystem(std::make_shared<Units::ActivationZoneCollisionFilterSystem>());
         group->AddSystem(std::make_shared<Units::CollisionNotificationSystem>());
@@ -76,8 +77,8 @@ struct MotionWorld {
             world->GetStash<Ecs::Common::PhysicsComponent>().Set(unit, {});
             world->GetStash<Units::CurrentTileComponent>().Set(unit, {});
             world->GetStash<Units::CollisionUpdateFrame>().Set(unit, Units::CollisionUpdateFrame::Create());
-            world->GetStash<Units::CollisionDetector>().Set(unit,
-                                                           Units::CollisionDetector::Create(&object.GetTransform(), area));
+            world->GetStash<Units::CollisionDetector>().Set(
+                unit, Units::CollisionDetector::Create(&object.GetTransform(), area));
             units.push_back(unit);
             transforms.push_back(&object.GetTransform());
         }
@@ -97,7 +98,8 @@ struct MotionWorld {
             const float a = angle + static_cast<float>(i);
             Units::MovementComponent& movement = movements.Get(units[i]);
             movement.point = {std::cos(a), std::sin(a), 0};
-            transforms[i]->SetPosition(transforms[i]->Position() + Vector3(movement.point.x, 0, movement.point.y) * 0.06f);
+            transforms[i]->SetPosition(transforms[i]->Position() +
+                                       Vector3(movement.point.x, 0, movement.point.y) * 0.06f);
         }
         world->FixedUpdate(0.02f);
         world->Update(0.016f);
@@ -114,8 +116,8 @@ void BM_SteeredUnitsWithCollision(benchmark::State& state) {
         motion.Frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(frames == 0 ? 1 : frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(BenchSupport::Allocations() - before) /
+                                         static_cast<double>(frames == 0 ? 1 : frames);
 }
 BENCHMARK(BM_SteeredUnitsWithCollision)->Unit(benchmark::kMillisecond);
 

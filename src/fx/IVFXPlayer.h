@@ -17,10 +17,10 @@ class IVFXPlayer {
 public:
     virtual ~IVFXPlayer() = default;
     // Attached at the root transform.
-    virtual void PlayVfx(Kestrel::Engine::GameObject& vfx, Kestrel::Engine::Transform& root, float simulationSpeed,
-                         Kestrel::CancellationToken token) = 0;
-    virtual void PlayVfx(Kestrel::Engine::GameObject& vfx, Kestrel::Engine::Vector3 position, float simulationSpeed,
-                         Kestrel::CancellationToken token) = 0;
+    virtual void PlayVfx(Kestrel::Engine::GameObject& vfx, Kestrel::Engine::Transform& root,
+                         float simulationSpeed, Kestrel::CancellationToken token) = 0;
+    virtual void PlayVfx(Kestrel::Engine::GameObject& vfx, Kestrel::Engine::Vector3 position,
+                         float simulationSpeed, Kestrel::CancellationToken token) = 0;
     virtual void PlayVfx(Kestrel::Engine::GameObject& vfx, Kestrel::Engine::Vector3 position,
                          Kestrel::Engine::Quaternion rotation, float simulationSpeed,
                          Kestrel::CancellationToken token) = 0;

@@ -37,8 +37,9 @@ void VFXPlayer::PlayVfx(GameObject& vfx, Kestrel::Engine::Vector3 position, floa
     PlayVfx(vfx, position, vfx.GetTransform().Rotation(), simulationSpeed, std::move(token));
 }
 
-void VFXPlayer::PlayVfx(GameObject& vfx, Kestrel::Engine::Vector3 position, Kestrel::Engine::Quaternion rotation,
-                        float simulationSpeed, Kestrel::CancellationToken token) {
+void VFXPlayer::PlayVfx(GameObject& vfx, Kestrel::Engine::Vector3 position,
+                        Kestrel::Engine::Quaternion rotation, float simulationSpeed,
+                        Kestrel::CancellationToken token) {
     GameObject& copy = Kestrel::Engine::Instantiate(vfx, position, rotation);
     Start(copy, simulationSpeed, std::move(token));
 }

@@ -20,7 +20,8 @@ public:
                  Kestrel::CancellationToken token) override;
 
 private:
-    static void Start(Kestrel::Engine::GameObject& copy, float simulationSpeed, Kestrel::CancellationToken token);
+    static void Start(Kestrel::Engine::GameObject& copy, float simulationSpeed,
+                      Kestrel::CancellationToken token);
     static Kestrel::Task<void> RunAsync(Kestrel::Engine::Ref<Kestrel::Engine::GameObject> copy,
                                         Kestrel::CancellationToken token);
 };

@@ -9,13 +9,16 @@ namespace Cobbleton::Units {
 namespace {
 
 void RemoveDead(EntityList& list) {
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Kestrel::Ecs::Entity& e) { return !IsAliveEntity(e); }),
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const Kestrel::Ecs::Entity& e) { return !IsAliveEntity(e); }),
                list.end());
 }
 
 }  // namespace
 
-void CollisionCleanupSystem::OnAwake() { filter_ = &World()->Filter().With<CollisionUpdateFrame>().Build(); }
+void CollisionCleanupSystem::OnAwake() {
+    filter_ = &World()->Filter().With<CollisionUpdateFrame>().Build();
+}
 
 void CollisionCleanupSystem::OnUpdate(float) {
     if (filter_->IsEmpty()) {

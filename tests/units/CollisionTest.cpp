@@ -35,8 +35,8 @@ class CollisionTest : public ::testing::Test {
 protected:
     CollisionTest() {
         for (Ecs::Systems::SimpleInitializer* system :
-             std::initializer_list<Ecs::Systems::SimpleInitializer*>{&dispose, &detection, &zones, &notification,
-                                                                     &cleanup}) {
+             std::initializer_list<Ecs::Systems::SimpleInitializer*>{&dispose, &detection, &zones,
+                                                                     &notification, &cleanup}) {
             system->SetWorld(world.get());
             system->OnAwake();
         }
@@ -95,7 +95,9 @@ protected:
         return {CollisionDetection::RestrictedBox, radius, LayerMask::Everything(), angle};
     }
 
-    CollisionUpdateFrame& Frame(Entity detector) { return world->GetStash<CollisionUpdateFrame>().Get(detector); }
+    CollisionUpdateFrame& Frame(Entity detector) {
+        return world->GetStash<CollisionUpdateFrame>().Get(detector);
+    }
 
     Kestrel::Testing::EngineHarness engine;
     std::shared_ptr<Kestrel::Ecs::World> world = Testing::MakeWorld();
@@ -117,12 +119,11 @@ TEST_F(CollisionTest, ABoxAreaFindsTargetsInItsSectorWithinItsRadius) {
     };
     // The detector stands at the origin facing +z with a box area of radius 2.
     const std::vector<Case> cases = {
-        {90, {0, 0, 1.5f}, true},    // in front
-        {90, {1.5f, 0, 0}, true},    // exactly beside: the half-plane's edge counts
-        {90, {0, 0, -1.5f}, false},  // behind
-        {180, {0, 0, -1.5f}, true},  // all around
-        {45, {1.5f, 0, 0.2f}, false},
-        {90, {0, 0, 3}, false},  // beyond the radius (its near face at 2.5)
+        {90, {0, 0, 1.5f}, true},                              // in front
+        {90, {1.5f, 0, 0}, true},                              // exactly beside: the half-plane's edge counts
+        {90, {0, 0, -1.5f}, false},                            // behind
+        {180, {0, 0, -1.5f}, true},                            // all around
+        {45, {1.5f, 0, 0.2f}, false}, {90, {0, 0, 3}, false},  // beyond the radius (its near face at 2.5)
     };
     for (const Case& c : cases) {
         heard.clear();
@@ -276,16 +277,18 @@ TEST_F(CollisionTest, DeadEntriesAndThrowingHandlersNeitherStopTheLoopNorOutlive
 
 TEST_F(CollisionTest, AStaticSphereIsAPlainSphereAndASweptOneCoversThePathBetweenSteps) {
     const Entity target = Target("T", {0, 0, 5});
-    const CollisionDetectorSettings sphere(CollisionDetection::DynamicSphere, 0.5f, LayerMask::Everything(), 0);
+    const CollisionDetectorSettings sphere(CollisionDetection::DynamicSphere, 0.5f, LayerMask::Everything(),
+                                           0);
     const Entity fixed = world->CreateEntity();
     world->GetStash<CollisionUpdateFrame>().Set(fixed, CollisionUpdateFrame::Create());
-    world->GetStash<CollisionDetector>().Set(fixed, CollisionDetector::Create(sphere, Vector3::Forward(), {0, 0, 4.2f},
-                                                                               Quaternion::Identity()));
+    world->GetStash<CollisionDetector>().Set(
+        fixed, CollisionDetector::Create(sphere, Vector3::Forward(), {0, 0, 4.2f}, Quaternion::Identity()));
     GameObject& bullet = GameObject::Create("Bullet");
     bullet.GetTransform().SetPosition({0, 0, 0});
     const Entity swept = world->CreateEntity();
     world->GetStash<CollisionUpdateFrame>().Set(swept, CollisionUpdateFrame::Create());
-    world->GetStash<CollisionDetector>().Set(swept, CollisionDetector::Create(&bullet.GetTransform(), sphere));
+    world->GetStash<CollisionDetector>().Set(swept,
+                                             CollisionDetector::Create(&bullet.GetTransform(), sphere));
     Step();
     EXPECT_TRUE(Frame(fixed).HasCollisionWith(target));
     EXPECT_FALSE(Frame(swept).HasCollisionWith(target));

@@ -138,7 +138,8 @@ TEST_F(MovementTest, ThePlayerHeadsOneSecondAheadFacingTheStickAndARestingStickP
     EXPECT_TRUE(world->GetStash<IsStoppedFlag>().Has(player));
     EXPECT_TRUE(world->GetStash<StopMovingFrame>().Remove(player));
     Run(process);
-    EXPECT_FALSE(world->GetStash<StopMovingFrame>().Has(player)) << "StopMovingFrame fires once, not every frame";
+    EXPECT_FALSE(world->GetStash<StopMovingFrame>().Has(player))
+        << "StopMovingFrame fires once, not every frame";
 
     movement.point = {1, 0, 0};
     Run(process);

@@ -106,7 +106,8 @@ class RecordingLocationLogger final : public App::ILocationLogger {
 public:
     int spawns = 0;
     void OnPlayerSpawn() override { ++spawns; }
-    void OnEnemiesSpawn(const std::vector<std::pair<Combat::EnemyCreationData, int>>&, const Entity&, int) override {}
+    void OnEnemiesSpawn(const std::vector<std::pair<Combat::EnemyCreationData, int>>&, const Entity&,
+                        int) override {}
     void OnTileBuildingZoneShown(std::string_view) override {}
 };
 
@@ -131,7 +132,8 @@ public:
     Entity Create(Kestrel::Ecs::World& world, const Items::ToolCreationData& data) override {
         const Entity tool = world.CreateEntity();
         world.GetStash<Items::ToolComponent>().Set(
-            tool, {data.id.starts_with("Mine") ? Items::ToolPerformType::Mine : Items::ToolPerformType::Chop});
+            tool,
+            {data.id.starts_with("Mine") ? Items::ToolPerformType::Mine : Items::ToolPerformType::Chop});
         return tool;
     }
 };
@@ -148,14 +150,16 @@ protected:
         RegisterComponents();
         RegisterPlayerComponents();
         container->SetObjectModel(harness.runtime.GetObjectModel());
-        auto& canvasRoot = harness.runtime.GetTemplates()
-                               .LoadFromText("Ui/UnitCanvas", R"({"root": {"name": "UnitCanvas", "components": [
+        auto& canvasRoot =
+            harness.runtime.GetTemplates()
+                .LoadFromText("Ui/UnitCanvas", R"({"root": {"name": "UnitCanvas", "components": [
             {"type": "RectTransform"}, {"type": "UnitCanvasView"}]}})",
-                                             "templates/Ui/UnitCanvas.json")
-                               .Root();
+                              "templates/Ui/UnitCanvas.json")
+                .Root();
         settings->unitCanvasTemplate = std::dynamic_pointer_cast<UnitCanvasView>(
             canvasRoot.GetComponent<UnitCanvasView>()->shared_from_this());
-        harness.runtime.GetTemplates().LoadFromText("Units/Player", PlayerTemplate, "templates/Units/Player.json");
+        harness.runtime.GetTemplates().LoadFromText("Units/Player", PlayerTemplate,
+                                                    "templates/Units/Player.json");
 
         model->SetName("UNIT_PLAYER_NEW");
         model->unitPrefab = {"Units/Player"};
@@ -261,7 +265,8 @@ TEST_F(PlayerSpawnTest, NothingSpawnsBeforeTheWorldIsReadyWhileTheCameraAlreadyT
     EXPECT_FALSE(world->GetStash<Stages::IsLoadingFlag>().Has(team));
     EXPECT_TRUE(Players().IsEmpty());
     ASSERT_FALSE(cameraController->targets.empty());
-    EXPECT_EQ(cameraController->targets.back(), world->GetStash<Stages::StagePoint>().Get(arrival).point.Get());
+    EXPECT_EQ(cameraController->targets.back(),
+              world->GetStash<Stages::StagePoint>().Get(arrival).point.Get());
     EndFrame();
 
     MakeWorldReady();
@@ -275,7 +280,8 @@ TEST_F(PlayerSpawnTest, NothingSpawnsBeforeTheWorldIsReadyWhileTheCameraAlreadyT
     EXPECT_FALSE(world->GetStash<ReadyToCreateFlag>().Has(team));
     EXPECT_EQ(log->spawns, 1);
     EXPECT_EQ(world->GetStash<PlayerUnitStateComponent>().Get(unit).level, 1);
-    EXPECT_EQ(world->GetStash<Combat::HealthComponent>().Get(unit).maxHealth, 80) << "the saved level's stats";
+    EXPECT_EQ(world->GetStash<Combat::HealthComponent>().Get(unit).maxHealth, 80)
+        << "the saved level's stats";
     EndFrame();
 
     // A respawn after a death: the camera stays, the unit knows it is a respawn.
@@ -328,7 +334,8 @@ TEST_F(PlayerSpawnTest, AFailedLoadReachesTheErrorHandlerOnceWithoutRetryAndLeav
         ASSERT_EQ(errors->failures.size(), 1u) << c.name;
         EXPECT_THAT(errors->failures[0], HasSubstr(c.cause)) << c.name;
         const Entity team = Team();
-        EXPECT_FALSE(world->GetStash<Stages::IsLoadingFlag>().Has(team)) << c.name << ": loading does not hang";
+        EXPECT_FALSE(world->GetStash<Stages::IsLoadingFlag>().Has(team))
+            << c.name << ": loading does not hang";
         EXPECT_FALSE(world->GetStash<ShouldLoadPlayerUnitStateFlag>().Has(team)) << c.name;
         EXPECT_TRUE(Players().IsEmpty()) << c.name;
         EXPECT_EQ(state->saves, 0) << c.name;
@@ -368,7 +375,8 @@ TEST_F(PlayerSpawnTest, TheFactoryBuildsThePlayersPartsFromTheCreationData) {
     EXPECT_FLOAT_EQ(world->GetStash<Items::ItemCarrier>().Get(first).cooldown, 0.5f);
     EXPECT_TRUE(world->GetStash<Items::ItemStorageChangedFrame>().Has(first));
     EXPECT_TRUE(world->GetStash<PerformBlockFlag>().Has(first));
-    EXPECT_TRUE(world->GetStash<PerformComponent>().Get(first).tool.IsNull()) << "no saved tools, none in hand";
+    EXPECT_TRUE(world->GetStash<PerformComponent>().Get(first).tool.IsNull())
+        << "no saved tools, none in hand";
     const UnitCanvasView* canvas = world->GetStash<UnitCanvasComponent>().Get(first).view.Get();
     ASSERT_NE(canvas, nullptr);
     EXPECT_FALSE(canvas->IsEnemyColor());
@@ -387,9 +395,12 @@ TEST_F(PlayerSpawnTest, ToolsAndWornEquipmentComeBackWithTheSeenKindsAndEveryWor
     const Entity team = world->CreateEntity();
 
     auto data = Data(templateEntity);
-    data->toolStates = {{Entity{}, "Mine-1", 0, true}, {Entity{}, "Chop-1", 0, true}, {Entity{}, "Mine-2", 0, false}};
+    data->toolStates = {
+        {Entity{}, "Mine-1", 0, true}, {Entity{}, "Chop-1", 0, true}, {Entity{}, "Mine-2", 0, false}};
     data->pickedUpEquipmentIds = {"EQ_SWORD", "EQ_HELMET"};
-    data->equipmentStates = {{Entity{}, "sword", 0, true}, {Entity{}, "cap", 0, false}, {Entity{}, "armor", 0, true},
+    data->equipmentStates = {{Entity{}, "sword", 0, true},
+                             {Entity{}, "cap", 0, false},
+                             {Entity{}, "armor", 0, true},
                              {Entity{}, "helmet", 0, true}};
     const Entity unit = factory->Create(*world, *data, {}, Kestrel::Engine::Quaternion::Identity(), team);
 

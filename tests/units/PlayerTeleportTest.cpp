@@ -78,8 +78,8 @@ protected:
         stages->SetStage("LOC_1");
         windowManager = std::dynamic_pointer_cast<Kestrel::Ui::WindowManager>(
             GameObject::Create("Windows").AddComponent<Kestrel::Ui::WindowManager>().shared_from_this());
-        system = std::make_shared<PlayerTeleportSystem>(camera, nullptr, windowManager, finder, logger, analytics,
-                                                        Kestrel::CancellationToken{});
+        system = std::make_shared<PlayerTeleportSystem>(camera, nullptr, windowManager, finder, logger,
+                                                        analytics, Kestrel::CancellationToken{});
         system->SetWorld(world.get());
         system->OnAwake();
         track.SetWorld(world.get());
@@ -109,7 +109,8 @@ protected:
         return teleport;
     }
     void Request(StageEntry destination, Entity teleport = {}) {
-        world->GetStash<Units::TeleportUnitRequest>().Set(player, {std::move(destination), nullptr, teleport});
+        world->GetStash<Units::TeleportUnitRequest>().Set(player,
+                                                          {std::move(destination), nullptr, teleport});
     }
     void Late() {
         world->Commit();
@@ -122,7 +123,8 @@ protected:
     std::shared_ptr<Kestrel::Ecs::World> world = Testing::MakeWorld();
     std::shared_ptr<Ecs::CobbleWorld> cobble = std::make_shared<Ecs::CobbleWorld>(world);
     std::shared_ptr<Stages::CurrentStageProvider> stages = std::make_shared<Stages::CurrentStageProvider>();
-    std::shared_ptr<Stages::StagePointFinder> finder = std::make_shared<Stages::StagePointFinder>(cobble, stages);
+    std::shared_ptr<Stages::StagePointFinder> finder =
+        std::make_shared<Stages::StagePointFinder>(cobble, stages);
     std::shared_ptr<TargetCamera> camera = std::make_shared<TargetCamera>();
     std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
@@ -179,7 +181,8 @@ TEST_F(PlayerTeleportTest, AStageWithoutTheEntryOrADefaultPointReportsOnceAndDro
     Late();
     int reports = 0;
     for (const auto& entry : log.Entries()) {
-        reports += entry.message.find("Не найдена дефолтная спавн точка на стейдже LOC_1") != std::string::npos;
+        reports +=
+            entry.message.find("Не найдена дефолтная спавн точка на стейдже LOC_1") != std::string::npos;
     }
     EXPECT_EQ(reports, 1);
     EXPECT_FALSE(world->GetStash<Units::TeleportUnitRequest>().Has(player));
@@ -224,7 +227,8 @@ TEST_F(PlayerTeleportTest, AnotherStageIsEnteredAtOnceOrAfterTheConfirmationWhic
 
     // A refused answer only clears the flag.
     world->GetStash<Stages::TeleportView>().Get(asking).isWindowOpened = true;
-    world->GetStash<Stages::TeleportUnitDecision>().Set(player, {asking, false, {"LOC_2", EntryPoint::Point2}, nullptr});
+    world->GetStash<Stages::TeleportUnitDecision>().Set(
+        player, {asking, false, {"LOC_2", EntryPoint::Point2}, nullptr});
     Late();
     EXPECT_FALSE(world->GetStash<Stages::TeleportView>().Get(asking).isWindowOpened);
     EXPECT_FALSE(world->GetStash<Stages::StageTransitionRequest>().Has(player));
@@ -247,7 +251,8 @@ TEST_F(PlayerTeleportTest, ContactsBecomeEnterFramesOnlyWhileAliveAndExitFramesA
     frame.collisionExit->assign({teleport});
     world->Commit();
     track.OnUpdate(0.02f);
-    EXPECT_FALSE(world->GetStash<Stages::TeleportEnterFrame>().Has(teleport)) << "a dead player enters nothing";
+    EXPECT_FALSE(world->GetStash<Stages::TeleportEnterFrame>().Has(teleport))
+        << "a dead player enters nothing";
     EXPECT_TRUE(world->GetStash<Stages::TeleportExitFrame>().Has(teleport));
     frame.Dispose();
 }

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "combat/attack/AttackProcess.h"
+#include "fx/IVFXPlayer.h"
 #include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/animation/AnimatorController.h"
 #include "platform/engine/objects/GameObject.h"
 #include "support/EngineHarness.h"
 #include "support/LogCapture.h"
-#include "combat/attack/AttackProcess.h"
-#include "fx/IVFXPlayer.h"
 #include "units/Unit.h"
 #include "units/animation/UnitAnimationSystems.h"
 #include "units/animation/UnitAnimator.h"
@@ -83,7 +83,8 @@ TEST_F(UnitAnimatorTest, OnlyTheLastShownClipListIsInForceAndCleaningRestoresEve
 
     // Installing again wraps the base controller, not the override.
     unit.OverrideAnimator();
-    EXPECT_EQ(std::dynamic_pointer_cast<AnimatorOverrideController>(Override()->RuntimeController()), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<AnimatorOverrideController>(Override()->RuntimeController()),
+              nullptr);
 }
 
 TEST_F(UnitAnimatorTest, TheLocomotionRatioFollowsTheModelsApplicableSpeedAndSetsTheDamping) {
@@ -136,7 +137,8 @@ TEST_F(UnitAnimatorTest, MirroredParametersReachWornItemsAnimatorsAndStopInterac
 class RecordingVfx final : public Fx::IVFXPlayer {
 public:
     std::vector<std::string> played;
-    void PlayVfx(GameObject& vfx, Kestrel::Engine::Transform&, float speed, Kestrel::CancellationToken) override {
+    void PlayVfx(GameObject& vfx, Kestrel::Engine::Transform&, float speed,
+                 Kestrel::CancellationToken) override {
         played.push_back(vfx.Name() + " x" + std::to_string(static_cast<int>(speed)));
     }
     void PlayVfx(GameObject&, Kestrel::Engine::Vector3, float, Kestrel::CancellationToken) override {}
@@ -158,7 +160,8 @@ TEST_F(UnitAnimatorTest, AnAttackPlaysItsOwnCastEffectAtItsSpeedAndFiresItsOwnTr
         bool withEffects;
         std::vector<std::string> played;
     };
-    for (const Case& c : {Case{false, true, {"Cast x2"}}, Case{true, true, {"LuckyCast x2"}}, Case{true, false, {}}}) {
+    for (const Case& c :
+         {Case{false, true, {"Cast x2"}}, Case{true, true, {"LuckyCast x2"}}, Case{true, false, {}}}) {
         vfx->played.clear();
         animator.ResetTrigger(UnitAnimator::AttackTrigger);
         animator.ResetTrigger(UnitAnimator::LuckyAttackTrigger);
@@ -174,10 +177,11 @@ TEST_F(UnitAnimatorTest, AnAttackPlaysItsOwnCastEffectAtItsSpeedAndFiresItsOwnTr
         }
         if (c.withEffects) {
             Ecs::Common::EffectsComponent effects;
-            effects.settings.points.root = Kestrel::Engine::Ref<Kestrel::Engine::Transform>(&object.GetTransform());
-            effects.settings.effects = {{"attack_cast", Fx::PointType::Root, Kestrel::Engine::Ref<GameObject>(&cast)},
-                                        {"lucky_attack_cast", Fx::PointType::Root,
-                                         Kestrel::Engine::Ref<GameObject>(&luckyCast)}};
+            effects.settings.points.root =
+                Kestrel::Engine::Ref<Kestrel::Engine::Transform>(&object.GetTransform());
+            effects.settings.effects = {
+                {"attack_cast", Fx::PointType::Root, Kestrel::Engine::Ref<GameObject>(&cast)},
+                {"lucky_attack_cast", Fx::PointType::Root, Kestrel::Engine::Ref<GameObject>(&luckyCast)}};
             world->GetStash<Ecs::Common::EffectsComponent>().Set(entity, std::move(effects));
         }
         world->Commit();

@@ -7,18 +7,18 @@
 #include "app/models/ModelsRepository.h"
 #include "camera/IGameCameraController.h"
 #include "core/assets/IAssetLoader.h"
-#include "input/controls/ControlsMap.h"
 #include "fx/IVFXPlayer.h"
+#include "input/controls/ControlsMap.h"
 #include "platform/di/Container.h"
 #include "platform/engine/objects/EngineObjectModel.h"
-#include "stages/components/TileViewFinder.h"
-#include "ui/WindowManager.h"
 #include "quests/InertQuests.h"
 #include "stages/CurrentStageProvider.h"
+#include "stages/components/TileViewFinder.h"
 #include "stages/entries/StagePointFinder.h"
 #include "support/EngineHarness.h"
 #include "support/QuietAnalyticEventsSender.h"
 #include "support/QuietGameLogger.h"
+#include "ui/WindowManager.h"
 #include "units/Unit.h"
 #include "units/animation/UnitAnimationSystems.h"
 #include "units/collision/CollisionSystems.h"
@@ -37,7 +37,8 @@ namespace {
 
 class NoAssets final : public Kestrel::IAssetLoader {
 protected:
-    Kestrel::Task<std::any> LoadContentAsync(std::string, Kestrel::AssetType, Kestrel::CancellationToken) override {
+    Kestrel::Task<std::any> LoadContentAsync(std::string, Kestrel::AssetType,
+                                             Kestrel::CancellationToken) override {
         return Kestrel::Task<std::any>::FromResult(std::any());
     }
 };
@@ -53,8 +54,8 @@ public:
 class NoLocations final : public App::ILocationLogger {
 public:
     void OnPlayerSpawn() override {}
-    void OnEnemiesSpawn(const std::vector<std::pair<Combat::EnemyCreationData, int>>&, const Kestrel::Ecs::Entity&,
-                        int) override {}
+    void OnEnemiesSpawn(const std::vector<std::pair<Combat::EnemyCreationData, int>>&,
+                        const Kestrel::Ecs::Entity&, int) override {}
     void OnTileBuildingZoneShown(std::string_view) override {}
 };
 class NoCamera final : public Camera::IGameCameraController {
@@ -78,8 +79,12 @@ TEST(UnitInstallersTest, EveryUnitServiceAndSystemResolvesFromTheStagesServices)
     Kestrel::CancellationTokenSource session;
     auto c = Kestrel::Di::Container::Create();
     c->SetObjectModel(engine.runtime.GetObjectModel());
-    c->Bind<Kestrel::CancellationToken>().WithId(Kestrel::CancellationTokenIds::Session).FromInstance(session.Token());
-    c->Bind<Kestrel::CancellationToken>().WithId(Kestrel::CancellationTokenIds::Stage).FromInstance(session.Token());
+    c->Bind<Kestrel::CancellationToken>()
+        .WithId(Kestrel::CancellationTokenIds::Session)
+        .FromInstance(session.Token());
+    c->Bind<Kestrel::CancellationToken>()
+        .WithId(Kestrel::CancellationTokenIds::Stage)
+        .FromInstance(session.Token());
     c->Bind<Ecs::ICobbleWorld>().FromInstance(std::make_shared<Ecs::CobbleWorld>(world));
     c->Bind<Stages::CurrentStageProvider>().AsSingle();
     c->Bind<Stages::StagePointFinder>().AsSingle();

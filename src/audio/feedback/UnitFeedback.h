@@ -21,7 +21,8 @@ struct UnitFeedback {
     UnitFeedback Copy() const { return *this; }
 };
 
-// The sound cues of the player's unit when no worn item overrides them ("Settings/PlayerAudioFeedbackSettings").
+// The sound cues of the player's unit when no worn item overrides them
+// ("Settings/PlayerAudioFeedbackSettings").
 class PlayerAudioFeedbackSettings final : public App::BaseSettings {
 public:
     std::string defaultFeedback;

@@ -33,7 +33,8 @@ struct EquipmentCreationData {
 
 namespace Detail {
 [[noreturn]] inline void ThrowNotBuiltYet(std::string_view kind) {
-    throw Kestrel::NotImplementedException(fmt::format("{}: the player's items cannot be restored yet", kind));
+    throw Kestrel::NotImplementedException(
+        fmt::format("{}: the player's items cannot be restored yet", kind));
 }
 }  // namespace Detail
 
@@ -61,7 +62,8 @@ public:
         if (!states.empty()) {
             Detail::ThrowNotBuiltYet("EquipmentState");
         }
-        return Kestrel::Task<std::vector<EquipmentCreationData>>::FromResult(std::vector<EquipmentCreationData>{});
+        return Kestrel::Task<std::vector<EquipmentCreationData>>::FromResult(
+            std::vector<EquipmentCreationData>{});
     }
 };
 

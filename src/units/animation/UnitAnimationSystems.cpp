@@ -70,7 +70,8 @@ void UnitAttackAnimationSystem::OnUpdate(float) {
     for (const Entity unit : *filter_) {
         const Combat::AttackProcess& process = processes.Get(unit);
         UnitAnimator& animator = animators.Get(unit);
-        animator.SetAttackAnimationSpeed(timings.Get(unit).GetTiming(process.timingKey).duration, process.speed);
+        animator.SetAttackAnimationSpeed(timings.Get(unit).GetTiming(process.timingKey).duration,
+                                         process.speed);
         const bool isLucky = lucky.Has(unit);
         if (const auto* unitEffects = effects.TryGet(unit)) {
             bool exists = false;
@@ -81,7 +82,8 @@ void UnitAttackAnimationSystem::OnUpdate(float) {
             if (exists && vfx != nullptr && at != nullptr && vfx_) {
                 const UnitLifecycleTokens* tokens = lifecycle.TryGet(unit);
                 effectTokens_.push_back(Kestrel::CancellationTokenSource::CreateLinkedTokenSource(
-                    stageToken_, tokens != nullptr ? tokens->destroyToken : Kestrel::CancellationToken::None()));
+                    stageToken_,
+                    tokens != nullptr ? tokens->destroyToken : Kestrel::CancellationToken::None()));
                 vfx_->PlayVfx(*vfx, *at, process.speed, effectTokens_.back().Token());
             }
         }

@@ -30,8 +30,9 @@ private:
 // lucky attack). Nothing starts an attack until combat does.
 class UnitAttackAnimationSystem final : public Ecs::Systems::SimpleLateUpdateSystem<> {
 public:
-    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<Fx::IVFXPlayer>,
-                                             Kestrel::Di::Id<Kestrel::CancellationTokenIds::Stage, Kestrel::CancellationToken>>;
+    using Dependencies = Kestrel::Di::Inject<
+        Kestrel::Di::Optional<Fx::IVFXPlayer>,
+        Kestrel::Di::Id<Kestrel::CancellationTokenIds::Stage, Kestrel::CancellationToken>>;
     UnitAttackAnimationSystem(std::shared_ptr<Fx::IVFXPlayer> vfx, Kestrel::CancellationToken stageToken);
 
     void OnAwake() override;

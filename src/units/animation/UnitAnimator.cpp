@@ -60,7 +60,8 @@ std::shared_ptr<Kestrel::Engine::AnimationClip> AnimationClipOverrides::Get(std:
     return nullptr;
 }
 
-void AnimationClipOverrides::Set(std::string_view name, std::shared_ptr<Kestrel::Engine::AnimationClip> clip) {
+void AnimationClipOverrides::Set(std::string_view name,
+                                 std::shared_ptr<Kestrel::Engine::AnimationClip> clip) {
     for (ClipPair& pair : pairs_) {
         if (pair.first && pair.first->Name() == name) {
             pair.second = std::move(clip);
@@ -103,7 +104,8 @@ void UnitAnimator::OverrideAnimator() {
     if (animator == nullptr || !animator->HasController()) {
         return;
     }
-    std::shared_ptr<Kestrel::Engine::RuntimeAnimatorController> controller = animator->GetRuntimeAnimatorController();
+    std::shared_ptr<Kestrel::Engine::RuntimeAnimatorController> controller =
+        animator->GetRuntimeAnimatorController();
     if (auto current = std::dynamic_pointer_cast<AnimatorOverrideController>(controller)) {
         controller = current->RuntimeController();
     }
@@ -184,10 +186,10 @@ void UnitAnimator::SetMovementAnimationSpeed(float movementSpeed) {
         movementAnimationSpeed = movementSpeed / settings.movementApplicableSpeed;
     } else {
         Kestrel::Engine::Animator* animator = Animator();
-        Kestrel::Engine::Debug::LogWarning(
-            fmt::format("UnitAnimator \"{}\": movementApplicableSpeed {} is not above 0, the locomotion ratio is 0",
-                        animator != nullptr ? animator->GetGameObject().Name() : std::string("?"),
-                        settings.movementApplicableSpeed));
+        Kestrel::Engine::Debug::LogWarning(fmt::format(
+            "UnitAnimator \"{}\": movementApplicableSpeed {} is not above 0, the locomotion ratio is 0",
+            animator != nullptr ? animator->GetGameObject().Name() : std::string("?"),
+            settings.movementApplicableSpeed));
         movementAnimationSpeed = 0;
     }
     if (auto* a = Animator()) {

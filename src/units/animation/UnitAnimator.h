@@ -24,7 +24,9 @@ class AnimationClipOverrides {
 public:
     using ClipPair = Kestrel::Engine::AnimatorOverrideController::ClipPair;
 
-    explicit AnimationClipOverrides(int capacity) { pairs_.reserve(static_cast<std::size_t>(std::max(capacity, 0))); }
+    explicit AnimationClipOverrides(int capacity) {
+        pairs_.reserve(static_cast<std::size_t>(std::max(capacity, 0)));
+    }
 
     // The replacement of the first pair whose base clip has exactly that name; none when none matches.
     std::shared_ptr<Kestrel::Engine::AnimationClip> Get(std::string_view name) const;

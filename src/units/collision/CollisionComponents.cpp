@@ -45,9 +45,12 @@ Quaternion TransformCaster::Rotation() const {
     return lastRotation_;
 }
 
-Vector3 TransformCaster::Forward() const { return Rotation() * Vector3::Forward(); }
+Vector3 TransformCaster::Forward() const {
+    return Rotation() * Vector3::Forward();
+}
 
-CollisionDetector CollisionDetector::Create(std::shared_ptr<ICaster> caster, const CollisionAreaList& collisionAreas,
+CollisionDetector CollisionDetector::Create(std::shared_ptr<ICaster> caster,
+                                            const CollisionAreaList& collisionAreas,
                                             Vector3 previousPosition) {
     CollisionDetector detector;
     detector.caster = std::move(caster);
@@ -65,7 +68,8 @@ CollisionDetector CollisionDetector::Create(const CollisionDetectorSettings& col
     return detector;
 }
 
-CollisionDetector CollisionDetector::Create(Transform* caster, const CollisionDetectorSettings& collisionArea) {
+CollisionDetector CollisionDetector::Create(Transform* caster,
+                                            const CollisionDetectorSettings& collisionArea) {
     return Create(caster, collisionArea, caster != nullptr ? caster->Position() : Vector3());
 }
 
@@ -91,7 +95,9 @@ void CollisionDetector::ExpandRadius(float radius) {
     }
 }
 
-void CollisionDetector::Dispose() { CollectionPool<CollisionAreaList>::Release(collisionAreas); }
+void CollisionDetector::Dispose() {
+    CollectionPool<CollisionAreaList>::Release(collisionAreas);
+}
 
 CollisionUpdateFrame CollisionUpdateFrame::Create() {
     CollisionUpdateFrame frame;
@@ -102,7 +108,8 @@ CollisionUpdateFrame CollisionUpdateFrame::Create() {
 }
 
 bool CollisionUpdateFrame::HasCollisionWith(const Entity& entity) const {
-    return activeCollision && std::find(activeCollision->begin(), activeCollision->end(), entity) != activeCollision->end();
+    return activeCollision &&
+           std::find(activeCollision->begin(), activeCollision->end(), entity) != activeCollision->end();
 }
 
 void CollisionUpdateFrame::SetCollisions(const EntityList& entities) {
@@ -141,7 +148,8 @@ void CollisionDetectorProvider::DeclareFields(Kestrel::Engine::FieldList<Collisi
 
 void CollisionDetectorProvider::ResetAreas() {
     for (CollisionDetectorSettings& area : collisionAreas) {
-        area = CollisionDetectorSettings(CollisionDetection::RestrictedBox, 1, Kestrel::Engine::LayerMask(), 90);
+        area =
+            CollisionDetectorSettings(CollisionDetection::RestrictedBox, 1, Kestrel::Engine::LayerMask(), 90);
     }
 }
 
@@ -149,7 +157,8 @@ void CollisionDetectorProvider::AddComponentTo(Kestrel::Ecs::World& world, const
     Transform& own = GetTransform();
     world.GetStash<CollisionUpdateFrame>().Set(entity, CollisionUpdateFrame::Create());
     world.GetStash<CollisionDetector>().Set(
-        entity, CollisionDetector::Create(std::make_shared<TransformCaster>(&own), collisionAreas, own.Position()));
+        entity,
+        CollisionDetector::Create(std::make_shared<TransformCaster>(&own), collisionAreas, own.Position()));
 }
 
 void CollisionDetectorProvider::RemoveComponentFrom(Kestrel::Ecs::World& world, const Entity& entity) {
@@ -158,9 +167,10 @@ void CollisionDetectorProvider::RemoveComponentFrom(Kestrel::Ecs::World& world, 
 }
 
 void CollisionTargetProvider::DeclareFields(Kestrel::Engine::FieldList<CollisionTargetProvider>& fields) {
-    fields.Add("activationTrigger", [](CollisionTargetProvider& provider, const Kestrel::Engine::FieldValue& value) {
-        value.Read(provider.data.activationTrigger);
-    });
+    fields.Add("activationTrigger",
+               [](CollisionTargetProvider& provider, const Kestrel::Engine::FieldValue& value) {
+                   value.Read(provider.data.activationTrigger);
+               });
 }
 
 void CollisionTargetProvider::AddComponentTo(Kestrel::Ecs::World& world, const Entity& entity) {
@@ -178,7 +188,8 @@ void CollisionTargetProvider::RemoveComponentFrom(Kestrel::Ecs::World& world, co
 
 void ActivationZoneProvider::AddComponentTo(Kestrel::Ecs::World& world, const Entity& entity) {
     const auto* trigger = GetGameObject().GetComponent<Buildings::ActivationTrigger>();
-    world.GetStash<ActivationZone>().Set(entity, {trigger != nullptr && trigger->requiresStopForCollision, false});
+    world.GetStash<ActivationZone>().Set(entity,
+                                         {trigger != nullptr && trigger->requiresStopForCollision, false});
 }
 
 void ActivationZoneProvider::RemoveComponentFrom(Kestrel::Ecs::World& world, const Entity& entity) {

@@ -10,8 +10,8 @@
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/engine/objects/Ref.h"
-#include "platform/engine/objects/Transform.h"
 #include "platform/engine/objects/TagsAndLayers.h"
+#include "platform/engine/objects/Transform.h"
 #include "platform/engine/scenes/Fields.h"
 
 namespace Cobbleton::Buildings {
@@ -34,11 +34,12 @@ struct CollisionDetectorSettings {
     Kestrel::Engine::Color gizmosColor = Kestrel::Engine::Color::White();
 
     CollisionDetectorSettings() = default;
-    CollisionDetectorSettings(CollisionDetection detection, float radius, Kestrel::Engine::LayerMask layerMask,
-                              float angle)
+    CollisionDetectorSettings(CollisionDetection detection, float radius,
+                              Kestrel::Engine::LayerMask layerMask, float angle)
         : detection(detection), radius(radius), layerMask(layerMask), angle(angle) {}
-    CollisionDetectorSettings(CollisionDetection detection, float radius, Kestrel::Engine::LayerMask layerMask,
-                              float angle, bool showCollisionArea, Kestrel::Engine::Color gizmosColor)
+    CollisionDetectorSettings(CollisionDetection detection, float radius,
+                              Kestrel::Engine::LayerMask layerMask, float angle, bool showCollisionArea,
+                              Kestrel::Engine::Color gizmosColor)
         : detection(detection),
           radius(radius),
           layerMask(layerMask),
@@ -103,11 +104,14 @@ struct CollisionDetector {
     Kestrel::Engine::Vector3 previousPosition;
     std::unique_ptr<CollisionAreaList> collisionAreas;
 
-    static CollisionDetector Create(const CollisionDetectorSettings& collisionArea, Kestrel::Engine::Vector3 forward,
-                                    Kestrel::Engine::Vector3 position, Kestrel::Engine::Quaternion rotation);
-    static CollisionDetector Create(Kestrel::Engine::Transform* caster, const CollisionDetectorSettings& collisionArea);
+    static CollisionDetector Create(const CollisionDetectorSettings& collisionArea,
+                                    Kestrel::Engine::Vector3 forward, Kestrel::Engine::Vector3 position,
+                                    Kestrel::Engine::Quaternion rotation);
+    static CollisionDetector Create(Kestrel::Engine::Transform* caster,
+                                    const CollisionDetectorSettings& collisionArea);
     // A projectile sweeps from where it was fired.
-    static CollisionDetector Create(Kestrel::Engine::Transform* caster, const CollisionDetectorSettings& collisionArea,
+    static CollisionDetector Create(Kestrel::Engine::Transform* caster,
+                                    const CollisionDetectorSettings& collisionArea,
                                     Kestrel::Engine::Vector3 previousPosition);
     // A detector over the given areas (copied into a pooled list), so editor data is never changed in place.
     static CollisionDetector Create(std::shared_ptr<ICaster> caster, const CollisionAreaList& collisionAreas,
@@ -155,7 +159,9 @@ struct ActivationZone {
 };
 
 // Whether an entity is alive: not null, not disposed, a valid id, in a world.
-inline bool IsAliveEntity(const Kestrel::Ecs::Entity& entity) { return !entity.IsNull() && entity.IsAlive(); }
+inline bool IsAliveEntity(const Kestrel::Ecs::Entity& entity) {
+    return !entity.IsNull() && entity.IsAlive();
+}
 
 // Scene side of a detector: {"type": "CollisionDetectorProvider", "fields": {"collisionAreas": [...],
 // "drawAreas": false}}. Its entity gets a detector over its own transform and a fresh update frame.

@@ -48,7 +48,9 @@ bool TryGetTarget(const Collider& collider, Entity& entity) {
     return world != nullptr && world->IsAlive(entity) && world->GetStash<CollisionTarget>().Has(entity);
 }
 
-std::span<Collider*> Span(ColliderBuffer& buffer) { return {buffer.data(), buffer.size()}; }
+std::span<Collider*> Span(ColliderBuffer& buffer) {
+    return {buffer.data(), buffer.size()};
+}
 
 }  // namespace
 
@@ -58,13 +60,14 @@ void CollisionDisposeInitializer::OnAwake() {
 }
 
 void RestrictedBoxCollisionDetection::Collide(EntityList& collided, ColliderBuffer& buffer,
-                                              const CollisionDetector& detector, std::size_t areaIndex) const {
+                                              const CollisionDetector& detector,
+                                              std::size_t areaIndex) const {
     const CollisionDetectorSettings& area = (*detector.collisionAreas)[areaIndex];
     const ICaster& caster = *detector.caster;
     const Vector3 position = caster.Position();
-    const int count = Physics::OverlapBoxNonAlloc(position, Vector3(area.radius, area.radius, area.radius),
-                                                  Span(buffer), caster.Rotation(), area.layerMask,
-                                                  QueryTriggerInteraction::Collide);
+    const int count =
+        Physics::OverlapBoxNonAlloc(position, Vector3(area.radius, area.radius, area.radius), Span(buffer),
+                                    caster.Rotation(), area.layerMask, QueryTriggerInteraction::Collide);
     const float sqrRadius = area.radius * area.radius;
     for (int i = 0; i < count; ++i) {
         const Collider& collider = *buffer[static_cast<std::size_t>(i)];
@@ -82,8 +85,8 @@ void RestrictedBoxCollisionDetection::Collide(EntityList& collided, ColliderBuff
     }
 }
 
-bool RestrictedBoxCollisionDetection::IsInSector(const ICaster& caster, const Collider& collider, float radius,
-                                                 float angle) {
+bool RestrictedBoxCollisionDetection::IsInSector(const ICaster& caster, const Collider& collider,
+                                                 float radius, float angle) {
     Vector3 forward = caster.Forward();
     if (forward.SqrMagnitude() > 1) {
         forward = forward.Normalized();
@@ -100,11 +103,12 @@ bool RestrictedBoxCollisionDetection::IsInSector(const ICaster& caster, const Co
 }
 
 void DynamicSphereCollisionDetection::Collide(EntityList& collided, ColliderBuffer& buffer,
-                                              const CollisionDetector& detector, std::size_t areaIndex) const {
+                                              const CollisionDetector& detector,
+                                              std::size_t areaIndex) const {
     const CollisionDetectorSettings& area = (*detector.collisionAreas)[areaIndex];
-    const int count = Physics::OverlapCapsuleNonAlloc(detector.previousPosition, detector.caster->Position(),
-                                                      area.radius, Span(buffer), area.layerMask,
-                                                      QueryTriggerInteraction::Collide);
+    const int count =
+        Physics::OverlapCapsuleNonAlloc(detector.previousPosition, detector.caster->Position(), area.radius,
+                                        Span(buffer), area.layerMask, QueryTriggerInteraction::Collide);
     for (int i = 0; i < count; ++i) {
         Entity entity;
         if (TryGetTarget(*buffer[static_cast<std::size_t>(i)], entity)) {
@@ -145,29 +149,30 @@ void FrameCollisionDetectionSystem::FindCollisions() {
     if (detecting_->IsEmpty()) {
         return;
     }
-    detecting_->ForEachHolding(*frames_, *detectorStash_,
-                               [this](Entity entity, CollisionUpdateFrame& frame, CollisionDetector& detector) {
-                                   stepSet_.clear();
-                                   if (detector.caster && detector.collisionAreas) {
-                                       const std::size_t areas = detector.collisionAreas->size();
-                                       for (std::size_t i = 0; i < areas; ++i) {
-                                           const auto kind =
-                                               static_cast<std::size_t>((*detector.collisionAreas)[i].detection);
-                                           if (kind < detections_.size()) {
-                                               detections_[kind]->Collide(stepSet_, buffer_, detector, i);
-                                           }
-                                       }
-                                   }
-                                   SetCollisions(entity, frame, stepSet_);
-                                   ready_->TryAdd(entity);
-                                   for (std::size_t i = 0; i < buffer_.size() && buffer_[i] != nullptr; ++i) {
-                                       buffer_[i] = nullptr;
-                                   }
-                               });
+    detecting_->ForEachHolding(
+        *frames_, *detectorStash_,
+        [this](Entity entity, CollisionUpdateFrame& frame, CollisionDetector& detector) {
+            stepSet_.clear();
+            if (detector.caster && detector.collisionAreas) {
+                const std::size_t areas = detector.collisionAreas->size();
+                for (std::size_t i = 0; i < areas; ++i) {
+                    const auto kind = static_cast<std::size_t>((*detector.collisionAreas)[i].detection);
+                    if (kind < detections_.size()) {
+                        detections_[kind]->Collide(stepSet_, buffer_, detector, i);
+                    }
+                }
+            }
+            SetCollisions(entity, frame, stepSet_);
+            ready_->TryAdd(entity);
+            for (std::size_t i = 0; i < buffer_.size() && buffer_[i] != nullptr; ++i) {
+                buffer_[i] = nullptr;
+            }
+        });
     stepSet_.clear();
 }
 
-void FrameCollisionDetectionSystem::SetCollisions(Entity, CollisionUpdateFrame& result, const EntityList& collided) {
+void FrameCollisionDetectionSystem::SetCollisions(Entity, CollisionUpdateFrame& result,
+                                                  const EntityList& collided) {
     for (const Entity& entity : collided) {
         if (!Contains(*result.activeCollision, entity)) {
             result.collisionEnter->push_back(entity);
@@ -219,8 +224,8 @@ void ActivationZoneCollisionFilterSystem::OnAwake() {
     zones_ = &World()->GetStash<ActivationZone>();
 }
 
-void ActivationZoneCollisionFilterSystem::Process(Entity, MovementComponent& movement, CollisionUpdateFrame& frame,
-                                                  float) {
+void ActivationZoneCollisionFilterSystem::Process(Entity, MovementComponent& movement,
+                                                  CollisionUpdateFrame& frame, float) {
     const bool moving = movement.isMoving;
     EntityList& enter = *frame.collisionEnter;
     for (std::size_t i = 0; i < enter.size();) {

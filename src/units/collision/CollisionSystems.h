@@ -40,7 +40,8 @@ public:
     void Collide(EntityList& collided, ColliderBuffer& buffer, const CollisionDetector& detector,
                  std::size_t areaIndex) const override;
 
-    static bool IsInSector(const ICaster& caster, const Kestrel::Engine::Collider& collider, float radius, float angle);
+    static bool IsInSector(const ICaster& caster, const Kestrel::Engine::Collider& collider, float radius,
+                           float angle);
 };
 
 // A capsule swept from the previous caster position to the present one.
@@ -68,7 +69,8 @@ public:
     void OnUpdate(float deltaTime) override;
 
 protected:
-    void SetCollisions(Kestrel::Ecs::Entity entity, CollisionUpdateFrame& result, const EntityList& collided) override;
+    void SetCollisions(Kestrel::Ecs::Entity entity, CollisionUpdateFrame& result,
+                       const EntityList& collided) override;
 
 private:
     void FindCollisions();

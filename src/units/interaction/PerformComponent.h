@@ -17,7 +17,9 @@ struct PerformComponent {
     std::map<Items::ToolPerformType, Kestrel::Ecs::Entity> availableTools;
 
     // A tool of the same kind replaces the one held for it.
-    void AddTool(Items::ToolPerformType type, Kestrel::Ecs::Entity toolEntity) { availableTools[type] = toolEntity; }
+    void AddTool(Items::ToolPerformType type, Kestrel::Ecs::Entity toolEntity) {
+        availableTools[type] = toolEntity;
+    }
 };
 
 // The unit may not work with its tools.

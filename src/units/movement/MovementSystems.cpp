@@ -3,14 +3,14 @@
 #include "input/controls/ControlsMap.h"
 #include "platform/engine/input/InputActions.h"
 #include "platform/engine/math/Vector2.h"
+#include "platform/nav/engine/AvoidanceControllerComponent.h"
+#include "platform/nav/engine/PathFollowerComponent.h"
 #include "quests/ChangeTileEvent.h"
 #include "quests/QuestEventHandler.h"
 #include "stages/components/TileViewFinder.h"
 #include "units/animation/UnitAnimator.h"
 #include "world/ControlledByPlayer.h"
 #include "world/extensions/WorldExtensions.h"
-#include "platform/nav/engine/AvoidanceControllerComponent.h"
-#include "platform/nav/engine/PathFollowerComponent.h"
 
 namespace Cobbleton::Units {
 
@@ -19,11 +19,14 @@ using Kestrel::Engine::Vector3;
 
 void MovementInitializeSystem::OnAwake() {
     auto& world = *World();
-    Ecs::Extensions::RegisterOneFrameFilter<StopMovingFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
-    Ecs::Extensions::RegisterOneFrameFilter<StartMovingFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<StopMovingFrame>(world,
+                                                             Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<StartMovingFrame>(world,
+                                                              Ecs::Common::OneFrame::CleanupOrder::Cleanup);
 }
 
-PlayerJoystickMovementSystem::PlayerJoystickMovementSystem(std::shared_ptr<Kestrel::Input::ControlsMap> controls)
+PlayerJoystickMovementSystem::PlayerJoystickMovementSystem(
+    std::shared_ptr<Kestrel::Input::ControlsMap> controls)
     : controls_(std::move(controls)) {}
 
 void PlayerJoystickMovementSystem::OnAwake() {
@@ -34,13 +37,15 @@ void PlayerJoystickMovementSystem::OnUpdate(float) {
     if (filter_->IsEmpty()) {
         return;
     }
-    const Kestrel::Engine::Vector2 stick = controls_ ? controls_->JoystickMovement().Movement().ReadValue<Kestrel::Engine::Vector2>()
-                                                     : Kestrel::Engine::Vector2();
+    const Kestrel::Engine::Vector2 stick =
+        controls_ ? controls_->JoystickMovement().Movement().ReadValue<Kestrel::Engine::Vector2>()
+                  : Kestrel::Engine::Vector2();
     auto& blocks = World()->GetStash<MovementBlockFlag>();
-    filter_->ForEachHolding(World()->GetStash<MovementComponent>(), [&](Entity entity, MovementComponent& movement) {
-        movement.isMoving = stick.x * stick.x + stick.y * stick.y > 0 && !blocks.Has(entity);
-        movement.point = movement.isMoving ? Vector3(stick.x, stick.y, 0) : Vector3::Zero();
-    });
+    filter_->ForEachHolding(
+        World()->GetStash<MovementComponent>(), [&](Entity entity, MovementComponent& movement) {
+            movement.isMoving = stick.x * stick.x + stick.y * stick.y > 0 && !blocks.Has(entity);
+            movement.point = movement.isMoving ? Vector3(stick.x, stick.y, 0) : Vector3::Zero();
+        });
 }
 
 Vector3 PlayerMovementProcessSystem::SteeringTarget(Vector3 position, Vector3 point, float speed) {

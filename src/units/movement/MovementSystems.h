@@ -46,8 +46,8 @@ private:
 class PlayerMovementProcessSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
 public:
     // Where a unit at `position` steered along `point` (stick x, stick y) at `speed` heads.
-    static Kestrel::Engine::Vector3 SteeringTarget(Kestrel::Engine::Vector3 position, Kestrel::Engine::Vector3 point,
-                                                   float speed);
+    static Kestrel::Engine::Vector3 SteeringTarget(Kestrel::Engine::Vector3 position,
+                                                   Kestrel::Engine::Vector3 point, float speed);
 
     void OnAwake() override;
     void OnUpdate(float deltaTime) override;

@@ -35,7 +35,8 @@ using Kestrel::Engine::EngineObjectModel;
 namespace {
 
 bool IsBlank(const std::optional<std::string>& text) {
-    return !text || std::all_of(text->begin(), text->end(), [](unsigned char c) { return std::isspace(c) != 0; });
+    return !text ||
+           std::all_of(text->begin(), text->end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
 }  // namespace
@@ -50,12 +51,13 @@ PlayerUnitStateLoader::PlayerUnitStateLoader(std::shared_ptr<Kestrel::IAssetLoad
       equipmentLoader_(std::move(equipmentLoader)) {}
 
 Kestrel::Task<std::shared_ptr<PlayerUnitCreationData>> PlayerUnitStateLoader::LoadInternalAsync(
-    Kestrel::Ecs::World& world, const PlayerUnitState& state, Entity templateEntity, Kestrel::CancellationToken token) {
+    Kestrel::Ecs::World& world, const PlayerUnitState& state, Entity templateEntity,
+    Kestrel::CancellationToken token) {
     const std::shared_ptr<PlayerUnitDataModel> model = Models().GetModel<PlayerUnitDataModel>(state.model);
     if (state.level < 0 || static_cast<std::size_t>(state.level) >= model->levels.size()) {
-        throw Kestrel::InvalidOperationException(fmt::format(
-            "Player \"{}\": the saved level {} is past the {} levels of \"{}\"", state.id, state.level,
-            model->levels.size(), model->Id()));
+        throw Kestrel::InvalidOperationException(
+            fmt::format("Player \"{}\": the saved level {} is past the {} levels of \"{}\"", state.id,
+                        state.level, model->levels.size(), model->Id()));
     }
     PlayerUnitTemplate unitTemplate;
     unitTemplate.levels.reserve(model->levels.size());
@@ -123,7 +125,8 @@ void PlayerUnitDisposer::Dispose(Kestrel::Ecs::World& world, Entity entity) {
 
 PlayerFactory::PlayerFactory(std::shared_ptr<UnitFactory> unitFactory,
                              std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
-                             std::shared_ptr<UnitSettings> settings, std::shared_ptr<Items::InventoryModel> inventory,
+                             std::shared_ptr<UnitSettings> settings,
+                             std::shared_ptr<Items::InventoryModel> inventory,
                              std::shared_ptr<Items::ToolFactory> toolFactory,
                              std::shared_ptr<Items::EquipmentFactory> equipmentFactory,
                              std::shared_ptr<Audio::PlayerAudioFeedbackSettings> audioFeedback)
@@ -136,7 +139,8 @@ PlayerFactory::PlayerFactory(std::shared_ptr<UnitFactory> unitFactory,
       audioFeedback_(std::move(audioFeedback)) {}
 
 Entity PlayerFactory::Create(Kestrel::Ecs::World& world, PlayerUnitCreationData& data,
-                             Kestrel::Engine::Vector3 position, Kestrel::Engine::Quaternion rotation, Entity team) {
+                             Kestrel::Engine::Vector3 position, Kestrel::Engine::Quaternion rotation,
+                             Entity team) {
     const PlayerUnitTemplate* unitTemplate = world.GetStash<PlayerUnitTemplate>().TryGet(data.Template());
     if (unitTemplate == nullptr) {
         throw Kestrel::InvalidOperationException(
@@ -144,7 +148,8 @@ Entity PlayerFactory::Create(Kestrel::Ecs::World& world, PlayerUnitCreationData&
     }
     if (data.level < 0 || static_cast<std::size_t>(data.level) >= unitTemplate->levels.size()) {
         throw Kestrel::InvalidOperationException(fmt::format("Player \"{}\": level {} is past the {} levels",
-                                                             data.id, data.level, unitTemplate->levels.size()));
+                                                             data.id, data.level,
+                                                             unitTemplate->levels.size()));
     }
     const PlayerUnitTemplate::Level level = unitTemplate->levels[static_cast<std::size_t>(data.level)];
     data.stats = level.stats;
@@ -177,7 +182,8 @@ Entity PlayerFactory::Create(Kestrel::Ecs::World& world, PlayerUnitCreationData&
                 EngineObjectModel::ObjectPtrOf(settings_->contextBalloonTemplate->GetGameObject()),
                 EngineObjectModel::ObjectPtrOf(canvasView->GetGameObject()));
             if (auto* object = EngineObjectModel::GameObjectOf(copy)) {
-                balloon.view = Kestrel::Engine::Ref<Stages::ContextBalloon>(object->GetComponent<Stages::ContextBalloon>());
+                balloon.view = Kestrel::Engine::Ref<Stages::ContextBalloon>(
+                    object->GetComponent<Stages::ContextBalloon>());
             }
         }
         world.GetStash<Stages::ContextBalloonComponent>().Set(unit, balloon);
@@ -188,8 +194,8 @@ Entity PlayerFactory::Create(Kestrel::Ecs::World& world, PlayerUnitCreationData&
         carrier.cooldown = playerUnit.carryItemCooldown;
         world.GetStash<Items::ItemCarrier>().Set(unit, carrier);
 
-        Items::ItemStorage backpack =
-            Items::ItemStorage::Create(world.GetStash<Ecs::Common::TransformComponent>().Get(unit).Transform());
+        Items::ItemStorage backpack = Items::ItemStorage::Create(
+            world.GetStash<Ecs::Common::TransformComponent>().Get(unit).Transform());
         if (inventory_) {
             for (const Items::CountedEntityItem& item : inventory_->AvailableItems()) {
                 backpack.AddItem(item.item, item.count);
@@ -206,14 +212,16 @@ Entity PlayerFactory::Create(Kestrel::Ecs::World& world, PlayerUnitCreationData&
 
         // The seen kinds come back whether or not any equipment was saved.
         UnitEquipmentComponent& equipment = world.GetStash<UnitEquipmentComponent>().Get(unit);
-        equipment.previouslyAddedEquipmentIds.insert(data.pickedUpEquipmentIds.begin(), data.pickedUpEquipmentIds.end());
+        equipment.previouslyAddedEquipmentIds.insert(data.pickedUpEquipmentIds.begin(),
+                                                     data.pickedUpEquipmentIds.end());
         PendingEquipRequests pending;
         for (const Items::EquipmentCreationData& itemData : data.equipmentStates) {
             const Entity item = equipmentFactory_->Create(world, itemData);
             world.GetStash<UnitEquipmentComponent>().Get(unit).AddEquipment(item);
             const std::string& templateId = Items::CountedEntityItem{itemData.template_, 1}.Id();
             if (!templateId.empty()) {
-                world.GetStash<UnitEquipmentComponent>().Get(unit).previouslyAddedEquipmentIds.insert(templateId);
+                world.GetStash<UnitEquipmentComponent>().Get(unit).previouslyAddedEquipmentIds.insert(
+                    templateId);
             }
             if (itemData.worn) {
                 pending.items.push_back(item);

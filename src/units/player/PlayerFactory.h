@@ -25,11 +25,11 @@ namespace Cobbleton::Units {
 // and equipment. A level past the model's levels, an unknown model or a missing asset fails the load.
 class PlayerUnitStateLoader : public UnitStateLoader<PlayerUnitCreationData, PlayerUnitState> {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Kestrel::IAssetLoader>,
-                                             std::shared_ptr<Ecs::Database::IRuntimeDatabase>,
-                                             std::shared_ptr<App::IModelsRepository>,
-                                             std::shared_ptr<Items::ToolStateLoader>,
-                                             std::shared_ptr<Items::EquipmentStateLoader>>;
+    using Dependencies =
+        Kestrel::Di::Inject<std::shared_ptr<Kestrel::IAssetLoader>,
+                            std::shared_ptr<Ecs::Database::IRuntimeDatabase>,
+                            std::shared_ptr<App::IModelsRepository>, std::shared_ptr<Items::ToolStateLoader>,
+                            std::shared_ptr<Items::EquipmentStateLoader>>;
     PlayerUnitStateLoader(std::shared_ptr<Kestrel::IAssetLoader> assetLoader,
                           std::shared_ptr<Ecs::Database::IRuntimeDatabase> database,
                           std::shared_ptr<App::IModelsRepository> models,
@@ -37,10 +37,9 @@ public:
                           std::shared_ptr<Items::EquipmentStateLoader> equipmentLoader);
 
 protected:
-    Kestrel::Task<std::shared_ptr<PlayerUnitCreationData>> LoadInternalAsync(Kestrel::Ecs::World& world,
-                                                                             const PlayerUnitState& state,
-                                                                             Kestrel::Ecs::Entity templateEntity,
-                                                                             Kestrel::CancellationToken token) override;
+    Kestrel::Task<std::shared_ptr<PlayerUnitCreationData>> LoadInternalAsync(
+        Kestrel::Ecs::World& world, const PlayerUnitState& state, Kestrel::Ecs::Entity templateEntity,
+        Kestrel::CancellationToken token) override;
 
 private:
     std::shared_ptr<Items::ToolStateLoader> toolLoader_;
@@ -65,11 +64,13 @@ private:
 // Builds the player's unit: a unit of its level's stats plus the player's own parts.
 class PlayerFactory {
 public:
-    using Dependencies = Kestrel::Di::Inject<
-        std::shared_ptr<UnitFactory>, std::shared_ptr<Kestrel::Di::Instantiator>, std::shared_ptr<UnitSettings>,
-        std::shared_ptr<Items::InventoryModel>, std::shared_ptr<Items::ToolFactory>,
-        std::shared_ptr<Items::EquipmentFactory>, Kestrel::Di::Optional<Audio::PlayerAudioFeedbackSettings>>;
-    PlayerFactory(std::shared_ptr<UnitFactory> unitFactory, std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
+    using Dependencies =
+        Kestrel::Di::Inject<std::shared_ptr<UnitFactory>, std::shared_ptr<Kestrel::Di::Instantiator>,
+                            std::shared_ptr<UnitSettings>, std::shared_ptr<Items::InventoryModel>,
+                            std::shared_ptr<Items::ToolFactory>, std::shared_ptr<Items::EquipmentFactory>,
+                            Kestrel::Di::Optional<Audio::PlayerAudioFeedbackSettings>>;
+    PlayerFactory(std::shared_ptr<UnitFactory> unitFactory,
+                  std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
                   std::shared_ptr<UnitSettings> settings, std::shared_ptr<Items::InventoryModel> inventory,
                   std::shared_ptr<Items::ToolFactory> toolFactory,
                   std::shared_ptr<Items::EquipmentFactory> equipmentFactory,
@@ -78,8 +79,8 @@ public:
 
     // A level index outside the template's levels throws before anything is made.
     virtual Kestrel::Ecs::Entity Create(Kestrel::Ecs::World& world, PlayerUnitCreationData& data,
-                                        Kestrel::Engine::Vector3 position, Kestrel::Engine::Quaternion rotation,
-                                        Kestrel::Ecs::Entity team);
+                                        Kestrel::Engine::Vector3 position,
+                                        Kestrel::Engine::Quaternion rotation, Kestrel::Ecs::Entity team);
 
 private:
     std::shared_ptr<UnitFactory> unitFactory_;

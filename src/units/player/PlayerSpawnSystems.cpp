@@ -53,7 +53,8 @@ void PlayerLoadingSystem::OnUpdate(float) {
     }
 }
 
-Kestrel::Task<void> PlayerLoadingSystem::LoadAsync(Entity team, std::shared_ptr<IPlayerStateRepository> repository,
+Kestrel::Task<void> PlayerLoadingSystem::LoadAsync(Entity team,
+                                                   std::shared_ptr<IPlayerStateRepository> repository,
                                                    std::shared_ptr<PlayerUnitStateLoader> loader,
                                                    std::shared_ptr<App::IErrorHandler> errorHandler,
                                                    Kestrel::CancellationToken token) {
@@ -131,10 +132,15 @@ PlayerSpawnSystem::PlayerSpawnSystem(std::shared_ptr<PlayerFactory> factory,
 void PlayerSpawnSystem::OnAwake() {
     auto& world = *World();
     worldReady_ = &world.Filter().With<Ecs::WorldReadyFlag>().Build();
-    ready_ = &world.Filter().With<PlayerComponent>().With<ReadyToCreateFlag>().With<LoadedPlayerUnitState>().Build();
+    ready_ = &world.Filter()
+                  .With<PlayerComponent>()
+                  .With<ReadyToCreateFlag>()
+                  .With<LoadedPlayerUnitState>()
+                  .Build();
     pending_ = &world.Filter().With<PendingEquipRequests>().Without<EquipRequest>().Build();
     players_ = &world.Filter().With<ControlledByPlayer>().Build();
-    Ecs::Extensions::RegisterOneFrameFilter<UnitCreatedFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<UnitCreatedFrame>(world,
+                                                              Ecs::Common::OneFrame::CleanupOrder::Cleanup);
 }
 
 void PlayerSpawnSystem::OnUpdate(float) {
@@ -195,8 +201,9 @@ void PlayerSpawnSystem::Dispose() {
     }
 }
 
-GameCameraInitialTargetSystem::GameCameraInitialTargetSystem(std::shared_ptr<Camera::IGameCameraController> camera,
-                                                             std::shared_ptr<Stages::StagePointFinder> pointFinder)
+GameCameraInitialTargetSystem::GameCameraInitialTargetSystem(
+    std::shared_ptr<Camera::IGameCameraController> camera,
+    std::shared_ptr<Stages::StagePointFinder> pointFinder)
     : camera_(std::move(camera)), pointFinder_(std::move(pointFinder)) {}
 
 void GameCameraInitialTargetSystem::OnAwake() {

@@ -45,7 +45,8 @@ public:
     void Dispose() override;
 
 private:
-    static Kestrel::Task<void> LoadAsync(Kestrel::Ecs::Entity team, std::shared_ptr<IPlayerStateRepository> repository,
+    static Kestrel::Task<void> LoadAsync(Kestrel::Ecs::Entity team,
+                                         std::shared_ptr<IPlayerStateRepository> repository,
                                          std::shared_ptr<PlayerUnitStateLoader> loader,
                                          std::shared_ptr<App::IErrorHandler> errorHandler,
                                          Kestrel::CancellationToken token);
@@ -62,12 +63,13 @@ private:
 // arrival point; serves the restored worn equipment one EquipRequest a frame.
 class PlayerSpawnSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<PlayerFactory>, std::shared_ptr<PlayerUnitDisposer>,
-                                             std::shared_ptr<App::ILocationLogger>,
-                                             Kestrel::Di::Optional<App::IErrorHandler>>;
+    using Dependencies =
+        Kestrel::Di::Inject<std::shared_ptr<PlayerFactory>, std::shared_ptr<PlayerUnitDisposer>,
+                            std::shared_ptr<App::ILocationLogger>, Kestrel::Di::Optional<App::IErrorHandler>>;
     // A failed creation reaches the error handler once, as a local fault; it is not retried.
     PlayerSpawnSystem(std::shared_ptr<PlayerFactory> factory, std::shared_ptr<PlayerUnitDisposer> disposer,
-                      std::shared_ptr<App::ILocationLogger> logger, std::shared_ptr<App::IErrorHandler> errorHandler);
+                      std::shared_ptr<App::ILocationLogger> logger,
+                      std::shared_ptr<App::IErrorHandler> errorHandler);
 
     void OnAwake() override;
     void OnUpdate(float deltaTime) override;

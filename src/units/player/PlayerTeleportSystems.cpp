@@ -35,10 +35,10 @@ using Stages::TeleportView;
 
 void PlayerTeleportTrackSystem::OnAwake() {
     auto& world = *World();
-    Ecs::Extensions::RegisterOneFrameFilter<Stages::TeleportEnterFrame>(world,
-                                                                        Ecs::Common::OneFrame::CleanupOrder::Cleanup);
-    Ecs::Extensions::RegisterOneFrameFilter<Stages::TeleportExitFrame>(world,
-                                                                       Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<Stages::TeleportEnterFrame>(
+        world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<Stages::TeleportExitFrame>(
+        world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
     alive_ = &world.Filter()
                   .With<ControlledByPlayer>()
                   .With<Ecs::Common::UnitAgent>()
@@ -152,7 +152,8 @@ void PlayerTeleportSystem::MoveWithinStage(const MovementAgentAspect& player, En
     Ecs::Common::TransformComponent& transform = player.UnitTransform();
     if (Kestrel::Engine::Transform* unitTransform = transform.Transform()) {
         if (player.UnitAgent().Path() == nullptr) {
-            unitTransform->SetPosition(point.Position());  // a unit without a path follower is placed directly
+            unitTransform->SetPosition(
+                point.Position());  // a unit without a path follower is placed directly
         }
         unitTransform->SetRotation(point.Rotation());
         if (camera_) {
@@ -191,7 +192,8 @@ void PlayerTeleportSystem::StartStageChange(Entity player, const TeleportUnitReq
     if (windowManager_) {
         windowManager_
             ->OpenSubwindow<Ui::TeleportConfirmationWindow>(
-                std::make_shared<Ui::TeleportConfirmationWindowData>(view->icon, player, std::move(decision)), 0)
+                std::make_shared<Ui::TeleportConfirmationWindowData>(view->icon, player, std::move(decision)),
+                0)
             .Forget();
     }
     view->isWindowOpened = true;
@@ -237,9 +239,11 @@ void PlayerTeleportSystem::HandleDecisions() {
         }
         if (decision.isAccepted) {
             if (logger_) {
-                logger_->LogTeleportToStage(decision.destination.id, Stages::ToString(decision.destination.entry));
+                logger_->LogTeleportToStage(decision.destination.id,
+                                            Stages::ToString(decision.destination.entry));
             }
-            world.GetStash<Stages::StageTransitionRequest>().Set(player, {decision.destination, decision.comicsAwaiter});
+            world.GetStash<Stages::StageTransitionRequest>().Set(
+                player, {decision.destination, decision.comicsAwaiter});
         }
     }
 }

@@ -55,9 +55,11 @@ public:
         Kestrel::Di::Optional<Kestrel::Ui::WindowManager>, std::shared_ptr<Stages::StagePointFinder>,
         std::shared_ptr<App::ILogger>, std::shared_ptr<Analytics::IAnalyticEventsSender>,
         Kestrel::Di::Id<Kestrel::CancellationTokenIds::Stage, Kestrel::CancellationToken>>;
-    PlayerTeleportSystem(std::shared_ptr<Camera::IGameCameraController> camera, std::shared_ptr<Fx::IVFXPlayer> vfx,
+    PlayerTeleportSystem(std::shared_ptr<Camera::IGameCameraController> camera,
+                         std::shared_ptr<Fx::IVFXPlayer> vfx,
                          std::shared_ptr<Kestrel::Ui::WindowManager> windowManager,
-                         std::shared_ptr<Stages::StagePointFinder> pointFinder, std::shared_ptr<App::ILogger> logger,
+                         std::shared_ptr<Stages::StagePointFinder> pointFinder,
+                         std::shared_ptr<App::ILogger> logger,
                          std::shared_ptr<Analytics::IAnalyticEventsSender> analytics,
                          Kestrel::CancellationToken stageToken);
 

@@ -15,7 +15,8 @@ class Sprite;
 namespace Cobbleton::Ui {
 
 // The teleport's icon, the player's unit and the decision to set on it.
-class TeleportConfirmationWindowData final : public Kestrel::Ui::WindowDataOf<TeleportConfirmationWindowData> {
+class TeleportConfirmationWindowData final
+    : public Kestrel::Ui::WindowDataOf<TeleportConfirmationWindowData> {
 public:
     TeleportConfirmationWindowData(std::shared_ptr<Kestrel::Engine::Sprite> icon, Kestrel::Ecs::Entity unit,
                                    Stages::TeleportUnitDecision decision)
@@ -27,7 +28,8 @@ public:
 
     friend bool operator==(const TeleportConfirmationWindowData& a, const TeleportConfirmationWindowData& b) {
         return a.icon == b.icon && a.unit == b.unit && a.decision.teleport == b.decision.teleport &&
-               a.decision.isAccepted == b.decision.isAccepted && a.decision.destination == b.decision.destination &&
+               a.decision.isAccepted == b.decision.isAccepted &&
+               a.decision.destination == b.decision.destination &&
                a.decision.comicsAwaiter == b.decision.comicsAwaiter;
     }
 };
