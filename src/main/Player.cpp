@@ -35,6 +35,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/vcam/Registration.h"
 #include "platform/web/CurlWebTransport.h"
+#include "items/Registration.h"
 #include "stages/Registration.h"
 #include "stages/installers/Registration.h"
 #include "fx/installers/VFXInstaller.h"
@@ -81,6 +82,7 @@ void RegisterComponents() {
     Cobbleton::Ecs::RegisterComponents();
     Cobbleton::Utils::RegisterComponents();
     Cobbleton::Ecs::Actions::RegisterComponents();
+    Cobbleton::Items::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
     Cobbleton::Stages::RegisterStageInstallers();
     Cobbleton::Units::RegisterComponents();

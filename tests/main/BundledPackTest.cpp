@@ -35,6 +35,7 @@
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/services/PlatformServices.h"
 #include "platform/web/FakeWebTransport.h"
+#include "items/Registration.h"
 #include "stages/installers/Registration.h"
 #include "support/EngineHarness.h"
 #include "ui/BaseWindow.h"
