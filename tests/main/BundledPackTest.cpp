@@ -141,6 +141,7 @@ TEST_F(BundledPackTest, EachBootOffersThePlatformServicesAndBringsTheContentUpOn
         EXPECT_EQ(container->Resolve<FrameLoop>().get(), &engine.frames.loop);
         ASSERT_TRUE(RunUntilTheFirstStageIsReady());
         EXPECT_TRUE(content->IsInitialized());
+        engine.RunFrames(120);
         // The player's unit stands in the stage's world.
         auto& world = BootContainer()->Resolve<Cobbleton::Ecs::ICobbleWorld>()->Get();
         EXPECT_EQ(world.Filter().With<Cobbleton::Units::ControlledByPlayer>().Build().Count(), 1u);

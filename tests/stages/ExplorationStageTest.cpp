@@ -72,6 +72,11 @@ public:
 class NoUiCamera final : public Kestrel::IUiCamera {
 public:
     void Bind(Kestrel::Engine::Canvas&) override {}
+    float PixelWidth() const override { return 0; }
+    float PixelHeight() const override { return 0; }
+    Kestrel::Engine::Vector3 Position() const override { return {}; }
+    Kestrel::Engine::Vector3 Velocity() const override { return {}; }
+    std::int32_t CullingMask() const override { return 0; }
 };
 
 class NoSnapshots final : public App::ISnapshotService {
