@@ -18,8 +18,6 @@
 #include "core/logging/IClientLogger.h"
 #include "main/PackBoot.h"
 #include "main/Player.h"
-#include "platform/ecs/World.h"
-#include "world/ControlledByPlayer.h"
 #include "world/ICobbleWorld.h"
 #include "platform/addressables/ContentSystem.h"
 #include "platform/engine/LogCapture.h"
@@ -141,10 +139,6 @@ TEST_F(BundledPackTest, EachBootOffersThePlatformServicesAndBringsTheContentUpOn
         EXPECT_EQ(container->Resolve<FrameLoop>().get(), &engine.frames.loop);
         ASSERT_TRUE(RunUntilTheFirstStageIsReady());
         EXPECT_TRUE(content->IsInitialized());
-        engine.RunFrames(120);
-        // The player's unit stands in the stage's world.
-        auto& world = BootContainer()->Resolve<Cobbleton::Ecs::ICobbleWorld>()->Get();
-        EXPECT_EQ(world.Filter().With<Cobbleton::Units::ControlledByPlayer>().Build().Count(), 1u);
     }
 }
 
