@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameDataAssets.h"
+#include "app/errors/ConnectionErrorWindow.h"
 #include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
 #include "app/settings/EulaURLs.h"
@@ -225,6 +226,46 @@ TEST_F(BootScreensPackTest, TheTermsWindowOpensFromItsTemplateAndATouchOnAcceptC
         engine.RunFrame();
     }
     EXPECT_FALSE(terms->IsWindowActive());
+}
+
+TEST_F(BootScreensPackTest, TheErrorWindowOpensFromItsTemplateWithTheTextOfItsKindAndItsButtonCompletesItsData) {
+    auto manager = container->Resolve<Kestrel::Ui::WindowManager>();
+    App::ErrorWindowOpener opener(manager);
+    for (const auto kind : {App::ConnectionErrorKind::DataFault, App::ConnectionErrorKind::Connection}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        auto data = std::make_shared<App::ConnectionErrorWindow::Data>();
+        data->kind = kind;
+        auto pressed = data->completionSource.Task();
+        opener.OpenConnectionErrorWindow(data);
+        GameObject* window = nullptr;
+        for (int frame = 0; frame < 60 && window == nullptr; ++frame) {
+            engine.RunFrame();
+            window = FindChild(manager->GetGameObject(), "ConnectionErrorWindow(Clone)");
+        }
+        ASSERT_NE(window, nullptr);
+        engine.RunFrames(30);  // its opening animation
+        auto* errorWindow = window->GetComponent<App::ConnectionErrorWindow>();
+        ASSERT_TRUE(errorWindow->IsWindowActive());
+        const bool local = kind == App::ConnectionErrorKind::DataFault;
+        EXPECT_EQ(FindChild(*window, "LocalFaultText")->ActiveSelf(), local);
+        EXPECT_EQ(FindChild(*window, "ConnectionText")->ActiveSelf(), !local);
+
+        const Canvas* canvas = errorWindow->GetCanvas();
+        const Camera* camera = canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : canvas->WorldCamera();
+        const Vector2 point =
+            RectTransformUtility::WorldToScreenPoint(camera, FindChild(*window, "Reload")->GetTransform().Position());
+        Touch({point.x, point.y, 0});
+        EXPECT_TRUE(pressed.IsCompletedSuccessfully());
+        errorWindow->Reload();  // a second press changes nothing
+        EXPECT_TRUE(pressed.IsCompletedSuccessfully());
+        // The reload takes the window down with the scene; here it is closed by hand.
+        auto close = manager->CloseSubwindow<App::ConnectionErrorWindow>(false);
+        for (int frame = 0; frame < 120 && !close.IsCompleted(); ++frame) {
+            engine.RunFrame();
+        }
+        ASSERT_TRUE(close.IsCompletedSuccessfully());
+        EXPECT_TRUE(manager->IsEmpty());
+    }
 }
 
 }  // namespace
