@@ -23,9 +23,8 @@
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/content/ContentStringTableProvider.h"
 #include "platform/engine/content/EngineSceneLoader.h"
-#include "platform/engine/localization/LocalizationSettings.h"
-#include "platform/tween/TweenManager.h"
 #include "platform/engine/injection/SceneContextRunner.h"
+#include "platform/engine/localization/LocalizationSettings.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/rendering/RenderPipeline.h"
@@ -33,10 +32,11 @@
 #include "platform/engine/services/PlatformServices.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransformUtility.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/web/FakeWebTransport.h"
 #include "support/EngineHarness.h"
-#include "ui/WindowManager.h"
 #include "ui/UIFilter.h"
+#include "ui/WindowManager.h"
 #include "ui/fade/IScreenFade.h"
 #include "ui/fade/ScreenFadeRenderFeature.h"
 #include "ui/fade/ScreenFadeSettings.h"
@@ -71,7 +71,8 @@ struct BootScreensPackTest : ::testing::Test {
         Player::RegisterComponents();
         Player::SetBootEditorData(engine.runtime, COBBLETON_ASSETS_DIR);
         RegisterEngineAssetProviders(content->Providers());
-        engine.runtime.GetLocalization().SetTableProvider(std::make_shared<ContentStringTableProvider>(content));
+        engine.runtime.GetLocalization().SetTableProvider(
+            std::make_shared<ContentStringTableProvider>(content));
         Testing::WriteAnEarlierRun(data);
         auto boot = Scenes().LoadScene(0);
         engine.RunFrame();
@@ -94,9 +95,11 @@ struct BootScreensPackTest : ::testing::Test {
     Kestrel::Testing::EngineHarness engine{RuntimeOptions{COBBLETON_ASSETS_DIR, data.Path()}};
     std::shared_ptr<WebRequestService> web =
         std::make_shared<WebRequestService>(engine.frames.loop, std::make_shared<FakeWebTransport>());
-    std::shared_ptr<Kestrel::Content::ContentSystem> content = std::make_shared<Kestrel::Content::ContentSystem>(
-        engine.frames.loop, Kestrel::Content::ContentSettings{COBBLETON_ASSETS_DIR, {}, data.Path() / "content", 0},
-        web.get(), std::make_shared<EngineSceneLoader>(engine.runtime));
+    std::shared_ptr<Kestrel::Content::ContentSystem> content =
+        std::make_shared<Kestrel::Content::ContentSystem>(
+            engine.frames.loop,
+            Kestrel::Content::ContentSettings{COBBLETON_ASSETS_DIR, {}, data.Path() / "content", 0},
+            web.get(), std::make_shared<EngineSceneLoader>(engine.runtime));
     PlatformServices services{&engine.runtime, web, content};
     PlatformServices::Scope scope{services};
     SceneContextRunner runner{engine.runtime};
@@ -196,16 +199,19 @@ TEST_F(BootScreensPackTest, TheTermsWindowOpensFromItsTemplateAndATouchOnAcceptC
 
     // Where a button is on the screen, as the window's canvas draws it.
     const Canvas* canvas = terms->GetCanvas();
-    const Camera* camera = canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : canvas->WorldCamera();
+    const Camera* camera =
+        canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : canvas->WorldCamera();
     auto touchButton = [&](std::string_view path) {
         auto* button = FindChild(*window, path);
         ASSERT_NE(button, nullptr) << path;
-        const Vector2 point = RectTransformUtility::WorldToScreenPoint(camera, button->GetTransform().Position());
+        const Vector2 point =
+            RectTransformUtility::WorldToScreenPoint(camera, button->GetTransform().Position());
         Touch({point.x, point.y, 0});
     };
 
     // The links, with the pack's addresses (the settings installer binds them in a full boot).
-    App::EditorDataSource source(COBBLETON_ASSETS_DIR, App::GameDataAssets(), std::make_shared<App::ModelsRepository>());
+    App::EditorDataSource source(COBBLETON_ASSETS_DIR, App::GameDataAssets(),
+                                 std::make_shared<App::ModelsRepository>());
     auto links = std::dynamic_pointer_cast<App::EulaURLs>(source.LoadSettings("Settings/EulaURLs"));
     ASSERT_NE(links, nullptr);
     FindChild(*window, "Panel")->GetComponent<Ui::EULAPanel>()->Construct(links);
@@ -228,7 +234,8 @@ TEST_F(BootScreensPackTest, TheTermsWindowOpensFromItsTemplateAndATouchOnAcceptC
     EXPECT_FALSE(terms->IsWindowActive());
 }
 
-TEST_F(BootScreensPackTest, TheErrorWindowOpensFromItsTemplateWithTheTextOfItsKindAndItsButtonCompletesItsData) {
+TEST_F(BootScreensPackTest,
+       TheErrorWindowOpensFromItsTemplateWithTheTextOfItsKindAndItsButtonCompletesItsData) {
     auto manager = container->Resolve<Kestrel::Ui::WindowManager>();
     App::ErrorWindowOpener opener(manager);
     for (const auto kind : {App::ConnectionErrorKind::DataFault, App::ConnectionErrorKind::Connection}) {
@@ -251,9 +258,10 @@ TEST_F(BootScreensPackTest, TheErrorWindowOpensFromItsTemplateWithTheTextOfItsKi
         EXPECT_EQ(FindChild(*window, "ConnectionText")->ActiveSelf(), !local);
 
         const Canvas* canvas = errorWindow->GetCanvas();
-        const Camera* camera = canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : canvas->WorldCamera();
-        const Vector2 point =
-            RectTransformUtility::WorldToScreenPoint(camera, FindChild(*window, "Reload")->GetTransform().Position());
+        const Camera* camera =
+            canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : canvas->WorldCamera();
+        const Vector2 point = RectTransformUtility::WorldToScreenPoint(
+            camera, FindChild(*window, "Reload")->GetTransform().Position());
         Touch({point.x, point.y, 0});
         EXPECT_TRUE(pressed.IsCompletedSuccessfully());
         errorWindow->Reload();  // a second press changes nothing

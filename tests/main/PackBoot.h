@@ -40,7 +40,8 @@ inline bool RunUntilTheFirstStageIsReady(Kestrel::Testing::EngineHarness& engine
 
 // The boot's world goes as a reload takes it down, so that no system of it outlives the test's
 // engine (the world is the process's default one while it lives).
-inline void DisposeTheBootWorld(Kestrel::Testing::EngineHarness& engine, Kestrel::Engine::SceneContextRunner& runner) {
+inline void DisposeTheBootWorld(Kestrel::Testing::EngineHarness& engine,
+                                Kestrel::Engine::SceneContextRunner& runner) {
     auto& scenes = engine.runtime.GetSceneManager();
     if (scenes.SceneCount() == 0) {
         return;

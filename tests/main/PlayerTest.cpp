@@ -91,8 +91,8 @@ std::vector<std::string> Boot(bool firstRun) {
                                       "[LOG] Дефолтная локализация загружена",
                                       "[LOG] Проверка мирового интернета"};
     if (firstRun) {
-        lines.insert(lines.end(),
-                     {"[LOG] UI: Окно принятия политики открыть", "[LOG] UI: Окно принятия политики принять"});
+        lines.insert(lines.end(), {"[LOG] UI: Окно принятия политики открыть",
+                                   "[LOG] UI: Окно принятия политики принять"});
     }
     lines.insert(lines.end(), {"[LOG] Инициализация серверной сессии", "[LOG] Инициализация аналитики",
                                "[LOG] Загрузка моделей", "[LOG] Загрузка динамической локализации",
@@ -128,8 +128,8 @@ std::string TapAt(double seconds) {
 struct PlayerBootTest : ::testing::Test {
     PlayerRun Run(const std::string& script, const std::filesystem::path& content = COBBLETON_ASSETS_DIR) {
         folder.Write("run.script", script);
-        return RunPlayer("--script " + (folder.Path() / "run.script").string() + " --content " + content.string() +
-                         " --data-dir " + Data().string());
+        return RunPlayer("--script " + (folder.Path() / "run.script").string() + " --content " +
+                         content.string() + " --data-dir " + Data().string());
     }
     std::filesystem::path Data() const { return folder.Path() / "data"; }
     // A copy of the bundled pack to damage.
@@ -145,7 +145,8 @@ struct PlayerBootTest : ::testing::Test {
 TEST_F(PlayerBootTest, AFreshDataFolderBootsThroughTheTermsIntoTheFirstStageAndASecondRunSkipsTheTerms) {
     const PlayerRun first = Run(TapAt(1.0) + "4.0 end\n");
     ASSERT_EQ(first.exitCode, 0) << ::testing::PrintToString(first.lines);
-    EXPECT_THAT(StartupLines(first), ContainerEq(BootIntoTheFirstStage(true))) << ::testing::PrintToString(first.lines);
+    EXPECT_THAT(StartupLines(first), ContainerEq(BootIntoTheFirstStage(true)))
+        << ::testing::PrintToString(first.lines);
     EXPECT_TRUE(std::filesystem::exists(Data() / "Storage" / "game-state.json"));
 
     const PlayerRun second = Run("3.0 end\n");
@@ -156,12 +157,13 @@ TEST_F(PlayerBootTest, AFreshDataFolderBootsThroughTheTermsIntoTheFirstStageAndA
 
 // Under the sanitizers a leak of any boot fails the exit code.
 TEST_F(PlayerBootTest, AScriptedReloadBootsAgainInTheSameProcessThreeBootsInAll) {
-    const PlayerRun run = Run(TapAt(1.0) + "3.0 focus lost\n3.0 focus gained\n3.5 reload\n6.0 reload\n8.5 end\n");
+    const PlayerRun run =
+        Run(TapAt(1.0) + "3.0 focus lost\n3.0 focus gained\n3.5 reload\n6.0 reload\n8.5 end\n");
     ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
     const std::vector<std::string> unloaded = {"cobbleton: scene \"LOC_1\" unloaded"};
-    EXPECT_THAT(StartupLines(run), ContainerEq(Joined(BootIntoTheFirstStage(true), unloaded,
-                                                      BootIntoTheFirstStage(false), unloaded,
-                                                      BootIntoTheFirstStage(false))))
+    EXPECT_THAT(StartupLines(run),
+                ContainerEq(Joined(BootIntoTheFirstStage(true), unloaded, BootIntoTheFirstStage(false),
+                                   unloaded, BootIntoTheFirstStage(false))))
         << ::testing::PrintToString(run.lines);
     EXPECT_EQ(Count(run, "cobbleton: reloading"), 2);
     EXPECT_EQ(Count(run, "[LOG] lostFocus"), 1);
@@ -175,9 +177,9 @@ TEST_F(PlayerBootTest, ADamagedGameStateIsALocalFaultNamingItsChunkLeftAsItWas) 
     folder.Write(std::filesystem::relative(file, folder.Path()).string(), "{not json");
 
     const PlayerRun untouched = Run("4.0 end\n");
-    EXPECT_THAT(StartupLines(untouched),
-                ContainerEq(std::vector<std::string>{"[LOG] Старт инициализации", "cobbleton: scene \"Boot\" loaded",
-                                                     "[LOG] Дефолтная локализация загружена", "local fault"}))
+    EXPECT_THAT(StartupLines(untouched), ContainerEq(std::vector<std::string>{
+                                             "[LOG] Старт инициализации", "cobbleton: scene \"Boot\" loaded",
+                                             "[LOG] Дефолтная локализация загружена", "local fault"}))
         << ::testing::PrintToString(untouched.lines);
     EXPECT_THAT(::testing::PrintToString(untouched.lines),
                 HasSubstr("[LOG] Отключение геймплея из-за локальной ошибки: Chunk \"game-state\""));
@@ -208,8 +210,9 @@ TEST_F(PlayerBootTest, AFirstStageWhoseSceneKeyIsMissingIsALocalFaultNamingTheKe
     const std::vector<std::string> fault = {"local fault"};
     EXPECT_THAT(StartupLines(run), ContainerEq(Joined(Boot(true), fault, Boot(false), fault)))
         << ::testing::PrintToString(run.lines);
-    EXPECT_EQ(Count(run, "[LOG] Отключение геймплея из-за локальной ошибки: No content found for key Stages/LOC_1"),
-              2);
+    EXPECT_EQ(
+        Count(run, "[LOG] Отключение геймплея из-за локальной ошибки: No content found for key Stages/LOC_1"),
+        2);
 }
 
 TEST_F(PlayerBootTest, OnlineWithNothingListeningThePingFailsAndNoSessionIsRequested) {
@@ -236,10 +239,10 @@ TEST_F(PlayerBootTest, OnlineWithNothingListeningThePingFailsAndNoSessionIsReque
     const PlayerRun run = Run("15.0 end\n", pack);
     ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
     EXPECT_THAT(StartupLines(run),
-                ContainerEq(std::vector<std::string>{"[LOG] Старт инициализации", "cobbleton: scene \"Boot\" loaded",
-                                                     "[LOG] Дефолтная локализация загружена",
-                                                     "[LOG] Проверка мирового интернета",
-                                                     "[LOG] Отключение геймплея по причине отсутствия интернета"}))
+                ContainerEq(std::vector<std::string>{
+                    "[LOG] Старт инициализации", "cobbleton: scene \"Boot\" loaded",
+                    "[LOG] Дефолтная локализация загружена", "[LOG] Проверка мирового интернета",
+                    "[LOG] Отключение геймплея по причине отсутствия интернета"}))
         << ::testing::PrintToString(run.lines);
     EXPECT_EQ(Count(run, "[LOG] Ошибка отправки ping: "), 1);
     // Nothing but the ping went out.

@@ -4,8 +4,8 @@
 #include "app/startup/settings/SettingsService.h"
 #include "audio/IAudioSettings.h"
 #include "camera/IGraphicsFidelity.h"
-#include "core/storage/IDataStorage.h"
 #include "core/assets/DataAssetFields.h"
+#include "core/storage/IDataStorage.h"
 #include "platform/di/Container.h"
 
 namespace Cobbleton::Stages {
