@@ -12,6 +12,7 @@
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
 #include "input/controls/InputSystemInstaller.h"
+#include "items/Registration.h"
 #include "stages/StageDataModel.h"
 #include "stages/commands/StageCommands.h"
 #include "stages/teleports/TeleportDataModel.h"
@@ -53,6 +54,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Stages::StageRedirectionSettings>();
     registry.Register<Content::ComicsDataModel>();
     registry.Register<Stages::TeleportDataModel>();
+    // Items.
+    Items::RegisterDataAssets(registry);
     // Units.
     registry.Register<Units::UnitSettings>();
     registry.Register<Units::UnitFsmState>();

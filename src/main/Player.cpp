@@ -7,8 +7,8 @@
 
 #include "analytics/logging/LoggingComponents.h"
 #include "analytics/sender/WindowManagerAnalytics.h"
-#include "app/ContentStartup.h"
 #include "app/GameDataAssets.h"
+#include "app/converters/SaveStateConverters.h"
 #include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
 #include "app/demo/InputDemo.h"
@@ -35,6 +35,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/vcam/Registration.h"
 #include "platform/web/CurlWebTransport.h"
+#include "items/Registration.h"
 #include "stages/Registration.h"
 #include "fx/installers/VFXInstaller.h"
 #include "ui/loading/LoadingUiInstaller.h"
@@ -68,7 +69,6 @@ void Say(const std::string& line) {
 void RegisterComponents() {
     RegisterContextComponents();
     RegisterPlatformServicesComponents();
-    Cobbleton::App::RegisterContentStartupComponents();
     Cobbleton::App::RegisterStartupComponents();
     Cobbleton::App::RegisterErrorComponents();
     Kestrel::RegisterLifecycleComponents();
@@ -82,6 +82,7 @@ void RegisterComponents() {
     Cobbleton::Ecs::RegisterComponents();
     Cobbleton::Utils::RegisterComponents();
     Cobbleton::Ecs::Actions::RegisterComponents();
+    Cobbleton::Items::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
     Cobbleton::Stages::RegisterStageInstallers();
     Cobbleton::Units::RegisterComponents();
@@ -130,6 +131,8 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     std::filesystem::create_directories(options_.dataDir);
     Random::InitState(static_cast<std::int32_t>(options_.seed));
     RegisterComponents();
+    // The save's record families read for the whole process.
+    App::AttachSaveStateConverters();
     runtime_ = std::make_unique<Runtime>(
         *loop_, RuntimeOptions{options_.contentDir, options_.dataDir, COBBLETON_VERSION}, events_.get());
     runtime_->GetApplication().TargetFrameRateChanged().Add(
@@ -203,35 +206,6 @@ void Player::Reload() {
     scenes.LoadScene(boot.Name());
 }
 
-void Player::ReportContent() {
-    auto& scenes = runtime_->GetSceneManager();
-    const auto container = scenes.SceneCount() > 0 ? contexts_->ContainerOf(scenes.GetSceneAt(0)) : nullptr;
-    if (container != watchedContainer_.lock()) {
-        // A new boot (or none): look for its content start-up once.
-        watchedContainer_ = container;
-        auto startup = container ? container->TryResolve<App::ContentStartup>() : nullptr;
-        contentStartup_ = startup;
-        contentReported_ = startup == nullptr;
-    }
-    if (contentReported_) {
-        return;
-    }
-    const auto startup = contentStartup_.lock();
-    if (!startup || !startup->Completion().IsValid()) {
-        return;
-    }
-    const auto& completion = startup->Completion();
-    if (!completion.IsCompleted()) {
-        return;
-    }
-    contentReported_ = true;
-    if (completion.IsCompletedSuccessfully()) {
-        Say("cobbleton: content ready");
-    } else if (!completion.IsCanceled()) {
-        Debug::LogException(completion.Exception());
-    }
-}
-
 void Player::ReportFirstStage() {
     auto& scenes = runtime_->GetSceneManager();
     const auto container = scenes.SceneCount() > 0 ? contexts_->ContainerOf(scenes.GetSceneAt(0)) : nullptr;
@@ -282,7 +256,6 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
             // Logged by the scene manager or the context runner already.
             return 1;
         }
-        ReportContent();
         ReportFirstStage();
         if (boot_ && boot_->IsDone()) {
             boot_.reset();

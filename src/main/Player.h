@@ -22,9 +22,6 @@ namespace Kestrel::Tween {
 class TweenManager;
 }
 
-namespace Cobbleton::App {
-class ContentStartup;
-}
 namespace Cobbleton::Ecs {
 class ICobbleWorld;
 }
@@ -58,7 +55,6 @@ private:
     void Reload();
     bool LimitReached() const;
     // Once per boot: "content ready", or the failure, when the boot container's content start-up ends.
-    void ReportContent();
     // Once per boot: the line that tells the first stage is ready (frames and milliseconds since main).
     void ReportFirstStage();
 
@@ -82,9 +78,6 @@ private:
     std::unique_ptr<Kestrel::Engine::SceneContextRunner> contexts_;
     std::shared_ptr<Kestrel::Engine::AsyncOperation> boot_;
     std::optional<Kestrel::Engine::InputScript> script_;
-    std::weak_ptr<Kestrel::Di::Container> watchedContainer_;
-    std::weak_ptr<App::ContentStartup> contentStartup_;
-    bool contentReported_ = true;
     std::weak_ptr<Kestrel::Di::Container> stageWatchedContainer_;
     std::weak_ptr<Ecs::ICobbleWorld> world_;
     bool stageReported_ = true;

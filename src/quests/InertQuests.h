@@ -1,6 +1,5 @@
 #pragma once
 
-#include <any>
 #include <memory>
 #include <string>
 
@@ -25,7 +24,7 @@ private:
 
 class InertQuestEventHandler final : public QuestEventHandler {
 protected:
-    void Publish(const std::any&) override {}
+    void Publish(const QuestEvent&) override {}
 };
 
 }  // namespace Cobbleton::Quest

@@ -1,6 +1,5 @@
 #include "ui/UIInstallers.h"
 
-#include "camera/UiCameraAdapter.h"
 #include "core/IInputLocker.h"
 #include "core/assets/AssetResourceLoader.h"
 #include "core/assets/DataAssetFields.h"
@@ -74,15 +73,10 @@ void UIRootInstaller::InstallBindings(Di::Container& c) {
 }
 
 void BootWindowsInstaller::DeclareFields(Engine::FieldList<BootWindowsInstaller>& fields) {
-    fields.Add("windowPaths", &BootWindowsInstaller::windowPaths)
-        .Add("uiCamera", &BootWindowsInstaller::uiCamera);
+    fields.Add("windowPaths", &BootWindowsInstaller::windowPaths);
 }
 
 void BootWindowsInstaller::InstallBindings(Di::Container& c) {
-    if (!uiCamera) {
-        throw InvalidOperationException(Name() + ": uiCamera is not set");
-    }
-    c.Bind<IUiCamera>().FromInstance(std::make_shared<UiCameraAdapter>(*uiCamera)).AsSingle();
     // The boot's windows come from the pack's built-in resources, before the content system is up.
     c.Bind<IPrefabFactory>()
         .To<InstantiateObjectFactory>()

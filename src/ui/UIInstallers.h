@@ -61,8 +61,8 @@ public:
 };
 
 // The boot scene's window system with its path cache, written out in the scene because the boot
-// scene loads before any settings can be named (until the boot installer takes it over), and the
-// UI camera that renders its canvases.
+// scene loads before any settings can be named (until the boot installer takes it over). Its UI
+// camera is the cameras installer's.
 class BootWindowsInstaller final : public Engine::InstallerBehaviour {
 public:
     static void DeclareFields(Engine::FieldList<BootWindowsInstaller>& fields);
@@ -70,7 +70,6 @@ public:
     void InstallBindings(Di::Container& c) override;
 
     std::vector<PathCacheEntry> windowPaths;
-    Engine::Ref<Engine::Camera> uiCamera;
 };
 
 // Registers the window framework's scene components and installers by name.

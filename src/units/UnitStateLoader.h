@@ -51,19 +51,8 @@ public:
         }
         Kestrel::Ecs::Entity created;
         const auto lock = database_->CreateWithLock(world, key, created);
-        std::exception_ptr failure;
-        std::shared_ptr<TCreationData> result;
-        try {
-            result = co_await BuildTemplateAsync(world, state, *model, created, token);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            lock->Fail(failure);
-            std::rethrow_exception(failure);
-        }
-        lock->Dispose();
-        co_return result;
+        auto built = Ecs::Database::FillUnderLock(lock, BuildTemplateAsync(world, state, *model, created, token));
+        co_return co_await built;
     }
 
 protected:

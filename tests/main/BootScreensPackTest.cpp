@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "app/ContentStartup.h"
 #include "app/GameDataAssets.h"
+#include "app/errors/ConnectionErrorWindow.h"
 #include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
 #include "app/settings/EulaURLs.h"
 #include "audio/AudioModuleSettings.h"
 #include "audio/IAudioSettings.h"
 #include "fx/installers/VFXInstaller.h"
+#include "main/PackBoot.h"
 #include "main/Player.h"
 #include "platform/addressables/ContentSystem.h"
 #include "platform/di/Container.h"
@@ -23,6 +24,7 @@
 #include "platform/engine/content/ContentStringTableProvider.h"
 #include "platform/engine/content/EngineSceneLoader.h"
 #include "platform/engine/injection/SceneContextRunner.h"
+#include "platform/engine/localization/LocalizationSettings.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/rendering/RenderPipeline.h"
@@ -30,10 +32,11 @@
 #include "platform/engine/services/PlatformServices.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransformUtility.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/web/FakeWebTransport.h"
 #include "support/EngineHarness.h"
-#include "ui/WindowManager.h"
 #include "ui/UIFilter.h"
+#include "ui/WindowManager.h"
 #include "ui/fade/IScreenFade.h"
 #include "ui/fade/ScreenFadeRenderFeature.h"
 #include "ui/fade/ScreenFadeSettings.h"
@@ -68,17 +71,17 @@ struct BootScreensPackTest : ::testing::Test {
         Player::RegisterComponents();
         Player::SetBootEditorData(engine.runtime, COBBLETON_ASSETS_DIR);
         RegisterEngineAssetProviders(content->Providers());
+        engine.runtime.GetLocalization().SetTableProvider(
+            std::make_shared<ContentStringTableProvider>(content));
+        Testing::WriteAnEarlierRun(data);
         auto boot = Scenes().LoadScene(0);
         engine.RunFrame();
         EXPECT_FALSE(boot->Failed());
+        EXPECT_TRUE(Testing::RunUntilTheFirstStageIsReady(engine, runner));
         container = runner.ContainerOf(Scenes().GetSceneAt(0));
-        const auto startup = container->Resolve<App::ContentStartup>();
-        for (int frame = 0; frame < 20 && !startup->Completion().IsCompleted(); ++frame) {
-            engine.RunFrame();
-        }
-        EXPECT_TRUE(startup->Completion().IsCompletedSuccessfully());
     }
 
+    ~BootScreensPackTest() override { Testing::DisposeTheBootWorld(engine, runner); }
     SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }
     void Touch(Vector3 screen) {
         for (const auto phase : {TouchPhase::Began, TouchPhase::Ended}) {
@@ -92,20 +95,24 @@ struct BootScreensPackTest : ::testing::Test {
     Kestrel::Testing::EngineHarness engine{RuntimeOptions{COBBLETON_ASSETS_DIR, data.Path()}};
     std::shared_ptr<WebRequestService> web =
         std::make_shared<WebRequestService>(engine.frames.loop, std::make_shared<FakeWebTransport>());
-    std::shared_ptr<Content::ContentSystem> content = std::make_shared<Content::ContentSystem>(
-        engine.frames.loop, Content::ContentSettings{COBBLETON_ASSETS_DIR, {}, data.Path() / "content", 0},
-        web.get(), std::make_shared<EngineSceneLoader>(engine.runtime));
+    std::shared_ptr<Kestrel::Content::ContentSystem> content =
+        std::make_shared<Kestrel::Content::ContentSystem>(
+            engine.frames.loop,
+            Kestrel::Content::ContentSettings{COBBLETON_ASSETS_DIR, {}, data.Path() / "content", 0},
+            web.get(), std::make_shared<EngineSceneLoader>(engine.runtime));
     PlatformServices services{&engine.runtime, web, content};
     PlatformServices::Scope scope{services};
     SceneContextRunner runner{engine.runtime};
+    Kestrel::Tween::TweenManager tweens{engine.frames.loop};
     std::shared_ptr<Di::Container> container;
 };
 
 TEST_F(BootScreensPackTest, TheLoadingScreenShowsAndHidesWithItsGuards) {
-    auto sub = container->CreateSubContainer();
-    sub->Install<Ui::LoadingUiInstaller>();
-    auto controller = sub->Resolve<Ui::ILoadingUIController>();
-    auto ui = sub->Resolve<Ui::LoadingUI>();
+    // The boot's own controller, down once the first stage is ready and its start comics are over.
+    engine.RunFrames(120);
+    auto controller = container->Resolve<Ui::ILoadingUIController>();
+    auto* ui = FindRoot(Scenes().GetSceneAt(0), "LoadingUI")->GetComponent<Ui::LoadingUI>();
+    ASSERT_NE(ui, nullptr);
     ASSERT_NE(ui->uiRoot.Get(), nullptr);
     EXPECT_FALSE(ui->IsActive());
 
@@ -192,16 +199,19 @@ TEST_F(BootScreensPackTest, TheTermsWindowOpensFromItsTemplateAndATouchOnAcceptC
 
     // Where a button is on the screen, as the window's canvas draws it.
     const Canvas* canvas = terms->GetCanvas();
-    const Camera* camera = canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : canvas->WorldCamera();
+    const Camera* camera =
+        canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : canvas->WorldCamera();
     auto touchButton = [&](std::string_view path) {
         auto* button = FindChild(*window, path);
         ASSERT_NE(button, nullptr) << path;
-        const Vector2 point = RectTransformUtility::WorldToScreenPoint(camera, button->GetTransform().Position());
+        const Vector2 point =
+            RectTransformUtility::WorldToScreenPoint(camera, button->GetTransform().Position());
         Touch({point.x, point.y, 0});
     };
 
     // The links, with the pack's addresses (the settings installer binds them in a full boot).
-    App::EditorDataSource source(COBBLETON_ASSETS_DIR, App::GameDataAssets(), std::make_shared<App::ModelsRepository>());
+    App::EditorDataSource source(COBBLETON_ASSETS_DIR, App::GameDataAssets(),
+                                 std::make_shared<App::ModelsRepository>());
     auto links = std::dynamic_pointer_cast<App::EulaURLs>(source.LoadSettings("Settings/EulaURLs"));
     ASSERT_NE(links, nullptr);
     FindChild(*window, "Panel")->GetComponent<Ui::EULAPanel>()->Construct(links);
@@ -222,6 +232,48 @@ TEST_F(BootScreensPackTest, TheTermsWindowOpensFromItsTemplateAndATouchOnAcceptC
         engine.RunFrame();
     }
     EXPECT_FALSE(terms->IsWindowActive());
+}
+
+TEST_F(BootScreensPackTest,
+       TheErrorWindowOpensFromItsTemplateWithTheTextOfItsKindAndItsButtonCompletesItsData) {
+    auto manager = container->Resolve<Kestrel::Ui::WindowManager>();
+    App::ErrorWindowOpener opener(manager);
+    for (const auto kind : {App::ConnectionErrorKind::DataFault, App::ConnectionErrorKind::Connection}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        auto data = std::make_shared<App::ConnectionErrorWindow::Data>();
+        data->kind = kind;
+        auto pressed = data->completionSource.Task();
+        opener.OpenConnectionErrorWindow(data);
+        GameObject* window = nullptr;
+        for (int frame = 0; frame < 60 && window == nullptr; ++frame) {
+            engine.RunFrame();
+            window = FindChild(manager->GetGameObject(), "ConnectionErrorWindow(Clone)");
+        }
+        ASSERT_NE(window, nullptr);
+        engine.RunFrames(30);  // its opening animation
+        auto* errorWindow = window->GetComponent<App::ConnectionErrorWindow>();
+        ASSERT_TRUE(errorWindow->IsWindowActive());
+        const bool local = kind == App::ConnectionErrorKind::DataFault;
+        EXPECT_EQ(FindChild(*window, "LocalFaultText")->ActiveSelf(), local);
+        EXPECT_EQ(FindChild(*window, "ConnectionText")->ActiveSelf(), !local);
+
+        const Canvas* canvas = errorWindow->GetCanvas();
+        const Camera* camera =
+            canvas->GetRenderMode() == RenderMode::ScreenSpaceOverlay ? nullptr : canvas->WorldCamera();
+        const Vector2 point = RectTransformUtility::WorldToScreenPoint(
+            camera, FindChild(*window, "Reload")->GetTransform().Position());
+        Touch({point.x, point.y, 0});
+        EXPECT_TRUE(pressed.IsCompletedSuccessfully());
+        errorWindow->Reload();  // a second press changes nothing
+        EXPECT_TRUE(pressed.IsCompletedSuccessfully());
+        // The reload takes the window down with the scene; here it is closed by hand.
+        auto close = manager->CloseSubwindow<App::ConnectionErrorWindow>(false);
+        for (int frame = 0; frame < 120 && !close.IsCompleted(); ++frame) {
+            engine.RunFrame();
+        }
+        ASSERT_TRUE(close.IsCompletedSuccessfully());
+        EXPECT_TRUE(manager->IsEmpty());
+    }
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "analytics/logging/LoggingComponents.h"
-#include "app/ContentStartup.h"
 #include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
 #include "app/startup/BootInstallers.h"
@@ -17,18 +16,24 @@
 #include "core/lifecycle/IFocusService.h"
 #include "core/lifecycle/LifecycleComponents.h"
 #include "core/logging/IClientLogger.h"
+#include "main/PackBoot.h"
 #include "main/Player.h"
+#include "world/ICobbleWorld.h"
 #include "platform/addressables/ContentSystem.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/TempFolder.h"
 #include "platform/engine/app/DeviceInfo.h"
+#include "platform/engine/content/ContentStringTableProvider.h"
 #include "platform/engine/content/EngineSceneLoader.h"
+#include "platform/engine/localization/LocalizationSettings.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/engine/injection/Context.h"
 #include "platform/engine/injection/SceneContextRunner.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/services/PlatformServices.h"
 #include "platform/web/FakeWebTransport.h"
+#include "items/Registration.h"
 #include "stages/installers/Registration.h"
 #include "support/EngineHarness.h"
 #include "ui/BaseWindow.h"
@@ -54,15 +59,24 @@ struct BundledPackTest : ::testing::Test {
         RegisterLifecycleComponents();
         RegisterLoggingComponents();
         RegisterPlatformServicesComponents();
-        Cobbleton::App::RegisterContentStartupComponents();
         Ui::RegisterUiComponents();
         Cobbleton::App::RegisterErrorComponents();
         Cobbleton::App::Demo::RegisterInputDemoComponents();
         Cobbleton::Player::RegisterComponents();
         Cobbleton::Player::SetBootEditorData(engine.runtime, COBBLETON_ASSETS_DIR);
-        Cobbleton::Stages::RegisterStageInstallers();
+        // The engine assets and string tables of the catalog, as the player reads them.
+        RegisterEngineAssetProviders(content->Providers());
+        engine.runtime.GetLocalization().SetTableProvider(std::make_shared<ContentStringTableProvider>(content));
+        Cobbleton::Testing::WriteAnEarlierRun(data);
+    }
+    ::testing::AssertionResult RunUntilTheFirstStageIsReady() {
+        if (Cobbleton::Testing::RunUntilTheFirstStageIsReady(engine, runner)) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no first stage: " << ::testing::PrintToString(console.Lines());
     }
 
+    ~BundledPackTest() override { Cobbleton::Testing::DisposeTheBootWorld(engine, runner); }
     SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }
     std::shared_ptr<Di::Container> BootContainer() { return runner.ContainerOf(Scenes().GetSceneAt(0)); }
     void LoseFocus() {
@@ -82,6 +96,7 @@ struct BundledPackTest : ::testing::Test {
     PlatformServices services{&engine.runtime, web, content};
     PlatformServices::Scope scope{services};
     SceneContextRunner runner{engine.runtime};
+    Kestrel::Tween::TweenManager tweens{engine.frames.loop};
 };
 
 TEST_F(BundledPackTest, ItBootsItsFirstSceneWithTheLifecycleServicesAndTheClientLogger) {
@@ -95,16 +110,18 @@ TEST_F(BundledPackTest, ItBootsItsFirstSceneWithTheLifecycleServicesAndTheClient
 
     ASSERT_NE(BootContainer(), nullptr);
     EXPECT_NE(BootContainer()->TryResolve<IFocusService>(), nullptr);
-    // What the boot wrote itself (the integrations' start) comes before.
+    ASSERT_TRUE(RunUntilTheFirstStageIsReady());
+    // What the boot wrote itself (the integrations' start, the start-up) comes before.
     const auto booted = static_cast<std::ptrdiff_t>(console.Lines().size());
     LoseFocus();
     Debug::Log("a plain engine message");
     Debug::LogWarning("an engine warning");
     EXPECT_THAT(std::vector<std::string>(console.Lines().begin() + booted, console.Lines().end()),
-                ElementsAre("Log: [LOG] lostFocus", "Warning: an engine warning"));
+                ElementsAre("Log: [LOG] lostFocus", "Log: [LOG] Сохранение по причине: Смена фокуса",
+                            "Warning: an engine warning"));
 }
 
-TEST_F(BundledPackTest, EachBootOffersThePlatformServicesAndBringsTheContentUpInItsContainer) {
+TEST_F(BundledPackTest, EachBootOffersThePlatformServicesAndBringsTheContentUpOnItsWayToTheFirstStage) {
     for (int boot = 0; boot < 2; ++boot) {
         SCOPED_TRACE(boot);
         if (boot == 0) {
@@ -120,12 +137,7 @@ TEST_F(BundledPackTest, EachBootOffersThePlatformServicesAndBringsTheContentUpIn
         EXPECT_EQ(container->Resolve<SceneManager>().get(), &Scenes());
         EXPECT_EQ(container->Resolve<DeviceInfo>().get(), &engine.runtime.GetDevice());
         EXPECT_EQ(container->Resolve<FrameLoop>().get(), &engine.frames.loop);
-        const auto startup = container->Resolve<Cobbleton::App::ContentStartup>();
-        for (int frame = 0; frame < 10 && !startup->Completion().IsCompleted(); ++frame) {
-            engine.RunFrame();
-        }
-        ASSERT_TRUE(startup->Completion().IsCompletedSuccessfully());
-        EXPECT_NE(startup->Completion().Result(), nullptr);
+        ASSERT_TRUE(RunUntilTheFirstStageIsReady());
         EXPECT_TRUE(content->IsInitialized());
     }
 }
@@ -133,11 +145,12 @@ TEST_F(BundledPackTest, EachBootOffersThePlatformServicesAndBringsTheContentUpIn
 TEST_F(BundledPackTest, NothingOfABootOutlivesItsReload) {
     Scenes().LoadScene(0);
     engine.RunFrame();
+    ASSERT_TRUE(RunUntilTheFirstStageIsReady());
     struct Boot {
         std::weak_ptr<Di::Container> container;
         std::weak_ptr<IFocusService> focus;
         std::weak_ptr<IClientLogger> logger;
-        std::weak_ptr<Cobbleton::App::ContentStartup> startup;
+        std::weak_ptr<Cobbleton::Ecs::ICobbleWorld> world;
         Ref<AppLifecycleDispatcher> dispatcher;
         int scene;
     };
@@ -148,23 +161,26 @@ TEST_F(BundledPackTest, NothingOfABootOutlivesItsReload) {
         auto dispatcher = container->Resolve<AppLifecycleDispatcher>();
         boots.push_back(Boot{container, container->Resolve<IFocusService>(),
                              container->Resolve<IClientLogger>(),
-                             container->Resolve<Cobbleton::App::ContentStartup>(),
+                             container->Resolve<Cobbleton::Ecs::ICobbleWorld>(),
                              Ref<AppLifecycleDispatcher>(dispatcher.get()), Scenes().GetSceneAt(0).Handle()});
         container->Resolve<IAppReloader>()->Reload();
         dispatcher.reset();
         container.reset();
-        // Long enough for the content boot, demo scene included, to end before the next reload.
-        engine.RunFrames(30);
+        // The old boot scene goes first; then the new one boots.
+        for (int frame = 0; frame < 30 && Scenes().GetSceneAt(0).Handle() == boots.back().scene; ++frame) {
+            engine.RunFrame();
+        }
+        ASSERT_TRUE(RunUntilTheFirstStageIsReady());
     }
-    // The boot scene, and the demo scene the content boot opens beside it.
+    // The boot scene, and the first stage beside it.
     ASSERT_EQ(Scenes().SceneCount(), 2);
     EXPECT_EQ(Scenes().GetSceneAt(0).Name(), "Boot");
-    EXPECT_EQ(Scenes().GetSceneAt(1).Name(), "Demo");
+    EXPECT_EQ(Scenes().GetSceneAt(1).Name(), "LOC_1");
     for (const Boot& boot : boots) {
         EXPECT_TRUE(boot.container.expired());
         EXPECT_TRUE(boot.focus.expired());
         EXPECT_TRUE(boot.logger.expired());
-        EXPECT_TRUE(boot.startup.expired());
+        EXPECT_TRUE(boot.world.expired());
         EXPECT_TRUE(boot.dispatcher.IsDestroyed());
         EXPECT_NE(Scenes().GetSceneAt(0).Handle(), boot.scene);
     }
@@ -173,7 +189,8 @@ TEST_F(BundledPackTest, NothingOfABootOutlivesItsReload) {
     LoseFocus();
     Debug::LogError("an engine error");
     EXPECT_THAT(std::vector<std::string>(console.Lines().begin() + booted, console.Lines().end()),
-                ElementsAre("Log: [LOG] lostFocus", "Error: an engine error"));
+                ElementsAre("Log: [LOG] lostFocus", "Log: [LOG] Сохранение по причине: Смена фокуса",
+                            "Error: an engine error"));
     std::vector<GameObject*> dispatchers;
     for (GameObject* root : Scenes().GetSceneAt(0).GetRootGameObjects()) {
         if (root->GetComponent<AppLifecycleDispatcher>() != nullptr) {
@@ -187,6 +204,7 @@ TEST_F(BundledPackTest, TheBootBuildsItsWindowSystemOverItsUiRootAndPathCache) {
     auto boot = Scenes().LoadScene(0);
     engine.RunFrame();
     ASSERT_FALSE(boot->Failed());
+    ASSERT_TRUE(RunUntilTheFirstStageIsReady());
     auto container = BootContainer();
     ASSERT_NE(container, nullptr);
     auto manager = container->Resolve<Ui::WindowManager>();
@@ -203,7 +221,7 @@ TEST_F(BundledPackTest, TheBootBuildsItsWindowSystemOverItsUiRootAndPathCache) {
     hold->Dispose();
     EXPECT_FALSE(filter->IsLocked());
 
-    // No window of the boot is listed yet: an open fails naming the class.
+    // A window the boot does not list: an open fails naming the class.
     struct TermsWindow final : Ui::BaseNoDataWindow {
         void Initialize() override {}
     };

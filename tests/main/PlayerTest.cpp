@@ -1,12 +1,21 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/TempFolder.h"
 
@@ -43,36 +52,203 @@ PlayerRun RunPlayer(const std::string& arguments) {
     return run;
 }
 
-TEST(PlayerTest, AScriptedRunShowsTheFocusLinesAndReloadsTheBootSceneInProcess) {
-    Kestrel::Engine::Testing::TempFolder folder;
-    folder.Write("run.script",
-                 "0.5 focus lost\n0.5 pause on\n1.0 pause off\n1.0 focus gained\n"
-                 "1.2 reload\n1.5 reload\n1.7 focus lost\n2.0 end\n");
-    const PlayerRun run = RunPlayer("--script " + (folder.Path() / "run.script").string() + " --data-dir " +
-                                    (folder.Path() / "data").string());
-    ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
-    std::vector<std::string> lifecycle;
+// The start-up's own lines and the player's scene and stage lines, in order; the periodic ping,
+// the focus lines and the vendors' lines are left out.
+std::vector<std::string> StartupLines(const PlayerRun& run) {
+    static const std::vector<std::string> known = {
+        "[LOG] Старт инициализации",
+        "[LOG] Дефолтная локализация загружена",
+        "[LOG] Очистка сохранений по причине разности версий",
+        "[LOG] Проверка мирового интернета",
+        "[LOG] UI: Окно принятия политики открыть",
+        "[LOG] UI: Окно принятия политики принять",
+        "[LOG] Инициализация серверной сессии",
+        "[LOG] Не удалось инициализировать сессию",
+        "[LOG] Инициализация аналитики",
+        "[LOG] Загрузка моделей",
+        "[LOG] Загрузка динамической локализации",
+        "[LOG] Восстановление игрового прогресса",
+        "[LOG] Отключение геймплея по причине отсутствия интернета",
+        "cobbleton: scene \"Boot\" loaded",
+        "cobbleton: scene \"LOC_1\" loaded additively",
+        "cobbleton: scene \"LOC_1\" unloaded",
+    };
+    std::vector<std::string> lines;
     for (const auto& line : run.lines) {
-        if (line.rfind("[LOG]", 0) == 0 || line.find("loaded") != std::string::npos) {
-            lifecycle.push_back(line);
+        if (std::find(known.begin(), known.end(), line) != known.end()) {
+            lines.push_back(line);
+        } else if (line.rfind("cobbleton: first stage ready after ", 0) == 0) {
+            lines.emplace_back("first stage ready");
+        } else if (line.rfind("[LOG] Отключение геймплея из-за локальной ошибки: ", 0) == 0) {
+            lines.emplace_back("local fault");
         }
     }
-    // Scenes loaded next to the boot scene are told of as they come and go; a reload takes them down.
-    const std::vector<std::string> expected = {"cobbleton: scene \"Boot\" loaded",
-                                               "cobbleton: scene \"Demo\" loaded additively",
-                                               "[LOG] lostFocus",
-                                               "[LOG] gainedFocus",
-                                               "cobbleton: scene \"Demo\" unloaded",
-                                               "cobbleton: scene \"Boot\" loaded",
-                                               "cobbleton: scene \"Demo\" loaded additively",
-                                               "cobbleton: scene \"Demo\" unloaded",
-                                               "cobbleton: scene \"Boot\" loaded",
-                                               "cobbleton: scene \"Demo\" loaded additively",
-                                               "[LOG] lostFocus"};
-    EXPECT_THAT(lifecycle, ContainerEq(expected));
-    // Each boot brings the content up inside its own container.
-    EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), "cobbleton: content ready"), 3)
+    return lines;
+}
+
+std::vector<std::string> Boot(bool firstRun) {
+    std::vector<std::string> lines = {"[LOG] Старт инициализации", "cobbleton: scene \"Boot\" loaded",
+                                      "[LOG] Дефолтная локализация загружена",
+                                      "[LOG] Проверка мирового интернета"};
+    if (firstRun) {
+        lines.insert(lines.end(), {"[LOG] UI: Окно принятия политики открыть",
+                                   "[LOG] UI: Окно принятия политики принять"});
+    }
+    lines.insert(lines.end(), {"[LOG] Инициализация серверной сессии", "[LOG] Инициализация аналитики",
+                               "[LOG] Загрузка моделей", "[LOG] Загрузка динамической локализации",
+                               "[LOG] Восстановление игрового прогресса"});
+    return lines;
+}
+
+std::vector<std::string> BootIntoTheFirstStage(bool firstRun) {
+    std::vector<std::string> lines = Boot(firstRun);
+    lines.insert(lines.end(), {"cobbleton: scene \"LOC_1\" loaded additively", "first stage ready"});
+    return lines;
+}
+
+template <class... Parts>
+std::vector<std::string> Joined(const Parts&... parts) {
+    std::vector<std::string> all;
+    (all.insert(all.end(), parts.begin(), parts.end()), ...);
+    return all;
+}
+
+long Count(const PlayerRun& run, std::string_view prefix) {
+    return std::count_if(run.lines.begin(), run.lines.end(),
+                         [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+}
+
+// A tap on the accept button of the terms window, or on the reload button of the error window: both
+// sit in the middle of the pack's screen, 200 points below its centre.
+std::string TapAt(double seconds) {
+    return std::to_string(seconds) + " touch 7 began 960 340\n" + std::to_string(seconds + 0.05) +
+           " touch 7 ended 960 340\n";
+}
+
+struct PlayerBootTest : ::testing::Test {
+    PlayerRun Run(const std::string& script, const std::filesystem::path& content = COBBLETON_ASSETS_DIR) {
+        folder.Write("run.script", script);
+        return RunPlayer("--script " + (folder.Path() / "run.script").string() + " --content " +
+                         content.string() + " --data-dir " + Data().string());
+    }
+    std::filesystem::path Data() const { return folder.Path() / "data"; }
+    // A copy of the bundled pack to damage.
+    std::filesystem::path CopyOfThePack() {
+        const auto copy = folder.Path() / "pack";
+        std::filesystem::copy(COBBLETON_ASSETS_DIR, copy, std::filesystem::copy_options::recursive);
+        return copy;
+    }
+
+    Kestrel::Engine::Testing::TempFolder folder;
+};
+
+TEST_F(PlayerBootTest, AFreshDataFolderBootsThroughTheTermsIntoTheFirstStageAndASecondRunSkipsTheTerms) {
+    const PlayerRun first = Run(TapAt(1.0) + "4.0 end\n");
+    ASSERT_EQ(first.exitCode, 0) << ::testing::PrintToString(first.lines);
+    EXPECT_THAT(StartupLines(first), ContainerEq(BootIntoTheFirstStage(true)))
+        << ::testing::PrintToString(first.lines);
+    EXPECT_TRUE(std::filesystem::exists(Data() / "Storage" / "game-state.json"));
+
+    const PlayerRun second = Run("3.0 end\n");
+    ASSERT_EQ(second.exitCode, 0) << ::testing::PrintToString(second.lines);
+    EXPECT_THAT(StartupLines(second), ContainerEq(BootIntoTheFirstStage(false)))
+        << ::testing::PrintToString(second.lines);
+}
+
+// Under the sanitizers a leak of any boot fails the exit code.
+TEST_F(PlayerBootTest, AScriptedReloadBootsAgainInTheSameProcessThreeBootsInAll) {
+    const PlayerRun run =
+        Run(TapAt(1.0) + "3.0 focus lost\n3.0 focus gained\n3.5 reload\n6.0 reload\n8.5 end\n");
+    ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
+    const std::vector<std::string> unloaded = {"cobbleton: scene \"LOC_1\" unloaded"};
+    EXPECT_THAT(StartupLines(run),
+                ContainerEq(Joined(BootIntoTheFirstStage(true), unloaded, BootIntoTheFirstStage(false),
+                                   unloaded, BootIntoTheFirstStage(false))))
         << ::testing::PrintToString(run.lines);
+    EXPECT_EQ(Count(run, "cobbleton: reloading"), 2);
+    EXPECT_EQ(Count(run, "[LOG] lostFocus"), 1);
+}
+
+// Each bad start writes its cause once per attempt, opens the error window and waits for its button:
+// a tap on it starts again, which fails the same way.
+TEST_F(PlayerBootTest, ADamagedGameStateIsALocalFaultNamingItsChunkLeftAsItWas) {
+    ASSERT_EQ(Run(TapAt(1.0) + "3.0 end\n").exitCode, 0);
+    const auto file = Data() / "Storage" / "game-state.json";
+    folder.Write(std::filesystem::relative(file, folder.Path()).string(), "{not json");
+
+    const PlayerRun untouched = Run("4.0 end\n");
+    EXPECT_THAT(StartupLines(untouched), ContainerEq(std::vector<std::string>{
+                                             "[LOG] Старт инициализации", "cobbleton: scene \"Boot\" loaded",
+                                             "[LOG] Дефолтная локализация загружена", "local fault"}))
+        << ::testing::PrintToString(untouched.lines);
+    EXPECT_THAT(::testing::PrintToString(untouched.lines),
+                HasSubstr("[LOG] Отключение геймплея из-за локальной ошибки: Chunk \"game-state\""));
+
+    const PlayerRun pressed = Run(TapAt(1.0) + "3.0 end\n");
+    EXPECT_EQ(Count(pressed, "[LOG] Старт инициализации"), 2) << ::testing::PrintToString(pressed.lines);
+    EXPECT_EQ(Count(pressed, "[LOG] Отключение геймплея из-за локальной ошибки: Chunk \"game-state\""), 2);
+    std::ifstream stream(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stream), {}), "{not json");
+}
+
+TEST_F(PlayerBootTest, AFirstStageWhoseSceneKeyIsMissingIsALocalFaultNamingTheKey) {
+    const auto pack = CopyOfThePack();
+    std::ifstream in(pack / "catalog.json");
+    auto catalog = nlohmann::json::parse(in);
+    in.close();
+    auto& entries = catalog["entries"];
+    const auto before = entries.size();
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const nlohmann::json& entry) { return entry["key"] == "Stages/LOC_1"; }),
+                  entries.end());
+    ASSERT_EQ(entries.size(), before - 1);
+    std::ofstream(pack / "catalog.json") << catalog.dump(2);
+
+    // The terms accepted, then the error window's button.
+    const PlayerRun run = Run(TapAt(1.0) + TapAt(3.0) + "5.0 end\n", pack);
+    ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
+    const std::vector<std::string> fault = {"local fault"};
+    EXPECT_THAT(StartupLines(run), ContainerEq(Joined(Boot(true), fault, Boot(false), fault)))
+        << ::testing::PrintToString(run.lines);
+    EXPECT_EQ(
+        Count(run, "[LOG] Отключение геймплея из-за локальной ошибки: No content found for key Stages/LOC_1"),
+        2);
+}
+
+TEST_F(PlayerBootTest, OnlineWithNothingListeningThePingFailsAndNoSessionIsRequested) {
+    // A loopback port nobody listens on any more.
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(probe, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int port = ntohs(address.sin_port);
+    close(probe);
+
+    const auto pack = CopyOfThePack();
+    std::ifstream in(pack / "settings" / "BackendApiSettings.json");
+    auto settings = nlohmann::json::parse(in);
+    in.close();
+    settings["loadingMode"] = 1;  // Develop
+    settings["developUrl"] = "http://127.0.0.1:" + std::to_string(port) + "/{0}";
+    std::ofstream(pack / "settings" / "BackendApiSettings.json") << settings.dump(2);
+
+    const PlayerRun run = Run("15.0 end\n", pack);
+    ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
+    EXPECT_THAT(StartupLines(run),
+                ContainerEq(std::vector<std::string>{
+                    "[LOG] Старт инициализации", "cobbleton: scene \"Boot\" loaded",
+                    "[LOG] Дефолтная локализация загружена", "[LOG] Проверка мирового интернета",
+                    "[LOG] Отключение геймплея по причине отсутствия интернета"}))
+        << ::testing::PrintToString(run.lines);
+    EXPECT_EQ(Count(run, "[LOG] Ошибка отправки ping: "), 1);
+    // Nothing but the ping went out.
+    EXPECT_EQ(Count(run, "[LOG] GET request to http://127.0.0.1:" + std::to_string(port) + "/status/ping"),
+              Count(run, "[LOG] GET request to "));
+    EXPECT_EQ(Count(run, "[LOG] POST request to "), 0);
 }
 
 TEST(PlayerTest, ABootSceneWhoseContextFailsEndsTheRunWithExitCodeOne) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "main/Player.h"
-
 #include <any>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +12,15 @@
 #include "app/ISceneLoader.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "app/models/ModelsRepository.h"
+#include "camera/GameCameraController.h"
 #include "camera/IUiCamera.h"
+#include "input/controls/ControlsMap.h"
+#include "items/inventory/InventorySettings.h"
+#include "items/transactions/ItemTransactionSettings.h"
+#include "main/Player.h"
+#include "ui/fade/IScreenFade.h"
+#include "units/Unit.h"
+#include "units/player/PlayerUnitData.h"
 #include "core/DoorKeeper.h"
 #include "core/assets/DataAssetFields.h"
 #include "core/assets/IAssetLoader.h"
@@ -50,7 +56,6 @@
 #include "support/QuietGameLogger.h"
 #include "support/RecordingServices.h"
 #include "ui/UIInstallers.h"
-#include "ui/fade/IScreenFade.h"
 #include "world/ICobbleWorld.h"
 #include "world/Registration.h"
 #include "world/common/CommonTags.h"
@@ -84,8 +89,8 @@ public:
 
 class NoFade final : public Ui::IScreenFade {
 public:
-    Kestrel::Task<> FadeOut(float, Kestrel::CancellationToken) override { return Kestrel::Task<>::CompletedTask(); }
-    Kestrel::Task<> FadeIn(float, Kestrel::CancellationToken) override { return Kestrel::Task<>::CompletedTask(); }
+    Kestrel::Task<> FadeOut(float, Kestrel::CancellationToken) override { co_return; }
+    Kestrel::Task<> FadeIn(float, Kestrel::CancellationToken) override { co_return; }
     void Disable() override {}
     void BlackenScreen() override {}
 };
@@ -608,13 +613,28 @@ private:
     std::shared_ptr<Kestrel::Content::IContentSystem> content;
 };
 
+// A content failure with the failures under it, so a broken stage scene names its cause.
+std::string DescribeWithCauses(std::exception_ptr error) {
+    std::string text = Kestrel::Engine::DescribeException(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const Kestrel::Content::OperationException& failure) {
+        if (failure.InnerException()) {
+            text += "\n  caused by " + DescribeWithCauses(failure.InnerException());
+        }
+    } catch (...) {
+    }
+    return text;
+}
+
 // The pack's first exploration stage, loaded and readied through the stage loader of the
 // gameplay installer, with the services of later subsystems as doubles.
 class ExplorationStageTest : public ::testing::Test {
 protected:
+    // The pack's scenes name components of every subsystem: register what the player does.
     ExplorationStageTest() {
-        // Every class the pack's scenes name, as the player registers them.
-        Cobbleton::Player::RegisterComponents();
+        Player::RegisterComponents();
+        Player::SetBootEditorData(engine.runtime, COBBLETON_ASSETS_DIR);
     }
     ~ExplorationStageTest() override {
         session.Cancel();
@@ -661,17 +681,24 @@ protected:
         main->Bind<Kestrel::Analytics::IAnalyticsService>().FromInstance(
             std::make_shared<RecordingAnalyticsService>(steps));
         main->Bind<App::ILogger>().FromInstance(std::make_shared<QuietGameLogger>());
+        main->Bind<App::ILocationLogger>().FromInstance(std::make_shared<QuietLocationLogger>());
         main->Bind<App::ISnapshotService>().FromInstance(std::make_shared<NoSnapshots>());
-        main->Bind<Ui::IScreenFade>().To<NoFade>().AsSingle();
         main->Bind<Quest::IHintService>().To<Quest::InertHintService>().AsSingle();
         main->Bind<Kestrel::IAssetLoader>().To<NoAssets>().AsSingle();
         main->Bind<Kestrel::IUiCamera>().To<NoUiCamera>().AsSingle();
         main->Bind<Kestrel::DoorKeeper>().AsSingle();
+        main->Bind<Kestrel::Input::ControlsMap>().AsSingle();
+        main->Bind<Ui::IScreenFade>().To<NoFade>().AsSingle();
+        main->Bind<Camera::IGameCameraController>().To<Camera::GameCameraController>().AsSingle();
         auto models = std::make_shared<App::ModelsRepository>();
         models->AddModel(stage);
+        models->AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(source->FindModel("UNIT_PLAYER_NEW")));
         main->Bind<App::IModelsRepository>().FromInstance(models);
         Stages::GameplayInstaller gameplay;
         gameplay.startStageId = "LOC_1";
+        gameplay.playerUnitState =
+            std::dynamic_pointer_cast<Units::PlayerUnitDataState>(source->LoadSettings("UNIT_PLAYER_STATE"));
+        ASSERT_NE(gameplay.playerUnitState, nullptr);
         main->Install(gameplay);
         main->Start(&engine.frames.loop);
         scenes->parent = main;
@@ -704,7 +731,7 @@ TEST_F(ExplorationStageTest, ThePacksFirstStageLoadsItsTeleportsFromOneTemplateA
     auto load =
         main->Resolve<Stages::LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
     Frames([&load] { return load.IsCompleted(); });
-    ASSERT_TRUE(load.IsCompletedSuccessfully()) << Kestrel::Engine::DescribeException(load.Exception());
+    ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
     auto readyCommand = main->Resolve<Stages::ReadyStageCommand::Factory>()->Create(entry);
     auto ready = readyCommand->ExecuteAsync(session.Token());
     Frames([&ready] { return ready.IsCompleted(); });
@@ -742,8 +769,11 @@ TEST_F(ExplorationStageTest, TheStageGroupHoldsItsSystemsInTheirPhasesAndOrder) 
     Boot();
     ASSERT_NE(main, nullptr);
     auto stageContainer = main->CreateSubContainer();
-    stageContainer->Install<Stages::ExplorationWorldSystemsInstaller>(
-        std::make_shared<Stages::ExplorationWorldSystemSettings>());
+    auto settings = std::make_shared<Stages::ExplorationWorldSystemSettings>();
+    settings->unitSettings = std::make_shared<Units::UnitSettings>();
+    settings->inventorySettings = std::make_shared<Items::InventorySettings>();
+    settings->itemTransactionSettings = std::make_shared<Items::ItemTransactionSettings>();
+    stageContainer->Install<Stages::ExplorationWorldSystemsInstaller>(settings);
     const auto group = stageContainer->Resolve<Ecs::Systems::WorldSystemGroup>(Ecs::SystemGroupIds::Stage);
     ASSERT_EQ(group->id, Ecs::SystemGroupIds::Stage);
 

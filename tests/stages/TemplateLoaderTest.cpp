@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "items/components/ItemDataModels.h"
 #include "items/loaders/ItemTemplateLoader.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/base/Exceptions.h"
@@ -95,37 +97,47 @@ TEST_F(TemplateLoaderTest, NoModelFailsNamingIt) {
     }
 }
 
-// Item templates by id, completed when the test says.
+// Item templates filled when the test says; the entity each model's template lives on is kept.
 class FakeItemLoader final : public Items::ItemTemplateLoader {
 public:
-    explicit FakeItemLoader(World& world) : world(world) {}
-    std::vector<std::pair<std::string, Kestrel::CompletionSource<Kestrel::Ecs::Entity>>> loads;
+    FakeItemLoader(std::shared_ptr<Ecs::ICobbleWorld> world,
+                   std::shared_ptr<Ecs::Database::IRuntimeDatabase> database)
+        : ItemTemplateLoader(std::move(world), std::move(database), nullptr, {}) {}
 
-    Kestrel::Task<Kestrel::Ecs::Entity> LoadAsync(std::shared_ptr<const App::IObjectIdProvider> itemData,
-                                                  Kestrel::CancellationToken) override {
-        loads.emplace_back(itemData->Id(), Kestrel::CompletionSource<Kestrel::Ecs::Entity>());
-        return loads.back().second.Task();
+    std::vector<Kestrel::CompletionSource<>> fills;
+    std::map<std::string, Kestrel::Ecs::Entity> entities;
+
+protected:
+    Kestrel::Task<> LoadInternalAsync(Kestrel::Ecs::Entity entity, std::shared_ptr<const Items::ItemDataModel>,
+                                      std::string id, Kestrel::CancellationToken) override {
+        entities[id] = entity;
+        fills.emplace_back();
+        auto fill = fills.back().Task();
+        co_await fill;
     }
-    void Complete(std::size_t index) { loads[index].second.TrySetResult(world.CreateEntity()); }
-
-    World& world;
 };
 
+std::shared_ptr<const Items::ItemDataModel> Item(const std::string& id) {
+    auto model = std::make_shared<Items::ResourceDataModel>();
+    model->SetName(id);
+    return model;
+}
+
 TEST_F(TemplateLoaderTest, CountedItemsLoadTogetherAndKeepTheirOrder) {
-    auto items = std::make_shared<FakeItemLoader>(*world);
+    auto items = std::make_shared<FakeItemLoader>(cobble, database);
     Stages::CountedItemLoader counted(items);
-    auto wood = Model("WOOD");
-    auto stone = Model("STONE");
-    auto load = counted.LoadAsync(std::vector<Items::CountedItem>{{wood, 3}, {stone, 5}}, {});
-    ASSERT_EQ(items->loads.size(), 2u) << "every item starts at once";
-    items->Complete(1);
-    items->Complete(0);
+    auto load = counted.LoadAsync(std::vector<Items::CountedItem>{{Item("WOOD"), 3}, {Item("STONE"), 5}}, {});
+    ASSERT_EQ(items->fills.size(), 2u) << "every item starts at once";
+    items->fills[1].TrySetResult();
+    EXPECT_FALSE(load.IsCompleted()) << "the list waits for every item";
+    items->fills[0].TrySetResult();
     ASSERT_EQ(load.Status(), Kestrel::TaskStatus::Succeeded);
     const auto& result = load.Result();
     ASSERT_EQ(result.size(), 2u);
     EXPECT_EQ(result[0].count, 3);
+    EXPECT_EQ(result[0].item, items->entities["WOOD"]) << "the first item stays first though it filled last";
     EXPECT_EQ(result[1].count, 5);
-    EXPECT_EQ(result[1].item.index + 1, result[0].item.index) << "the first item's template came second";
+    EXPECT_EQ(result[1].item, items->entities["STONE"]);
 
     auto none = counted.LoadAsync(std::vector<Items::CountedItem>{}, {});
     ASSERT_EQ(none.Status(), Kestrel::TaskStatus::Succeeded);

@@ -35,4 +35,13 @@ public:
     void LogMessage(std::string_view) override {}
 };
 
+// The location lines, written nowhere.
+class QuietLocationLogger : public App::ILocationLogger {
+public:
+    void OnPlayerSpawn() override {}
+    void OnEnemiesSpawn(const std::vector<std::pair<Combat::EnemyCreationData, int>>&, const Kestrel::Ecs::Entity&,
+                        int) override {}
+    void OnTileBuildingZoneShown(std::string_view) override {}
+};
+
 }  // namespace Cobbleton::Testing

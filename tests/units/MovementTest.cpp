@@ -30,8 +30,8 @@ public:
     std::vector<std::string> tiles;
 
 protected:
-    void Publish(const std::any& event) override {
-        if (const auto* change = std::any_cast<Quest::ChangeTileEvent>(&event)) {
+    void Publish(const Quest::QuestEvent& event) override {
+        if (const auto* change = dynamic_cast<const Quest::ChangeTileEvent*>(&event)) {
             tiles.push_back(change->tileId);
         }
     }

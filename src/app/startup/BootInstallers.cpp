@@ -19,11 +19,13 @@
 #include "analytics/configs/GameRemoteConfigsService.h"
 #include "analytics/performance/PerformanceTracker.h"
 #include "analytics/sender/AnalyticsServiceInstaller.h"
+#include "analytics/world/AnalyticsWorldQueries.h"
 #include "analytics/service/AnalyticsService.h"
 #include "app/GameDataAssets.h"
 #include "app/backend/BackendApiSettings.h"
 #include "app/backend/BackendInstaller.h"
 #include "app/errors/AppReloader.h"
+#include "app/errors/ConnectionErrorWindow.h"
 #include "app/errors/GameSubSystems.h"
 #include "app/errors/IErrorHandler.h"
 #include "app/errors/IReloadingLocker.h"
@@ -65,6 +67,8 @@
 #include "platform/engine/lifetime/DestroyToken.h"
 #include "platform/vcam/CameraBrain.h"
 #include "platform/di/Instantiator.h"
+#include "quests/InertQuests.h"
+#include "quests/hints/IHintService.h"
 #include "ui/WindowManager.h"
 #include "ui/WindowPathCache.h"
 #include "ui/WindowsSystemInstaller.h"
@@ -139,6 +143,7 @@ void MainSystemsInstaller::InstallBindings(Di::Container& c) {
     c.Install<LoggerInstaller>();
     c.Install<Kestrel::Analytics::PerformanceInstaller>(*performance);
     c.Install<Cobbleton::Analytics::AnalyticsServiceInstaller>();
+    c.Bind<Cobbleton::Analytics::IAnalyticsWorldQueries>().To<Cobbleton::Analytics::AnalyticsWorldQueries>().AsSingle();
     c.Bind<ISnapshotService>().To<SnapshotService>().AsSingle();
     c.Decorate<IAppReloader>().With<AppReloader>();
     c.BindInterfacesAndSelfTo<ContentDelivery, Di::IDisposable>().AsSingle();
@@ -159,6 +164,10 @@ void MainSystemsInstaller::InstallBindings(Di::Container& c) {
     c.Install<Stages::StageLoadingInstaller>();
     c.Install<Content::ComicsInstaller>();
     c.Install<Helpers::VersionCodeInstaller>();
+    // The quest chain is not built yet: where no installer binds its services, inert ones stand in.
+    c.Bind<Quest::QuestEventHandler>().To<Quest::InertQuestEventHandler>().AsSingle().IfNotBound();
+    c.Bind<Quest::IQuestService>().To<Quest::InertQuestService>().AsSingle().IfNotBound();
+    c.Bind<Quest::IHintService>().To<Quest::InertHintService>().AsSingle().IfNotBound();
 }
 
 void BootstrapInstaller::DeclareFields(Engine::FieldList<BootstrapInstaller>& fields) {
@@ -201,6 +210,7 @@ void BootstrapInstaller::InstallBindings(Di::Container& c) {
         .AsSingle();
     s->Install<PingServiceInstaller>(pingSettings, std::shared_ptr<NetworkClient::INetworkClientSettings>(network));
     s->BindInterfacesTo<EulaWindowOpener, IEulaWindowOpener>().AsSingle();
+    s->BindInterfacesTo<ErrorWindowOpener, IErrorWindowOpener>().AsSingle();
     c.BindInterfacesTo<Bootstrap, Di::IInitializable, Di::IDisposable>().FromSubContainerResolve(s).AsSingle().NonLazy();
     c.Bind<IPrefabFactory>().To<InstantiateObjectFactory>().AsSingle();
     if (windowPathCache) {

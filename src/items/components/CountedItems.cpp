@@ -5,12 +5,34 @@
 
 namespace Cobbleton::Items {
 
+namespace {
+
+template <class T>
+const T* Find(const Kestrel::Ecs::Entity& entity) {
+    Kestrel::Ecs::World* world = entity.World();
+    return world != nullptr && world->IsAlive(entity) ? world->GetStash<T>().TryGet(entity) : nullptr;
+}
+
+}  // namespace
+
 const std::string& CountedEntityItem::Id() const {
     static const std::string none;
-    Kestrel::Ecs::World* world = item.World();
-    const ItemTemplate* itemTemplate =
-        world != nullptr && world->IsAlive(item) ? world->GetStash<ItemTemplate>().TryGet(item) : nullptr;
+    const ItemTemplate* itemTemplate = Template();
     return itemTemplate != nullptr ? itemTemplate->id : none;
+}
+
+const ItemTemplate* CountedEntityItem::Template() const { return Find<ItemTemplate>(item); }
+
+bool CountedEntityItem::IsEmpty() const { return count == 0 || Template() == nullptr; }
+
+bool CountedEntityItem::IsSpecial() const {
+    const ResourceTemplate* resource = Find<ResourceTemplate>(item);
+    return resource != nullptr && resource->isUnlimited;
+}
+
+bool CountedEntityItem::Equals(const CountedEntityItem& other) const {
+    const ItemTemplate* theirs = other.Template();
+    return theirs != nullptr && Id() == theirs->id;
 }
 
 }  // namespace Cobbleton::Items

@@ -2,21 +2,32 @@
 
 #include "core/assets/DataAssetFields.h"
 #include "platform/di/Container.h"
+#include "items/inventory/InventorySettings.h"
+#include "items/transactions/ItemTransactionSettings.h"
 #include "units/Unit.h"
 
 namespace Cobbleton::Stages {
 
 void ExplorationWorldSystemSettings::DeclareFields(
     Kestrel::Engine::FieldList<ExplorationWorldSystemSettings>& fields) {
-    fields.Add("unitSettings", &ExplorationWorldSystemSettings::unitSettings);
+    fields.Add("unitSettings", &ExplorationWorldSystemSettings::unitSettings)
+        .Add("itemTransactionSettings", &ExplorationWorldSystemSettings::itemTransactionSettings)
+        .Add("inventorySettings", &ExplorationWorldSystemSettings::inventorySettings);
 }
 
 void ExplorationWorldSystemSettings::BindGlobal(Kestrel::Di::Container& container) {
     if (unitSettings) {
         container.BindInstance(unitSettings);
     }
+    if (itemTransactionSettings) {
+        container.BindInstance(itemTransactionSettings);
+    }
 }
 
-void ExplorationWorldSystemSettings::BindSubContainer(Kestrel::Di::Container&) {}
+void ExplorationWorldSystemSettings::BindSubContainer(Kestrel::Di::Container& container) {
+    if (inventorySettings) {
+        container.BindInstance(inventorySettings);
+    }
+}
 
 }  // namespace Cobbleton::Stages

@@ -8,6 +8,10 @@
 namespace Cobbleton::Units {
 class UnitSettings;
 }
+namespace Cobbleton::Items {
+class InventorySettings;
+class ItemTransactionSettings;
+}
 
 namespace Cobbleton::Stages {
 
@@ -21,6 +25,8 @@ struct ExplorationWorldSystemSettings final : Ecs::IWorldSystemSettings {
     void BindSubContainer(Kestrel::Di::Container& container);
 
     std::shared_ptr<Units::UnitSettings> unitSettings;
+    std::shared_ptr<Items::ItemTransactionSettings> itemTransactionSettings;
+    std::shared_ptr<Items::InventorySettings> inventorySettings;
 };
 
 }  // namespace Cobbleton::Stages

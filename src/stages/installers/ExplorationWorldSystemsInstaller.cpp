@@ -2,19 +2,37 @@
 
 #include "analytics/api/IAnalyticsService.h"
 #include "analytics/sender/IAnalyticEventsSender.h"
+#include "app/errors/IErrorHandler.h"
 #include "app/interfaces/ILogger.h"
 #include "app/interfaces/ISnapshotService.h"
+#include "camera/IGameCameraController.h"
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
 #include "core/storage/IDataStorage.h"
+#include "fx/IVFXPlayer.h"
+#include "input/controls/ControlsMap.h"
+#include "items/backport/InventoryModelBackportSystem.h"
+#include "items/components/InventoryModel.h"
+#include "items/inventory/InventorySettings.h"
+#include "items/inventory/InventoryStateRepository.h"
+#include "items/inventory/InventorySystem.h"
+#include "items/loaders/ItemTemplateLoader.h"
+#include "items/loaders/ItemTemplateRequestSystem.h"
+#include "items/storage/ItemStorageDisposeSystem.h"
+#include "items/transactions/ItemTransactionSettings.h"
+#include "items/transactions/ItemTransactionSystems.h"
 #include "platform/di/Container.h"
 #include "quests/IQuestService.h"
+#include "quests/QuestEventHandler.h"
 #include "quests/hints/IHintService.h"
+#include "quests/systems/ObjectBuiltQuestTrackSystem.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
 #include "stages/StageInitializeSystem.h"
-#include "stages/exploration/SkinRestoreSystem.h"
+#include "stages/StageTokenSource.h"
 #include "stages/components/TileViewFinder.h"
+#include "stages/entries/StagePointFinder.h"
+#include "stages/exploration/SkinRestoreSystem.h"
 #include "stages/teleports/TeleportArrivalSystem.h"
 #include "stages/teleports/TeleportDepartureSystem.h"
 #include "stages/teleports/TeleportSerializationSystem.h"
@@ -25,8 +43,16 @@
 #include "stages/worldobjects/DestroyWorldObjectEntityCleanupSystem.h"
 #include "stages/worldobjects/DisposedWorldObjectSerializationSystem.h"
 #include "stages/worldobjects/IWorldObjectRegistry.h"
+#include "ui/WindowManager.h"
 #include "ui/lockers/Lockers.h"
+#include "units/animation/UnitAnimationSystems.h"
 #include "units/canvas/UnitHealthBarStateSystem.h"
+#include "units/collision/CollisionSystems.h"
+#include "units/movement/MovementSystems.h"
+#include "units/player/IPlayerStateRepository.h"
+#include "units/player/PlayerFactory.h"
+#include "units/player/PlayerSpawnSystems.h"
+#include "units/player/PlayerTeleportSystems.h"
 #include "units/player/StageDurationSystem.h"
 #include "units/stats/UnitStatsSystem.h"
 #include "world/actions/ShowMe.h"
@@ -101,35 +127,52 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<IInitializer, StageInitializeSystem>(s);
     Bind<IInitializer, Ecs::Common::EntityRegistryDisposeSystem>(s);
     Bind<IInitializer, Ecs::Common::Destroy::DestroyOnDisposeSystem>(s);
+    Bind<IInitializer, Items::ItemStorageDisposeSystem>(s);
     BindMovementSystems(s);
 
     // Update.
     Bind<ISystem, TileLoadingSystem>(s);
     Bind<ISystem, TileParentSystem>(s);
     Bind<ISystem, SkinRestoreSystem>(s);
+    Bind<ISystem, Items::ItemTransactionLoadingSystem>(s);
+    Bind<ISystem, Items::ItemTransactionRestoreSystem>(s);
+    Bind<ISystem, Items::ItemTemplateRequestSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
+    Bind<ISystem, Units::PlayerLoadingSystem>(s);
+    Bind<ISystem, Units::PlayerSpawnSystem>(s);
     Bind<ISystem, Ecs::Handlers::HandlerPerformSystem>(s);
+    Bind<ISystem, Units::PlayerJoystickMovementSystem>(s);
+    Bind<ISystem, Units::PlayerMovementProcessSystem>(s);
+    Bind<ISystem, Units::CurrentTileSystem>(s);
     Bind<ISystem, UpdateTileParentSystem>(s);
     Bind<ISystem, Units::UnitStatsSystem>(s);
     BindBattleSystem(s);
     BindTurretSystems(s);
+    Bind<ISystem, Items::ItemTransactionRegisterSystem>(s);
     BindWith<ISystem, Ecs::Timers::TimerFocusSyncSystem, Kestrel::IFocusService>(s);
     Bind<ISystem, Ecs::Timers::TimerSystem>(s);
+    Bind<ISystem, Items::ItemTransactionSystem>(s);
+    Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
     BindPickupSystems(s);
+    Bind<ISystem, Items::InventoryModelBackportSystem>(s);
     BindConditionTrackSystems(s);
     Bind<ISystem, Ecs::Conditions::ConditionsMetSystem>(s);
+    Bind<ISystem, Units::GameCameraInitialTargetSystem>(s);
     Bind<ISystem, TilePerformSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
     Bind<ISystem, TeleportUnlockSystem>(s);
     BindWith<ISystem, Units::StageDurationSystem, Kestrel::IDataStorage>(s);
+    Bind<ISystem, Quest::ObjectBuiltQuestTrackSystem>(s);
     BindHomeBasedSystems(s);
 
     // Fixed update.
     BindCollisionSystem(s);
 
     // Late update.
+    Bind<ILateSystem, Units::UnitAnimationsSyncSystem>(s);
     Bind<ILateSystem, Ecs::Transition::TransitionAnimationSystem>(s);
     BindPickupLateSystems(s);
+    Bind<ILateSystem, Units::UnitAttackAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Initialization::LoadingCompleteTrackSystem>(s);
     Bind<ILateSystem, Units::UnitHealthBarStateSystem>(s);
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
@@ -140,6 +183,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     BindWith<ILateSystem, Ecs::Database::SaveSystem, Kestrel::IDataStorage,
              Kestrel::Analytics::IAnalyticsService, Quest::IQuestService, App::ILogger,
              App::ISnapshotService>(s);
+    Bind<ILateSystem, Units::PlayerTeleportSystem>(s);
     Bind<ILateSystem, TeleportArrivalSystem>(s);
     Bind<ILateSystem, TeleportDepartureSystem>(s);
 
@@ -149,14 +193,22 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ICleanupSystem, Ecs::Common::GameObjectActivationSystem>(s);
 }
 
-// The inventory's initializer and state repository come with the inventory.
-void ExplorationWorldSystemsInstaller::BindInventoryState(Container&) {}
+void ExplorationWorldSystemsInstaller::BindInventoryState(Container& s) {
+    Bind<IInitializer, Items::InventorySystem>(s);
+    s.BindInterfacesAndSelfTo<Items::InventoryStateRepository, Items::IInventoryStateRepository>().AsSingle();
+}
 
-// The movement initializers come with the units' movement.
-void ExplorationWorldSystemsInstaller::BindMovementSystems(Container&) {}
+void ExplorationWorldSystemsInstaller::BindMovementSystems(Container& s) {
+    Bind<IInitializer, Units::MovementInitializeSystem>(s);
+    Bind<IInitializer, Units::CollisionDisposeInitializer>(s);
+    Bind<ILateSystem, Units::MovementAnimationSystem>(s);
+}
 
-// The collision systems of the fixed phase come with the units' collisions.
-void ExplorationWorldSystemsInstaller::BindCollisionSystem(Container&) {}
+void ExplorationWorldSystemsInstaller::BindCollisionSystem(Container& s) {
+    Bind<IFixedSystem, Units::FrameCollisionDetectionSystem>(s);
+    Bind<IFixedSystem, Units::ActivationZoneCollisionFilterSystem>(s);
+    Bind<IFixedSystem, Units::CollisionNotificationSystem>(s);
+}
 
 // The battle systems come with combat.
 void ExplorationWorldSystemsInstaller::BindBattleSystem(Container&) {}
@@ -186,6 +238,7 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Ecs::Handlers::HandlerSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
     Bind<ILateSystem, TileSerializationSystem>(s);
+    Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
 }
 

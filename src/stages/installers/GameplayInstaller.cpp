@@ -7,6 +7,7 @@
 #include "core/lifecycle/CancellationTokenIds.h"
 #include "core/storage/IDataStorage.h"
 #include "platform/di/Container.h"
+#include "quests/trackers/ProgressTrackerFactory.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/StageLoader.h"
 #include "stages/StageStateRepository.h"
@@ -100,6 +101,7 @@ void GameplayInstaller::InstallBindings(Container& c) {
         .FromSubContainerResolve()
         .ByInstaller<Ecs::CobbleWorldInstaller>()
         .AsSingle();
+    c.BindInterfacesTo<Quest::Trackers::ProgressTrackerFactory>().AsSingle();
     c.BindInstance(timeToUpdateSpawnPoint).WithId(TimeToUpdateSpawnPointId);
     if (stageRedirectionSettings) {
         c.BindInstance(stageRedirectionSettings);

@@ -1,7 +1,11 @@
 #include "stages/installers/SettingsInstaller.h"
 
 #include "app/settings/EulaURLs.h"
+#include "app/startup/settings/SettingsService.h"
+#include "audio/IAudioSettings.h"
+#include "camera/IGraphicsFidelity.h"
 #include "core/assets/DataAssetFields.h"
+#include "core/storage/IDataStorage.h"
 #include "platform/di/Container.h"
 
 namespace Cobbleton::Stages {
@@ -10,8 +14,10 @@ void SettingsInstaller::DeclareFields(Kestrel::Engine::FieldList<SettingsInstall
     fields.Add("eulaURLs", &SettingsInstaller::eulaURLs);
 }
 
-// The settings service joins with the start-up that builds it.
 void SettingsInstaller::InstallBindings(Kestrel::Di::Container& c) {
+    const auto sub = c.CreateSubContainerWithKernel();
+    sub->BindInterfacesTo<App::SettingsService, App::ISettingsService>().AsSingle().NonLazy();
+    c.Bind<App::ISettingsService>().FromSubContainerResolve(sub).AsSingle();
     if (eulaURLs) {
         c.BindInstance(eulaURLs);
     }

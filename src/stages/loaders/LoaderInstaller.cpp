@@ -1,6 +1,7 @@
 #include "stages/loaders/LoaderInstaller.h"
 
 #include "items/loaders/ItemTemplateLoader.h"
+#include "items/loaders/ResourceLoaderDelegate.h"
 #include "platform/di/Container.h"
 #include "stages/spawn/CountedItemLoader.h"
 
@@ -8,6 +9,14 @@ namespace Cobbleton::Stages {
 
 void LoaderInstaller::InstallBindings(Kestrel::Di::Container& c) {
     c.Bind<CountedItemLoader>().AsSingle();
+    c.Bind<Items::ItemTemplateLoader>()
+        .FromSubContainerResolve()
+        .ByMethod([](Kestrel::Di::Container& sub) {
+            sub.Bind<Items::ItemTemplateLoader>().AsSingle();
+            // The carried-goods, equipment and tool delegates join here, in this order.
+            sub.Bind<Items::IItemLoaderDelegate>().To<Items::ResourceLoaderDelegate>().AsSingle();
+        })
+        .AsSingle();
 }
 
 }  // namespace Cobbleton::Stages

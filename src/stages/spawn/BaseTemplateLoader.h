@@ -44,18 +44,8 @@ public:
         }
         Kestrel::Ecs::Entity entity;
         const auto lock = database->CreateWithLock(cobbleWorld->Get(), id, entity);
-        std::exception_ptr failure;
-        try {
-            auto fill = LoadInternalAsync(entity, std::move(model), id, token);
-            co_await fill;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            lock->Fail(failure);
-            std::rethrow_exception(failure);
-        }
-        lock->Dispose();
+        auto filled = Ecs::Database::FillUnderLock(lock, LoadInternalAsync(entity, std::move(model), id, token));
+        co_await filled;
         co_return entity;
     }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/storage/IDataStorage.h"
+#include "platform/base/Exceptions.h"
 #include "units/player/PlayerUnitData.h"
 #include "units/player/PlayerUnitDataConverter.h"
 #include "units/records/PlayerStateChunk.h"
@@ -23,6 +24,10 @@ std::shared_ptr<PlayerStateChunk> PlayerUnitStateRepository::Chunk() {
 std::shared_ptr<PlayerUnitState> PlayerUnitStateRepository::GetPlayerUnitState() {
     std::shared_ptr<PlayerStateChunk> chunk = Chunk();
     if (!chunk->unit) {
+        if (!initialState_) {
+            throw Kestrel::InvalidOperationException(
+                "No initial player unit state is configured for a first start");
+        }
         // Converted first, so a refused initial state stores nothing.
         chunk->unit = converter_->Convert(*initialState_);
     }

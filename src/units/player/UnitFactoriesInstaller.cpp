@@ -22,6 +22,7 @@ void UnitFactoriesInstaller::InstallBindings(Kestrel::Di::Container& c) {
     c.Bind<Items::ToolStateLoader>().AsSingle().IfNotBound();
     c.Bind<Items::EquipmentFactory>().AsSingle().IfNotBound();
     c.Bind<Items::ToolFactory>().AsSingle().IfNotBound();
+    c.Bind<Items::BackpackModel>().AsSingle().IfNotBound();
     c.Bind<Items::InventoryModel>().AsSingle().IfNotBound();
     c.Bind<Fx::IVFXPlayer>().To<Fx::VFXPlayer>().AsSingle().IfNotBound();
     c.Bind<Stages::TileViewFinder>().AsSingle().IfNotBound();

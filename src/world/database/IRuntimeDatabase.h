@@ -2,7 +2,9 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
@@ -51,5 +53,37 @@ public:
     // Disposes every stored entity still live, ends every waiter cancelled and forgets every key.
     virtual void Clear(Kestrel::Ecs::World& world) = 0;
 };
+
+// Awaits the fill of an entity created under `lock`: a failure fails the lock (every waiter gets it
+// and the key is forgotten) and is rethrown; success disposes the lock, handing the entity over.
+template <class T>
+Kestrel::Task<T> FillUnderLock(std::shared_ptr<IRuntimeDatabase::ICreationLock> lock, Kestrel::Task<T> fill) {
+    std::exception_ptr failure;
+    if constexpr (std::is_void_v<T>) {
+        try {
+            co_await fill;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            lock->Fail(failure);
+            std::rethrow_exception(failure);
+        }
+        lock->Dispose();
+    } else {
+        std::optional<T> result;
+        try {
+            result.emplace(co_await fill);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            lock->Fail(failure);
+            std::rethrow_exception(failure);
+        }
+        lock->Dispose();
+        co_return std::move(*result);
+    }
+}
 
 }  // namespace Cobbleton::Ecs::Database

@@ -10,6 +10,7 @@
 #include "combat/components/CombatComponents.h"
 #include "core/storage/StorageTestSupport.h"
 #include "items/components/CountedItems.h"
+#include "items/components/ItemDataModels.h"
 #include "items/components/ItemTemplate.h"
 #include "platform/di/Container.h"
 #include "platform/ecs/World.h"
@@ -30,11 +31,12 @@ public:
     std::vector<std::string> lines;
 };
 
-struct Model final : IObjectIdProvider {
-    explicit Model(std::string id) : id(std::move(id)) {}
-    const std::string& Id() const override { return id; }
-    std::string id;
-};
+// A reward's item model: only its id is logged.
+std::shared_ptr<const Items::ItemDataModel> Model(std::string id) {
+    auto model = std::make_shared<Items::ItemDataModel>();
+    model->SetName(std::move(id));
+    return model;
+}
 
 class LoggerTest : public ::testing::Test {
 public:
@@ -127,9 +129,9 @@ std::vector<LineCase> Lines() {
          "Выполнен квест: Q1 ", "Выполнен квест: Q1 "},
         {"quest completion with rewards",
          [](Logger& l, auto&) {
-             const std::vector<Items::CountedItem> instant{{std::make_shared<Model>("coin"), 5}};
-             const std::vector<Items::CountedItem> complete{{std::make_shared<Model>("gem"), 1},
-                                                            {std::make_shared<Model>("coin"), 2}};
+             const std::vector<Items::CountedItem> instant{{Model("coin"), 5}};
+             const std::vector<Items::CountedItem> complete{{Model("gem"), 1},
+                                                            {Model("coin"), 2}};
              l.LogQuestCompletion("Q1", "Q2", &instant, &complete);
          },
          "Выполнен квест: Q1 Активный квест: Q2 Инстант награды: coin : 5, Финальные награды: gem : 1, coin "

@@ -1,0 +1,55 @@
+#include "items/components/ItemDataModels.h"
+
+#include <optional>
+
+#include "platform/json/Reader.h"
+
+namespace Cobbleton::Items {
+
+namespace {
+
+void ReadReference(const Kestrel::Json::Reader& reader, const char* name, Kestrel::Engine::AssetReference& reference) {
+    std::optional<std::string> key;
+    reader(name, key);
+    if (key) {
+        reference.key = *key;
+    }
+}
+
+struct HintJson {
+    std::string table;
+    std::string entry;
+    void ReadJson(const Kestrel::Json::Reader& reader) {
+        reader("table", table);
+        reader("entry", entry);
+    }
+};
+
+}  // namespace
+
+void ItemDataModel::ReadJson(const Kestrel::Json::Reader& reader) {
+    ReadReference(reader, "prefab", prefab);
+    ReadReference(reader, "icon", icon);
+    reader("hasLifetime", hasLifetime);
+    ReadReference(reader, "collectVFX", collectVFX);
+    // {"table": ..., "entry": ...}
+    HintJson hintJson;
+    reader("hint", hintJson);
+    if (!hintJson.table.empty() || !hintJson.entry.empty()) {
+        hint = Kestrel::Engine::LocalizedString(hintJson.table, hintJson.entry);
+    }
+}
+
+void ResourceDataModel::ReadJson(const Kestrel::Json::Reader& reader) {
+    ItemDataModel::ReadJson(reader);
+    reader("isUnlimited", isUnlimited);
+    reader("shouldHideOnUI", shouldHideOnUI);
+}
+
+void WearableDataModel::ReadJson(const Kestrel::Json::Reader& reader) {
+    ItemDataModel::ReadJson(reader);
+    reader("slot", slot);
+    reader("holderKey", holderKey);
+}
+
+}  // namespace Cobbleton::Items
