@@ -10,6 +10,7 @@
 #include "audio/feedback/PlayFeedbackEvent.h"
 #include "buildings/construction/ConstructionModel.h"
 #include "buildings/construction/TileBuildingZoneProvider.h"
+#include "items/components/ItemDataModels.h"
 #include "platform/engine/LogCapture.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/physics/Collider.h"
@@ -45,11 +46,11 @@ using Kestrel::Engine::GameObject;
 using Kestrel::Engine::Ref;
 using CostMap = Buildings::ConstructionModel::CostMap;
 
-struct Item final : App::IObjectIdProvider {
-    explicit Item(std::string id) : id(std::move(id)) {}
-    const std::string& Id() const override { return id; }
-    std::string id;
-};
+std::shared_ptr<const Items::ItemDataModel> Item(std::string id) {
+    auto model = std::make_shared<Items::ItemDataModel>();
+    model->SetName(std::move(id));
+    return model;
+}
 
 struct TileAnalytics final : QuietAnalyticEventsSender {
     void SendTileUnlock(std::string tileId, const std::vector<Items::CountedEntityItem>&) override {
@@ -150,7 +151,7 @@ protected:
         rig.skin = &GameObject::Create(id + "/skin", &rig.object->GetTransform());
         auto settings = std::make_shared<Buildings::ConstructionSettings>();
         if (spec.price > 0) {
-            settings->buildCostData.push_back({std::make_shared<Item>("wood"), spec.price});
+            settings->buildCostData.push_back({Item("wood"), spec.price});
         }
         settings->isUnlocked = spec.noZones;
         settings->forceShowBuildZones = spec.forceZones;
@@ -280,7 +281,7 @@ TEST(TileModelTest, ShouldShowBuildingZoneOverItsInputs) {
         auto stage = std::make_shared<Stage>();
         stage->priced = c.priced;
         auto settings = std::make_shared<Buildings::ConstructionSettings>();
-        settings->buildCostData.push_back({std::make_shared<Item>("wood"), 3});
+        settings->buildCostData.push_back({Item("wood"), 3});
         settings->isUnlocked = c.noZones;
         settings->forceShowBuildZones = c.force;
         auto construction = std::make_shared<Buildings::ConstructionModel>(settings, "T");
@@ -335,8 +336,8 @@ TEST(TileModelTest, ConditionsRaiseOnlyOnAChangeAndSetStateAlwaysReportsCosts) {
 
 TEST(TileModelTest, SetStateAddsToWhatIsPaidAndRecomputesWhatIsLeft) {
     auto settings = std::make_shared<Buildings::ConstructionSettings>();
-    settings->buildCostData.push_back({std::make_shared<Item>("wood"), 5});
-    settings->buildCostData.push_back({std::make_shared<Item>("stone"), 2});
+    settings->buildCostData.push_back({Item("wood"), 5});
+    settings->buildCostData.push_back({Item("stone"), 2});
     Buildings::ConstructionModel construction(settings, "T");
     construction.Initialize();
     EXPECT_FALSE(construction.IsPaidOff());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "items/components/ItemDataModels.h"
+
 namespace Cobbleton::Buildings {
 
 ConstructionModel::ConstructionModel(std::shared_ptr<const ConstructionSettings> settings, std::string constructionId)
