@@ -1,0 +1,25 @@
+#include "ui/common/CommonUiRegistration.h"
+
+#include "core/assets/DataAssetRegistry.h"
+#include "platform/engine/injection/RegisterComponent.h"
+#include "ui/common/CommonControls.h"
+#include "ui/common/FloatingText.h"
+
+namespace Cobbleton::Ui {
+
+void RegisterCommonUiComponents() {
+    using Kestrel::Engine::RegisterComponent;
+    RegisterComponent<FormattedText>("FormattedText");
+    RegisterComponent<ItemView>("ItemView");
+    RegisterComponent<AnimatedToggle>("AnimatedToggle");
+    RegisterComponent<ToggleSwitch>("ToggleSwitch");
+    RegisterComponent<CustomSlider>("CustomSlider");
+    RegisterComponent<TimedProgressBar>("TimedProgressBar");
+    RegisterComponent<InteractEntityButton>("InteractEntityButton");
+    RegisterComponent<Billboard>("Billboard");
+    RegisterComponent<FloatingText>("FloatingText");
+}
+
+void RegisterCommonUiDataAssets(Kestrel::DataAssetRegistry& registry) { registry.Register<FloatingTextSettings>(); }
+
+}  // namespace Cobbleton::Ui
