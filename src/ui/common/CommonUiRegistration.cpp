@@ -4,6 +4,7 @@
 #include "platform/engine/injection/RegisterComponent.h"
 #include "ui/common/CommonControls.h"
 #include "ui/common/FloatingText.h"
+#include "ui/common/SafeAreaAndSmallComponents.h"
 
 namespace Cobbleton::Ui {
 
@@ -18,6 +19,10 @@ void RegisterCommonUiComponents() {
     RegisterComponent<InteractEntityButton>("InteractEntityButton");
     RegisterComponent<Billboard>("Billboard");
     RegisterComponent<FloatingText>("FloatingText");
+    RegisterComponent<ScreenSafeArea>("ScreenSafeArea");
+    RegisterComponent<SlicedSlider>("SlicedSlider");
+    RegisterComponent<MeshTextureAnimationControl>("MeshTextureAnimationControl");
+    RegisterComponent<NextSceneButton>("NextSceneButton");
 }
 
 void RegisterCommonUiDataAssets(Kestrel::DataAssetRegistry& registry) { registry.Register<FloatingTextSettings>(); }
