@@ -5,6 +5,7 @@
 #include "ui/common/CommonControls.h"
 #include "ui/common/FloatingText.h"
 #include "ui/common/SafeAreaAndSmallComponents.h"
+#include "ui/common/TransitionAndWidgets.h"
 
 namespace Cobbleton::Ui {
 
@@ -23,8 +24,15 @@ void RegisterCommonUiComponents() {
     RegisterComponent<SlicedSlider>("SlicedSlider");
     RegisterComponent<MeshTextureAnimationControl>("MeshTextureAnimationControl");
     RegisterComponent<NextSceneButton>("NextSceneButton");
+    RegisterComponent<TransitionAnimationPopup>("TransitionAnimationPopup");
+    RegisterComponent<ApplicationVersionWidget>("ApplicationVersionWidget");
+    RegisterComponent<TransparentGraphics>("TransparentGraphics");
+    RegisterComponent<TextLinkOpener>("TextLinkOpener");
 }
 
-void RegisterCommonUiDataAssets(Kestrel::DataAssetRegistry& registry) { registry.Register<FloatingTextSettings>(); }
+void RegisterCommonUiDataAssets(Kestrel::DataAssetRegistry& registry) { 
+    registry.Register<FloatingTextSettings>();
+    registry.Register<TransitionAnimationPopupSettings>();
+}
 
 }  // namespace Cobbleton::Ui
