@@ -28,6 +28,7 @@
 #include "ui/common/CommonUiRegistration.h"
 #include "ui/common/FloatingText.h"
 #include "ui/common/NumberFormatters.h"
+#include "ui/common/TransitionAndWidgets.h"
 #include "ui/lockers/Lockers.h"
 #include "world/SystemGroupIds.h"
 #include "world/systems/WorldSystemGroup.h"
@@ -122,11 +123,24 @@ void HomeUIInstaller::InstallBindings(Di::Container& c) {
     // Then: the home HUD canvases, the carriage views and scroll focus, with the home UI.
 }
 
+void UIRootInstaller::DeclareFields(Engine::FieldList<UIRootInstaller>& fields) {
+    fields.Add("popupSettings", &UIRootInstaller::popupSettings);
+}
+
 void UIRootInstaller::InstallBindings(Di::Container& c) {
+    using Cobbleton::Ui::ITransitionAnimationPopup;
+    using Cobbleton::Ui::TransitionAnimationPopup;
+    using Cobbleton::Ui::TransitionAnimationPopupSettings;
     c.BindInterfacesAndSelfTo<WindowsEventBus, IWindowsEventBus, ILockable>().AsSingle();
     c.Bind<Cobbleton::Ui::CountersFormatter>().AsSingle();
-    // Then: the popup message, the transition popup, the dynamic item slot
-    // factory and the transition popup settings, with their classes.
+    // The popup message joins here, with the hints.
+    if (popupSettings) {
+        c.Bind<ITransitionAnimationPopup>().To<TransitionAnimationPopup>().FromComponentInHierarchy().AsSingle();
+    }
+    // The dynamic item slot factory joins here, with its slot.
+    if (popupSettings) {
+        c.Bind<TransitionAnimationPopupSettings>().FromInstance(popupSettings).AsSingle();
+    }
 }
 
 void BootWindowsInstaller::DeclareFields(Engine::FieldList<BootWindowsInstaller>& fields) {

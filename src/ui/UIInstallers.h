@@ -16,6 +16,7 @@ class Canvas;
 namespace Cobbleton::Ui {
 class FloatingText;
 class FloatingTextSettings;
+class TransitionAnimationPopupSettings;
 }  // namespace Cobbleton::Ui
 
 namespace Kestrel {
@@ -69,10 +70,15 @@ public:
     void InstallBindings(Di::Container& c) override;
 };
 
-// Common UI services of a scene, among them the windows event bus.
+// Common UI services of a scene, among them the windows event bus. The transition popup (the
+// first in the scene's hierarchy) is bound with its settings when "popupSettings" is set.
 class UIRootInstaller final : public Engine::InstallerBehaviour {
 public:
+    static void DeclareFields(Engine::FieldList<UIRootInstaller>& fields);
+
     void InstallBindings(Di::Container& c) override;
+
+    std::shared_ptr<Cobbleton::Ui::TransitionAnimationPopupSettings> popupSettings;
 };
 
 // The boot scene's window system with its path cache, written out in the scene because the boot
