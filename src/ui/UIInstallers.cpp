@@ -30,6 +30,7 @@
 #include "ui/common/NumberFormatters.h"
 #include "ui/common/TransitionAndWidgets.h"
 #include "ui/lockers/Lockers.h"
+#include "ui/routing/ShowMeUiAction.h"
 #include "world/SystemGroupIds.h"
 #include "world/systems/WorldSystemGroup.h"
 
@@ -173,6 +174,7 @@ void RegisterUiComponents() {
     Engine::RegisterComponent<HomeUIInstaller>("HomeUIInstaller");
     Engine::RegisterComponent<BootWindowsInstaller>("BootWindowsInstaller");
     Cobbleton::Ui::RegisterCommonUiComponents();
+    Cobbleton::Ui::RegisterRoutingComponents();
 }
 
 void RegisterUiDataAssets(DataAssetRegistry& registry) {
