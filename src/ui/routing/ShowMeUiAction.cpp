@@ -1,5 +1,7 @@
 #include "ui/routing/ShowMeUiAction.h"
 
+#include "camera/CameraInterfaces.h"
+#include "platform/base/IDisposable.h"
 #include "platform/di/Container.h"
 #include "platform/engine/injection/RegisterComponent.h"
 #include "quests/hints/HintSettings.h"
@@ -46,6 +48,10 @@ void ShowMeUiAction::ShowHint() {
     }
 }
 
+void RouterInstaller::DeclareFields(Engine::FieldList<RouterInstaller>& fields) {
+    fields.Add("focusHighlight", &RouterInstaller::focusHighlight);
+}
+
 void RouterInstaller::InstallBindings(Di::Container& c) {
     c.Bind<Quest::HintSettings>().FromInstance(std::make_shared<Quest::HintSettings>()).AsSingle().IfNotBound();
     c.Bind<Quest::IPopupMessage>().To<Quest::KeptPopupMessages>().AsSingle().IfNotBound();
@@ -65,12 +71,25 @@ void RouterInstaller::InstallBindings(Di::Container& c) {
                 context.Container().TryResolve<Ecs::ICobbleWorld>());
         })
         .AsSingle();
-    // The focus highlight and its preview join here, with the highlight.
+    if (focusHighlight) {
+        // The highlight itself goes to its preview only.
+        c.BindInterfacesTo<FocusHighlightPreview, IFocusHighlight, IDisposable>()
+            .FromMethod([highlight = focusHighlight](Di::InjectContext& context) {
+                return std::make_shared<FocusHighlightPreview>(*highlight,
+                                                               context.Resolve<ICameraRectTransformUtility>());
+            })
+            .AsSingle();
+    }
 }
 
 void RegisterRoutingComponents() {
     Engine::RegisterComponent<ShowMeUiAction>("ShowMeUiAction");
     Engine::RegisterComponent<RouterInstaller>("RouterInstaller");
+    Engine::RegisterComponent<FocusHighlight>("FocusHighlight");
+    Engine::RegisterComponent<FocusVignette>("FocusVignette");
+    Engine::RegisterComponent<CanvasGroupAnimator>("CanvasGroupAnimator");
+    Engine::RegisterComponent<ScrollFocusTarget>("ScrollFocusTarget");
+    Engine::RegisterComponent<OverrideFocusTarget>("OverrideFocusTarget");
 }
 
 }  // namespace Cobbleton::Ui

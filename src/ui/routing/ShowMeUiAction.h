@@ -9,6 +9,8 @@
 #include "platform/engine/injection/InstallerBehaviour.h"
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/scenes/Fields.h"
+#include "platform/engine/objects/Ref.h"
+#include "ui/routing/FocusHighlight.h"
 #include "ui/routing/IRouterManager.h"
 
 namespace Cobbleton::Ui {
@@ -39,9 +41,13 @@ private:
 
 // The stage's show-me routing: the router manager with the matcher kinds, over the hint settings
 // and the popup message (stand-ins where the hints are not bound).
+// The scene's focus highlight ("focusHighlight") drives the highlight service when it is set.
 class RouterInstaller final : public Kestrel::Engine::InstallerBehaviour {
 public:
+    static void DeclareFields(Kestrel::Engine::FieldList<RouterInstaller>& fields);
     void InstallBindings(Kestrel::Di::Container& c) override;
+
+    Kestrel::Engine::Ref<FocusHighlight> focusHighlight;
 };
 
 // Registers the routing's scene components and installer by name.
