@@ -33,6 +33,7 @@
 #include "stages/Registration.h"
 #include "units/Registration.h"
 #include "ui/UIInstallers.h"
+#include "ui/routing/ShowMeUiAction.h"
 #include "world/Registration.h"
 #include "world/utilities/Registration.h"
 #include "world/actions/Registration.h"
@@ -72,6 +73,7 @@ void RegisterComponents() {
     Cobbleton::Stages::RegisterComponents();
     Cobbleton::Units::RegisterComponents();
     Kestrel::Ui::RegisterUiComponents();
+    Cobbleton::Ui::RegisterRoutingComponents();
     Cobbleton::Audio::RegisterAudioComponents();
     Kestrel::RegisterCameraComponents();
     Kestrel::Input::RegisterInputComponents();

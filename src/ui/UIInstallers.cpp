@@ -30,7 +30,6 @@
 #include "ui/common/NumberFormatters.h"
 #include "ui/common/TransitionAndWidgets.h"
 #include "ui/lockers/Lockers.h"
-#include "ui/routing/ShowMeUiAction.h"
 #include "world/SystemGroupIds.h"
 #include "world/systems/WorldSystemGroup.h"
 
@@ -174,7 +173,6 @@ void RegisterUiComponents() {
     Engine::RegisterComponent<HomeUIInstaller>("HomeUIInstaller");
     Engine::RegisterComponent<BootWindowsInstaller>("BootWindowsInstaller");
     Cobbleton::Ui::RegisterCommonUiComponents();
-    Cobbleton::Ui::RegisterRoutingComponents();
 }
 
 void RegisterUiDataAssets(DataAssetRegistry& registry) {

@@ -212,14 +212,12 @@ void ApplicationVersionWidget::Start() {
 
 Task<void> ApplicationVersionWidget::ShowWhenLocalized(Engine::Ref<ApplicationVersionWidget> widget,
                                                        CancellationToken token) {
-    const bool cancelled = co_await WaitUntil(
-                               [] {
-                                   const auto& operation =
-                                       Engine::LocalizationSettings::Instance().InitializationOperation();
-                                   return !operation || operation->IsDone();
-                               },
-                               token)
-                               .SuppressCancellation();
+    auto localized = [] {
+        const auto& operation = Engine::LocalizationSettings::Instance().InitializationOperation();
+        return !operation || operation->IsDone();
+    };
+    auto wait = WaitUntil(localized, token);
+    const bool cancelled = co_await wait.SuppressCancellation();
     ApplicationVersionWidget* self = widget.Get();
     if (cancelled || !self) {
         co_return;

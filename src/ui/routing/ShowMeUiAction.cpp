@@ -10,6 +10,7 @@
 #include "ui/routing/Matchers.h"
 #include "ui/routing/MatcherFactory.h"
 #include "ui/routing/RouterManager.h"
+#include "ui/routing/Routers.h"
 #include "world/ICobbleWorld.h"
 
 namespace Cobbleton::Ui {
@@ -85,6 +86,11 @@ void RouterInstaller::InstallBindings(Di::Container& c) {
 void RegisterRoutingComponents() {
     Engine::RegisterComponent<ShowMeUiAction>("ShowMeUiAction");
     Engine::RegisterComponent<RouterInstaller>("RouterInstaller");
+    Engine::RegisterComponent<BaseRouter>("BaseRouter");
+    Engine::RegisterComponent<WindowRouter>("WindowRouter");
+    Engine::RegisterComponent<TransitionRouter>("TransitionRouter");
+    Engine::RegisterComponent<RootPage>("RootPage");
+    Engine::RegisterComponent<WindowPage>("WindowPage");
     Engine::RegisterComponent<FocusHighlight>("FocusHighlight");
     Engine::RegisterComponent<FocusVignette>("FocusVignette");
     Engine::RegisterComponent<CanvasGroupAnimator>("CanvasGroupAnimator");
