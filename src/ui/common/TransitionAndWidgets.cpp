@@ -216,8 +216,7 @@ Task<void> ApplicationVersionWidget::ShowWhenLocalized(Engine::Ref<ApplicationVe
         const auto& operation = Engine::LocalizationSettings::Instance().InitializationOperation();
         return !operation || operation->IsDone();
     };
-    auto wait = WaitUntil(localized, token);
-    const bool cancelled = co_await wait.SuppressCancellation();
+    const bool cancelled = co_await WaitUntil(localized, token).SuppressCancellation();
     ApplicationVersionWidget* self = widget.Get();
     if (cancelled || !self) {
         co_return;
