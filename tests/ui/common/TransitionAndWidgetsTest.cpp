@@ -10,10 +10,14 @@
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/rendering/Material.h"
 #include "platform/engine/rendering/Shader.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EventSystem.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Text.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/tween/TweenManager.h"
 #include "support/EngineHarness.h"
+#include "support/LogCapture.h"
 #include "ui/common/TransitionAndWidgets.h"
 
 namespace Cobbleton::Ui {
@@ -105,6 +109,41 @@ TEST(TextLinkOpenerTest, OnlyAbsoluteWebAddressesOpen) {
     for (const auto& c : cases) {
         EXPECT_EQ(TextLinkOpener::IsOpenableAddress(c.address), c.opens) << c.address;
     }
+}
+
+TEST(TextLinkOpenerTest, ATapOnAWebLinkOpensItOthersAreRefused) {
+    Kestrel::Testing::EngineHarness engine;
+    GameObject& canvasObject = GameObject::Create("Canvas");
+    canvasObject.AddComponent<RectTransform>();
+    auto& canvas = canvasObject.AddComponent<Kestrel::Engine::Canvas>();
+    GameObject& textObject = GameObject::Create("Terms", &canvasObject.GetTransform());
+    textObject.AddComponent<RectTransform>().SetSizeDelta({600, 100});
+    auto& text = textObject.AddComponent<Kestrel::Engine::Text>();
+    text.SetFontSize(20);  // characters 10 wide: the rectangle starts at x 660, the line at y 590
+    auto& opener = textObject.AddComponent<TextLinkOpener>();
+    opener.canvas = &canvas;
+    engine.RunFrame();
+    Kestrel::Engine::PointerEventData onLink;
+    onLink.position = {660 + 9 * 10 + 5, 580};
+    Kestrel::Engine::PointerEventData offLink;
+    offLink.position = {660 + 2 * 10 + 5, 580};
+    const struct {
+        const char* address;
+        bool opened;
+    } cases[] = {{"https://example.com/eula", true}, {"intent://x#Intent;end", false}, {"file:///data/x", false}};
+    Kestrel::Testing::LogCapture log;
+    for (const auto& c : cases) {
+        text.SetText(std::string("Read the <link=\"") + c.address + "\">terms</link> now");
+        const auto before = engine.runtime.GetApplication().OpenedUrls().size();
+        opener.OnPointerDown(offLink);
+        opener.OnPointerDown(onLink);
+        const auto& opened = engine.runtime.GetApplication().OpenedUrls();
+        EXPECT_EQ(opened.size(), before + (c.opened ? 1 : 0)) << c.address;
+        if (c.opened) {
+            EXPECT_EQ(opened.back(), c.address);
+        }
+    }
+    EXPECT_TRUE(log.Contains(Kestrel::Engine::LogType::Warning, "file:///data/x"));
 }
 
 class FixedVersionCode final : public Helpers::IVersionCodeProvider {
