@@ -13,6 +13,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/tween/TweenAwait.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 
 namespace Cobbleton::Ui {
@@ -40,7 +41,12 @@ void CanvasGroupAnimator::DeclareFields(Engine::FieldList<CanvasGroupAnimator>& 
 
 void CanvasGroupAnimator::Awake() { canvasGroup_ = GetGameObject().GetComponent<Engine::CanvasGroup>(); }
 
-void CanvasGroupAnimator::OnDestroy() { Tween::Kill(this); }
+void CanvasGroupAnimator::OnDestroy() {
+    // Objects torn down with their runtime may outlive the tween manager.
+    if (Tween::TweenManager::TryCurrent()) {
+        Tween::Kill(this);
+    }
+}
 
 Engine::CanvasGroup* CanvasGroupAnimator::Group() {
     if (!canvasGroup_) {
