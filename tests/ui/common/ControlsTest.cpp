@@ -108,5 +108,31 @@ TEST_F(ControlsTest, ProgressBarShowsOnlyBetweenEmptyAndFull) {
     }
 }
 
+TEST_F(ControlsTest, AnimatedToggleSlidesItsKnobAndBlendsItsColour) {
+    auto& object = GameObject::Create("Toggle");
+    object.AddComponent<Kestrel::Engine::RectTransform>();
+    auto& toggle = object.AddComponent<AnimatedToggle>();
+    toggle.toggle = &object.AddComponent<Kestrel::Engine::Toggle>();
+    toggle.backgroud = &object.AddComponent<Image>();
+    auto& knob = GameObject::Create("Knob", &object.GetTransform()).AddComponent<Kestrel::Engine::RectTransform>();
+    knob.SetSizeDelta({40, 40});
+    toggle.switcher = &knob;
+    toggle.activeColor = {0, 1, 0, 1};
+    toggle.inactiveColor = {1, 0, 0, 1};
+    toggle.animationDuration = 0.5f;
+
+    toggle.SetStateWithoutAnimation(true);
+    EXPECT_TRUE(toggle.toggle->IsOn());
+    EXPECT_FLOAT_EQ(knob.AnchoredPosition().x, 20);
+    EXPECT_FLOAT_EQ(toggle.backgroud->GetColor().g, 1);
+    toggle.HandleChangeValue(false);
+    harness.RunFrame();  // half of the animation
+    EXPECT_NEAR(knob.AnchoredPosition().x, 0, 1e-3f);
+    EXPECT_NEAR(toggle.backgroud->GetColor().r, 0.5f, 1e-3f);
+    harness.RunFrames(2);
+    EXPECT_FLOAT_EQ(knob.AnchoredPosition().x, -20);
+    EXPECT_FLOAT_EQ(toggle.backgroud->GetColor().r, 1);
+}
+
 }  // namespace
 }  // namespace Cobbleton::Ui
