@@ -2,6 +2,7 @@
 
 #include "platform/async/FrameWaits.h"
 #include "platform/async/OperationCanceledException.h"
+#include "platform/base/Exceptions.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
@@ -134,6 +135,25 @@ void TransitionRouter::OnPointerClick(Engine::PointerEventData& eventData) {
     if (routerManager_) {
         routerManager_->Cancel();
     }
+}
+
+void CarriageBuildCardRouter::Awake() {
+    BaseRouter::Awake();
+    if (!highlightTarget_) {
+        throw InvalidOperationException("CarriageBuildCardRouter on " + GetGameObject().Name() +
+                                        " needs a focus target on its object");
+    }
+}
+
+Task<void> CarriageBuildCardRouter::Highlight(CancellationToken token) {
+    if (!focusHighlight_ || !highlightTarget_) {
+        co_return;
+    }
+    highlightTarget_->OnFocusStart(*clickPromise_);
+    focusHighlight_->SetParent(GetTransform().Parent());
+    focusHighlight_->ToggleCanvas(false);
+    Engine::Transform* target = highlightTarget_->Transform();
+    focusHighlight_->ShowHighlight(target ? *target : GetTransform(), homeVisual_, token).Forget();
 }
 
 void RootPage::DeclareFields(Engine::FieldList<RootPage>& fields) { fields.Add("Name", &RootPage::name_); }

@@ -97,6 +97,14 @@ public:
     void OnPointerClick(Kestrel::Engine::PointerEventData& eventData) override;
 };
 
+// A build card in a scrolled list: the highlight moves into the card's list and shows the home look
+// on the card's focus target, which the router requires.
+class CarriageBuildCardRouter final : public BaseRouter {
+protected:
+    void Awake() override;
+    Kestrel::Task<void> Highlight(Kestrel::CancellationToken token) override;
+};
+
 // The stage's bottom page ("Name": "Home" or "Exploration"), on the stack for the scene's life.
 class RootPage final : public Kestrel::Engine::Component {
 public:

@@ -89,6 +89,7 @@ void RegisterRoutingComponents() {
     Engine::RegisterComponent<BaseRouter>("BaseRouter");
     Engine::RegisterComponent<WindowRouter>("WindowRouter");
     Engine::RegisterComponent<TransitionRouter>("TransitionRouter");
+    Engine::RegisterComponent<CarriageBuildCardRouter>("CarriageBuildCardRouter");
     Engine::RegisterComponent<RootPage>("RootPage");
     Engine::RegisterComponent<WindowPage>("WindowPage");
     Engine::RegisterComponent<FocusHighlight>("FocusHighlight");

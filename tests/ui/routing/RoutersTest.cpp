@@ -105,6 +105,15 @@ TEST_F(RoutersTest, AWindowPageCreatedInactiveDoesNotPopOnItsFirstDeactivation) 
     EXPECT_EQ(manager->events, expected);
 }
 
+TEST_F(RoutersTest, ABuildCardRouterWithoutAFocusTargetFailsNamingItsObject) {
+    GameObject& object = GameObject::Create("BuildCard_3");
+    object.SetActive(false);
+    object.AddComponent<CarriageBuildCardRouter>();
+    Kestrel::Testing::LogCapture log;
+    object.SetActive(true);  // the engine logs what its awake throws
+    EXPECT_TRUE(log.Contains(Kestrel::Engine::LogType::Exception, "CarriageBuildCardRouter on BuildCard_3"));
+}
+
 TEST(NameMatcherTest, MatchesNamesIgnoringCase) {
     struct Target final : IMatchTarget {
         std::string Name() const override { return "Upgrade"; }
