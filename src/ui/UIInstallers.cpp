@@ -1,5 +1,6 @@
 #include "ui/UIInstallers.h"
 
+#include "camera/IUiCamera.h"
 #include "core/IInputLocker.h"
 #include "core/assets/AssetResourceLoader.h"
 #include "core/assets/DataAssetFields.h"
