@@ -44,6 +44,7 @@
 #include "units/Registration.h"
 #include "units/player/PlayerRegistration.h"
 #include "ui/UIInstallers.h"
+#include "ui/routing/ShowMeUiAction.h"
 #include "world/Registration.h"
 #include "world/utilities/Registration.h"
 #include "world/actions/Registration.h"
@@ -88,6 +89,7 @@ void RegisterComponents() {
     Cobbleton::Units::RegisterComponents();
     Cobbleton::Units::RegisterPlayerComponents();
     Kestrel::Ui::RegisterUiComponents();
+    Cobbleton::Ui::RegisterRoutingComponents();
     Cobbleton::Audio::RegisterAudioComponents();
     Cobbleton::Ui::RegisterLoadingComponents();
     Cobbleton::Ui::RegisterTermsComponents();

@@ -1,5 +1,6 @@
 #include "ui/UIInstallers.h"
 
+#include "camera/IUiCamera.h"
 #include "core/IInputLocker.h"
 #include "core/assets/AssetResourceLoader.h"
 #include "core/assets/DataAssetFields.h"
@@ -9,6 +10,10 @@
 #include "platform/di/Container.h"
 #include "platform/di/Instantiator.h"
 #include "platform/engine/camera/Camera.h"
+#include "platform/engine/objects/EngineObjectModel.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/injection/RegisterComponent.h"
 #include "ui/IWindowManagerObserver.h"
 #include "ui/IWindowsEventBus.h"
@@ -22,6 +27,10 @@
 #include "ui/WindowsSystemInstaller.h"
 #include "ui/fade/IScreenFade.h"
 #include "ui/fade/ScreenFadeSystem.h"
+#include "ui/common/CommonUiRegistration.h"
+#include "ui/common/FloatingText.h"
+#include "ui/common/NumberFormatters.h"
+#include "ui/common/TransitionAndWidgets.h"
 #include "ui/lockers/Lockers.h"
 #include "world/SystemGroupIds.h"
 #include "world/systems/WorldSystemGroup.h"
@@ -56,9 +65,60 @@ void BaseUIInstaller::InstallUiSystems(Di::Container& s) {
     // Then the quest price views, with their issue.
 }
 
+void UIStageInstaller::DeclareFields(Engine::FieldList<UIStageInstaller>& fields) {
+    fields.Include<BaseUIInstaller>()
+        .Add("floatingText", &UIStageInstaller::floatingText)
+        .Add("floatingTextSettings", &UIStageInstaller::floatingTextSettings)
+        .Add("floatTextRect", &UIStageInstaller::floatTextRect)
+        .Add("stageHudCanvas", &UIStageInstaller::stageHudCanvas);
+}
+
 void UIStageInstaller::InstallBindings(Di::Container& c) {
     BaseUIInstaller::InstallBindings(c);
-    // Then: the message display, the upgrade popups' pool and the balloon pools, with their views.
+    InstallMessageDisplay(c);
+    // Then: the upgrade popups' pool and the balloon pools, with their views.
+}
+
+void UIStageInstaller::InstallMessageDisplay(Di::Container& c) {
+    using Cobbleton::Ui::FloatingText;
+    using Cobbleton::Ui::FloatingTextSettings;
+    using Cobbleton::Ui::IMessageDisplay;
+    using Cobbleton::Ui::MessageDisplay;
+    if (!floatingText && !floatingTextSettings && !floatTextRect) {
+        return;  // a stage without floating texts
+    }
+    if (!floatingText || !floatingTextSettings || !floatTextRect) {
+        throw InvalidOperationException(Name() + ": floatingText, floatingTextSettings and floatTextRect go together");
+    }
+    c.Bind<IMessageDisplay>()
+        .FromSubContainerResolve()
+        .ByMethod([templateRef = floatingText, settings = floatingTextSettings, textCanvas = floatTextRect,
+                   hudCanvas = stageHudCanvas](Di::Container& s) {
+            auto uiCamera = s.Resolve<IUiCamera>();
+            if (Engine::Canvas* hud = hudCanvas.Get()) {
+                uiCamera->Bind(*hud);
+            }
+            s.BindInterfacesTo<MessageDisplay, IMessageDisplay>()
+                .FromMethod([textCanvas, uiCamera](Di::InjectContext& context) {
+                    Engine::Canvas& canvas = *textCanvas;
+                    uiCamera->Bind(canvas);
+                    auto* rectangle = canvas.GetGameObject().GetComponent<Engine::RectTransform>();
+                    if (!rectangle) {
+                        throw InvalidOperationException("floatTextRect " + canvas.Name() + " has no RectTransform");
+                    }
+                    return std::make_shared<MessageDisplay>(context.Resolve<FloatingTextSettings>(),
+                                                            context.Resolve<FloatingText::Pool>(), *rectangle,
+                                                            context.Resolve<ICameraRectTransformUtility>());
+                })
+                .AsSingle();
+            s.Bind<FloatingTextSettings>().FromInstance(settings).AsSingle();
+            s.BindMemoryPool<FloatingText::Pool>()
+                .WithInitialSize(3)
+                .WithMaxSize(5)
+                .FromComponentInNewPrefab(Engine::EngineObjectModel::ObjectPtrOf(templateRef->GetGameObject()))
+                .UnderTransformGroup(FloatingTextPoolGO);
+        })
+        .AsSingle();
 }
 
 void HomeUIInstaller::InstallBindings(Di::Container& c) {
@@ -66,10 +126,24 @@ void HomeUIInstaller::InstallBindings(Di::Container& c) {
     // Then: the home HUD canvases, the carriage views and scroll focus, with the home UI.
 }
 
+void UIRootInstaller::DeclareFields(Engine::FieldList<UIRootInstaller>& fields) {
+    fields.Add("popupSettings", &UIRootInstaller::popupSettings);
+}
+
 void UIRootInstaller::InstallBindings(Di::Container& c) {
+    using Cobbleton::Ui::ITransitionAnimationPopup;
+    using Cobbleton::Ui::TransitionAnimationPopup;
+    using Cobbleton::Ui::TransitionAnimationPopupSettings;
     c.BindInterfacesAndSelfTo<WindowsEventBus, IWindowsEventBus, ILockable>().AsSingle();
-    // Then: the counters formatter, the popup message, the transition popup, the dynamic item slot
-    // factory and the transition popup settings, with their classes.
+    c.Bind<Cobbleton::Ui::CountersFormatter>().AsSingle();
+    // The popup message joins here, with the hints.
+    if (popupSettings) {
+        c.Bind<ITransitionAnimationPopup>().To<TransitionAnimationPopup>().FromComponentInHierarchy().AsSingle();
+    }
+    // The dynamic item slot factory joins here, with its slot.
+    if (popupSettings) {
+        c.Bind<TransitionAnimationPopupSettings>().FromInstance(popupSettings).AsSingle();
+    }
 }
 
 void BootWindowsInstaller::DeclareFields(Engine::FieldList<BootWindowsInstaller>& fields) {
@@ -96,11 +170,13 @@ void RegisterUiComponents() {
     Engine::RegisterComponent<UIStageInstaller>("UIStageInstaller");
     Engine::RegisterComponent<HomeUIInstaller>("HomeUIInstaller");
     Engine::RegisterComponent<BootWindowsInstaller>("BootWindowsInstaller");
+    Cobbleton::Ui::RegisterCommonUiComponents();
 }
 
 void RegisterUiDataAssets(DataAssetRegistry& registry) {
     registry.Register<WindowPathResourceCache>();
     registry.Register<WindowPathAddressableCache>();
+    Cobbleton::Ui::RegisterCommonUiDataAssets(registry);
 }
 
 }  // namespace Kestrel::Ui

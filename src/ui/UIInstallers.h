@@ -10,7 +10,14 @@
 
 namespace Kestrel::Engine {
 class Camera;
-}
+class Canvas;
+}  // namespace Kestrel::Engine
+
+namespace Cobbleton::Ui {
+class FloatingText;
+class FloatingTextSettings;
+class TransitionAnimationPopupSettings;
+}  // namespace Cobbleton::Ui
 
 namespace Kestrel {
 class DataAssetRegistry;
@@ -34,14 +41,23 @@ private:
     static void InstallUiSystems(Di::Container& s);
 };
 
-// The UI of an exploration stage.
+// The UI of an exploration stage. The message display is bound when the floating-text fields
+// ("floatingText" template, "floatingTextSettings", "floatTextRect", "stageHudCanvas") are set.
 class UIStageInstaller final : public BaseUIInstaller {
 public:
-    static void DeclareFields(Engine::FieldList<UIStageInstaller>& fields) {
-        fields.Include<BaseUIInstaller>();
-    }
+    static constexpr const char* FloatingTextPoolGO = "Pools/FloatingTextPool";
+
+    static void DeclareFields(Engine::FieldList<UIStageInstaller>& fields);
 
     void InstallBindings(Di::Container& c) override;
+
+    Engine::Ref<Cobbleton::Ui::FloatingText> floatingText;
+    std::shared_ptr<Cobbleton::Ui::FloatingTextSettings> floatingTextSettings;
+    Engine::Ref<Engine::Canvas> floatTextRect;
+    Engine::Ref<Engine::Canvas> stageHudCanvas;
+
+private:
+    void InstallMessageDisplay(Di::Container& c);
 };
 
 // The UI of the home stage.
@@ -54,10 +70,15 @@ public:
     void InstallBindings(Di::Container& c) override;
 };
 
-// Common UI services of a scene, among them the windows event bus.
+// Common UI services of a scene, among them the windows event bus. The transition popup (the
+// first in the scene's hierarchy) is bound with its settings when "popupSettings" is set.
 class UIRootInstaller final : public Engine::InstallerBehaviour {
 public:
+    static void DeclareFields(Engine::FieldList<UIRootInstaller>& fields);
+
     void InstallBindings(Di::Container& c) override;
+
+    std::shared_ptr<Cobbleton::Ui::TransitionAnimationPopupSettings> popupSettings;
 };
 
 // The boot scene's window system with its path cache, written out in the scene because the boot

@@ -76,6 +76,13 @@ struct BundledPackTest : ::testing::Test {
         return ::testing::AssertionFailure() << "no first stage: " << ::testing::PrintToString(console.Lines());
     }
 
+    // The first frames after the stage is ready place the player's unit, with its own lines.
+    void LetThePlayerArrive() {
+        for (int frame = 0; frame < 30; ++frame) {
+            engine.RunFrame();
+        }
+    }
+
     ~BundledPackTest() override { Cobbleton::Testing::DisposeTheBootWorld(engine, runner); }
     SceneManager& Scenes() { return engine.runtime.GetSceneManager(); }
     std::shared_ptr<Di::Container> BootContainer() { return runner.ContainerOf(Scenes().GetSceneAt(0)); }
@@ -111,6 +118,7 @@ TEST_F(BundledPackTest, ItBootsItsFirstSceneWithTheLifecycleServicesAndTheClient
     ASSERT_NE(BootContainer(), nullptr);
     EXPECT_NE(BootContainer()->TryResolve<IFocusService>(), nullptr);
     ASSERT_TRUE(RunUntilTheFirstStageIsReady());
+    LetThePlayerArrive();
     // What the boot wrote itself (the integrations' start, the start-up) comes before.
     const auto booted = static_cast<std::ptrdiff_t>(console.Lines().size());
     LoseFocus();
@@ -185,6 +193,7 @@ TEST_F(BundledPackTest, NothingOfABootOutlivesItsReload) {
         EXPECT_NE(Scenes().GetSceneAt(0).Handle(), boot.scene);
     }
     // One boot's services answer, once each.
+    LetThePlayerArrive();
     const auto booted = static_cast<std::ptrdiff_t>(console.Lines().size());
     LoseFocus();
     Debug::LogError("an engine error");

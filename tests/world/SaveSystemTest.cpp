@@ -64,9 +64,17 @@ protected:
         const Entity player = world->CreateEntity();
         world->GetStash<Units::ControlledByPlayer>().Add(player);
         if (withAgent) {
-            world->GetStash<Units::MovementAgentComponent>().Add(player);
+            AddAgent(player);
         }
         return player;
+    }
+
+    void AddAgent(Entity unit) {
+        world->GetStash<Ecs::Common::UnitAgent>().Add(unit);
+        world->GetStash<Units::MovementComponent>().Add(unit);
+        world->GetStash<Ecs::Common::TransformComponent>().Add(unit);
+        world->GetStash<Ecs::Common::PhysicsComponent>().Add(unit);
+        world->GetStash<Units::CurrentTileComponent>().Add(unit);
     }
 
     Kestrel::Testing::EngineHarness engine;
@@ -117,7 +125,7 @@ TEST_F(SaveSystemTest, APlayerTeleportRequestSavesOnceBeforeTheTeleportSystemsRu
 TEST_F(SaveSystemTest, ATeleportRequestOfAUnitThatIsNotThePlayersOwnSavesNothing) {
     const Entity noAgent = MakePlayer(false);
     const Entity notPlayer = world->CreateEntity();
-    world->GetStash<Units::MovementAgentComponent>().Add(notPlayer);
+    AddAgent(notPlayer);
     world->GetStash<Units::TeleportUnitRequest>().Add(noAgent);
     world->GetStash<Units::TeleportUnitRequest>().Add(notPlayer);
     RunFrame(*world);

@@ -6,6 +6,7 @@
 #include "core/assets/DataAssetFields.h"
 #include "core/lifecycle/CancellationTokenIds.h"
 #include "core/storage/IDataStorage.h"
+#include "platform/engine/scenes/AssetLibrary.h"
 #include "platform/di/Container.h"
 #include "quests/trackers/ProgressTrackerFactory.h"
 #include "stages/CurrentStageProvider.h"
@@ -51,6 +52,22 @@ void GameplayInstaller::DeclareFields(Kestrel::Engine::FieldList<GameplayInstall
         .Add("startStageId", &GameplayInstaller::startStageId);
 }
 
+namespace {
+
+constexpr std::string_view PackPlayerUnitStateKey = "UNIT_PLAYER_STATE";
+
+// A scene read before the data models cannot name the initial state (its links name models): the
+// pack's own, read when the repository is first needed, once the models are loaded.
+std::shared_ptr<Units::PlayerUnitDataState> PackPlayerUnitState() {
+    auto* source = dynamic_cast<Kestrel::IDataAssetSource*>(Kestrel::Engine::CurrentAssets().EditorData());
+    if (source == nullptr) {
+        return nullptr;
+    }
+    return std::dynamic_pointer_cast<Units::PlayerUnitDataState>(source->LoadSettings(PackPlayerUnitStateKey));
+}
+
+}  // namespace
+
 void GameplayInstaller::InstallBindings(Container& c) {
     c.Bind<Units::IPlayerStateService>()
         .FromMethod([startStageId = startStageId](InjectContext& context) {
@@ -68,9 +85,15 @@ void GameplayInstaller::InstallBindings(Container& c) {
             sub.Install<EntityConvertersInstaller>();
             sub.Bind<Units::IPlayerStateRepository>()
                 .FromMethod([playerUnitState](InjectContext& context) {
+                    auto storage = context.Resolve<Kestrel::IDataStorage>();
+                    auto converter = context.Resolve<Units::PlayerUnitDataConverter>();
+                    if (playerUnitState) {
+                        return std::make_shared<Units::PlayerUnitStateRepository>(storage, playerUnitState,
+                                                                                  converter);
+                    }
                     return std::make_shared<Units::PlayerUnitStateRepository>(
-                        context.Resolve<Kestrel::IDataStorage>(), playerUnitState,
-                        context.Resolve<Units::PlayerUnitDataConverter>());
+                        storage, Units::PlayerUnitStateRepository::InitialStateSource(&PackPlayerUnitState),
+                        converter);
                 })
                 .AsSingle();
         })

@@ -45,14 +45,23 @@ PlayerUnitStateLoader::PlayerUnitStateLoader(std::shared_ptr<Kestrel::IAssetLoad
                                              std::shared_ptr<Ecs::Database::IRuntimeDatabase> database,
                                              std::shared_ptr<App::IModelsRepository> models,
                                              std::shared_ptr<Items::ToolStateLoader> toolLoader,
-                                             std::shared_ptr<Items::EquipmentStateLoader> equipmentLoader)
-    : UnitStateLoader(std::move(assetLoader), std::move(database), std::move(models)),
+                                             std::shared_ptr<Items::EquipmentStateLoader> equipmentLoader,
+                                             std::shared_ptr<UnitSettings> settings)
+    : UnitStateLoader(assetLoader, std::move(database), std::move(models)),
       toolLoader_(std::move(toolLoader)),
-      equipmentLoader_(std::move(equipmentLoader)) {}
+      equipmentLoader_(std::move(equipmentLoader)),
+      assetLoader_(std::move(assetLoader)),
+      settings_(std::move(settings)) {}
 
 Kestrel::Task<std::shared_ptr<PlayerUnitCreationData>> PlayerUnitStateLoader::LoadInternalAsync(
     Kestrel::Ecs::World& world, const PlayerUnitState& state, Entity templateEntity,
     Kestrel::CancellationToken token) {
+    // The settings name the canvas every unit gets by its key; its template is loaded once, here,
+    // before the first unit is made.
+    if (settings_ && !settings_->unitCanvasTemplate && !settings_->unitCanvas.key.empty() && assetLoader_) {
+        auto canvasLoad = assetLoader_->LoadAsync<UnitCanvasView>(settings_->unitCanvas.RuntimeKey(), token);
+        settings_->unitCanvasTemplate = co_await canvasLoad;
+    }
     const std::shared_ptr<PlayerUnitDataModel> model = Models().GetModel<PlayerUnitDataModel>(state.model);
     if (state.level < 0 || static_cast<std::size_t>(state.level) >= model->levels.size()) {
         throw Kestrel::InvalidOperationException(

@@ -29,12 +29,13 @@ public:
         Kestrel::Di::Inject<std::shared_ptr<Kestrel::IAssetLoader>,
                             std::shared_ptr<Ecs::Database::IRuntimeDatabase>,
                             std::shared_ptr<App::IModelsRepository>, std::shared_ptr<Items::ToolStateLoader>,
-                            std::shared_ptr<Items::EquipmentStateLoader>>;
+                            std::shared_ptr<Items::EquipmentStateLoader>, std::shared_ptr<UnitSettings>>;
     PlayerUnitStateLoader(std::shared_ptr<Kestrel::IAssetLoader> assetLoader,
                           std::shared_ptr<Ecs::Database::IRuntimeDatabase> database,
                           std::shared_ptr<App::IModelsRepository> models,
                           std::shared_ptr<Items::ToolStateLoader> toolLoader,
-                          std::shared_ptr<Items::EquipmentStateLoader> equipmentLoader);
+                          std::shared_ptr<Items::EquipmentStateLoader> equipmentLoader,
+                          std::shared_ptr<UnitSettings> settings = nullptr);
 
 protected:
     Kestrel::Task<std::shared_ptr<PlayerUnitCreationData>> LoadInternalAsync(
@@ -44,6 +45,8 @@ protected:
 private:
     std::shared_ptr<Items::ToolStateLoader> toolLoader_;
     std::shared_ptr<Items::EquipmentStateLoader> equipmentLoader_;
+    std::shared_ptr<Kestrel::IAssetLoader> assetLoader_;
+    std::shared_ptr<UnitSettings> settings_;
 };
 
 // Takes the player's unit apart with its owned tools and equipment.

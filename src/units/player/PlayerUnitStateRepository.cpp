@@ -17,6 +17,13 @@ PlayerUnitStateRepository::PlayerUnitStateRepository(std::shared_ptr<Kestrel::ID
       initialState_(std::move(initialState)),
       converter_(std::move(converter)) {}
 
+PlayerUnitStateRepository::PlayerUnitStateRepository(std::shared_ptr<Kestrel::IDataStorage> storage,
+                                                     InitialStateSource initialState,
+                                                     std::shared_ptr<PlayerUnitDataConverter> converter)
+    : storage_(std::move(storage)),
+      initialStateSource_(std::move(initialState)),
+      converter_(std::move(converter)) {}
+
 std::shared_ptr<PlayerStateChunk> PlayerUnitStateRepository::Chunk() {
     return storage_->SafeLoadChunk<PlayerStateChunk>(std::string(PlayerStateChunk::PlayerState));
 }
@@ -24,6 +31,9 @@ std::shared_ptr<PlayerStateChunk> PlayerUnitStateRepository::Chunk() {
 std::shared_ptr<PlayerUnitState> PlayerUnitStateRepository::GetPlayerUnitState() {
     std::shared_ptr<PlayerStateChunk> chunk = Chunk();
     if (!chunk->unit) {
+        if (!initialState_ && initialStateSource_) {
+            initialState_ = initialStateSource_();
+        }
         if (!initialState_) {
             throw Kestrel::InvalidOperationException(
                 "No initial player unit state is configured for a first start");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "units/player/IPlayerStateRepository.h"
@@ -21,6 +22,11 @@ public:
     PlayerUnitStateRepository(std::shared_ptr<Kestrel::IDataStorage> storage,
                               std::shared_ptr<PlayerUnitDataState> initialState,
                               std::shared_ptr<PlayerUnitDataConverter> converter);
+    // The initial state read only when a first start needs it (a scene read before the data
+    // models cannot hold it: its links name models).
+    using InitialStateSource = std::function<std::shared_ptr<PlayerUnitDataState>()>;
+    PlayerUnitStateRepository(std::shared_ptr<Kestrel::IDataStorage> storage, InitialStateSource initialState,
+                              std::shared_ptr<PlayerUnitDataConverter> converter);
 
     std::shared_ptr<PlayerUnitState> GetPlayerUnitState() override;
     std::shared_ptr<Stages::StageEntry> GetCurrentStageEntry() override;
@@ -34,6 +40,7 @@ private:
 
     std::shared_ptr<Kestrel::IDataStorage> storage_;
     std::shared_ptr<PlayerUnitDataState> initialState_;
+    InitialStateSource initialStateSource_;
     std::shared_ptr<PlayerUnitDataConverter> converter_;
 };
 

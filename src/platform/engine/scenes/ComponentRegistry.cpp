@@ -23,6 +23,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/SlicedFilledImage.h"
 #include "platform/engine/ui/Text.h"
 
 namespace Kestrel::Engine {
@@ -62,6 +63,7 @@ ComponentRegistry::ComponentRegistry() {
     Register<CanvasGroup>("CanvasGroup");
     Register<Image>("Image");
     Register<RawImage>("RawImage");
+    Register<SlicedFilledImage>("SlicedFilledImage");
     Register<Text>("Text");
     Register<Button>("Button");
     Register<Toggle>("Toggle");
