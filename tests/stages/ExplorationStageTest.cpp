@@ -20,6 +20,7 @@
 #include "main/Player.h"
 #include "ui/fade/IScreenFade.h"
 #include "units/Unit.h"
+#include "world/actions/UnlockComponents.h"
 #include "units/player/PlayerUnitData.h"
 #include "core/DoorKeeper.h"
 #include "core/assets/DataAssetFields.h"
@@ -749,6 +750,8 @@ TEST_F(ExplorationStageTest, ThePacksFirstStageLoadsItsTeleportsFromOneTemplateA
         teleports.push_back(teleport.id + " to " + teleport.destination.id);
     }
     EXPECT_EQ(teleports, (std::vector<std::string>{"TELEPORT_LOC_1 to LOC_1", "TELEPORT_LOC_1 to LOC_1"}));
+    // Neither has conditions: both unlock once active, and a condition-less handler writes no entry.
+    EXPECT_TRUE(ecs.Filter().With<Stages::TeleportComponent>().With<Ecs::Actions::IsLocked>().Build().IsEmpty());
     const std::vector<Kestrel::Ecs::Entity>* listed = nullptr;
     ASSERT_TRUE(main->Resolve<Stages::IWorldObjectRegistry>()->TryGet("TELEPORT_LOC_1", listed));
     EXPECT_EQ(listed->size(), 2u);
