@@ -239,6 +239,26 @@ bool Player::LimitReached() const {
     return options_.seconds && time.RealtimeSinceStartup() >= *options_.seconds;
 }
 
+bool Player::RunFrame() {
+    if (script_) {
+        script_->QueueDue(loop_->Time().RealtimeSinceStartup(), *events_);
+    }
+    driver_->RunFrame();
+    if (contextFailed_ || (boot_ && boot_->IsDone() && boot_->Failed())) {
+        return false;
+    }
+    ReportFirstStage();
+    if (boot_ && boot_->IsDone()) {
+        boot_.reset();
+    }
+    return true;
+}
+
+std::shared_ptr<Ecs::ICobbleWorld> Player::FirstStageWorld() const {
+    auto world = world_.lock();
+    return world && stageReported_ && world->IsWorldReady() ? world : nullptr;
+}
+
 int Player::Run(const std::atomic<bool>& stopRequested) {
     Say(fmt::format("cobbleton: content \"{}\", data \"{}\", seed {}", options_.contentDir.string(),
                     options_.dataDir.string(), options_.seed));
@@ -250,17 +270,9 @@ int Player::Run(const std::atomic<bool>& stopRequested) {
             driver_->RunFrame();
             break;
         }
-        if (script_) {
-            script_->QueueDue(loop_->Time().RealtimeSinceStartup(), *events_);
-        }
-        driver_->RunFrame();
-        if (contextFailed_ || (boot_ && boot_->IsDone() && boot_->Failed())) {
+        if (!RunFrame()) {
             // Logged by the scene manager or the context runner already.
             return 1;
-        }
-        ReportFirstStage();
-        if (boot_ && boot_->IsDone()) {
-            boot_.reset();
         }
     }
     application.NotifyQuitting();

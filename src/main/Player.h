@@ -50,6 +50,14 @@ public:
     // Returns the process exit code.
     int Run(const std::atomic<bool>& stopRequested);
 
+    // One turn of Run's loop without its limits: the script's due events, one frame, the checks
+    // after it. False once a scene's context or the boot has failed.
+    bool RunFrame();
+    // Where platform events are fed, as the script feeds them.
+    Kestrel::Engine::PlatformEvents& Events() { return *events_; }
+    // The boot's world once its first stage is ready; empty before.
+    std::shared_ptr<Ecs::ICobbleWorld> FirstStageWorld() const;
+
 private:
     void OnPlatformEvent(const Kestrel::Engine::PlatformEvent& event);
     void Reload();
