@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/TempFolder.h"
+#include "support/backend/TestBackend.h"
 
 namespace {
 
@@ -138,6 +140,17 @@ struct PlayerBootTest : ::testing::Test {
         std::filesystem::copy(COBBLETON_ASSETS_DIR, copy, std::filesystem::copy_options::recursive);
         return copy;
     }
+    // A copy of the pack whose backend settings select `Develop` at `baseUrl` ("{0}" the service name).
+    std::filesystem::path CopyOfThePackOnline(const std::string& baseUrl) {
+        const auto pack = CopyOfThePack();
+        std::ifstream in(pack / "settings" / "BackendApiSettings.json");
+        auto settings = nlohmann::json::parse(in);
+        in.close();
+        settings["loadingMode"] = 1;  // Develop
+        settings["developUrl"] = baseUrl;
+        std::ofstream(pack / "settings" / "BackendApiSettings.json") << settings.dump(2);
+        return pack;
+    }
 
     Kestrel::Engine::Testing::TempFolder folder;
 };
@@ -228,13 +241,7 @@ TEST_F(PlayerBootTest, OnlineWithNothingListeningThePingFailsAndNoSessionIsReque
     const int port = ntohs(address.sin_port);
     close(probe);
 
-    const auto pack = CopyOfThePack();
-    std::ifstream in(pack / "settings" / "BackendApiSettings.json");
-    auto settings = nlohmann::json::parse(in);
-    in.close();
-    settings["loadingMode"] = 1;  // Develop
-    settings["developUrl"] = "http://127.0.0.1:" + std::to_string(port) + "/{0}";
-    std::ofstream(pack / "settings" / "BackendApiSettings.json") << settings.dump(2);
+    const auto pack = CopyOfThePackOnline("http://127.0.0.1:" + std::to_string(port) + "/{0}");
 
     const PlayerRun run = Run("15.0 end\n", pack);
     ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
@@ -249,6 +256,122 @@ TEST_F(PlayerBootTest, OnlineWithNothingListeningThePingFailsAndNoSessionIsReque
     EXPECT_EQ(Count(run, "[LOG] GET request to http://127.0.0.1:" + std::to_string(port) + "/status/ping"),
               Count(run, "[LOG] GET request to "));
     EXPECT_EQ(Count(run, "[LOG] POST request to "), 0);
+}
+
+using Kestrel::Testing::RecordedRequest;
+using Kestrel::Testing::Reply;
+
+// "METHOD /path" of each request but the game-state uploads (they run beside the analytics), the
+// periodic pings after the first one left out.
+std::vector<std::string> Calls(const std::vector<RecordedRequest>& requests) {
+    std::vector<std::string> calls;
+    for (const auto& request : requests) {
+        std::string call = request.method + " " + request.path;
+        if (request.path.rfind("/state/", 0) == 0 ||
+            (call == "GET /status/ping" && std::find(calls.begin(), calls.end(), call) != calls.end())) {
+            continue;
+        }
+        calls.push_back(std::move(call));
+    }
+    return calls;
+}
+
+// The event names of every events request, in order, each envelope's keys checked on the way.
+std::vector<std::string> EventNames(const std::vector<RecordedRequest>& requests) {
+    std::vector<std::string> names;
+    for (const auto& request : requests) {
+        if (request.path != "/analytics/events") {
+            continue;
+        }
+        // Ordered, so the envelope's key order shows.
+        const auto events = nlohmann::ordered_json::parse(request.body);
+        EXPECT_TRUE(events.is_array()) << request.body;
+        for (const auto& event : events) {
+            std::vector<std::string> keys;
+            for (const auto& [key, value] : event.items()) {
+                keys.push_back(key);
+            }
+            EXPECT_THAT(keys, ContainerEq(std::vector<std::string>{"event_name", "user_id", "event_time",
+                                                                   "split_num", "value"}));
+            EXPECT_EQ(event.value("user_id", ""), "u1");
+            EXPECT_TRUE(event["value"].contains("game_time")) << event.dump();
+            EXPECT_TRUE(event["value"].contains("performance")) << event.dump();
+            names.push_back(event.value("event_name", ""));
+        }
+    }
+    return names;
+}
+
+// Everything but the ping and the account's own requests goes out with the session's token.
+void ExpectTheBearerTokenOnEachAuthorizedRequest(const std::vector<RecordedRequest>& requests) {
+    for (const auto& request : requests) {
+        if (request.path.rfind("/analytics/", 0) == 0 || request.path.rfind("/state/", 0) == 0) {
+            EXPECT_EQ(request.Header("Authorization"), "Bearer secret-access") << request.path;
+        }
+    }
+}
+
+TEST_F(PlayerBootTest, AgainstTheTestBackendAFirstRunRegistersAndALaterRunReusesTheSession) {
+    Kestrel::Testing::TestBackend backend;
+    const auto expires = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch() + std::chrono::hours(24))
+                             .count();
+    backend.Route("GET", "/status/ping", Reply::Json("{}"));
+    backend.Route("POST", "/account/register", Reply::Json(R"({"user":"u1","auth":"server-auth"})"));
+    backend.Route("POST", "/account/login",
+                  Reply::Json(R"({"player_id":"p1","auth":"x","exist_permanent_profile":false,)"
+                              R"("token_type":"bearer","access_token":"secret-access",)"
+                              R"("refresh_token":"secret-refresh","expires_in":)" +
+                              std::to_string(expires) + "}"));
+    backend.Route("POST", "/analytics/events", Reply::Json("{}"));
+    backend.Route("POST", "/analytics/profile/u1", Reply::Json("{}"));
+    backend.Route("PUT", "/analytics/profile/u1", Reply::Json("{}"));
+    backend.Route("PUT", "/state/game-state/u1", Reply::Json("{}"));
+    const auto pack = CopyOfThePackOnline(backend.BaseUrl() + "/{0}");
+
+    const PlayerRun first = Run(TapAt(1.0) + "20.0 end\n", pack);
+    ASSERT_EQ(first.exitCode, 0) << ::testing::PrintToString(first.lines);
+    EXPECT_THAT(StartupLines(first), ContainerEq(BootIntoTheFirstStage(true)))
+        << ::testing::PrintToString(first.lines);
+    auto requests = backend.Requests();
+    auto calls = Calls(requests);
+    ASSERT_GE(calls.size(), 5u) << ::testing::PrintToString(calls);
+    EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 5),
+                ContainerEq(std::vector<std::string>{"GET /status/ping", "POST /account/register",
+                                                     "POST /account/login", "POST /analytics/profile/u1",
+                                                     "POST /analytics/events"}))
+        << ::testing::PrintToString(calls);
+    const auto firstNames = EventNames(requests);
+    ASSERT_GE(firstNames.size(), 3u);
+    EXPECT_THAT(std::vector<std::string>(firstNames.begin(), firstNames.begin() + 3),
+                ContainerEq(std::vector<std::string>{"Game Open", "Start Privacy Close", "Game Settings"}));
+    ExpectTheBearerTokenOnEachAuthorizedRequest(requests);
+
+    backend.ClearRequests();
+    const PlayerRun second = Run("12.0 focus lost\n13.0 focus gained\n20.0 end\n", pack);
+    ASSERT_EQ(second.exitCode, 0) << ::testing::PrintToString(second.lines);
+    EXPECT_THAT(StartupLines(second), ContainerEq(BootIntoTheFirstStage(false)))
+        << ::testing::PrintToString(second.lines);
+    requests = backend.Requests();
+    calls = Calls(requests);
+    // The stored token is still valid: neither registration nor authorization, and nothing the first
+    // run delivered goes again.
+    ASSERT_GE(calls.size(), 3u) << ::testing::PrintToString(calls);
+    EXPECT_THAT(std::vector<std::string>(calls.begin(), calls.begin() + 3),
+                ContainerEq(std::vector<std::string>{"GET /status/ping", "PUT /analytics/profile/u1",
+                                                     "POST /analytics/events"}))
+        << ::testing::PrintToString(calls);
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.rfind("POST /account/", 0) == 0 ||
+                                                                 call == "POST /analytics/profile/u1"; }),
+              0)
+        << ::testing::PrintToString(calls);
+    const auto names = EventNames(requests);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "Game Open");
+    EXPECT_THAT(names, ::testing::Contains("Game Close"));
+    EXPECT_THAT(names, ::testing::Not(::testing::Contains("Start Privacy Close")));
+    ExpectTheBearerTokenOnEachAuthorizedRequest(requests);
 }
 
 TEST(PlayerTest, ABootSceneWhoseContextFailsEndsTheRunWithExitCodeOne) {

@@ -184,6 +184,13 @@ Task<> AnalyticsNetwork::Pump() {
             Engine::Debug::Log("Sent " + std::to_string(outcome.count) + " events");
             auto& entries = queue_->eventsQueue;
             entries.erase(entries.begin(), entries.begin() + std::min<std::size_t>(outcome.count, entries.size()));
+            // A file written at an earlier commit still holds what was just delivered: left so, the
+            // next run would send it again (a second permanent profile, the events twice).
+            try {
+                storage_->SaveData(*queue_);
+            } catch (const std::exception& error) {
+                Engine::Debug::LogWarning(std::string("Analytics queue not saved: ") + error.what());
+            }
             if (outcome.count == n) {
                 n = std::min(maxCount, 2 * n);
             }
