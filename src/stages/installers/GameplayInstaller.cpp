@@ -25,6 +25,7 @@
 #include "world/CobbleWorld.h"
 #include "world/CobbleWorldInstaller.h"
 #include "world/database/MemoryRuntimeDatabase.h"
+#include "world/utilities/PathCalculateUtility.h"
 
 namespace Cobbleton::Stages {
 
@@ -125,6 +126,7 @@ void GameplayInstaller::InstallBindings(Container& c) {
         .ByInstaller<Ecs::CobbleWorldInstaller>()
         .AsSingle();
     c.BindInterfacesTo<Quest::Trackers::ProgressTrackerFactory>().AsSingle();
+    c.Bind<Utils::PathCalculateUtility>().AsSingle();
     c.BindInstance(timeToUpdateSpawnPoint).WithId(TimeToUpdateSpawnPointId);
     if (stageRedirectionSettings) {
         c.BindInstance(stageRedirectionSettings);
