@@ -329,7 +329,13 @@ TEST_F(PlayerBootTest, AgainstTheTestBackendAFirstRunRegistersAndALaterRunReuses
     backend.Route("PUT", "/state/game-state/u1", Reply::Json("{}"));
     const auto pack = CopyOfThePackOnline(backend.BaseUrl() + "/{0}");
 
-    const PlayerRun first = Run(TapAt(1.0) + "20.0 end\n", pack);
+    // The window opens once the ping has come back, which takes real time: the tap is repeated until
+    // one lands on it (later ones land in the stage).
+    std::string taps;
+    for (int second = 1; second <= 12; ++second) {
+        taps += TapAt(second);
+    }
+    const PlayerRun first = Run(taps + "20.0 end\n", pack);
     ASSERT_EQ(first.exitCode, 0) << ::testing::PrintToString(first.lines);
     EXPECT_THAT(StartupLines(first), ContainerEq(BootIntoTheFirstStage(true)))
         << ::testing::PrintToString(first.lines);

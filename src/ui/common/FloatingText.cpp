@@ -13,6 +13,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/math/AnimationCurveJson.h"
 #include "platform/json/Reader.h"
 #include "platform/tween/TweenAwait.h"
 #include "platform/tween/Tweens.h"
@@ -46,19 +47,6 @@ struct ColorRecord {
     }
 };
 
-struct KeyRecord {
-    float time = 0;
-    float value = 0;
-    float inTangent = 0;
-    float outTangent = 0;
-    void ReadJson(const Json::Reader& reader) {
-        reader("time", time);
-        reader("value", value);
-        reader("inTangent", inTangent);
-        reader("outTangent", outTangent);
-    }
-};
-
 void ReadVector(const Json::Reader& reader, const char* key, Vector2& target) {
     std::optional<VectorRecord> record;
     reader(key, record);
@@ -75,17 +63,7 @@ void ReadColor(const Json::Reader& reader, const char* key, Engine::Color& targe
     }
 }
 
-void ReadCurve(const Json::Reader& reader, const char* key, Engine::AnimationCurve& target) {
-    std::optional<std::vector<KeyRecord>> keys;
-    reader(key, keys);
-    if (keys && !keys->empty()) {
-        std::vector<Engine::Keyframe> frames;
-        for (const auto& k : *keys) {
-            frames.emplace_back(k.time, k.value, k.inTangent, k.outTangent);
-        }
-        target = Engine::AnimationCurve(std::move(frames));
-    }
-}
+using Engine::ReadCurve;
 
 // Normalized time into a curve defined over the time of its last key.
 float EvaluateNormalized(const Engine::AnimationCurve& curve, float t) {

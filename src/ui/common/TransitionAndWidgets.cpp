@@ -18,6 +18,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
+#include "platform/engine/math/AnimationCurveJson.h"
 #include "platform/json/Reader.h"
 #include "platform/tween/Tweens.h"
 
@@ -26,19 +27,6 @@ namespace Cobbleton::Ui {
 using namespace Kestrel;
 
 namespace {
-
-struct KeyRecord {
-    float time = 0;
-    float value = 0;
-    float inTangent = 0;
-    float outTangent = 0;
-    void ReadJson(const Json::Reader& reader) {
-        reader("time", time);
-        reader("value", value);
-        reader("inTangent", inTangent);
-        reader("outTangent", outTangent);
-    }
-};
 
 std::optional<Tween::Ease> EaseNamed(std::string_view name) {
     for (int i = 0; i <= static_cast<int>(Tween::Ease::InOutBounce); ++i) {
@@ -55,15 +43,7 @@ int Milliseconds(float seconds) { return seconds > 0 ? static_cast<int>(seconds 
 
 void TransitionAnimationData::ReadJson(const Json::Reader& reader) {
     reader("duration", duration);
-    std::optional<std::vector<KeyRecord>> keys;
-    reader("radius", keys);
-    if (keys && !keys->empty()) {
-        std::vector<Engine::Keyframe> frames;
-        for (const auto& k : *keys) {
-            frames.emplace_back(k.time, k.value, k.inTangent, k.outTangent);
-        }
-        radius = Engine::AnimationCurve(std::move(frames));
-    }
+    Engine::ReadCurve(reader, "radius", radius);
     std::optional<std::string> easeName;
     reader("ease", easeName);
     if (easeName) {

@@ -25,11 +25,11 @@ struct CurveKeyRecord {
     }
 };
 
-// Reads the curve under `name`; an absent member leaves `out` as it is.
+// Reads the curve under `name`; an absent, null or empty member leaves `out` as it is.
 inline void ReadCurve(const Kestrel::Json::Reader& reader, std::string_view name, AnimationCurve& out) {
     std::optional<std::vector<CurveKeyRecord>> keys;
     reader(name, keys);
-    if (!keys) {
+    if (!keys || keys->empty()) {
         return;
     }
     std::vector<Keyframe> frames;
