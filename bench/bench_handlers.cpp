@@ -76,9 +76,9 @@ private:
 };
 
 template <int Kind>
-class CountSpecification final : public Conditions::ConditionSpecification<CountState> {
+class CountBlueprint final : public Conditions::ConditionSpecification<CountState> {
 public:
-    explicit CountSpecification(int required) : required(required) {}
+    explicit CountBlueprint(int required) : required(required) {}
 
 protected:
     std::shared_ptr<Conditions::ICondition> CreateCondition(
@@ -103,7 +103,7 @@ protected:
     bool IsConditionMet(World&, Entity) override { return true; }
 };
 
-class OpenSpecification final : public Conditions::IConditionSpecification {
+class OpenBlueprint final : public Conditions::IConditionSpecification {
 public:
     std::shared_ptr<Conditions::ICondition> Create(
         const std::string&, const Conditions::IConditionStateProvider&) const override {
@@ -185,12 +185,12 @@ struct HandlerStage {
             std::vector<std::shared_ptr<Kestrel::Ecs::ILateSystem>>{
                 std::make_shared<Handlers::HandlerSerializationSystem>(), writer},
             std::vector<std::shared_ptr<Kestrel::Ecs::ICleanupSystem>>{}, SystemGroupIds::Stage));
-        const std::vector<std::shared_ptr<Conditions::IConditionSpecification>> specifications{
-            std::make_shared<CountSpecification<0>>(5), std::make_shared<CountSpecification<1>>(5),
-            std::make_shared<OpenSpecification>()};
+        const std::vector<std::shared_ptr<Conditions::IConditionSpecification>> blueprints{
+            std::make_shared<CountBlueprint<0>>(5), std::make_shared<CountBlueprint<1>>(5),
+            std::make_shared<OpenBlueprint>()};
         const std::vector<Handlers::Handler> handlers{
-            Handlers::Handler{"first", {std::make_shared<Actions::UnlockAction>()}, specifications},
-            Handlers::Handler{"second", {std::make_shared<Actions::UnlockAction>()}, specifications}};
+            Handlers::Handler{"first", {std::make_shared<Actions::UnlockAction>()}, blueprints},
+            Handlers::Handler{"second", {std::make_shared<Actions::UnlockAction>()}, blueprints}};
         auto performed = std::make_shared<Cobbleton::World::HandlerState>();
         performed->id = "second";
         performed->isPerformed = true;

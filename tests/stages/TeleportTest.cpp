@@ -61,7 +61,7 @@ public:
     std::shared_ptr<const Ecs::Conditions::HintData> hint;
 };
 
-class SwitchSpecification final : public Ecs::Conditions::IConditionSpecification {
+class SwitchBlueprint final : public Ecs::Conditions::IConditionSpecification {
 public:
     std::shared_ptr<Ecs::Conditions::ICondition> Create(
         const std::string&, const Ecs::Conditions::IConditionStateProvider&) const override {
@@ -73,13 +73,13 @@ public:
 
 class SwitchConditionData final : public Ecs::Conditions::BaseConditionData {
 public:
-    explicit SwitchConditionData(std::shared_ptr<SwitchSpecification> specification)
-        : specification(std::move(specification)) {}
+    explicit SwitchConditionData(std::shared_ptr<SwitchBlueprint> blueprint)
+        : blueprint(std::move(blueprint)) {}
     Kestrel::Task<std::shared_ptr<Ecs::Conditions::IConditionSpecification>> CreateAsync(
         std::shared_ptr<Kestrel::Di::Instantiator>, Kestrel::CancellationToken) const override {
-        co_return specification;
+        co_return blueprint;
     }
-    std::shared_ptr<SwitchSpecification> specification;
+    std::shared_ptr<SwitchBlueprint> blueprint;
 };
 
 // The handler framework as far as teleports rely on it: a handler whose conditions are all met
@@ -220,8 +220,8 @@ protected:
 };
 
 TEST_F(TeleportTest, ALockedTeleportOpensWhenItsConditionsAreMetAndStaysOpenAfterAReload) {
-    auto specification = std::make_shared<SwitchSpecification>();
-    model->conditions.push_back(std::make_shared<SwitchConditionData>(specification));
+    auto blueprint = std::make_shared<SwitchBlueprint>();
+    model->conditions.push_back(std::make_shared<SwitchConditionData>(blueprint));
     Load();
 
     ASSERT_TRUE(ecs->GetStash<TeleportComponent>().Has(teleport));
@@ -231,14 +231,14 @@ TEST_F(TeleportTest, ALockedTeleportOpensWhenItsConditionsAreMetAndStaysOpenAfte
     ASSERT_FALSE(handler.IsNull());
     EXPECT_EQ(ecs->GetStash<HandlerComponent>().Get(handler).id, "activation_handler");
     EXPECT_TRUE(ecs->GetStash<Ecs::Common::Activation::IsActive>().Has(handler));
-    EXPECT_EQ(*specification->added, 1);
+    EXPECT_EQ(*blueprint->added, 1);
     const auto& balloons = ecs->GetStash<Ecs::Handlers::BalloonParentComponent>().Get(teleport).transforms;
     ASSERT_EQ(balloons.size(), 1u);
     EXPECT_EQ(balloons[0].Get(), balloonParent);
     Frame();
     EXPECT_FALSE(ZoneOn()) << "nothing opens it before its conditions are met";
 
-    *specification->met = true;
+    *blueprint->met = true;
     Frame();
     EXPECT_TRUE(ZoneOn());
     EXPECT_FALSE(ecs->GetStash<IsLocked>().Has(teleport));
@@ -252,7 +252,7 @@ TEST_F(TeleportTest, ALockedTeleportOpensWhenItsConditionsAreMetAndStaysOpenAfte
 
     Unload();
     EXPECT_FALSE(ecs->IsAlive(handler)) << "the handler goes with its teleport";
-    *specification->met = false;
+    *blueprint->met = false;
     Load(true);
     EXPECT_TRUE(ZoneOn()) << "a performed handler leaves the zone on at once";
     EXPECT_FALSE(ecs->GetStash<IsLocked>().Has(teleport));
@@ -261,7 +261,7 @@ TEST_F(TeleportTest, ALockedTeleportOpensWhenItsConditionsAreMetAndStaysOpenAfte
 
 TEST_F(TeleportTest, ASavedRecordWithoutHandlersCountsAsUnlocked) {
     model->conditions.push_back(
-        std::make_shared<SwitchConditionData>(std::make_shared<SwitchSpecification>()));
+        std::make_shared<SwitchConditionData>(std::make_shared<SwitchBlueprint>()));
     repository->SetStageState(std::make_shared<Stages::ExplorationStageState>("LOC_1"));
     repository->AddObjectState("LOC_1", std::make_shared<Stages::TeleportState>("TELEPORT_GATE", "gate-1"));
     Load(true);

@@ -36,8 +36,8 @@ protected:
     std::shared_ptr<Ecs::Conditions::ICondition> Add(
         const TData& data, std::vector<std::shared_ptr<Cobbleton::World::ConditionState>> saved = {}) {
         auto task = data.CreateAsync(nullptr, {});
-        const auto specification = task.Result();
-        auto condition = specification->Create(
+        const auto blueprint = task.Result();
+        auto condition = blueprint->Create(
             "holder", Ecs::Conditions::SimpleConditionStateProvider(std::move(saved)));
         condition->OnAdd(*ecs, holder);
         condition->OnUpdate(*ecs, holder);

@@ -100,7 +100,7 @@ struct TokenProvider final : Stages::IStageTokenProvider {
 };
 
 // What a tile is made of in these tests.
-struct TileSpec {
+struct TileShape {
     bool priced = false;
     int price = 0;
     bool noZones = false;
@@ -145,23 +145,23 @@ protected:
         ecs->Dispose();
     }
 
-    TileRig& Tile(const std::string& id, TileSpec spec = {}) {
+    TileRig& Tile(const std::string& id, TileShape shape = {}) {
         TileRig& rig = tiles[id];
         rig.object = &GameObject::Create(id);
         rig.skin = &GameObject::Create(id + "/skin", &rig.object->GetTransform());
         auto settings = std::make_shared<Buildings::ConstructionSettings>();
-        if (spec.price > 0) {
-            settings->buildCostData.push_back({Item("wood"), spec.price});
+        if (shape.price > 0) {
+            settings->buildCostData.push_back({Item("wood"), shape.price});
         }
-        settings->isUnlocked = spec.noZones;
-        settings->forceShowBuildZones = spec.forceZones;
+        settings->isUnlocked = shape.noZones;
+        settings->forceShowBuildZones = shape.forceZones;
         rig.construction = std::make_shared<Buildings::ConstructionModel>(settings, id);
         rig.construction->Initialize();
         rig.model = std::make_shared<Stages::TileModel>(model, rig.construction, id);
         rig.model->OnTileCostsChanged.Add([&rig] { ++rig.costsChanged; });
         auto& zones = GameObject::Create(id + "/zones", &rig.object->GetTransform());
         auto& container = zones.AddComponent<Stages::BuildingZoneContainer>();
-        if (!spec.noZones) {
+        if (!shape.noZones) {
             auto& zoneObject = GameObject::Create(id + "/zone", &zones.GetTransform());
             auto& provider = zoneObject.AddComponent<Buildings::TileBuildingZoneProvider>();
             rig.zone = &GameObject::Create(id + "/price", &zoneObject.GetTransform());
@@ -176,7 +176,7 @@ protected:
         container.Init();
         rig.view = &view;
         rig.model->Initialize();
-        (*nodes)[id] = Stages::TileNode{Ref<Stages::TileView>(&view), {}, {}, {}, spec.priced, !spec.priced};
+        (*nodes)[id] = Stages::TileNode{Ref<Stages::TileView>(&view), {}, {}, {}, shape.priced, !shape.priced};
         return rig;
     }
     // Drops every tile and its objects.
@@ -463,7 +463,7 @@ TEST_F(TileGraphTest, TwoOpeningsWithinOneAnimationGiveOneScan) {
 TEST_F(TileGraphTest, ZoneAnalyticsGoOnlyInThePerformedFrame) {
     struct Case {
         const char* name;
-        TileSpec spec;
+        TileShape shape;
         bool performed;
         const char* event;
     };
@@ -484,7 +484,7 @@ TEST_F(TileGraphTest, ZoneAnalyticsGoOnlyInThePerformedFrame) {
         Reset();
         analytics->events.clear();
         zoneLog->shown.clear();
-        TileRig& tile = Tile("T", c.spec);
+        TileRig& tile = Tile("T", c.shape);
         if (c.performed) {
             ecs->GetStash<Stages::TilePerformedFlag>().Set(
                 tile.object->GetComponent<Stages::TileProvider>()->GetEntity(), {});

@@ -17,7 +17,7 @@
 #include "world/records/ConditionState.h"
 
 // Small condition kinds for the framework's tests: a tracked counter, an untracked switch and a
-// data class whose specification arrives when the test says so.
+// data class whose blueprint arrives when the test says so.
 namespace Cobbleton::Testing {
 
 using Kestrel::Ecs::Entity;
@@ -84,9 +84,9 @@ private:
     bool persistent;
 };
 
-class CountSpecification final : public Ecs::Conditions::ConditionSpecification<CountState> {
+class CountBlueprint final : public Ecs::Conditions::ConditionSpecification<CountState> {
 public:
-    explicit CountSpecification(int required, bool persistent = true)
+    explicit CountBlueprint(int required, bool persistent = true)
         : required(required), persistent(persistent) {}
 
 protected:
@@ -122,9 +122,9 @@ private:
     std::shared_ptr<bool> on;
 };
 
-class SwitchSpecification final : public Ecs::Conditions::IConditionSpecification {
+class SwitchBlueprint final : public Ecs::Conditions::IConditionSpecification {
 public:
-    explicit SwitchSpecification(std::shared_ptr<bool> on) : on(std::move(on)) {}
+    explicit SwitchBlueprint(std::shared_ptr<bool> on) : on(std::move(on)) {}
     std::shared_ptr<Ecs::Conditions::ICondition> Create(
         const std::string&, const Ecs::Conditions::IConditionStateProvider&) const override {
         return std::make_shared<SwitchCondition>(on);
@@ -140,7 +140,7 @@ public:
     Kestrel::Task<std::shared_ptr<Ecs::Conditions::IConditionSpecification>> CreateAsync(
         std::shared_ptr<Kestrel::Di::Instantiator>, Kestrel::CancellationToken) const override {
         return Kestrel::Task<std::shared_ptr<Ecs::Conditions::IConditionSpecification>>::FromResult(
-            std::make_shared<CountSpecification>(required));
+            std::make_shared<CountBlueprint>(required));
     }
     void ReadJson(const Kestrel::Json::Reader& reader) override {
         BaseConditionData::ReadJson(reader);
@@ -149,7 +149,7 @@ public:
     int required = 1;
 };
 
-// Condition data whose specification is handed over (or failed) by the test.
+// Condition data whose blueprint is handed over (or failed) by the test.
 class PendingConditionData final : public Ecs::Conditions::BaseConditionData {
 public:
     Kestrel::Task<std::shared_ptr<Ecs::Conditions::IConditionSpecification>> CreateAsync(

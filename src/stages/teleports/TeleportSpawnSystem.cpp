@@ -39,8 +39,8 @@ TeleportSpawnSystem::TeleportSpawnSystem(
 Kestrel::Task<TeleportTemplate> TeleportSpawnSystem::CreateTemplate(Teleport data,
                                                                     Kestrel::CancellationToken token) {
     const std::shared_ptr<TeleportDataModel> model = data.model;
-    auto specifications = conditionsFactory->CreateSpecificationAsync(model->conditions, token);
-    auto activeConditions = co_await specifications;
+    auto blueprints = conditionsFactory->CreateSpecificationAsync(model->conditions, token);
+    auto activeConditions = co_await blueprints;
     std::vector<std::shared_ptr<Ecs::Actions::IAction>> unlockActions{
         std::make_shared<Ecs::Actions::UnlockAction>()};
     std::shared_ptr<Content::ComicsAwaiter> comicsAwaiter;

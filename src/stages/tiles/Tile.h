@@ -40,7 +40,7 @@ struct TileBuiltReport {
     std::string id;
 };
 
-// The tile's condition specifications being made.
+// The tile's condition blueprints being made.
 struct TileLoadingProgress {
     std::shared_ptr<TileState> tileState;
     Kestrel::Task<std::vector<std::shared_ptr<Ecs::Conditions::IConditionSpecification>>> loadingTask;

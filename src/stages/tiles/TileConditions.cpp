@@ -18,13 +18,13 @@ std::shared_ptr<const Ecs::Conditions::HintData> HintOf(const Ecs::Conditions::B
     return std::make_shared<const Ecs::Conditions::HintData>(data.hint, false, nullptr);
 }
 
-using SpecificationTask = Kestrel::Task<std::shared_ptr<Ecs::Conditions::IConditionSpecification>>;
+using BlueprintTask = Kestrel::Task<std::shared_ptr<Ecs::Conditions::IConditionSpecification>>;
 
 }  // namespace
 
-SpecificationTask TilesBuildingConditionData::CreateAsync(std::shared_ptr<Kestrel::Di::Instantiator>,
+BlueprintTask TilesBuildingConditionData::CreateAsync(std::shared_ptr<Kestrel::Di::Instantiator>,
                                                           Kestrel::CancellationToken) const {
-    return SpecificationTask::FromResult(std::make_shared<TilesBuildingConditionSpecification>(models, HintOf(*this)));
+    return BlueprintTask::FromResult(std::make_shared<TilesBuildingConditionSpecification>(models, HintOf(*this)));
 }
 
 void TilesBuildingConditionData::ReadJson(const Kestrel::Json::Reader& reader) {
@@ -96,9 +96,9 @@ void TilesBuildingConditionTrackSystem::ProcessTrackerTarget(Kestrel::Ecs::Entit
     Ecs::Extensions::SetDirty(trackerEntity);
 }
 
-SpecificationTask GetToTileConditionData::CreateAsync(std::shared_ptr<Kestrel::Di::Instantiator>,
+BlueprintTask GetToTileConditionData::CreateAsync(std::shared_ptr<Kestrel::Di::Instantiator>,
                                                       Kestrel::CancellationToken) const {
-    return SpecificationTask::FromResult(std::make_shared<GetToTileConditionSpecification>(tileIds, HintOf(*this)));
+    return BlueprintTask::FromResult(std::make_shared<GetToTileConditionSpecification>(tileIds, HintOf(*this)));
 }
 
 void GetToTileConditionData::ReadJson(const Kestrel::Json::Reader& reader) {

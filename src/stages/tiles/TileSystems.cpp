@@ -137,14 +137,14 @@ void TileLoadingSystem::OnUpdate(float) {
 
 void TileLoadingSystem::CreateConditions(
     Entity tileEntity, const TileState* record,
-    const std::vector<std::shared_ptr<Ecs::Conditions::IConditionSpecification>>& specifications) {
+    const std::vector<std::shared_ptr<Ecs::Conditions::IConditionSpecification>>& blueprints) {
     Kestrel::Ecs::World& world = *World();
     const Tile& tile = world.GetStash<Tile>().Get(tileEntity);
     StateDTO states;
     if (record != nullptr && record->conditionStates) {
         states.conditionStatesProvider = &*record->conditionStates;
     }
-    auto conditions = conditionsFactory->CreateCondition(tile.Id(), specifications, states);
+    auto conditions = conditionsFactory->CreateCondition(tile.Id(), blueprints, states);
     const Entity handler = world.CreateEntity();
     world.GetStash<Ecs::Conditions::ConditionComponent>().Set(handler, {conditions});
     world.GetStash<Ecs::Handlers::HandlerComponent>().Set(handler, {tile.Id() + "_handler", tileEntity});

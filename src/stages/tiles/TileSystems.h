@@ -49,7 +49,7 @@ public:
 
 private:
     void CreateConditions(Kestrel::Ecs::Entity tileEntity, const TileState* record,
-                          const std::vector<std::shared_ptr<Ecs::Conditions::IConditionSpecification>>& specifications);
+                          const std::vector<std::shared_ptr<Ecs::Conditions::IConditionSpecification>>& blueprints);
 
     std::shared_ptr<CurrentStageProvider> currentStage;
     std::shared_ptr<IStageStateRepository> repository;

@@ -91,10 +91,10 @@ void FloatingTextVisual::ReadJson(const Json::Reader& reader) {
 }
 
 void FloatingTextSettings::ReadJson(const Json::Reader& reader) {
-    std::optional<FloatingTextSpecifications> specifications;
-    reader("textSettings", specifications);
-    if (specifications) {
-        textSettings = std::move(*specifications);
+    std::optional<FloatingTextSpecifications> motion;
+    reader("textSettings", motion);
+    if (motion) {
+        textSettings = std::move(*motion);
     }
     std::optional<FloatingTextVisual> visual;
     reader("fontSettings", visual);
@@ -137,25 +137,25 @@ void FloatingText::SetAnchoredPosition(Vector2 position) {
     }
 }
 
-Task<void> FloatingText::LaunchAsync(Vector2 startPosition, FloatingTextSpecifications specifications) {
-    const float rise = specifications.speed * specifications.lifetime;
+Task<void> FloatingText::LaunchAsync(Vector2 startPosition, FloatingTextSpecifications motion) {
+    const float rise = motion.speed * motion.lifetime;
     Engine::Ref<Engine::RectTransform> element = rectTransform_;
     Engine::Ref<Engine::CanvasGroup> group = canvasGroup;
     if (auto* rect = element.Get()) {
         rect->SetAnchoredPosition(startPosition);
     }
     if (auto* fade = group.Get()) {
-        fade->SetAlpha(EvaluateNormalized(specifications.fadeCurve, 0));
+        fade->SetAlpha(EvaluateNormalized(motion.fadeCurve, 0));
     }
-    auto tween = Tween::Float(0, 1, specifications.lifetime,
-                              [element, group, startPosition, rise, specifications](float t) {
+    auto tween = Tween::Float(0, 1, motion.lifetime,
+                              [element, group, startPosition, rise, motion](float t) {
                                   if (auto* rect = element.Get()) {
                                       rect->SetAnchoredPosition(
                                           startPosition +
-                                          Vector2{0, rise * EvaluateNormalized(specifications.positionCurve, t)});
+                                          Vector2{0, rise * EvaluateNormalized(motion.positionCurve, t)});
                                   }
                                   if (auto* fade = group.Get()) {
-                                      fade->SetAlpha(EvaluateNormalized(specifications.fadeCurve, t));
+                                      fade->SetAlpha(EvaluateNormalized(motion.fadeCurve, t));
                                   }
                               })
                      .SetLink(GetGameObject());
@@ -182,27 +182,27 @@ void MessageDisplay::DisplayMessage(std::string message, Engine::Transform& tran
     if (!parent) {
         return;  // the canvas went with its scene
     }
-    const FloatingTextSpecifications& specifications = floatingSettings_->textSettings;
-    const float x = Engine::Random::Range(-specifications.randomRange.x, specifications.randomRange.x);
-    const float y = Engine::Random::Range(-specifications.randomRange.y, specifications.randomRange.y);
-    const Vector2 start = specifications.startPosition + Vector2{x, y};
+    const FloatingTextSpecifications& motion = floatingSettings_->textSettings;
+    const float x = Engine::Random::Range(-motion.randomRange.x, motion.randomRange.x);
+    const float y = Engine::Random::Range(-motion.randomRange.y, motion.randomRange.y);
+    const Vector2 start = motion.startPosition + Vector2{x, y};
     std::shared_ptr<FloatingText> text = textPool_->Spawn(std::move(message), floatingSettings_->fontSettings);
     text->GetTransform().SetParent(&parent->GetTransform(), false);
     Engine::Ref<FloatingText> ref(*text);
-    DisplayAndDespawn(start, ref, specifications, textPool_, alive_.Token()).Forget();
-    UpdateTextPosition(ref, Engine::Ref<Engine::Transform>(transform), text->DestroyToken(), specifications.lifetime,
+    DisplayAndDespawn(start, ref, motion, textPool_, alive_.Token()).Forget();
+    UpdateTextPosition(ref, Engine::Ref<Engine::Transform>(transform), text->DestroyToken(), motion.lifetime,
                        canvasParent_, cameraUtility_)
         .Forget();
 }
 
 Task<void> MessageDisplay::DisplayAndDespawn(Vector2 start, Engine::Ref<FloatingText> text,
-                                             FloatingTextSpecifications specifications,
+                                             FloatingTextSpecifications motion,
                                              std::shared_ptr<FloatingText::Pool> pool, CancellationToken displayAlive) {
     FloatingText* item = text.Get();
     if (!item) {
         co_return;
     }
-    auto launch = item->LaunchAsync(start, std::move(specifications));
+    auto launch = item->LaunchAsync(start, std::move(motion));
     const bool cancelled = co_await launch.SuppressCancellation();
     if (cancelled || displayAlive.IsCancellationRequested()) {
         co_return;

@@ -79,7 +79,7 @@ public:
     void Setup(const std::string& message, const FloatingTextVisual& visual);
     void SetAnchoredPosition(Kestrel::Engine::Vector2 position);
     // The rise and fade; ends cancelled when the text is destroyed first.
-    Kestrel::Task<void> LaunchAsync(Kestrel::Engine::Vector2 startPosition, FloatingTextSpecifications specifications);
+    Kestrel::Task<void> LaunchAsync(Kestrel::Engine::Vector2 startPosition, FloatingTextSpecifications motion);
     Kestrel::CancellationToken DestroyToken() const { return destroyToken_; }
 
     Kestrel::Engine::Ref<Kestrel::Engine::Text> text;
@@ -104,7 +104,7 @@ public:
 
 private:
     static Kestrel::Task<void> DisplayAndDespawn(Kestrel::Engine::Vector2 start, Kestrel::Engine::Ref<FloatingText> text,
-                                                 FloatingTextSpecifications specifications,
+                                                 FloatingTextSpecifications motion,
                                                  std::shared_ptr<FloatingText::Pool> pool,
                                                  Kestrel::CancellationToken displayAlive);
     static Kestrel::Task<void> UpdateTextPosition(Kestrel::Engine::Ref<FloatingText> text,

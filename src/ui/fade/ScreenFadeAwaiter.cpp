@@ -29,7 +29,9 @@ Kestrel::Task<> ScreenFadeAwaiter::FadeAsync(bool isFadeOut, Kestrel::Cancellati
     request.duration = settings ? settings->fadeTime : 1.0F;
     request.isFadeOut = isFadeOut;
     stash.Add(entity, std::move(request));
-    co_await Kestrel::WaitUntil([entity] { return entity.IsDisposed(); }, token);
+    auto disposed = [entity] { return entity.IsDisposed(); };
+    auto done = Kestrel::WaitUntil(disposed, token);
+    co_await done;
 }
 
 }  // namespace Cobbleton::Ui

@@ -26,18 +26,18 @@ ConditionsFactory::CreateSpecificationAsync(std::vector<std::shared_ptr<IConditi
 }
 
 std::shared_ptr<ICondition> ConditionsFactory::CreateCondition(
-    const std::string& uniqueId, const IConditionSpecification& specification,
+    const std::string& uniqueId, const IConditionSpecification& blueprint,
     const IConditionStateProvider& provider) const {
-    return specification.Create(uniqueId, provider);
+    return blueprint.Create(uniqueId, provider);
 }
 
 std::vector<std::shared_ptr<ICondition>> ConditionsFactory::CreateCondition(
-    const std::string& uniqueId, std::span<const std::shared_ptr<IConditionSpecification>> specifications,
+    const std::string& uniqueId, std::span<const std::shared_ptr<IConditionSpecification>> blueprints,
     const IConditionStateProvider& provider) const {
     std::vector<std::shared_ptr<ICondition>> conditions;
-    conditions.reserve(specifications.size());
-    for (const auto& specification : specifications) {
-        conditions.push_back(CreateCondition(uniqueId, *specification, provider));
+    conditions.reserve(blueprints.size());
+    for (const auto& blueprint : blueprints) {
+        conditions.push_back(CreateCondition(uniqueId, *blueprint, provider));
     }
     return conditions;
 }

@@ -25,7 +25,7 @@ class Sprite;
 namespace Cobbleton::Ecs::Conditions {
 
 // Editor data of one condition, a record of a family told apart by its "type" (the data class's
-// registered name; see ConditionDataTypes). It builds its own specification, so the factory needs
+// registered name; see ConditionDataTypes). It builds its own blueprint, so the factory needs
 // no list of kinds.
 class IConditionData {
 public:
@@ -34,7 +34,7 @@ public:
     virtual ~IConditionData() = default;
 
     virtual const Kestrel::Engine::LocalizedString& Hint() const = 0;
-    // Loads what the kind needs (once per template) and returns its specification.
+    // Loads what the kind needs (once per template) and returns its blueprint.
     virtual Kestrel::Task<std::shared_ptr<IConditionSpecification>> CreateAsync(
         std::shared_ptr<Kestrel::Di::Instantiator> instantiator, Kestrel::CancellationToken token) const = 0;
 

@@ -22,7 +22,7 @@ public:
                                                const IConditionStateProvider& provider) const = 0;
 };
 
-// A specification whose conditions keep their progress in a record of TConditionState: Create
+// A blueprint whose conditions keep their progress in a record of TConditionState: Create
 // builds the condition around the saved record of that class, or around a fresh one.
 template <class TConditionState>
 requires std::is_base_of_v<World::ConditionState, TConditionState>

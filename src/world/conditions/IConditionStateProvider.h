@@ -9,7 +9,7 @@
 
 namespace Cobbleton::Ecs::Conditions {
 
-// Where a specification finds the saved progress of the condition it builds.
+// Where a blueprint finds the saved progress of the condition it builds.
 class IConditionStateProvider {
 public:
     virtual ~IConditionStateProvider() = default;

@@ -10,7 +10,7 @@
 namespace Cobbleton::Ecs::Handlers {
 
 // A handler of a loaded template, built once per template (CreateHandlersAsync): its actions and
-// its condition specifications, in data order. A value.
+// its condition blueprints, in data order. A value.
 struct Handler {
     std::string id;
     std::vector<std::shared_ptr<Actions::IAction>> actions;

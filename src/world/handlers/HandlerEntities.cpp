@@ -31,13 +31,13 @@ std::string KindName(const Conditions::IConditionData& data) {
 // answer for the other: such data is refused when the template loads.
 void CheckTrackedKinds(
     const HandlerData& data,
-    const std::vector<std::shared_ptr<Conditions::IConditionSpecification>>& specifications,
+    const std::vector<std::shared_ptr<Conditions::IConditionSpecification>>& blueprints,
     const std::string& ownerModelId) {
     const Conditions::SimpleConditionStateProvider noStates;
     std::vector<std::type_index> trackers;
-    for (std::size_t i = 0; i < specifications.size(); ++i) {
+    for (std::size_t i = 0; i < blueprints.size(); ++i) {
         const std::shared_ptr<Conditions::ICondition> probe =
-            specifications[i]->Create(std::string(), noStates);
+            blueprints[i]->Create(std::string(), noStates);
         const auto* tracked = dynamic_cast<const Conditions::IConditionWithTracker*>(probe.get());
         if (tracked == nullptr) {
             continue;
@@ -63,9 +63,9 @@ Kestrel::Task<Handler> CreateHandlerAsync(std::shared_ptr<Actions::ActionsFactor
     auto conditionsTask = conditionsFactory->CreateSpecificationAsync(data.conditions, token);
     auto both = Kestrel::WhenAll(std::move(actionsTask), std::move(conditionsTask));
     auto results = co_await both;
-    auto& specifications = std::get<1>(results);
-    CheckTrackedKinds(data, specifications, ownerModelId);
-    co_return Handler{data.id, std::move(std::get<0>(results)), std::move(specifications)};
+    auto& blueprints = std::get<1>(results);
+    CheckTrackedKinds(data, blueprints, ownerModelId);
+    co_return Handler{data.id, std::move(std::get<0>(results)), std::move(blueprints)};
 }
 
 Kestrel::Task<std::vector<Handler>> CreateHandlersAsync(

@@ -26,7 +26,7 @@ class ConditionsFactory;
 
 namespace Cobbleton::Ecs::Handlers {
 
-// One handler of a template from its data: its actions and condition specifications, both
+// One handler of a template from its data: its actions and condition blueprints, both
 // started at once and kept in data order. Fails (InvalidOperationException) when two of its
 // conditions are of one tracked kind (they would share one saved record and one tracker), naming
 // the owner's model, the handler id and the kind; a failed action or condition fails it too.

@@ -106,7 +106,7 @@ TEST(ConditionsMetSystemTest, TheFlagFollowsTheConditionsAndTheFrameMarksOnlyFli
     }
 }
 
-TEST(ConditionSpecificationTest, BuildsAroundTheFirstSavedRecordOfItsKindOrAFreshOne) {
+TEST(ConditionBlueprintTest, BuildsAroundTheFirstSavedRecordOfItsKindOrAFreshOne) {
     const auto first = std::make_shared<CountState>(1);
     const auto second = std::make_shared<CountState>(5);
     struct Case {
@@ -121,11 +121,11 @@ TEST(ConditionSpecificationTest, BuildsAroundTheFirstSavedRecordOfItsKindOrAFres
         {"the first of its kind",
          SimpleConditionStateProvider({std::make_shared<OtherState>(), first, second}), first},
     };
-    const CountSpecification specification(3);
+    const CountBlueprint blueprint(3);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto condition =
-            std::dynamic_pointer_cast<CountCondition>(specification.Create("u-1", c.provider));
+            std::dynamic_pointer_cast<CountCondition>(blueprint.Create("u-1", c.provider));
         ASSERT_NE(condition, nullptr);
         if (c.expected) {
             EXPECT_EQ(condition->State(), c.expected);
@@ -153,7 +153,7 @@ TEST(TrackedConditionTest, SavedProgressDecidesWhetherTheTrackerStillTracks) {
         SCOPED_TRACE(c.name);
         EvaluationWorld w;
         const auto saved = std::make_shared<CountState>(c.saved);
-        const auto condition = CountSpecification(3).Create("u-1", SimpleConditionStateProvider({saved}));
+        const auto condition = CountBlueprint(3).Create("u-1", SimpleConditionStateProvider({saved}));
         condition->OnAdd(*w.world, w.entity);
         w.world->GetStash<ConditionComponent>().Set(w.entity, ConditionComponent{{condition}});
         const CountTracker& tracker = w.world->GetStash<CountTracker>().Get(w.entity);
@@ -167,7 +167,7 @@ TEST(TrackedConditionTest, SavedProgressDecidesWhetherTheTrackerStillTracks) {
 
 TEST(TrackedConditionTest, MetOnceItStopsTrackingAndItsProgressGoesIntoItsOwnRecord) {
     EvaluationWorld w;
-    const auto condition = CountSpecification(2).Create("u-1", SimpleConditionStateProvider());
+    const auto condition = CountBlueprint(2).Create("u-1", SimpleConditionStateProvider());
     condition->OnAdd(*w.world, w.entity);
     w.world->GetStash<ConditionComponent>().Set(w.entity, ConditionComponent{{condition}});
     auto& tracked = dynamic_cast<Ecs::Conditions::IConditionWithTracker&>(*condition);
@@ -188,9 +188,9 @@ TEST(TrackedConditionTest, AConditionAddedAgainReplacesTheTrackerOfItsKind) {
     auto world = MakeWorld();
     const Entity entity = world->CreateEntity();
     const auto first =
-        CountSpecification(5).Create("u", SimpleConditionStateProvider({std::make_shared<CountState>(1)}));
+        CountBlueprint(5).Create("u", SimpleConditionStateProvider({std::make_shared<CountState>(1)}));
     const auto second =
-        CountSpecification(5).Create("u", SimpleConditionStateProvider({std::make_shared<CountState>(4)}));
+        CountBlueprint(5).Create("u", SimpleConditionStateProvider({std::make_shared<CountState>(4)}));
     first->OnAdd(*world, entity);
     second->OnAdd(*world, entity);
     EXPECT_EQ(world->GetStash<CountTracker>().Get(entity).count, 4);
@@ -198,7 +198,7 @@ TEST(TrackedConditionTest, AConditionAddedAgainReplacesTheTrackerOfItsKind) {
     EXPECT_FALSE(world->GetStash<CountTracker>().Has(entity));
 }
 
-TEST(ConditionsFactoryTest, SpecificationsComeInInputOrderWhenLaterItemsLoadFirst) {
+TEST(ConditionsFactoryTest, BlueprintsComeInInputOrderWhenLaterItemsLoadFirst) {
     const ConditionsFactory factory(nullptr);
     std::vector<std::shared_ptr<PendingConditionData>> pending;
     std::vector<std::shared_ptr<IConditionData>> data;
@@ -210,7 +210,7 @@ TEST(ConditionsFactoryTest, SpecificationsComeInInputOrderWhenLaterItemsLoadFirs
     std::vector<std::shared_ptr<IConditionSpecification>> made;
     for (int i = 2; i >= 0; --i) {
         EXPECT_EQ(task.Status(), Kestrel::TaskStatus::Pending);
-        made.insert(made.begin(), std::make_shared<CountSpecification>(i));
+        made.insert(made.begin(), std::make_shared<CountBlueprint>(i));
         pending[static_cast<std::size_t>(i)]->source.TrySetResult(made.front());
     }
     ASSERT_EQ(task.Status(), Kestrel::TaskStatus::Succeeded);
@@ -225,13 +225,13 @@ TEST(ConditionsFactoryTest, SpecificationsComeInInputOrderWhenLaterItemsLoadFirs
     EXPECT_EQ(failing.Status(), Kestrel::TaskStatus::Faulted);
 }
 
-TEST(ConditionsFactoryTest, ConditionsComeOnePerSpecificationInOrder) {
+TEST(ConditionsFactoryTest, ConditionsComeOnePerBlueprintInOrder) {
     const ConditionsFactory factory(nullptr);
     const auto on = std::make_shared<bool>(true);
-    const std::vector<std::shared_ptr<IConditionSpecification>> specifications{
-        std::make_shared<SwitchSpecification>(on), std::make_shared<CountSpecification>(1),
-        std::make_shared<SwitchSpecification>(on)};
-    const auto conditions = factory.CreateCondition("u-1", specifications, SimpleConditionStateProvider());
+    const std::vector<std::shared_ptr<IConditionSpecification>> blueprints{
+        std::make_shared<SwitchBlueprint>(on), std::make_shared<CountBlueprint>(1),
+        std::make_shared<SwitchBlueprint>(on)};
+    const auto conditions = factory.CreateCondition("u-1", blueprints, SimpleConditionStateProvider());
     ASSERT_EQ(conditions.size(), 3u);
     EXPECT_NE(std::dynamic_pointer_cast<SwitchCondition>(conditions[0]), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<CountCondition>(conditions[1]), nullptr);

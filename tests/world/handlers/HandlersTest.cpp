@@ -254,7 +254,7 @@ TEST(HandlerPerformTest, ActionsRunOnceWhenConditionsWereMetWhileTheOwnerIsActiv
         const Entity owner = w.MakeOwner("tp-1", c.activeFromFrame == 0);
         Handler handler{"activation_handler", {action}, {}};
         if (!c.switchValues.empty()) {
-            handler.conditions.push_back(std::make_shared<SwitchSpecification>(on));
+            handler.conditions.push_back(std::make_shared<SwitchBlueprint>(on));
         }
         std::vector<std::shared_ptr<HandlerState>> saved;
         if (c.savedPerformed) {
@@ -326,9 +326,9 @@ TEST(HandlerSaveTest, SavedProgressIsMatchedByHandlerIdAndOnlyPersistentTrackedK
     const std::vector<Handler> handlers{
         Handler{"counted",
                 {},
-                {std::make_shared<SwitchSpecification>(on), std::make_shared<CountSpecification>(3)}},
+                {std::make_shared<SwitchBlueprint>(on), std::make_shared<CountBlueprint>(3)}},
         // Its progress lives only while the entity does.
-        Handler{"passing", {}, {std::make_shared<CountSpecification>(3, false)}},
+        Handler{"passing", {}, {std::make_shared<CountBlueprint>(3, false)}},
     };
     const std::vector<Entity> entities = w.Spawn(owner, handlers, saved);
     ASSERT_EQ(entities.size(), 2u);
@@ -391,7 +391,7 @@ TEST(HandlerSaveTest, TheWriterUpdatesCreatesOrLeavesTheOwnersRecord) {
             w.states->AddObjectState(StageId, existing);
         }
         const Entity owner = w.MakeOwner("tp-1", true);
-        w.Spawn(owner, {Handler{"h", {}, {std::make_shared<CountSpecification>(5)}}});
+        w.Spawn(owner, {Handler{"h", {}, {std::make_shared<CountBlueprint>(5)}}});
         std::vector<std::string> writes;
         w.after = [&](int) {
             if (auto record = w.Record("tp-1")) {
