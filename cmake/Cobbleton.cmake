@@ -17,6 +17,10 @@ if(COBBLETON_SANITIZE)
     target_compile_options(cobbleton_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                        -fno-sanitize-recover=undefined)
     target_link_options(cobbleton_options INTERFACE -fsanitize=address,undefined)
+    # The sanitizers' per-check data makes every test binary carry millions of relative relocations
+    # and a large debug section: packed relocations and compressed debug info halve each executable.
+    target_link_options(cobbleton_options INTERFACE -Wl,-z,pack-relative-relocs
+                                                    -Wl,--compress-debug-sections=zlib)
 endif()
 if(COBBLETON_FUZZ)
     # g++ has no -fsanitize=fuzzer: these callbacks feed clang's libFuzzer through fuzz/CoverageShim.cpp.
