@@ -10,6 +10,7 @@
 
 #include "app/ContentBoot.h"
 #include "app/ISceneLoader.h"
+#include "app/errors/IReloadingLocker.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "app/models/ModelsRepository.h"
 #include "camera/GameCameraController.h"
@@ -100,6 +101,12 @@ class NoSnapshots final : public App::ISnapshotService {
 public:
     void Load() override {}
     void Save() override {}
+};
+
+// The tiles' openings hold the reloading lock; nothing waits for it here.
+class FreeReloadingLock final : public App::IReloadingLocker {
+public:
+    std::shared_ptr<Kestrel::IDisposable> Lock() override { return Kestrel::MakeDisposable([] {}); }
 };
 
 class NoAssets final : public Kestrel::IAssetLoader {
@@ -684,6 +691,7 @@ protected:
         main->Bind<App::ILogger>().FromInstance(std::make_shared<QuietGameLogger>());
         main->Bind<App::ILocationLogger>().FromInstance(std::make_shared<QuietLocationLogger>());
         main->Bind<App::ISnapshotService>().FromInstance(std::make_shared<NoSnapshots>());
+        main->Bind<App::IReloadingLocker>().To<FreeReloadingLock>().AsSingle();
         main->Bind<Quest::IHintService>().To<Quest::InertHintService>().AsSingle();
         main->Bind<Kestrel::IAssetLoader>().To<NoAssets>().AsSingle();
         main->Bind<Kestrel::IUiCamera>().To<NoUiCamera>().AsSingle();
