@@ -50,6 +50,39 @@ struct StageUiPackTest : ::testing::Test {
 // The HUD's second show-me button, top left of the 1920 x 1080 screen.
 constexpr float ShowNowhereX = 320, ShowY = 980;
 
+// The HUD's Settings button, top right; the first show-me button, top left.
+constexpr float SettingsX = 1820, SettingsY = 980;
+constexpr float ShowSettingsX = 120;
+
+// (The router's own lines are plain engine logs, which the client logger keeps out of the log: the
+// highlight tells the route's steps.)
+TEST_F(StageUiPackTest, AShowMeButtonHighlightsTheSettingsRouterUntilItsTapEndsTheRoute) {
+    ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
+    const auto* highlight = Find<Engine::CanvasGroup>("FocusHighlight");
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_EQ(Stage()->Resolve<Ui::IRouterManager>()->CurrentPageName(), "Exploration");
+    EXPECT_LT(highlight->Alpha(), 0.1f);
+
+    Tap(ShowSettingsX, ShowY);
+    run.engine.RunFrames(30);
+    EXPECT_GT(highlight->Alpha(), 0.9f) << "the highlight over the router";
+    Tap(SettingsX, SettingsY);
+    run.engine.RunFrames(30);
+    EXPECT_LT(highlight->Alpha(), 0.1f) << "the tap on the router ends the route";
+
+    // Untapped, the step ends after the UI hint delay (1 s).
+    Tap(ShowSettingsX, ShowY);
+    run.engine.RunFrames(30);
+    EXPECT_GT(highlight->Alpha(), 0.9f);
+    run.engine.RunFrames(60);
+    EXPECT_LT(highlight->Alpha(), 0.1f);
+    const auto& lines = run.console.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("ScreenPoint") != std::string::npos; }),
+              0)
+        << ::testing::PrintToString(lines);
+}
+
 TEST_F(StageUiPackTest, AnAddressNoRouterAnswersShowsTheNotFoundPopupAndHighlightsNothing) {
     ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
     auto popups = std::dynamic_pointer_cast<Quest::KeptPopupMessages>(Stage()->Resolve<Quest::IPopupMessage>());
