@@ -11,9 +11,11 @@
 #include "app/ContentBoot.h"
 #include "app/ISceneLoader.h"
 #include "app/errors/IReloadingLocker.h"
+#include "app/helpers/IVersionCodeProvider.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "app/models/ModelsRepository.h"
 #include "camera/GameCameraController.h"
+#include "camera/CameraInterfaces.h"
 #include "camera/IUiCamera.h"
 #include "input/controls/ControlsMap.h"
 #include "items/inventory/InventorySettings.h"
@@ -87,6 +89,32 @@ public:
     Kestrel::Engine::Vector3 Position() const override { return {}; }
     Kestrel::Engine::Vector3 Velocity() const override { return {}; }
     std::int32_t CullingMask() const override { return 0; }
+};
+
+// The stage's HUD and highlight place things through it; nothing is shown here.
+class FlatRectUtility final : public Kestrel::ICameraRectTransformUtility {
+public:
+    Kestrel::Engine::Vector2 MainWorldToLocalInRectangle(const Kestrel::Engine::RectTransform&,
+                                                         Kestrel::Engine::Vector3 p) const override {
+        return {p.x, p.y};
+    }
+    Kestrel::Engine::Vector2 WorldToLocalInRectangle(const Kestrel::Engine::RectTransform&,
+                                                     Kestrel::Engine::Vector3 p) const override {
+        return {p.x, p.y};
+    }
+    Kestrel::Engine::Vector2 ScreenToLocalInRectangle(const Kestrel::Engine::RectTransform&,
+                                                      Kestrel::Engine::Vector3 p) const override {
+        return {p.x, p.y};
+    }
+    bool RectangleContainsScreenPoint(const Kestrel::Engine::RectTransform&, Kestrel::Engine::Vector2) const override {
+        return true;
+    }
+};
+
+class FixedVersionCode final : public Helpers::IVersionCodeProvider {
+public:
+    const std::string& VersionCode() const override { return code; }
+    std::string code = "1";
 };
 
 class NoFade final : public Ui::IScreenFade {
@@ -695,6 +723,8 @@ protected:
         main->Bind<Quest::IHintService>().To<Quest::InertHintService>().AsSingle();
         main->Bind<Kestrel::IAssetLoader>().To<NoAssets>().AsSingle();
         main->Bind<Kestrel::IUiCamera>().To<NoUiCamera>().AsSingle();
+        main->Bind<Kestrel::ICameraRectTransformUtility>().To<FlatRectUtility>().AsSingle();
+        main->Bind<Helpers::IVersionCodeProvider>().To<FixedVersionCode>().AsSingle();
         main->Bind<Kestrel::DoorKeeper>().AsSingle();
         main->Bind<Kestrel::Input::ControlsMap>().AsSingle();
         main->Bind<Ui::IScreenFade>().To<NoFade>().AsSingle();
