@@ -118,7 +118,10 @@ void UIStageInstaller::InstallMessageDisplay(Di::Container& c) {
                 .FromComponentInNewPrefab(Engine::EngineObjectModel::ObjectPtrOf(templateRef->GetGameObject()))
                 .UnderTransformGroup(FloatingTextPoolGO);
         })
-        .AsSingle();
+        .AsSingle()
+        // Built as the stage starts: it binds the HUD canvas to the UI camera, and until then taps
+        // and highlights on that canvas would miss, whether or not a text ever floats.
+        .NonLazy();
 }
 
 void HomeUIInstaller::InstallBindings(Di::Container& c) {

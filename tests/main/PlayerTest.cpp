@@ -168,6 +168,32 @@ TEST_F(PlayerBootTest, AFreshDataFolderBootsThroughTheTermsIntoTheFirstStageAndA
         << ::testing::PrintToString(second.lines);
 }
 
+// The bundled demo: its walk west opens the two held tiles on the way into the western teleport; the
+// next run on that data folder opens them at the start, without an opening of its own.
+TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOneDataFolder) {
+    const std::vector<std::string> walk = {
+        "[LOG] Открыт тайл Tile_3 на локации LOC_1",
+        "[LOG] Открыт тайл Tile_4 на локации LOC_1",
+        "[LOG] LOC_1 (Tile_2): Телепорт внутри стейджа в Point1",
+    };
+    const auto walked = [&walk](const PlayerRun& run) {
+        std::vector<std::string> lines;
+        std::copy_if(run.lines.begin(), run.lines.end(), std::back_inserter(lines), [&walk](const std::string& line) {
+            return std::find(walk.begin(), walk.end(), line) != walk.end();
+        });
+        return lines;
+    };
+    const std::string demo = std::string(COBBLETON_ASSETS_DIR) + "/scripts/demo.script";
+    const PlayerRun first = RunPlayer("--script " + demo + " --data-dir " + Data().string());
+    ASSERT_EQ(first.exitCode, 0) << ::testing::PrintToString(first.lines);
+    EXPECT_THAT(walked(first), ContainerEq(walk)) << ::testing::PrintToString(first.lines);
+
+    const PlayerRun second = RunPlayer("--script " + demo + " --data-dir " + Data().string());
+    ASSERT_EQ(second.exitCode, 0) << ::testing::PrintToString(second.lines);
+    EXPECT_THAT(walked(second), ContainerEq(std::vector<std::string>{walk.back()}))
+        << ::testing::PrintToString(second.lines);
+}
+
 // Under the sanitizers a leak of any boot fails the exit code.
 TEST_F(PlayerBootTest, AScriptedReloadBootsAgainInTheSameProcessThreeBootsInAll) {
     const PlayerRun run =

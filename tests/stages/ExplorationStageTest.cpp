@@ -10,9 +10,12 @@
 
 #include "app/ContentBoot.h"
 #include "app/ISceneLoader.h"
+#include "app/errors/IReloadingLocker.h"
+#include "app/helpers/IVersionCodeProvider.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "app/models/ModelsRepository.h"
 #include "camera/GameCameraController.h"
+#include "camera/CameraInterfaces.h"
 #include "camera/IUiCamera.h"
 #include "input/controls/ControlsMap.h"
 #include "items/inventory/InventorySettings.h"
@@ -88,6 +91,32 @@ public:
     std::int32_t CullingMask() const override { return 0; }
 };
 
+// The stage's HUD and highlight place things through it; nothing is shown here.
+class FlatRectUtility final : public Kestrel::ICameraRectTransformUtility {
+public:
+    Kestrel::Engine::Vector2 MainWorldToLocalInRectangle(const Kestrel::Engine::RectTransform&,
+                                                         Kestrel::Engine::Vector3 p) const override {
+        return {p.x, p.y};
+    }
+    Kestrel::Engine::Vector2 WorldToLocalInRectangle(const Kestrel::Engine::RectTransform&,
+                                                     Kestrel::Engine::Vector3 p) const override {
+        return {p.x, p.y};
+    }
+    Kestrel::Engine::Vector2 ScreenToLocalInRectangle(const Kestrel::Engine::RectTransform&,
+                                                      Kestrel::Engine::Vector3 p) const override {
+        return {p.x, p.y};
+    }
+    bool RectangleContainsScreenPoint(const Kestrel::Engine::RectTransform&, Kestrel::Engine::Vector2) const override {
+        return true;
+    }
+};
+
+class FixedVersionCode final : public Helpers::IVersionCodeProvider {
+public:
+    const std::string& VersionCode() const override { return code; }
+    std::string code = "1";
+};
+
 class NoFade final : public Ui::IScreenFade {
 public:
     Kestrel::Task<> FadeOut(float, Kestrel::CancellationToken) override { co_return; }
@@ -100,6 +129,12 @@ class NoSnapshots final : public App::ISnapshotService {
 public:
     void Load() override {}
     void Save() override {}
+};
+
+// The tiles' openings hold the reloading lock; nothing waits for it here.
+class FreeReloadingLock final : public App::IReloadingLocker {
+public:
+    std::shared_ptr<Kestrel::IDisposable> Lock() override { return Kestrel::MakeDisposable([] {}); }
 };
 
 class NoAssets final : public Kestrel::IAssetLoader {
@@ -684,9 +719,12 @@ protected:
         main->Bind<App::ILogger>().FromInstance(std::make_shared<QuietGameLogger>());
         main->Bind<App::ILocationLogger>().FromInstance(std::make_shared<QuietLocationLogger>());
         main->Bind<App::ISnapshotService>().FromInstance(std::make_shared<NoSnapshots>());
+        main->Bind<App::IReloadingLocker>().To<FreeReloadingLock>().AsSingle();
         main->Bind<Quest::IHintService>().To<Quest::InertHintService>().AsSingle();
         main->Bind<Kestrel::IAssetLoader>().To<NoAssets>().AsSingle();
         main->Bind<Kestrel::IUiCamera>().To<NoUiCamera>().AsSingle();
+        main->Bind<Kestrel::ICameraRectTransformUtility>().To<FlatRectUtility>().AsSingle();
+        main->Bind<Helpers::IVersionCodeProvider>().To<FixedVersionCode>().AsSingle();
         main->Bind<Kestrel::DoorKeeper>().AsSingle();
         main->Bind<Kestrel::Input::ControlsMap>().AsSingle();
         main->Bind<Ui::IScreenFade>().To<NoFade>().AsSingle();

@@ -405,6 +405,13 @@ TEST_F(TileGraphTest, AZoneShowsOnlyOnceItsConstraintsAreMet) {
     model->ActivateStartTiles({});
     EXPECT_EQ(Open(), "S");
     EXPECT_EQ(ZoneRequests(), std::vector<std::string>{}) << "P waits for H";
+    // Enabling the view re-reads the zones: they still wait for H, and show once H is open.
+    tiles["P"].view->InvalidateVisual();
+    EXPECT_EQ(ZoneRequests(), std::vector<std::string>{});
+    tiles["H"].model->RemoveConditions();
+    ASSERT_EQ(Open(), "S H");
+    tiles["P"].view->InvalidateVisual();
+    EXPECT_EQ(ZoneRequests(), std::vector<std::string>{"P/price"});
     EXPECT_TRUE(model->IsConstraintsSatisfied("S"));
     EXPECT_THROW((void)model->IsTileLockedByPrice("nowhere"), Kestrel::KeyNotFoundException);
 }

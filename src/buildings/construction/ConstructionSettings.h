@@ -25,7 +25,8 @@ struct ConstructionSettings {
     bool isUnlocked = false;
     bool forceShowBuildZones = false;
 
-    // The price ("buildCostData") is read with the construction sites' item data.
+    // "conditions", "buildCostData" ({"itemData": id, "count": n}; an item listed twice fails the file),
+    // "multiplier", "stepTime", "isUnlocked", "forceShowBuildZones".
     static void DeclareFields(Kestrel::Engine::FieldList<ConstructionSettings>& fields);
 
     bool HasCost() const {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "fx/VFXPlayer.h"
 #include "platform/base/Exceptions.h"
 #include "platform/di/Container.h"
 #include "platform/engine/objects/GameObject.h"
@@ -45,6 +46,9 @@ void ExplorationStageInstaller::InstallBindings(Kestrel::Di::Container& c) {
     c.Bind<Kestrel::Nav::PathFinderComponent>().FromComponentInHierarchy().AsSingle();
     c.Bind<Ecs::Randomizer::IRandomizer>().To<Ecs::Randomizer::EngineRandom>().AsSingle();
     c.Bind<Ecs::Randomizer::PositionRandomizer>().AsSingle();
+    // The tiles' containers sit below this one, not below the system group's: they and the units
+    // share this effect player until the effects' installer binds the pooled one.
+    c.Bind<Fx::IVFXPlayer>().To<Fx::VFXPlayer>().AsSingle().IfNotBound();
 }
 
 void ExplorationStageInstaller::InstallSubContainer(Kestrel::Di::Container& s) {

@@ -175,7 +175,9 @@ void TileView::InvalidateBuildingZones() {
                            ecs.GetStash<TilePerformedFlag>().Has(provider->GetEntity());
     const BuildingZoneContainer* container = buildingZoneRoot.Get();
     const bool noZones = container == nullptr || container->zones.empty();
-    const bool show = tileModel->ShouldShowBuildingZone();
+    // A border tile's zones wait for its constraints on every path, not only on the stage's walk
+    // (enabling the view shows them too).
+    const bool show = tileModel->ShouldShowBuildingZone() && tileModel->IsConstraintsSatisfied();
     if (performed) {
         Kestrel::Analytics::AnalyticsMap variables;
         if (!show) {

@@ -1,0 +1,112 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "main/PackBoot.h"
+#include "main/PackRun.h"
+#include "platform/engine/TempFolder.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Text.h"
+#include "quests/hints/IPopupMessage.h"
+#include "ui/common/FloatingText.h"
+#include "ui/common/IMessageDisplay.h"
+#include "ui/common/TransitionAndWidgets.h"
+#include "ui/routing/FocusHighlight.h"
+#include "ui/routing/IRouterManager.h"
+
+namespace Cobbleton {
+namespace {
+
+using ::testing::Contains;
+using ::testing::Not;
+namespace Engine = Kestrel::Engine;
+
+// The first stage's common UI as the pack wires it, driven by touches where a player would tap.
+struct StageUiPackTest : ::testing::Test {
+    StageUiPackTest() { Testing::WriteAnEarlierRun(data); }
+
+    template <class T>
+    T* Find(const std::string& object) {
+        Engine::GameObject* found = Engine::GameObject::Find(object);
+        return found != nullptr ? found->GetComponent<T>() : nullptr;
+    }
+    std::shared_ptr<Kestrel::Di::Container> Stage() {
+        return run.runner.ContainerOf(run.engine.runtime.GetSceneManager().GetSceneAt(1));
+    }
+    void Tap(float x, float y) {
+        for (const auto phase : {Engine::TouchPhase::Began, Engine::TouchPhase::Ended}) {
+            run.engine.events.Enqueue(Engine::TouchEvent{3, phase, x, y});
+            run.engine.RunFrame();
+        }
+    }
+
+    Engine::Testing::TempFolder data;
+    Testing::PackRun run{COBBLETON_ASSETS_DIR, data.Path()};
+};
+
+// The HUD's second show-me button, top left of the 1920 x 1080 screen.
+constexpr float ShowNowhereX = 320, ShowY = 980;
+
+// The HUD's Settings button, top right; the first show-me button, top left.
+constexpr float SettingsX = 1820, SettingsY = 980;
+constexpr float ShowSettingsX = 120;
+
+// (The router's own lines are plain engine logs, which the client logger keeps out of the log: the
+// highlight tells the route's steps.)
+TEST_F(StageUiPackTest, AShowMeButtonHighlightsTheSettingsRouterUntilItsTapEndsTheRoute) {
+    ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
+    const auto* highlight = Find<Engine::CanvasGroup>("FocusHighlight");
+    ASSERT_NE(highlight, nullptr);
+    EXPECT_EQ(Stage()->Resolve<Ui::IRouterManager>()->CurrentPageName(), "Exploration");
+    EXPECT_LT(highlight->Alpha(), 0.1f);
+
+    Tap(ShowSettingsX, ShowY);
+    run.engine.RunFrames(30);
+    EXPECT_GT(highlight->Alpha(), 0.9f) << "the highlight over the router";
+    Tap(SettingsX, SettingsY);
+    run.engine.RunFrames(30);
+    EXPECT_LT(highlight->Alpha(), 0.1f) << "the tap on the router ends the route";
+
+    // Untapped, the step ends after the UI hint delay (1 s).
+    Tap(ShowSettingsX, ShowY);
+    run.engine.RunFrames(30);
+    EXPECT_GT(highlight->Alpha(), 0.9f);
+    run.engine.RunFrames(60);
+    EXPECT_LT(highlight->Alpha(), 0.1f);
+    const auto& lines = run.console.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("ScreenPoint") != std::string::npos; }),
+              0)
+        << ::testing::PrintToString(lines);
+}
+
+TEST_F(StageUiPackTest, AnAddressNoRouterAnswersShowsTheNotFoundPopupAndHighlightsNothing) {
+    ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
+    auto popups = std::dynamic_pointer_cast<Quest::KeptPopupMessages>(Stage()->Resolve<Quest::IPopupMessage>());
+    ASSERT_NE(popups, nullptr);
+
+    Tap(ShowNowhereX, ShowY);
+    run.engine.RunFrames(90);
+    EXPECT_EQ(popups->shown.size(), 1u);
+    EXPECT_THAT(run.console.Lines(), Not(Contains("Log: Подсказка на SettingsButton")));
+    EXPECT_LT(Find<Engine::CanvasGroup>("FocusHighlight")->Alpha(), 0.1f);
+}
+
+TEST_F(StageUiPackTest, TheStageBindsItsFloatingTextsAndPopupAndShowsTheVersion) {
+    ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
+    ASSERT_NE(Stage()->TryResolve<Ui::ITransitionAnimationPopup>(), nullptr);
+    EXPECT_EQ(Find<Engine::Text>("Version")->GetText(), "v0.0.0(editor)") << "the pack's version, localized";
+
+    Stage()->Resolve<Ui::IMessageDisplay>()->DisplayMessage("+3", *run.PlayerTransform());
+    run.engine.RunFrame();
+    std::vector<Ui::FloatingText*> texts;
+    Engine::GameObject::FindObjectsOfType(texts, false);
+    ASSERT_EQ(texts.size(), 1u) << "one of the pool's texts flies";
+    EXPECT_EQ(texts.front()->text->GetText(), "+3");
+}
+
+}  // namespace
+}  // namespace Cobbleton
