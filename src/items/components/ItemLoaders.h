@@ -53,20 +53,6 @@ public:
     }
 };
 
-class EquipmentStateLoader {
-public:
-    virtual ~EquipmentStateLoader() = default;
-    virtual Kestrel::Task<std::vector<EquipmentCreationData>> LoadAsync(std::vector<EquipmentState> states,
-                                                                        Kestrel::CancellationToken token) {
-        (void)token;
-        if (!states.empty()) {
-            Detail::ThrowNotBuiltYet("EquipmentState");
-        }
-        return Kestrel::Task<std::vector<EquipmentCreationData>>::FromResult(
-            std::vector<EquipmentCreationData>{});
-    }
-};
-
 // Create an owned item's entity. The least forms create none.
 class ToolFactory {
 public:
@@ -75,16 +61,6 @@ public:
         (void)world;
         (void)data;
         Detail::ThrowNotBuiltYet("ToolCreationData");
-    }
-};
-
-class EquipmentFactory {
-public:
-    virtual ~EquipmentFactory() = default;
-    virtual Kestrel::Ecs::Entity Create(Kestrel::Ecs::World& world, const EquipmentCreationData& data) {
-        (void)world;
-        (void)data;
-        Detail::ThrowNotBuiltYet("EquipmentCreationData");
     }
 };
 
