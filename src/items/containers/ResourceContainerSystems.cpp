@@ -5,6 +5,7 @@
 #include "items/components/ToolComponent.h"
 #include "items/components/ToolStateComponent.h"
 #include "items/records/ResourceContainerState.h"
+#include "items/tools/ToolAspect.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/json/UtcDateTime.h"
@@ -155,8 +156,8 @@ void ResourceContainerLockSystem::OnAwake() {
     Kestrel::Ecs::World& world = *World();
     containers = &world.Filter().With<Units::InteractableComponent>().With<ResourceContainerComponent>().Build();
     createdUnits = &world.Filter().With<Units::UnitCreatedFrame>().With<Units::PerformComponent>().Build();
-    upgradedTools = nullptr;
-    storedTools = nullptr;
+    upgradedTools = &world.Filter().With<ToolUpgradeFrame>().With<Units::PerformComponent>().Build();
+    storedTools = &world.Filter().With<StoreToolItem>().Build();
 }
 
 void ResourceContainerLockSystem::OnUpdate(float) {
@@ -180,6 +181,18 @@ void ResourceContainerLockSystem::OnUpdate(float) {
             }
         }
     }
+    if (!upgradedTools->IsEmpty()) {
+        auto& frames = world.GetStash<ToolUpgradeFrame>();
+        for (const Entity unit : *upgradedTools) {
+            Reevaluate(frames.Get(unit).toolEntity);
+        }
+    }
+    if (!storedTools->IsEmpty()) {
+        auto& stored = world.GetStash<StoreToolItem>();
+        for (const Entity entity : *storedTools) {
+            Reevaluate(stored.Get(entity).tool);
+        }
+    }
 }
 
 void ResourceContainerLockSystem::Reevaluate(Entity tool) {
@@ -188,16 +201,17 @@ void ResourceContainerLockSystem::Reevaluate(Entity tool) {
         return;
     }
     const ToolComponent* values = world.GetStash<ToolComponent>().TryGet(tool);
-    if (values == nullptr) {
+    const ToolStateComponent* state = world.GetStash<ToolStateComponent>().TryGet(tool);
+    if (values == nullptr || state == nullptr) {
         return;
     }
-    const ToolStateComponent* state = world.GetStash<ToolStateComponent>().TryGet(tool);
-    const int level = state != nullptr ? state->level : 0;
+    const ToolPerformType type = values->performType;
+    const int level = state->level;
     auto& interactables = world.GetStash<Units::InteractableComponent>();
     auto& resources = world.GetStash<ResourceContainerComponent>();
     for (const Entity container : *containers) {
         const Units::InteractableComponent& interactable = interactables.Get(container);
-        if (interactable.requiredTool == values->performType) {
+        if (interactable.requiredTool == type) {
             resources.Get(container).isLocked = level < interactable.toolLevel;
         }
     }
