@@ -12,6 +12,9 @@
 namespace Cobbleton::Combat {
 class IModification;
 }
+namespace Cobbleton::Buildings {
+class WorkshopRecipe;
+}
 
 namespace Cobbleton::Items {
 
@@ -36,6 +39,12 @@ struct StoreEquipmentItem {
 // Added to an equipment entity by the player menu and by the workshop when the item is looked at.
 struct RemoveIsNewEquipmentRequest {};
 struct RemoveIsNewEquipmentInWorkshopRequest {};
+
+// One-frame (cleanup), on the player entity: the workshop sold an upgrade of `equipmentEntity`.
+struct EquipmentUpgradeFrame {
+    Kestrel::Ecs::Entity equipmentEntity;
+    std::shared_ptr<const Buildings::WorkshopRecipe> recipe;
+};
 
 // The debug path of adding equipment (its system stands in no list).
 struct AddEquipRequest {

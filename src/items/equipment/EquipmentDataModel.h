@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/models/BaseDataState.h"
+#include "app/models/BaseSettings.h"
 #include "app/models/ModelLink.h"
 #include "items/components/ItemDataModels.h"
 #include "platform/engine/localization/LocalizedString.h"
