@@ -23,7 +23,7 @@ class ItemTemplateLoader;
 // loaded), then per container a collision target, its interactable, animator, component, bar flag
 // and locked look; a saved record restores the step, and a running countdown by wall-clock time.
 // A data model without steps fails its template (its containers stay out; the stage loads).
-class ResourceContainerSpawnSystem final
+class ResourceContainerSpawnSystem
     : public Stages::SpawnSystem<ResourceContainer, ResourceContainerTemplate, ResourceContainerComponent,
                                  ResourceContainerState> {
 public:
