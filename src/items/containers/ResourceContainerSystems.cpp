@@ -76,7 +76,7 @@ void ResourceContainerRespawnSystem::OnUpdate(float deltaTime) {
 
 ResourceContainerPushSystem::ResourceContainerPushSystem(
     std::shared_ptr<Ecs::Randomizer::PositionRandomizer> randomizer)
-    : randomizer(std::move(randomizer)) {}
+    : randomizer(randomizer ? std::move(randomizer) : std::make_shared<Ecs::Randomizer::PositionRandomizer>()) {}
 
 void ResourceContainerPushSystem::OnAwake() {
     SimpleUpdateSystem::OnAwake();

@@ -40,7 +40,8 @@ class ResourceContainerPushSystem final
     : public Ecs::Systems::SimpleUpdateSystem<ResourceContainerComponent, ResourceContainerRespawnFinishFrame,
                                               Ecs::Common::TransformComponent, Ecs::Common::PhysicsComponent> {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Ecs::Randomizer::PositionRandomizer>>;
+    // Without a bound randomizer (no navigation graph) positions are not snapped.
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<Ecs::Randomizer::PositionRandomizer>>;
     explicit ResourceContainerPushSystem(std::shared_ptr<Ecs::Randomizer::PositionRandomizer> randomizer);
 
     void OnAwake() override;

@@ -37,7 +37,7 @@ private:
 // on the item, the player marked dirty and UpgradeItemEvent (the new level plus 1) to quests.
 class EquipmentUpgradeSystem final : public Ecs::Systems::SimpleUpdateSystem<EquipmentUpgradeFrame> {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Quest::QuestEventHandler>>;
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<Quest::QuestEventHandler>>;
     explicit EquipmentUpgradeSystem(std::shared_ptr<Quest::QuestEventHandler> questEvents);
 
     void OnAwake() override;
