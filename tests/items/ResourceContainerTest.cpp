@@ -15,6 +15,12 @@
 #include "items/tools/ToolComponents.h"
 #include "platform/base/Exceptions.h"
 #include "platform/engine/objects/GameObject.h"
+#include "platform/engine/rendering/Material.h"
+#include "platform/engine/rendering/Renderer.h"
+#include "platform/engine/rendering/Shader.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Graphic.h"
+#include "ui/common/CommonControls.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/StageStateRepository.h"
 #include "stages/StageTestSupport.h"
@@ -346,6 +352,61 @@ TEST(ResourceContainerTest, AModelWithoutStagesFailsItsTemplateNamingTheModel) {
     } catch (const Kestrel::InvalidOperationException& failure) {
         EXPECT_NE(std::string(failure.what()).find("RC_TREE"), std::string::npos);
     }
+}
+
+TEST(ResourceContainerTest, TheBarFillsFromItsRemainingTimeAndMaterialsChangeOnlyWithTheLock) {
+    Kestrel::Testing::EngineHarness harness;
+    Testing::ItemWorld items;
+    items.cobble->PushSystems(
+        Testing::GroupBuilder(Ecs::SystemGroupIds::Stage).Late(std::make_shared<ResourceContainerViewSystem>()).Build());
+    items.Frame();
+    Kestrel::Ecs::World& world = *items.world;
+    GameObject& tree = GameObject::Create("Tree");
+    auto& renderer = tree.AddComponent<Kestrel::Engine::MeshRenderer>();
+    const auto bark = std::make_shared<Kestrel::Engine::Material>(Kestrel::Engine::Shader::Find("Unlit"));
+    const auto locked = std::make_shared<Kestrel::Engine::Material>(Kestrel::Engine::Shader::Find("Unlit"));
+    renderer.SetSharedMaterials({bark});
+    GameObject& bar = GameObject::Create("Countdown");
+    auto& canvas = bar.AddComponent<Kestrel::Engine::Canvas>();
+    auto& fill = GameObject::Create("Fill", &bar.GetTransform()).AddComponent<Kestrel::Engine::Image>();
+    auto& progress = bar.AddComponent<Ui::TimedProgressBar>();
+    progress.progressBar = &fill;
+
+    const Entity entity = world.CreateEntity();
+    ResourceContainerComponent container;
+    container.respawnTime = 10;
+    container.stages.resize(3);
+    container.stage = 3;
+    world.GetStash<ResourceContainerComponent>().Set(entity, container);
+    ResourceContainerView view;
+    view.canvas = &canvas;
+    view.timedProgressBar = &progress;
+    view.visualStages = {&renderer};
+    view.unlockedMaterials.emplace(&renderer, renderer.SharedMaterials());
+    view.lockedMaterials = {locked};
+    view.Initialize(false);
+    world.GetStash<ResourceContainerView>().Set(entity, std::move(view));
+    world.GetStash<ShouldShowRespawnProgressBar>().Set(entity, {});
+    world.GetStash<ResourceContainerRespawning>().Set(entity, ResourceContainerRespawning{4});
+    world.GetStash<ResourceContainerRespawnStartFrame>().Set(entity, {});
+    items.Frame();
+    EXPECT_TRUE(bar.ActiveSelf());
+    EXPECT_NEAR(fill.FillAmount(), 0.6f, 1e-5);
+
+    world.GetStash<ResourceContainerComponent>().Get(entity).isLocked = true;
+    items.Frame();
+    EXPECT_EQ(renderer.SharedMaterials().front(), locked);
+    // A look set by someone else stays while the lock does not change.
+    renderer.SetSharedMaterials({bark});
+    items.Frame();
+    EXPECT_EQ(renderer.SharedMaterials().front(), bark);
+    world.GetStash<ResourceContainerComponent>().Get(entity).isLocked = false;
+    world.GetStash<ResourceContainerRespawning>().Remove(entity);
+    world.GetStash<ResourceContainerRespawnFinishFrame>().Set(entity, {});
+    items.Frame();
+    EXPECT_EQ(renderer.SharedMaterials().front(), bark);
+    EXPECT_FALSE(bar.ActiveSelf());
+    items.cobble->PopSystems();
 }
 
 TEST(ResourceContainerTest, AnUnknownAnimationTypeIsOutOfRange) {

@@ -166,6 +166,9 @@ void ResourceContainerSpawnSystem::InitializeVisualStages(const ResourceContaine
             break;
         }
     }
+    // The flag starts with the look: left false, the view system would unlock the look next frame
+    // for a unit created before the container spawned (its lock pass has run already).
+    world.GetStash<ResourceContainerComponent>().Get(entity).isLocked = isLocked;
     view.Initialize(isLocked);
     world.GetStash<ResourceContainerView>().Set(entity, std::move(view));
 }
