@@ -24,7 +24,6 @@ void RegisterComponents() {
     // Given the stage token by the stage's container (Construct).
     Kestrel::Engine::RegisterComponent<ResourceContainerTweenAnimator>("ResourceContainerTweenAnimator");
     registry.Register<Audio::SfxCategoryCue>("SfxCategoryCue");
-    RegisterResourceGatherCondition();
 }
 
 void RegisterDataAssets(Kestrel::DataAssetRegistry& registry) {
@@ -36,6 +35,8 @@ void RegisterDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<EquipmentDataModel>();
     registry.Register<EquipmentDataState>();
     registry.Register<PlayerOverrideClips>();
+    // Conditions are read inside the data models (a teleport's, a tile's).
+    RegisterResourceGatherCondition();
 }
 
 }  // namespace Cobbleton::Items
