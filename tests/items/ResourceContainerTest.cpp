@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,7 +28,12 @@
 #include "stages/components/WorldObjectComponent.h"
 #include "stages/records/ExplorationStageState.h"
 #include "support/EngineHarness.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/nav/engine/PathFinderComponent.h"
+#include "platform/nav/engine/PathFollowerComponent.h"
 #include "units/Unit.h"
+#include "units/collision/CollisionSystems.h"
+#include "world/common/UnitAgent.h"
 #include "units/collision/CollisionComponents.h"
 #include "units/interaction/InteractableComponent.h"
 #include "units/interaction/PerformComponent.h"
@@ -406,6 +412,58 @@ TEST(ResourceContainerTest, TheBarFillsFromItsRemainingTimeAndMaterialsChangeOnl
     items.Frame();
     EXPECT_EQ(renderer.SharedMaterials().front(), bark);
     EXPECT_FALSE(bar.ActiveSelf());
+    items.cobble->PopSystems();
+}
+
+TEST(ResourceContainerTest, AUnitInsideAContainerThatComesBackStandsOnTheRingOfItsColliderAfterThePhysicsStep) {
+    Kestrel::Testing::EngineHarness harness;
+    Testing::ItemWorld items;
+    items.cobble->PushSystems(Testing::GroupBuilder(Ecs::SystemGroupIds::Stage)
+                                  .Initializer(std::make_shared<Units::CollisionDisposeInitializer>())
+                                  .Fixed(std::make_shared<Units::FrameCollisionDetectionSystem>())
+                                  .Update(std::make_shared<ResourceContainerPushSystem>(nullptr))
+                                  .Cleanup(std::make_shared<Ecs::Common::OneFrame::DestroyEntityCleanupSystem>())
+                                  .Build());
+    items.Frame();
+    Kestrel::Ecs::World& world = *items.world;
+    Kestrel::Engine::GameObject::Create("Stage").AddComponent<Kestrel::Nav::PathFinderComponent>();
+    const Kestrel::Engine::Vector3 center{2, 0, 3};
+    // The layer the container pushes out.
+    constexpr int UnitLayer = 9;
+    GameObject& unitObject = GameObject::Create("Unit");
+    unitObject.SetActive(false);
+    unitObject.SetLayer(UnitLayer);
+    unitObject.GetTransform().SetPosition(center);
+    unitObject.AddComponent<Kestrel::Engine::CapsuleCollider>();
+    auto& follower = unitObject.AddComponent<Kestrel::Nav::PathFollowerComponent>();
+    auto& target = unitObject.AddComponent<Units::CollisionTargetProvider>();
+    unitObject.SetActive(true);
+    world.Commit();
+    const Entity unit = target.GetEntity();
+    Ecs::Common::UnitAgent agent;
+    agent.settings.aiPath = &follower;
+    world.GetStash<Ecs::Common::UnitAgent>().Set(unit, agent);
+
+    GameObject& treeObject = GameObject::Create("Tree");
+    treeObject.GetTransform().SetPosition(center);
+    const Entity tree = world.CreateEntity();
+    ResourceContainerComponent container;
+    container.pushOutMask = Kestrel::Engine::LayerMask(1 << UnitLayer);
+    world.GetStash<ResourceContainerComponent>().Set(tree, container);
+    world.GetStash<Ecs::Common::TransformComponent>().Set(tree, {&treeObject.GetTransform()});
+    world.GetStash<Ecs::Common::PhysicsComponent>().Set(tree, Ecs::Common::PhysicsComponent{{}, 2, 1.5f});
+    world.GetStash<ResourceContainerRespawnFinishFrame>().Set(tree, {});
+    auto& pushers = world.Filter().With<Pusher>().Build();
+    items.Frame();
+    EXPECT_FALSE(pushers.IsEmpty()) << "a detector waits for the physics step";
+    world.GetStash<ResourceContainerRespawnFinishFrame>().Remove(tree);
+    items.Frame();
+    harness.RunFrame();
+    const Kestrel::Engine::Vector3 moved = follower.Position();
+    const float dx = moved.x - center.x;
+    const float dz = moved.z - center.z;
+    EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 1.5f, 1e-3);
+    EXPECT_TRUE(pushers.IsEmpty());
     items.cobble->PopSystems();
 }
 
