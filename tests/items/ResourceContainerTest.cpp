@@ -28,6 +28,7 @@
 #include "stages/components/WorldObjectComponent.h"
 #include "stages/records/ExplorationStageState.h"
 #include "support/EngineHarness.h"
+#include "support/LogCapture.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/nav/engine/PathFinderComponent.h"
 #include "platform/nav/engine/PathFollowerComponent.h"
@@ -465,6 +466,62 @@ TEST(ResourceContainerTest, AUnitInsideAContainerThatComesBackStandsOnTheRingOfI
     EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 1.5f, 1e-3);
     EXPECT_TRUE(pushers.IsEmpty());
     items.cobble->PopSystems();
+}
+
+TEST(ResourceContainerTest, ATweenLevelWithoutSettingsKeepsTheLookAndAForcedOneShowsAtOnce) {
+    Kestrel::Testing::EngineHarness harness;
+    GameObject& object = GameObject::Create("Tree");
+    auto& animator = object.AddComponent<ResourceContainerTweenAnimator>();
+    GameObject& root = GameObject::Create("Root", &object.GetTransform());
+    animator.root = &root.GetTransform();
+    for (int i = 0; i < 3; ++i) {
+        animator.levels.emplace_back(&GameObject::Create("Level", &root.GetTransform()));
+    }
+    ResourceContainerLevelSettings second;
+    second.level = 1;
+    for (auto* curve : {&second.scale.x, &second.scale.y, &second.scale.z}) {
+        curve->SetKeys({{0, 2}, {1, 0.5f}});
+    }
+    animator.levelSettings = {second};
+    animator.SetLevelActive(0);
+
+    animator.ChangeLevel(2, true);
+    EXPECT_TRUE(animator.levels[0]->ActiveSelf());
+    EXPECT_FALSE(animator.levels[2]->ActiveSelf());
+    EXPECT_EQ(root.GetTransform().LocalScale(), Kestrel::Engine::Vector3::One());
+
+    animator.ChangeLevel(1, true);
+    EXPECT_FALSE(animator.levels[0]->ActiveSelf());
+    EXPECT_TRUE(animator.levels[1]->ActiveSelf());
+    EXPECT_FLOAT_EQ(root.GetTransform().LocalScale().x, 0.5f);
+}
+
+TEST(ResourceContainerTest, MissingVisualStagesAreLookedUpWithAWarningAndNoneFoundIsAnError) {
+    Kestrel::Testing::EngineHarness harness;
+    for (const bool withRenderer : {true, false}) {
+        Kestrel::Testing::LogCapture log;
+        GameObject& object = GameObject::Create("Tree_A");
+        object.SetActive(false);
+        auto& tween = object.AddComponent<ResourceContainerTweenAnimator>();
+        GameObject& level = GameObject::Create("Level", &object.GetTransform());
+        level.SetActive(false);
+        if (withRenderer) {
+            level.AddComponent<Kestrel::Engine::MeshRenderer>();
+        }
+        tween.levels.emplace_back(&level);
+        auto& provider = object.AddComponent<ResourceContainerProvider>();
+        provider.GetData().animationSettings.type = ResourceContainerAnimationType::Tween;
+        provider.GetData().animationSettings.tweenAnimator = &tween;
+        provider.EnsureVisualStage();
+        EXPECT_TRUE(log.Contains(Kestrel::Engine::LogType::Warning,
+                                 "Не настроено поле ResourceContainerProvider.visualStages для объекта Tree_A. "
+                                 "Попытка определеить в рантайме, но нужно запечь в редакторе!"));
+        EXPECT_EQ(provider.GetData().visualStages.size(), withRenderer ? 1u : 0u);
+        EXPECT_EQ(log.Contains(Kestrel::Engine::LogType::Error,
+                               "Не удалось проинициализировать поле ResourceContainerProvider.visualStages для "
+                               "объекта Tree_A"),
+                  !withRenderer);
+    }
 }
 
 TEST(ResourceContainerTest, AnUnknownAnimationTypeIsOutOfRange) {
