@@ -90,13 +90,17 @@ void AddEquipSystem::OnAwake() {
     added = &world.Filter().With<AddEquipRequest>().Build();
     stored = &world.Filter().With<StoreEquipRequest>().Build();
     players = &world.Filter().With<Units::PlayerUnitStateComponent>().Build();
+    loads = Kestrel::CancellationTokenSource::CreateLinkedTokenSource(sessionToken);
 }
+
+void AddEquipSystem::Dispose() { loads.Cancel(); }
 
 Kestrel::Task<> AddEquipSystem::LoadAsync(std::shared_ptr<const WearableDataModel> model) {
     std::shared_ptr<const ItemDataModel> item = std::move(model);
-    auto load = itemTemplateLoader->LoadAsync(std::move(item), sessionToken);
+    const Kestrel::CancellationToken token = loads.Token();
+    auto load = itemTemplateLoader->LoadAsync(std::move(item), token);
     const Entity templateEntity = co_await load;
-    if (World() == nullptr) {
+    if (token.IsCancellationRequested() || World() == nullptr) {
         co_return;
     }
     World()->GetStash<StoreEquipRequest>().Set(World()->CreateEntity(),

@@ -78,12 +78,15 @@ public:
 
     void OnAwake() override;
     void OnUpdate(float deltaTime) override;
+    // Cancels the loads still running, which reach into this system.
+    void Dispose() override;
 
 private:
     Kestrel::Task<> LoadAsync(std::shared_ptr<const WearableDataModel> model);
 
     std::shared_ptr<ItemTemplateLoader> itemTemplateLoader;
     Kestrel::CancellationToken sessionToken;
+    Kestrel::CancellationTokenSource loads;
     Kestrel::Ecs::Filter* added = nullptr;
     Kestrel::Ecs::Filter* stored = nullptr;
     Kestrel::Ecs::Filter* players = nullptr;
