@@ -1,20 +1,42 @@
 #include "items/Registration.h"
 
+#include "audio/SfxCategoryCue.h"
 #include "core/assets/DataAssetRegistry.h"
 #include "items/components/ItemDataModels.h"
+#include "items/conditions/ResourceGatherCondition.h"
+#include "items/containers/ResourceContainer.h"
+#include "stages/StageTokenSource.h"
+#include "items/containers/ResourceContainerDataModel.h"
+#include "items/equipment/EquipmentDataModel.h"
+#include "items/equipment/EquipmentLoaderDelegate.h"
 #include "items/inventory/InventoryInstaller.h"
 #include "items/inventory/InventorySettings.h"
 #include "items/transactions/ItemTransactionSettings.h"
 #include "platform/engine/injection/RegisterComponent.h"
+#include "platform/engine/scenes/ComponentRegistry.h"
 
 namespace Cobbleton::Items {
 
-void RegisterComponents() { Kestrel::Engine::RegisterComponent<InventoryInstaller>("InventoryInstaller"); }
+void RegisterComponents() {
+    Kestrel::Engine::RegisterComponent<InventoryInstaller>("InventoryInstaller");
+    auto& registry = Kestrel::Engine::ComponentRegistry::Global();
+    registry.Register<ResourceContainerProvider>("ResourceContainerProvider");
+    // Given the stage token by the stage's container (Construct).
+    Kestrel::Engine::RegisterComponent<ResourceContainerTweenAnimator>("ResourceContainerTweenAnimator");
+    registry.Register<Audio::SfxCategoryCue>("SfxCategoryCue");
+}
 
 void RegisterDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<ResourceDataModel>();
     registry.Register<InventorySettings>();
     registry.Register<ItemTransactionSettings>();
+    registry.Register<ResourceContainerDataModel>();
+    registry.Register<ResourceContainerSettings>();
+    registry.Register<EquipmentDataModel>();
+    registry.Register<EquipmentDataState>();
+    registry.Register<PlayerOverrideClips>();
+    // Conditions are read inside the data models (a teleport's, a tile's).
+    RegisterResourceGatherCondition();
 }
 
 }  // namespace Cobbleton::Items

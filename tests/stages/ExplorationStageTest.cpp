@@ -18,6 +18,7 @@
 #include "camera/CameraInterfaces.h"
 #include "camera/IUiCamera.h"
 #include "input/controls/ControlsMap.h"
+#include "items/containers/ResourceContainerComponents.h"
 #include "items/inventory/InventorySettings.h"
 #include "items/transactions/ItemTransactionSettings.h"
 #include "main/Player.h"
@@ -787,9 +788,26 @@ TEST_F(ExplorationStageTest, ThePacksFirstStageLoadsItsTeleportsFromOneTemplateA
         const auto& teleport = ecs.GetStash<Stages::TeleportComponent>().Get(entity);
         teleports.push_back(teleport.id + " to " + teleport.destination.id);
     }
-    EXPECT_EQ(teleports, (std::vector<std::string>{"TELEPORT_LOC_1 to LOC_1", "TELEPORT_LOC_1 to LOC_1"}));
-    // Neither has conditions: both unlock once active, and a condition-less handler writes no entry.
-    EXPECT_TRUE(ecs.Filter().With<Stages::TeleportComponent>().With<Ecs::Actions::IsLocked>().Build().IsEmpty());
+    EXPECT_EQ(teleports, (std::vector<std::string>{"TELEPORT_LOC_1 to LOC_1", "TELEPORT_LOC_1 to LOC_1",
+                                                   "TELEPORT_LOC_1_WOOD to LOC_1"}));
+    // The first two have no conditions: they unlock once active, and a condition-less handler writes
+    // no entry; the third waits for its wood.
+    std::vector<std::string> locked;
+    for (Kestrel::Ecs::Entity entity :
+         ecs.Filter().With<Stages::TeleportComponent>().With<Ecs::Actions::IsLocked>().Build()) {
+        locked.push_back(ecs.GetStash<Stages::TeleportComponent>().Get(entity).id);
+    }
+    EXPECT_EQ(locked, (std::vector<std::string>{"TELEPORT_LOC_1_WOOD"}));
+    // Both trees stand full.
+    int trees = 0;
+    for (Kestrel::Ecs::Entity entity : ecs.Filter().With<Items::ResourceContainerComponent>().Build()) {
+        const auto& tree = ecs.GetStash<Items::ResourceContainerComponent>().Get(entity);
+        EXPECT_EQ(tree.id, "RC_TREE");
+        EXPECT_EQ(tree.stage, 0);
+        EXPECT_EQ(tree.stages.size(), 3u);
+        ++trees;
+    }
+    EXPECT_EQ(trees, 2);
     const std::vector<Kestrel::Ecs::Entity>* listed = nullptr;
     ASSERT_TRUE(main->Resolve<Stages::IWorldObjectRegistry>()->TryGet("TELEPORT_LOC_1", listed));
     EXPECT_EQ(listed->size(), 2u);

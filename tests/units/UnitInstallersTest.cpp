@@ -9,6 +9,7 @@
 #include "core/assets/IAssetLoader.h"
 #include "fx/IVFXPlayer.h"
 #include "input/controls/ControlsMap.h"
+#include "items/loaders/ItemTemplateLoader.h"
 #include "platform/di/Container.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "quests/InertQuests.h"
@@ -92,6 +93,8 @@ TEST(UnitInstallersTest, EveryUnitServiceAndSystemResolvesFromTheStagesServices)
     c->Bind<Kestrel::IAssetLoader>().To<NoAssets>().AsSingle();
     c->Bind<Ecs::Database::IRuntimeDatabase>().To<Ecs::Database::MemoryRuntimeDatabase>().AsSingle();
     c->Bind<App::IModelsRepository>().To<App::ModelsRepository>().AsSingle();
+    // The saved tools and equipment load their templates through it.
+    c->Bind<Items::ItemTemplateLoader>().AsSingle();
     c->Bind<IPlayerStateRepository>().To<NoPlayerState>().AsSingle();
     c->Bind<App::ILocationLogger>().To<NoLocations>().AsSingle();
     c->Bind<App::ILogger>().To<Testing::QuietGameLogger>().AsSingle();

@@ -12,6 +12,15 @@
 #include "fx/IVFXPlayer.h"
 #include "input/controls/ControlsMap.h"
 #include "items/backport/InventoryModelBackportSystem.h"
+#include "items/conditions/ResourceGatherCondition.h"
+#include "items/containers/ResourceContainerPerformSystem.h"
+#include "items/containers/ResourceContainerSpawnSystem.h"
+#include "items/containers/ResourceContainerSystems.h"
+#include "items/containers/ResourceContainerViewSystems.h"
+#include "items/equipment/EquipmentSystems.h"
+#include "app/models/IModelsRepository.h"
+#include "quests/events/QuestEventHandler.h"
+#include "world/randomizer/PositionRandomizer.h"
 #include "items/components/InventoryModel.h"
 #include "items/inventory/InventorySettings.h"
 #include "items/inventory/InventoryStateRepository.h"
@@ -137,6 +146,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::ItemTransactionLoadingSystem>(s);
     Bind<ISystem, Items::ItemTransactionRestoreSystem>(s);
     Bind<ISystem, Items::ItemTemplateRequestSystem>(s);
+    Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
@@ -145,6 +155,10 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::PlayerMovementProcessSystem>(s);
     Bind<ISystem, Units::CurrentTileSystem>(s);
     Bind<ISystem, UpdateTileParentSystem>(s);
+    Bind<ISystem, Items::ResourceContainerPerformSystem>(s);
+    Bind<ISystem, Items::ResourceContainerRespawnSystem>(s);
+    Bind<ISystem, Items::ResourceContainerPushSystem>(s);
+    Bind<ISystem, Items::EquipmentUpgradeSystem>(s);
     Bind<ISystem, Units::UnitStatsSystem>(s);
     BindBattleSystem(s);
     BindTurretSystems(s);
@@ -169,6 +183,9 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     BindCollisionSystem(s);
 
     // Late update.
+    Bind<ILateSystem, Items::ResourceContainerAnimationSystem>(s);
+    Bind<ILateSystem, Items::ResourceContainerLockSystem>(s);
+    Bind<ILateSystem, Items::ResourceContainerViewSystem>(s);
     Bind<ILateSystem, Units::UnitAnimationsSyncSystem>(s);
     Bind<ILateSystem, Ecs::Transition::TransitionAnimationSystem>(s);
     BindPickupLateSystems(s);
@@ -216,12 +233,18 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container&) {}
 // The turret systems come with combat.
 void ExplorationWorldSystemsInstaller::BindTurretSystems(Container&) {}
 
-// The pickup systems come with the pickups.
-void ExplorationWorldSystemsInstaller::BindPickupSystems(Container&) {}
+// The pickup systems come with the pickups; the equipment pickup stands first of the stored item's
+// consumers (before the tool pickup), the new-mark systems after the unit pickups.
+void ExplorationWorldSystemsInstaller::BindPickupSystems(Container& s) {
+    Bind<ISystem, Items::EquipmentPickupSystem>(s);
+    Bind<ISystem, Items::RemoveIsNewEquipmentSystem>(s);
+    Bind<ISystem, Items::RemoveIsNewEquipmentInWorkshopSystem>(s);
+}
 
 // The condition trackers (the rest come with their conditions).
 void ExplorationWorldSystemsInstaller::BindConditionTrackSystems(Container& s) {
     Bind<ISystem, GetToTileConditionTrackSystem>(s);
+    Bind<ISystem, Items::ResourceGatherConditionTrackSystem>(s);
     Bind<ISystem, TilesBuildingConditionTrackSystem>(s);
 }
 
@@ -238,6 +261,7 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Ecs::Handlers::HandlerSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
     Bind<ILateSystem, TileSerializationSystem>(s);
+    Bind<ILateSystem, Items::ResourceContainerSerializationSystem>(s);
     Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
 }

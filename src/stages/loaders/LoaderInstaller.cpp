@@ -1,5 +1,6 @@
 #include "stages/loaders/LoaderInstaller.h"
 
+#include "items/equipment/EquipmentLoaderDelegate.h"
 #include "items/loaders/ItemTemplateLoader.h"
 #include "items/loaders/ResourceLoaderDelegate.h"
 #include "platform/di/Container.h"
@@ -15,6 +16,7 @@ void LoaderInstaller::InstallBindings(Kestrel::Di::Container& c) {
             sub.Bind<Items::ItemTemplateLoader>().AsSingle();
             // The carried-goods, equipment and tool delegates join here, in this order.
             sub.Bind<Items::IItemLoaderDelegate>().To<Items::ResourceLoaderDelegate>().AsSingle();
+            sub.Bind<Items::IItemLoaderDelegate>().To<Items::EquipmentLoaderDelegate>().AsSingle();
         })
         .AsSingle();
 }

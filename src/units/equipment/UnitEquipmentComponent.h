@@ -1,12 +1,18 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/ecs/Entity.h"
 #include "units/WearableSlot.h"
+#include "units/stats/Stats.h"
+
+namespace Cobbleton::Combat {
+class IModification;
+}
 
 namespace Cobbleton::Units {
 
@@ -17,6 +23,23 @@ struct UnitEquipmentComponent {
     std::map<WearableSlot, Kestrel::Ecs::Entity> equipment;
 
     void AddEquipment(Kestrel::Ecs::Entity item) { equipmentStorage.push_back(item); }
+    // Whether the item is the one worn in some slot.
+    bool IsEquipped(Kestrel::Ecs::Entity item) const {
+        for (const auto& [slot, worn] : equipment) {
+            if (worn == item) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// Request on the unit: the worn item's bonus and modifications change to its next level's.
+struct UpgradeEquipRequest {
+    Kestrel::Ecs::Entity equipment;
+    Stats removeBonus;
+    Stats addBonus;
+    std::vector<std::shared_ptr<Combat::IModification>> addModifications;
 };
 
 // Request: wear the item (its slot's present item comes off first). `isRestored`: the item was worn

@@ -20,6 +20,12 @@ struct PerformComponent {
     void AddTool(Items::ToolPerformType type, Kestrel::Ecs::Entity toolEntity) {
         availableTools[type] = toolEntity;
     }
+    bool HasTool(Items::ToolPerformType type) const { return availableTools.contains(type); }
+    // The tool of that kind; a null entity without one.
+    Kestrel::Ecs::Entity GetTool(Items::ToolPerformType type) const {
+        const auto found = availableTools.find(type);
+        return found != availableTools.end() ? found->second : Kestrel::Ecs::Entity{};
+    }
 };
 
 // The unit may not work with its tools.
