@@ -23,8 +23,8 @@ protected:
     }
 
     std::shared_ptr<Ecs::Conditions::ICondition> Add(std::vector<std::shared_ptr<World::ConditionState>> saved = {}) {
-        const ResourceGatherConditionSpecification specification(CountedEntityItem(wood, 10), nullptr);
-        auto condition = specification.Create("handler", Ecs::Conditions::SimpleConditionStateProvider(std::move(saved)));
+        const ResourceGatherConditionSpecification blueprint(CountedEntityItem(wood, 10), nullptr);
+        auto condition = blueprint.Create("handler", Ecs::Conditions::SimpleConditionStateProvider(std::move(saved)));
         condition->OnAdd(*items.world, holder);
         items.world->Commit();
         return condition;

@@ -10,12 +10,12 @@
 
 namespace Cobbleton::Items {
 
-using SpecificationTask = Kestrel::Task<std::shared_ptr<Ecs::Conditions::IConditionSpecification>>;
+using BlueprintTask = Kestrel::Task<std::shared_ptr<Ecs::Conditions::IConditionSpecification>>;
 
 ResourceGatherConditionData::Factory::Factory(std::shared_ptr<Stages::CountedItemLoader> countedItemLoader)
     : countedItemLoader(std::move(countedItemLoader)) {}
 
-SpecificationTask ResourceGatherConditionData::Factory::CreateAsync(CountedItem item,
+BlueprintTask ResourceGatherConditionData::Factory::CreateAsync(CountedItem item,
                                                                     Kestrel::Engine::LocalizedString hint,
                                                                     Kestrel::CancellationToken token) {
     auto load = countedItemLoader->LoadAsync(std::move(item), token);
@@ -24,12 +24,12 @@ SpecificationTask ResourceGatherConditionData::Factory::CreateAsync(CountedItem 
         loaded, std::make_shared<const Ecs::Conditions::HintData>(hint, false, nullptr));
 }
 
-SpecificationTask ResourceGatherConditionData::CreateAsync(std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
+BlueprintTask ResourceGatherConditionData::CreateAsync(std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
                                                            Kestrel::CancellationToken token) const {
     auto factory = instantiator->Instantiate<Factory>();
     auto create = factory->CreateAsync(item.Get(), hint, std::move(token));
-    auto specification = co_await create;
-    co_return specification;
+    auto blueprint = co_await create;
+    co_return blueprint;
 }
 
 void ResourceGatherConditionData::ReadJson(const Kestrel::Json::Reader& reader) {

@@ -24,7 +24,7 @@ class ResourceGatherConditionSpecification;
 // became active.
 class ResourceGatherConditionData final : public Ecs::Conditions::BaseConditionData {
 public:
-    // Made by the instantiator: loads the counted item and builds the specification.
+    // Made by the instantiator: loads the counted item and builds the condition's blueprint.
     class Factory {
     public:
         using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Stages::CountedItemLoader>>;
