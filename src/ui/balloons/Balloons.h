@@ -55,6 +55,7 @@ public:
     };
 
     static void DeclareFields(Kestrel::Engine::FieldList<BalloonPriceView>& fields);
+    void Construct(std::shared_ptr<Items::InventoryModel> inventory);
 
     void OnSpawned(Kestrel::Engine::Transform* parent, Items::ResourceDynamicPickupAnimator* animator);
     void UpdatePrice(const Items::CountedEntityItem& item);
@@ -102,9 +103,11 @@ public:
     protected:
         void Reinitialize(const std::shared_ptr<PriceBalloon>& item, const std::vector<Items::CountedEntityItem>& prices,
                           Kestrel::Engine::Transform* target, Items::ResourceDynamicPickupAnimator* animator) override;
+        void OnDespawned(const Item& item) override;
     };
 
     static void DeclareFields(Kestrel::Engine::FieldList<PriceBalloon>& fields);
+    void Construct(std::shared_ptr<BalloonPriceView::Pool> viewPool);
 
     void OnSpawned(const std::vector<Items::CountedEntityItem>& prices, Kestrel::Engine::Transform* target,
                    Items::ResourceDynamicPickupAnimator* animator);
@@ -175,9 +178,11 @@ public:
     protected:
         void Reinitialize(const std::shared_ptr<HintBalloon>& item, const std::vector<World::Signal>& signals,
                           Kestrel::Engine::Transform* target) override;
+        void OnDespawned(const Item& item) override;
     };
 
     static void DeclareFields(Kestrel::Engine::FieldList<HintBalloon>& fields);
+    void Construct(std::shared_ptr<HintView::Pool> viewPool, std::shared_ptr<Quest::IQuestService> service);
 
     // A signal id listed twice shows one icon.
     void OnSpawned(const std::vector<World::Signal>& signals, Kestrel::Engine::Transform* target);
