@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/di/Inject.h"
 #include "platform/ecs/Entity.h"
 #include "platform/ecs/Systems.h"
 #include "platform/ecs/WorldEvent.h"
@@ -69,6 +70,9 @@ struct EntityCanvas {
 class EntityCanvasPositioningSystem final : public Ecs::Systems::SimpleLateUpdateSystem<> {
 public:
     static constexpr float ScreenMargin = 200;
+    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Camera::IGameCameraController>,
+                                             std::shared_ptr<Kestrel::ICameraUtility>,
+                                             std::shared_ptr<Kestrel::ICameraRectTransformUtility>>;
 
     EntityCanvasPositioningSystem(std::shared_ptr<Camera::IGameCameraController> cameraController,
                                   std::shared_ptr<Kestrel::ICameraUtility> cameraUtility,

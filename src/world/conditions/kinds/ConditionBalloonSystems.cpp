@@ -28,7 +28,7 @@ HintBalloonConditionSystem::HintBalloonConditionSystem(std::shared_ptr<Ui::HintB
 bool HintBalloonConditionSystem::TrySpawn(Kestrel::Ecs::Entity handlerEntity,
                                           const std::shared_ptr<ICondition>& condition,
                                           Kestrel::Engine::Transform* anchor, BalloonPtr& balloon) {
-    if (!condition) {
+    if (!condition || !pool) {
         return false;
     }
     signals.clear();
@@ -116,7 +116,7 @@ Items::ResourceDynamicPickupAnimator* PriceBalloonConditionSystem::ResourceAnima
 bool PriceBalloonConditionSystem::TrySpawn(Kestrel::Ecs::Entity handlerEntity,
                                            const std::shared_ptr<ICondition>& condition,
                                            Kestrel::Engine::Transform* anchor, BalloonPtr& balloon) {
-    if (!condition || !TryGetPrice(handlerEntity, condition)) {
+    if (!condition || !pool || !TryGetPrice(handlerEntity, condition)) {
         return false;
     }
     balloon = pool->Spawn(prices, anchor, ResourceAnimator(handlerEntity));

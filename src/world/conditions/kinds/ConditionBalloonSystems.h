@@ -17,7 +17,8 @@ namespace Cobbleton::Ecs::Conditions {
 // of any other condition that uses one.
 class HintBalloonConditionSystem final : public BaseBalloonConditionSystem<Ui::HintBalloon> {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Ui::HintBalloon::Pool>>;
+    // Without a pool (a stage with no balloon templates) no balloon is shown.
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<Ui::HintBalloon::Pool>>;
     explicit HintBalloonConditionSystem(std::shared_ptr<Ui::HintBalloon::Pool> pool);
 
 protected:
@@ -36,7 +37,7 @@ private:
 // Price balloons: what a transformer's price or a resource-gather condition still misses.
 class PriceBalloonConditionSystem final : public BaseBalloonConditionSystem<Ui::PriceBalloon> {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Ui::PriceBalloon::Pool>>;
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<Ui::PriceBalloon::Pool>>;
     explicit PriceBalloonConditionSystem(std::shared_ptr<Ui::PriceBalloon::Pool> pool);
 
     void OnAwake() override;
