@@ -12,9 +12,11 @@
 #include "app/ISceneLoader.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "app/models/ModelsRepository.h"
+#include "camera/CameraInterfaces.h"
 #include "camera/GameCameraController.h"
 #include "camera/IUiCamera.h"
 #include "input/controls/ControlsMap.h"
+#include "items/components/InventoryModel.h"
 #include "items/inventory/InventorySettings.h"
 #include "items/transactions/ItemTransactionSettings.h"
 #include "main/Player.h"
@@ -86,6 +88,34 @@ public:
     Kestrel::Engine::Vector3 Position() const override { return {}; }
     Kestrel::Engine::Vector3 Velocity() const override { return {}; }
     std::int32_t CullingMask() const override { return 0; }
+};
+
+// World points are screen points, and screen points the rectangle's own.
+class FlatCameraUtility final : public Kestrel::ICameraUtility, public Kestrel::ICameraRectTransformUtility {
+public:
+    Kestrel::Engine::Vector3 ViewportToWorldPoint(Kestrel::Engine::Vector3 p) const override { return p; }
+    Kestrel::Engine::Vector3 WorldToScreenPoint(Kestrel::Engine::Vector3 p) const override { return p; }
+    Kestrel::Engine::Vector3 WorldToViewportPoint(Kestrel::Engine::Vector3 p) const override { return p; }
+    Kestrel::Engine::Vector3 ScreenToWorldPoint(Kestrel::Engine::Vector3 p) const override { return p; }
+    Kestrel::Engine::Ray ScreenPointToRay(Kestrel::Engine::Vector3) const override { return {}; }
+    bool IsBoundsVisible(const Kestrel::Engine::Bounds&, Kestrel::Engine::Vector3) const override { return true; }
+    bool IsWorldPointOnScreenBounds(Kestrel::Engine::Vector3, float) const override { return true; }
+    bool IsScreenPointOnScreenBounds(Kestrel::Engine::Vector2, float) const override { return true; }
+    Kestrel::Engine::Vector2 MainWorldToLocalInRectangle(const Kestrel::Engine::RectTransform&,
+                                                         Kestrel::Engine::Vector3 p) const override {
+        return {p.x, p.y};
+    }
+    Kestrel::Engine::Vector2 WorldToLocalInRectangle(const Kestrel::Engine::RectTransform&,
+                                                     Kestrel::Engine::Vector3 p) const override {
+        return {p.x, p.y};
+    }
+    Kestrel::Engine::Vector2 ScreenToLocalInRectangle(const Kestrel::Engine::RectTransform&,
+                                                      Kestrel::Engine::Vector3 p) const override {
+        return {p.x, p.y};
+    }
+    bool RectangleContainsScreenPoint(const Kestrel::Engine::RectTransform&, Kestrel::Engine::Vector2) const override {
+        return true;
+    }
 };
 
 class NoFade final : public Ui::IScreenFade {
@@ -691,6 +721,8 @@ protected:
         main->Bind<Kestrel::Input::ControlsMap>().AsSingle();
         main->Bind<Ui::IScreenFade>().To<NoFade>().AsSingle();
         main->Bind<Camera::IGameCameraController>().To<Camera::GameCameraController>().AsSingle();
+        main->BindInterfacesTo<FlatCameraUtility, Kestrel::ICameraUtility, Kestrel::ICameraRectTransformUtility>().AsSingle();
+        main->Bind<Items::InventoryModel>().FromInstance(std::make_shared<Items::InventoryModel>());
         auto models = std::make_shared<App::ModelsRepository>();
         models->AddModel(stage);
         models->AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(source->FindModel("UNIT_PLAYER_NEW")));
