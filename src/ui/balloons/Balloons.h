@@ -118,6 +118,7 @@ public:
     void OnDespawned();
 
     const PriceViewMap* PriceViews() const { return priceViewsById.get(); }
+    Items::ResourceDynamicPickupAnimator* ResourceAnimator() const { return resourceAnimator.Get(); }
 
     Kestrel::Engine::Ref<Kestrel::Engine::RectTransform> containerRoot;
     Kestrel::Engine::Ref<Billboard> billboard;

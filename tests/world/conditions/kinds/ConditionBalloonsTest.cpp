@@ -346,6 +346,7 @@ TEST_F(BalloonSystemsTest, APriceBalloonShowsWhatIsMissingPerItemWithTheTransfor
     const auto& views = *balloons->balloons[0]->PriceViews();
     EXPECT_EQ(views.at("wood")->Price().count, 2);
     EXPECT_EQ(views.at("stone")->Price().count, 2);
+    EXPECT_EQ(balloons->balloons[0]->ResourceAnimator(), &animator);
     auto& tracker = world->GetStash<Buildings::TransformerItemPriceTracker>().Get(handler);
     tracker.collectedCount["stone"] = 2;
     Dirty(handler);
@@ -366,6 +367,7 @@ TEST_F(BalloonSystemsTest, AGatherPriceHasNoAnimatorAndKindsWithoutAPriceGetNoBa
     auto* balloons = OwnerOf<Ui::PriceBalloon>(handler);
     ASSERT_NE(balloons, nullptr);
     EXPECT_EQ(balloons->balloons[0]->PriceViews()->at("wood")->Price().count, 3);
+    EXPECT_EQ(balloons->balloons[0]->ResourceAnimator(), nullptr) << "its owner is no transformer";
 }
 
 }  // namespace
