@@ -15,6 +15,7 @@
 #include "world/conditions/ConditionComponents.h"
 #include "world/conditions/ConditionsMetSystem.h"
 #include "world/conditions/IConditionStateProvider.h"
+#include "world/conditions/kinds/InteractionDurationCondition.h"
 #include "world/conditions/kinds/RescueCondition.h"
 #include "world/conditions/kinds/SignalCondition.h"
 #include "world/database/IsDirtyFlag.h"
@@ -202,6 +203,36 @@ TEST(SignalDataTest, ReadsItsSignalsAndBuildsTheirIconsWithoutALoadForAnEmptyRef
     EXPECT_EQ(blueprint->Signals()[0].id, "a");
     EXPECT_EQ(blueprint->Signals()[0].value, 2);
     EXPECT_EQ(blueprint->Signals()[1].hintSprite, nullptr);
+}
+
+TEST(ConditionKindDataTest, TheKindsAreReadByTheirRegisteredNames) {
+    Ecs::Conditions::RegisterConditionKinds();
+    const auto conditions = Kestrel::Json::Deserialize<std::vector<std::shared_ptr<Ecs::Conditions::IConditionData>>>(
+        R"([{"type": "InhabitantSavedConditionData", "useHint": false, "hintSprite": null,
+             "inhabitants": [{"model": "INH_CAT", "count": 2}, {"model": "INH_DOG", "count": -1}]},
+            {"type": "InteractionDurationConditionData", "shouldTargetDataModel": true, "model": "WELL",
+             "durationRequirement": -2},
+            {"type": "SignalConditionData", "signals": []}])");
+    ASSERT_EQ(conditions.size(), 3u);
+    const auto* rescue = dynamic_cast<const Ecs::Conditions::InhabitantSavedConditionData*>(conditions[0].get());
+    ASSERT_NE(rescue, nullptr);
+    ASSERT_EQ(rescue->inhabitants.size(), 2u);
+    EXPECT_EQ(rescue->inhabitants[0].model, "INH_CAT");
+    EXPECT_EQ(rescue->inhabitants[1].count, 0) << "a count is at least 0";
+    const auto* duration = dynamic_cast<const Ecs::Conditions::InteractionDurationConditionData*>(conditions[1].get());
+    ASSERT_NE(duration, nullptr);
+    EXPECT_TRUE(duration->shouldTargetDataModel);
+    EXPECT_EQ(duration->model, "WELL");
+    EXPECT_EQ(duration->durationRequirement, 0.0f) << "a duration is at least 0";
+    EXPECT_NE(dynamic_cast<const Ecs::Conditions::SignalConditionData*>(conditions[2].get()), nullptr);
+    const auto actions = Kestrel::Json::Deserialize<std::vector<std::shared_ptr<Ecs::Actions::IActionData>>>(
+        R"([{"type": "SendSignalActionData", "signals": [{"id": "go", "value": 1, "hintSprite": null}]}])");
+    ASSERT_EQ(actions.size(), 1u);
+    auto task = actions[0]->CreateAsync(nullptr, nullptr, {});
+    const auto* send = dynamic_cast<const Ecs::Conditions::SendSignalAction*>(task.Result().get());
+    ASSERT_NE(send, nullptr);
+    ASSERT_EQ(send->Signals().size(), 1u);
+    EXPECT_EQ(send->Signals()[0].id, "go");
 }
 
 // Answers every load with no content, remembering the keys asked for.
