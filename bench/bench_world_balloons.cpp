@@ -90,7 +90,8 @@ void BM_PinnedCanvasesPlaced(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
         GameObject& anchor = GameObject::Create("Anchor");
-        anchor.GetTransform().SetPosition({static_cast<float>(i % 250) - 125, static_cast<float>(i / 250), 0});
+        anchor.GetTransform().SetPosition(
+            {static_cast<float>(i % 250) - 125, static_cast<float>(i / 250), 0});
         GameObject& canvas = GameObject::Create("Canvas");
         world.GetRequest<Cobbleton::UI::PinCanvasRequest>().Publish(
             {world.CreateEntity().Id(), &anchor.GetTransform(), &canvas.AddComponent<RectTransform>(), 50});
@@ -123,8 +124,8 @@ protected:
 struct QuietBalloon {};
 class QuietBalloonSystem final : public Cobbleton::Ecs::Conditions::BaseBalloonConditionSystem<QuietBalloon> {
 protected:
-    bool TrySpawn(Ecs::Entity, const std::shared_ptr<Cobbleton::Ecs::Conditions::ICondition>&, Engine::Transform*,
-                  BalloonPtr& balloon) override {
+    bool TrySpawn(Ecs::Entity, const std::shared_ptr<Cobbleton::Ecs::Conditions::ICondition>&,
+                  Engine::Transform*, BalloonPtr& balloon) override {
         balloon = std::make_shared<QuietBalloon>();
         return true;
     }
@@ -148,7 +149,8 @@ void BM_BalloonsWithNothingDirty(benchmark::State& state) {
             owner, {{Engine::Ref<Engine::Transform>(&anchor.GetTransform())}});
         const Ecs::Entity handler = world.CreateEntity();
         world.GetStash<Cobbleton::Ecs::Handlers::HandlerComponent>().Set(handler, {"h", owner});
-        world.GetStash<Cobbleton::Ecs::Conditions::ConditionComponent>().Set(handler, {{std::make_shared<NeverMet>()}});
+        world.GetStash<Cobbleton::Ecs::Conditions::ConditionComponent>().Set(
+            handler, {{std::make_shared<NeverMet>()}});
         world.GetStash<Cobbleton::Ecs::Common::Activation::IsActive>().Set(handler, {});
     }
     world.Commit();

@@ -52,7 +52,8 @@ struct StageCanvasPackTest : ::testing::Test {
         Cobbleton::Player::RegisterComponents();
         Cobbleton::Player::SetBootEditorData(engine.runtime, COBBLETON_ASSETS_DIR);
         RegisterEngineAssetProviders(content->Providers());
-        engine.runtime.GetLocalization().SetTableProvider(std::make_shared<ContentStringTableProvider>(content));
+        engine.runtime.GetLocalization().SetTableProvider(
+            std::make_shared<ContentStringTableProvider>(content));
         Cobbleton::Testing::WriteAnEarlierRun(data);
     }
     ~StageCanvasPackTest() override { Cobbleton::Testing::DisposeTheBootWorld(engine, runner); }
@@ -82,7 +83,10 @@ TEST_F(StageCanvasPackTest, TheUnitCanvasIsPlacedOverThePlayerUnderTheStagesEnti
     auto container = BootContainer();
     ASSERT_NE(container, nullptr);
     Ecs::World& world = container->Resolve<Cobbleton::Ecs::ICobbleWorld>()->Get();
-    auto& players = world.Filter().With<Cobbleton::Units::PlayerUnit>().With<Cobbleton::Units::UnitCanvasComponent>().Build();
+    auto& players = world.Filter()
+                        .With<Cobbleton::Units::PlayerUnit>()
+                        .With<Cobbleton::Units::UnitCanvasComponent>()
+                        .Build();
     for (int frame = 0; frame < 60 && players.IsEmpty(); ++frame) {
         engine.RunFrame();
     }

@@ -98,7 +98,9 @@ public:
     Kestrel::Engine::Vector3 WorldToViewportPoint(Kestrel::Engine::Vector3 p) const override { return p; }
     Kestrel::Engine::Vector3 ScreenToWorldPoint(Kestrel::Engine::Vector3 p) const override { return p; }
     Kestrel::Engine::Ray ScreenPointToRay(Kestrel::Engine::Vector3) const override { return {}; }
-    bool IsBoundsVisible(const Kestrel::Engine::Bounds&, Kestrel::Engine::Vector3) const override { return true; }
+    bool IsBoundsVisible(const Kestrel::Engine::Bounds&, Kestrel::Engine::Vector3) const override {
+        return true;
+    }
     bool IsWorldPointOnScreenBounds(Kestrel::Engine::Vector3, float) const override { return true; }
     bool IsScreenPointOnScreenBounds(Kestrel::Engine::Vector2, float) const override { return true; }
     Kestrel::Engine::Vector2 MainWorldToLocalInRectangle(const Kestrel::Engine::RectTransform&,
@@ -113,7 +115,8 @@ public:
                                                       Kestrel::Engine::Vector3 p) const override {
         return {p.x, p.y};
     }
-    bool RectangleContainsScreenPoint(const Kestrel::Engine::RectTransform&, Kestrel::Engine::Vector2) const override {
+    bool RectangleContainsScreenPoint(const Kestrel::Engine::RectTransform&,
+                                      Kestrel::Engine::Vector2) const override {
         return true;
     }
 };
@@ -721,7 +724,8 @@ protected:
         main->Bind<Kestrel::Input::ControlsMap>().AsSingle();
         main->Bind<Ui::IScreenFade>().To<NoFade>().AsSingle();
         main->Bind<Camera::IGameCameraController>().To<Camera::GameCameraController>().AsSingle();
-        main->BindInterfacesTo<FlatCameraUtility, Kestrel::ICameraUtility, Kestrel::ICameraRectTransformUtility>().AsSingle();
+        main->BindInterfacesTo<FlatCameraUtility, Kestrel::ICameraUtility, Kestrel::ICameraRectTransformUtility>()
+            .AsSingle();
         main->Bind<Items::InventoryModel>().FromInstance(std::make_shared<Items::InventoryModel>());
         auto models = std::make_shared<App::ModelsRepository>();
         models->AddModel(stage);

@@ -76,7 +76,8 @@ protected:
         EntityCanvasHolder holder;
         holder.entityCanvas = container.GetComponent<RectTransform>();
         world->GetStash<EntityCanvasHolder>().Set(world->CreateEntity(), std::move(holder));
-        positioning = std::make_shared<UI::EntityCanvasPositioningSystem>(zoomCamera, camera, std::make_shared<FlatRect>());
+        positioning = std::make_shared<UI::EntityCanvasPositioningSystem>(zoomCamera, camera,
+                                                                          std::make_shared<FlatRect>());
         cobble.PushSystems(GroupBuilder(Ecs::SystemGroupIds::Stage)
                                .Late(positioning)
                                .Cleanup(std::make_shared<UI::ProgressBarCleanupSystem>())
@@ -99,7 +100,8 @@ protected:
     }
     void Frame() { RunFrame(*world); }
     EntityCanvasHolder& Holder() {
-        return world->GetStash<EntityCanvasHolder>().Get(world->Filter().With<EntityCanvasHolder>().Build().First());
+        return world->GetStash<EntityCanvasHolder>().Get(
+            world->Filter().With<EntityCanvasHolder>().Build().First());
     }
 
     Kestrel::Testing::EngineHarness engine;

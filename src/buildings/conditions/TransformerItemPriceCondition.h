@@ -23,7 +23,9 @@ public:
 
     TransformerItemPriceCondition(Price price, std::shared_ptr<TransformerItemPriceConditionState> state,
                                   std::shared_ptr<const Ecs::Conditions::HintData> hint)
-        : BaseConditionWithTracker(std::move(hint)), price(std::move(price)), conditionState(std::move(state)) {
+        : BaseConditionWithTracker(std::move(hint)),
+          price(std::move(price)),
+          conditionState(std::move(state)) {
         for (const auto& [id, item] : this->price) {
             if (!conditionState->collectedCount.contains(id)) {
                 conditionState->collectedCount[id] = 0;
@@ -44,7 +46,8 @@ protected:
             tracker.collectedCount[id] = count;
         }
     }
-    bool IsTrackerConditionMet(Kestrel::Ecs::World&, Kestrel::Ecs::Entity, TransformerItemPriceTracker& tracker) override {
+    bool IsTrackerConditionMet(Kestrel::Ecs::World&, Kestrel::Ecs::Entity,
+                               TransformerItemPriceTracker& tracker) override {
         for (const auto& [id, item] : price) {
             const auto found = tracker.collectedCount.find(id);
             if (found == tracker.collectedCount.end() || found->second < item.count) {

@@ -14,7 +14,8 @@ struct ResourceGatherTracker : Ecs::Conditions::IConditionTracker {
 };
 
 // Met once `required`'s count of its item has been gathered.
-class ResourceGatherCondition final : public Ecs::Conditions::BaseConditionWithTracker<ResourceGatherTracker> {
+class ResourceGatherCondition final
+    : public Ecs::Conditions::BaseConditionWithTracker<ResourceGatherTracker> {
 public:
     ResourceGatherCondition(CountedEntityItem required, std::shared_ptr<ResourceGatherConditionState> state,
                             std::shared_ptr<const Ecs::Conditions::HintData> hint)
@@ -27,8 +28,11 @@ public:
     const CountedEntityItem& Required() const { return required; }
 
 protected:
-    void ConfigureTrackerInternal(ResourceGatherTracker& tracker) override { tracker.gathered = conditionState->gathered; }
-    bool IsTrackerConditionMet(Kestrel::Ecs::World&, Kestrel::Ecs::Entity, ResourceGatherTracker& tracker) override {
+    void ConfigureTrackerInternal(ResourceGatherTracker& tracker) override {
+        tracker.gathered = conditionState->gathered;
+    }
+    bool IsTrackerConditionMet(Kestrel::Ecs::World&, Kestrel::Ecs::Entity,
+                               ResourceGatherTracker& tracker) override {
         return tracker.gathered >= required.count;
     }
     std::shared_ptr<World::ConditionState> GetConditionState(ResourceGatherTracker& tracker) override {

@@ -23,7 +23,8 @@ using Kestrel::Engine::Transform;
 namespace {
 
 void SetObjectActive(const Kestrel::Engine::Ref<Kestrel::Engine::GameObject>& object, bool active) {
-    if (Kestrel::Engine::GameObject* target = object.Get(); target != nullptr && target->ActiveSelf() != active) {
+    if (Kestrel::Engine::GameObject* target = object.Get();
+        target != nullptr && target->ActiveSelf() != active) {
         target->SetActive(active);
     }
 }
@@ -109,7 +110,9 @@ void BalloonPriceView::UpdateBlockedState() {
     SetBlocked(!owned);
 }
 
-void BalloonPriceView::SetBlocked(bool isBlocked) { SetObjectActive(blockedBackground, isBlocked); }
+void BalloonPriceView::SetBlocked(bool isBlocked) {
+    SetObjectActive(blockedBackground, isBlocked);
+}
 
 void BalloonPriceView::OnEnable() {
     const Kestrel::Ecs::World* world = price.item.World();
@@ -126,7 +129,9 @@ void BalloonPriceView::OnEnable() {
     Listen();
 }
 
-void BalloonPriceView::OnDisable() { StopListening(); }
+void BalloonPriceView::OnDisable() {
+    StopListening();
+}
 
 void BalloonPriceView::Listen() {
     if (isListening) {
@@ -196,7 +201,9 @@ void PriceBalloon::DeclareFields(FieldList<PriceBalloon>& fields) {
     fields.Add("containerRoot", &PriceBalloon::containerRoot).Add("billboard", &PriceBalloon::billboard);
 }
 
-void PriceBalloon::Construct(std::shared_ptr<BalloonPriceView::Pool> viewPool) { pool = std::move(viewPool); }
+void PriceBalloon::Construct(std::shared_ptr<BalloonPriceView::Pool> viewPool) {
+    pool = std::move(viewPool);
+}
 
 void PriceBalloon::OnSpawned(const std::vector<Items::CountedEntityItem>& prices, Transform* target,
                              Items::ResourceDynamicPickupAnimator* animator) {
@@ -258,7 +265,9 @@ void PriceBalloon::ReleaseViews() {
 
 // --- hint views
 
-void ImageHintView::DeclareFields(FieldList<ImageHintView>& fields) { fields.Add("image", &ImageHintView::image); }
+void ImageHintView::DeclareFields(FieldList<ImageHintView>& fields) {
+    fields.Add("image", &ImageHintView::image);
+}
 
 void ImageHintView::OnSpawned(std::shared_ptr<Kestrel::Engine::Sprite> icon, Transform* parent) {
     if (Kestrel::Engine::Image* target = image.Get()) {
@@ -267,7 +276,8 @@ void ImageHintView::OnSpawned(std::shared_ptr<Kestrel::Engine::Sprite> icon, Tra
     GetTransform().SetParent(parent, false);
 }
 
-void HintView::Pool::Reinitialize(const std::shared_ptr<HintView>& item, std::shared_ptr<Kestrel::Engine::Sprite> icon,
+void HintView::Pool::Reinitialize(const std::shared_ptr<HintView>& item,
+                                  std::shared_ptr<Kestrel::Engine::Sprite> icon,
                                   std::shared_ptr<Quest::IQuestService> questService, Transform* parent) {
     item->OnSpawned(std::move(icon), std::move(questService), parent);
 }
@@ -276,8 +286,8 @@ void HintView::DeclareFields(FieldList<HintView>& fields) {
     fields.Include<ImageHintView>().Add("noIconFallback", &HintView::noIconFallback);
 }
 
-void HintView::OnSpawned(std::shared_ptr<Kestrel::Engine::Sprite> icon, std::shared_ptr<Quest::IQuestService> service,
-                         Transform* parent) {
+void HintView::OnSpawned(std::shared_ptr<Kestrel::Engine::Sprite> icon,
+                         std::shared_ptr<Quest::IQuestService> service, Transform* parent) {
     questService = std::move(service);
     const bool hasIcon = icon != nullptr;
     if (hasIcon) {
@@ -285,14 +295,16 @@ void HintView::OnSpawned(std::shared_ptr<Kestrel::Engine::Sprite> icon, std::sha
     }
     ImageHintView::OnSpawned(std::move(icon), parent);
     SetObjectActive(noIconFallback, !hasIcon);
-    if (Kestrel::Engine::Image* target = image.Get(); target != nullptr && target->GetGameObject().ActiveSelf() != hasIcon) {
+    if (Kestrel::Engine::Image* target = image.Get();
+        target != nullptr && target->GetGameObject().ActiveSelf() != hasIcon) {
         target->GetGameObject().SetActive(hasIcon);
     }
 }
 
 void HintView::FitImage(const Kestrel::Engine::Sprite& icon) {
     Kestrel::Engine::Image* target = image.Get();
-    Kestrel::Engine::RectTransform* rect = target != nullptr ? target->GetGameObject().GetComponent<Kestrel::Engine::RectTransform>() : nullptr;
+    Kestrel::Engine::RectTransform* rect =
+        target != nullptr ? target->GetGameObject().GetComponent<Kestrel::Engine::RectTransform>() : nullptr;
     const Kestrel::Engine::Rect iconRect = icon.GetRect();
     if (rect == nullptr || iconRect.width <= 0 || iconRect.height <= 0) {
         return;
@@ -314,8 +326,8 @@ void HintView::OnTap(Kestrel::Engine::Vector3) {
 
 // --- HintBalloon
 
-void HintBalloon::Pool::Reinitialize(const std::shared_ptr<HintBalloon>& item, const std::vector<World::Signal>& signals,
-                                     Transform* target) {
+void HintBalloon::Pool::Reinitialize(const std::shared_ptr<HintBalloon>& item,
+                                     const std::vector<World::Signal>& signals, Transform* target) {
     item->OnSpawned(signals, target);
 }
 
@@ -328,7 +340,8 @@ void HintBalloon::DeclareFields(FieldList<HintBalloon>& fields) {
     fields.Add("containerRoot", &HintBalloon::containerRoot).Add("billboard", &HintBalloon::billboard);
 }
 
-void HintBalloon::Construct(std::shared_ptr<HintView::Pool> viewPool, std::shared_ptr<Quest::IQuestService> service) {
+void HintBalloon::Construct(std::shared_ptr<HintView::Pool> viewPool,
+                            std::shared_ptr<Quest::IQuestService> service) {
     pool = std::move(viewPool);
     questService = std::move(service);
 }
@@ -341,7 +354,8 @@ void HintBalloon::OnSpawned(const std::vector<World::Signal>& signals, Transform
         if (signalViewsById->contains(signal.id)) {
             continue;  // one icon per signal id
         }
-        signalViewsById->emplace(signal.id, pool->Spawn(signal.hintSprite, questService, TransformOf(containerRoot)));
+        signalViewsById->emplace(signal.id,
+                                 pool->Spawn(signal.hintSprite, questService, TransformOf(containerRoot)));
     }
     Rebuild(containerRoot);
 }

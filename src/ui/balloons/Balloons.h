@@ -97,12 +97,15 @@ using PriceViewMap = std::unordered_map<std::string, std::shared_ptr<BalloonPric
 class PriceBalloon final : public Kestrel::Engine::Component, public IBalloon {
 public:
     // Spawned with (prices, target or none, resource animator or none).
-    class Pool final : public Kestrel::Di::ObjectMemoryPool<PriceBalloon, const std::vector<Items::CountedEntityItem>&,
-                                                            Kestrel::Engine::Transform*,
-                                                            Items::ResourceDynamicPickupAnimator*> {
+    class Pool final
+        : public Kestrel::Di::ObjectMemoryPool<PriceBalloon, const std::vector<Items::CountedEntityItem>&,
+                                               Kestrel::Engine::Transform*,
+                                               Items::ResourceDynamicPickupAnimator*> {
     protected:
-        void Reinitialize(const std::shared_ptr<PriceBalloon>& item, const std::vector<Items::CountedEntityItem>& prices,
-                          Kestrel::Engine::Transform* target, Items::ResourceDynamicPickupAnimator* animator) override;
+        void Reinitialize(const std::shared_ptr<PriceBalloon>& item,
+                          const std::vector<Items::CountedEntityItem>& prices,
+                          Kestrel::Engine::Transform* target,
+                          Items::ResourceDynamicPickupAnimator* animator) override;
         void OnDespawned(const Item& item) override;
     };
 
@@ -145,19 +148,21 @@ public:
 class HintView final : public ImageHintView, public Kestrel::Input::IInputTapHandler {
 public:
     // Spawned with (icon or none, quest service, parent).
-    class Pool final : public Kestrel::Di::ObjectMemoryPool<HintView, std::shared_ptr<Kestrel::Engine::Sprite>,
-                                                            std::shared_ptr<Quest::IQuestService>,
-                                                            Kestrel::Engine::Transform*> {
+    class Pool final
+        : public Kestrel::Di::ObjectMemoryPool<HintView, std::shared_ptr<Kestrel::Engine::Sprite>,
+                                               std::shared_ptr<Quest::IQuestService>,
+                                               Kestrel::Engine::Transform*> {
     protected:
-        void Reinitialize(const std::shared_ptr<HintView>& item, std::shared_ptr<Kestrel::Engine::Sprite> icon,
+        void Reinitialize(const std::shared_ptr<HintView>& item,
+                          std::shared_ptr<Kestrel::Engine::Sprite> icon,
                           std::shared_ptr<Quest::IQuestService> questService,
                           Kestrel::Engine::Transform* parent) override;
     };
 
     static void DeclareFields(Kestrel::Engine::FieldList<HintView>& fields);
 
-    void OnSpawned(std::shared_ptr<Kestrel::Engine::Sprite> icon, std::shared_ptr<Quest::IQuestService> service,
-                   Kestrel::Engine::Transform* parent);
+    void OnSpawned(std::shared_ptr<Kestrel::Engine::Sprite> icon,
+                   std::shared_ptr<Quest::IQuestService> service, Kestrel::Engine::Transform* parent);
     void OnTap(Kestrel::Engine::Vector3 point) override;
 
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> noIconFallback;

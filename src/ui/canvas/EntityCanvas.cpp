@@ -17,10 +17,12 @@ void EntityCanvasHolder::DeclareFields(Kestrel::Engine::FieldList<EntityCanvasHo
     fields.Add("entityCanvas", &EntityCanvasHolder::entityCanvas);
 }
 
-void EntityCanvasHolderProvider::DeclareFields(Kestrel::Engine::FieldList<EntityCanvasHolderProvider>& fields) {
-    fields.Add("entityCanvas", [](EntityCanvasHolderProvider& provider, const Kestrel::Engine::FieldValue& value) {
-        value.Read(provider.data.entityCanvas);
-    });
+void EntityCanvasHolderProvider::DeclareFields(
+    Kestrel::Engine::FieldList<EntityCanvasHolderProvider>& fields) {
+    fields.Add("entityCanvas",
+               [](EntityCanvasHolderProvider& provider, const Kestrel::Engine::FieldValue& value) {
+                   value.Read(provider.data.entityCanvas);
+               });
 }
 
 void EntityCanvasHolderProvider::AddComponentTo(Kestrel::Ecs::World& world, const Entity& entity) {
@@ -34,7 +36,8 @@ void EntityCanvasHolderProvider::RemoveComponentFrom(Kestrel::Ecs::World& world,
 }
 
 EntityCanvasPositioningSystem::EntityCanvasPositioningSystem(
-    std::shared_ptr<Camera::IGameCameraController> controller, std::shared_ptr<Kestrel::ICameraUtility> utility,
+    std::shared_ptr<Camera::IGameCameraController> controller,
+    std::shared_ptr<Kestrel::ICameraUtility> utility,
     std::shared_ptr<Kestrel::ICameraRectTransformUtility> rectUtility)
     : cameraController(std::move(controller)),
       cameraUtility(std::move(utility)),
@@ -112,13 +115,14 @@ void EntityCanvasPositioningSystem::Place(EntityCanvasHolder& holder) {
             continue;
         }
         const Kestrel::Engine::Vector3 screen = cameraUtility->WorldToScreenPoint(anchor->Position());
-        const bool onScreen =
-            cameraUtility->IsScreenPointOnScreenBounds(Kestrel::Engine::Vector2{screen.x, screen.y}, ScreenMargin);
+        const bool onScreen = cameraUtility->IsScreenPointOnScreenBounds(
+            Kestrel::Engine::Vector2{screen.x, screen.y}, ScreenMargin);
         if (rootObject.ActiveSelf() != onScreen) {
             rootObject.SetActive(onScreen);
         }
         if (onScreen && container != nullptr) {
-            Kestrel::Engine::Vector2 local = rectTransformUtility->ScreenToLocalInRectangle(*container, screen);
+            Kestrel::Engine::Vector2 local =
+                rectTransformUtility->ScreenToLocalInRectangle(*container, screen);
             local.y += canvas->zoomOutOffset * zoomOut;
             root->SetAnchoredPosition(local);
         }
@@ -164,7 +168,8 @@ void ProgressBarCleanupSystem::Process(Entity entity, ProgressBarComponent& prog
 }
 
 void RegisterEntityCanvasComponents() {
-    Kestrel::Engine::ComponentRegistry::Global().Register<EntityCanvasHolderProvider>("EntityCanvasHolderProvider");
+    Kestrel::Engine::ComponentRegistry::Global().Register<EntityCanvasHolderProvider>(
+        "EntityCanvasHolderProvider");
 }
 
 }  // namespace Cobbleton::UI

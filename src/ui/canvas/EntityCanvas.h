@@ -113,7 +113,8 @@ struct ProgressBarShownFlag {};
 // Cleanup: a destroyed entity's bar is hidden at once, unpinned in the next frame's late update
 // and its object destroyed.
 class ProgressBarCleanupSystem final
-    : public Ecs::Systems::SimpleCleanupSystem<ProgressBarComponent, Ecs::Common::OneFrame::DestroyEntityFlag> {
+    : public Ecs::Systems::SimpleCleanupSystem<ProgressBarComponent,
+                                               Ecs::Common::OneFrame::DestroyEntityFlag> {
 protected:
     void Process(Kestrel::Ecs::Entity entity, ProgressBarComponent& progressBar,
                  Ecs::Common::OneFrame::DestroyEntityFlag& flag, float deltaTime) override;

@@ -53,8 +53,9 @@ GameObject& Child(GameObject& parent, const std::string& name) {
 }
 
 std::shared_ptr<Sprite> Icon(float width, float height) {
-    return Sprite::Create(std::make_shared<Kestrel::Engine::Texture2D>(static_cast<int>(width), static_cast<int>(height)),
-                          {0, 0, width, height});
+    return Sprite::Create(
+        std::make_shared<Kestrel::Engine::Texture2D>(static_cast<int>(width), static_cast<int>(height)),
+        {0, 0, width, height});
 }
 
 struct BalloonsTest : ::testing::Test {
@@ -170,8 +171,8 @@ struct BalloonsTest : ::testing::Test {
 
 TEST_F(BalloonsTest, APriceBalloonHangsOverItsTargetWithOneEntryPerItem) {
     target.GetTransform().SetPosition({3, 2, 1});
-    auto balloon = priceBalloons->Spawn({Item("wood", 4), Item("stone", 2), Item("wood", 9)}, &target.GetTransform(),
-                                        nullptr);
+    auto balloon = priceBalloons->Spawn({Item("wood", 4), Item("stone", 2), Item("wood", 9)},
+                                        &target.GetTransform(), nullptr);
     EXPECT_EQ(balloon->GetTransform().Parent(), &target.GetTransform());
     EXPECT_EQ(balloon->GetTransform().Position(), (Kestrel::Engine::Vector3{3, 2, 1}));
     EXPECT_TRUE(balloon->billboard->Enabled());
@@ -203,7 +204,8 @@ TEST_F(BalloonsTest, NewPricesReuseTheEntriesOfItemsStillPricedAndDespawnOnlyThe
 
 TEST_F(BalloonsTest, TheBackgroundDimsWhileNoneIsOwnedAndAPaidEntryShowsItsCheckMarkOnly) {
     Own("stone", 1);
-    auto balloon = priceBalloons->Spawn({Item("wood", 2), Item("stone", 2), Item("coin", 0)}, nullptr, nullptr);
+    auto balloon =
+        priceBalloons->Spawn({Item("wood", 2), Item("stone", 2), Item("coin", 0)}, nullptr, nullptr);
     EXPECT_TRUE(Active(View(*balloon, "wood").blockedBackground));
     EXPECT_FALSE(Active(View(*balloon, "stone").blockedBackground));
     Own("wood", 1);

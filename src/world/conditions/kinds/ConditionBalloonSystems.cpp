@@ -15,9 +15,10 @@ namespace {
 
 // The record's entry of a required signal, when it reaches the required value.
 bool IsReceived(const World::SignalConditionState& state, const World::Signal& required) {
-    return std::any_of(state.received.begin(), state.received.end(), [&required](const World::Signal& received) {
-        return received.id == required.id && received.value >= required.value;
-    });
+    return std::any_of(state.received.begin(), state.received.end(),
+                       [&required](const World::Signal& received) {
+                           return received.id == required.id && received.value >= required.value;
+                       });
 }
 
 }  // namespace
@@ -69,7 +70,9 @@ void HintBalloonConditionSystem::UpdateBalloon(const BalloonPtr& balloon, Kestre
     }
 }
 
-void HintBalloonConditionSystem::Despawn(const BalloonPtr& balloon) { pool->Despawn(balloon); }
+void HintBalloonConditionSystem::Despawn(const BalloonPtr& balloon) {
+    pool->Despawn(balloon);
+}
 
 PriceBalloonConditionSystem::PriceBalloonConditionSystem(std::shared_ptr<Ui::PriceBalloon::Pool> balloonPool)
     : pool(std::move(balloonPool)) {}
@@ -93,7 +96,8 @@ bool PriceBalloonConditionSystem::TryGetPrice(Kestrel::Ecs::Entity handlerEntity
         return true;
     }
     if (auto* gather = dynamic_cast<Items::ResourceGatherCondition*>(condition.get())) {
-        auto state = std::static_pointer_cast<Items::ResourceGatherConditionState>(gather->GetCurrentState(handlerEntity));
+        auto state = std::static_pointer_cast<Items::ResourceGatherConditionState>(
+            gather->GetCurrentState(handlerEntity));
         prices.emplace_back(gather->Required().item, gather->Required().count - state->gathered);
         return true;
     }
@@ -130,6 +134,8 @@ void PriceBalloonConditionSystem::UpdateBalloon(const BalloonPtr& balloon, Kestr
     }
 }
 
-void PriceBalloonConditionSystem::Despawn(const BalloonPtr& balloon) { pool->Despawn(balloon); }
+void PriceBalloonConditionSystem::Despawn(const BalloonPtr& balloon) {
+    pool->Despawn(balloon);
+}
 
 }  // namespace Cobbleton::Ecs::Conditions

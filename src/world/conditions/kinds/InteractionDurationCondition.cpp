@@ -6,10 +6,10 @@
 #include "stages/components/WorldObjectComponent.h"
 #include "ui/canvas/EntityCanvas.h"
 #include "units/interaction/InteractionFlags.h"
-#include "world/conditions/ConditionComponents.h"
-#include "world/conditions/ConditionDataTypes.h"
 #include "world/actions/ActionDataTypes.h"
 #include "world/common/activation/ActivationTags.h"
+#include "world/conditions/ConditionComponents.h"
+#include "world/conditions/ConditionDataTypes.h"
 #include "world/conditions/HintData.h"
 #include "world/conditions/kinds/RescueCondition.h"
 #include "world/conditions/kinds/SignalCondition.h"
@@ -39,7 +39,8 @@ void InteractionDurationConditionData::ReadJson(const Kestrel::Json::Reader& rea
 }
 
 InteractionDurationCondition::InteractionDurationCondition(
-    std::string target, float requirement, bool uniqueId, std::shared_ptr<World::InteractionDurationConditionState> state,
+    std::string target, float requirement, bool uniqueId,
+    std::shared_ptr<World::InteractionDurationConditionState> state,
     std::shared_ptr<const Conditions::HintData> hint)
     : BaseConditionWithTracker(std::move(hint)),
       targetId(std::move(target)),
@@ -48,8 +49,8 @@ InteractionDurationCondition::InteractionDurationCondition(
       conditionState(std::move(state)) {}
 
 std::shared_ptr<ICondition> InteractionDurationCondition::Clone() const {
-    return std::make_shared<InteractionDurationCondition>(targetId, durationRequirement, isUniqueId, conditionState,
-                                                          HintData());
+    return std::make_shared<InteractionDurationCondition>(targetId, durationRequirement, isUniqueId,
+                                                          conditionState, HintData());
 }
 
 void InteractionDurationCondition::ConfigureTrackerInternal(InteractionDurationTracker& tracker) {
@@ -64,12 +65,14 @@ bool InteractionDurationCondition::IsTrackerConditionMet(Kestrel::Ecs::World&, K
     return tracker.duration >= durationRequirement;
 }
 
-std::shared_ptr<World::ConditionState> InteractionDurationCondition::GetConditionState(InteractionDurationTracker&) {
+std::shared_ptr<World::ConditionState> InteractionDurationCondition::GetConditionState(
+    InteractionDurationTracker&) {
     return conditionState;
 }
 
 InteractionDurationConditionSpecification::InteractionDurationConditionSpecification(
-    std::string target, bool targetDataModel, float requirement, std::shared_ptr<const Conditions::HintData> hint)
+    std::string target, bool targetDataModel, float requirement,
+    std::shared_ptr<const Conditions::HintData> hint)
     : ConditionSpecification(std::move(hint)),
       targetId(std::move(target)),
       shouldTargetDataModel(targetDataModel),
@@ -90,7 +93,8 @@ std::shared_ptr<ICondition> InteractionDurationConditionSpecification::CreateCon
 void BaseInteractionDurationTrackSystem::OnAwake() {
     SimpleUpdateSystem::OnAwake();
     Kestrel::Ecs::World& world = *World();
-    Extensions::RegisterOneFrameFilter<InteractionDurationDismissedFlag>(world, Common::OneFrame::CleanupOrder::Cleanup);
+    Extensions::RegisterOneFrameFilter<InteractionDurationDismissedFlag>(
+        world, Common::OneFrame::CleanupOrder::Cleanup);
     durationInteractFilter = &world.Filter()
                                   .With<InteractionDurationTracker>()
                                   .Without<InteractionDurationInprogressFlag>()
@@ -120,8 +124,8 @@ void BaseInteractionDurationTrackSystem::OnUpdate(float deltaTime) {
     }
 }
 
-void BaseInteractionDurationTrackSystem::Process(Kestrel::Ecs::Entity detector, Units::CollisionUpdateFrame& frame,
-                                                 float) {
+void BaseInteractionDurationTrackSystem::Process(Kestrel::Ecs::Entity detector,
+                                                 Units::CollisionUpdateFrame& frame, float) {
     // A blocked detector starts nothing and adds no time; what it is timing already stays paused.
     if (!blockStash->Has(detector)) {
         anyUnblocked = true;
@@ -133,9 +137,10 @@ void BaseInteractionDurationTrackSystem::Process(Kestrel::Ecs::Entity detector, 
     }
 }
 
-const std::string* BaseInteractionDurationTrackSystem::GetId(Kestrel::Ecs::Entity target,
-                                                             const InteractionDurationTracker& tracker) const {
-    const Stages::WorldObjectComponent* worldObject = target.IsAlive() ? worldObjectStash->TryGet(target) : nullptr;
+const std::string* BaseInteractionDurationTrackSystem::GetId(
+    Kestrel::Ecs::Entity target, const InteractionDurationTracker& tracker) const {
+    const Stages::WorldObjectComponent* worldObject =
+        target.IsAlive() ? worldObjectStash->TryGet(target) : nullptr;
     if (worldObject == nullptr) {
         return nullptr;
     }
@@ -209,7 +214,8 @@ void BaseInteractionDurationTrackSystem::HandleExit(Kestrel::Ecs::Entity target)
     }
     interactingTrackerFilter->ForEachHolding(
         *inprogressStash, *trackerStash,
-        [&](Kestrel::Ecs::Entity trackerEntity, InteractionDurationInprogressFlag&, InteractionDurationTracker& tracker) {
+        [&](Kestrel::Ecs::Entity trackerEntity, InteractionDurationInprogressFlag&,
+            InteractionDurationTracker& tracker) {
             if (!tracker.ShouldTrack() || dismissedStash->Has(trackerEntity)) {
                 return;
             }
@@ -224,7 +230,8 @@ void BaseInteractionDurationTrackSystem::HandleExit(Kestrel::Ecs::Entity target)
 
 void InteractionDurationProgressBarSystem::OnAwake() {
     Kestrel::Ecs::World& world = *World();
-    progressFilter = &world.Filter().With<InteractionDurationTracker>().With<InteractionDurationInprogressFlag>().Build();
+    progressFilter =
+        &world.Filter().With<InteractionDurationTracker>().With<InteractionDurationInprogressFlag>().Build();
     dismissedFilter = &world.Filter()
                            .With<InteractionDurationTracker>()
                            .With<InteractionDurationDismissedFlag>()
@@ -251,7 +258,8 @@ void InteractionDurationProgressBarSystem::OnUpdate(float) {
                     return;
                 }
                 shownStash->TryAdd(trackerEntity);
-                const float fill = tracker.requiredDuration > 0 ? tracker.duration / tracker.requiredDuration : 1.0f;
+                const float fill =
+                    tracker.requiredDuration > 0 ? tracker.duration / tracker.requiredDuration : 1.0f;
                 bar->ShowProgress(fill);
             });
     }

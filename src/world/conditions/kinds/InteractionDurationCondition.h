@@ -33,7 +33,8 @@ namespace Cobbleton::Ecs::Conditions {
 class InteractionDurationConditionData final : public BaseConditionData {
 public:
     Kestrel::Task<std::shared_ptr<IConditionSpecification>> CreateAsync(
-        std::shared_ptr<Kestrel::Di::Instantiator> instantiator, Kestrel::CancellationToken token) const override;
+        std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
+        Kestrel::CancellationToken token) const override;
     // The base's members, "shouldTargetDataModel", "model" (the data model's id) and
     // "durationRequirement" (a negative one reads as 0).
     void ReadJson(const Kestrel::Json::Reader& reader) override;
@@ -87,7 +88,8 @@ public:
 
 protected:
     std::shared_ptr<ICondition> CreateCondition(
-        const std::string& uniqueId, std::shared_ptr<World::InteractionDurationConditionState> state) const override;
+        const std::string& uniqueId,
+        std::shared_ptr<World::InteractionDurationConditionState> state) const override;
     std::shared_ptr<ICondition> CreateCondition(const std::string& uniqueId) const override;
 
 private:

@@ -17,17 +17,19 @@ using BlueprintTask = Kestrel::Task<std::shared_ptr<IConditionSpecification>>;
 
 template <class TCounters>
 auto* FindCounter(TCounters& counters, const std::string& modelId) {
-    const auto found = std::find_if(counters.begin(), counters.end(),
-                                    [&modelId](const World::InhabitantCount& c) { return c.modelId == modelId; });
+    const auto found =
+        std::find_if(counters.begin(), counters.end(),
+                     [&modelId](const World::InhabitantCount& c) { return c.modelId == modelId; });
     return found == counters.end() ? nullptr : &*found;
 }
 
 BlueprintTask BuildSpecification(Kestrel::Task<std::shared_ptr<Kestrel::Engine::Sprite>> load,
-                                 std::vector<World::InhabitantCount> counters, Kestrel::Engine::LocalizedString hint,
-                                 bool useHint) {
+                                 std::vector<World::InhabitantCount> counters,
+                                 Kestrel::Engine::LocalizedString hint, bool useHint) {
     auto sprite = co_await load;
     co_return std::make_shared<RescueConditionSpecification>(
-        std::move(counters), std::make_shared<const Conditions::HintData>(std::move(hint), useHint, std::move(sprite)));
+        std::move(counters),
+        std::make_shared<const Conditions::HintData>(std::move(hint), useHint, std::move(sprite)));
 }
 
 }  // namespace
@@ -38,15 +40,16 @@ void InhabitantSavedConditionData::Count::ReadJson(const Kestrel::Json::Reader& 
     count = std::max(count, 0);
 }
 
-BlueprintTask InhabitantSavedConditionData::CreateAsync(std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
-                                                        Kestrel::CancellationToken token) const {
+BlueprintTask InhabitantSavedConditionData::CreateAsync(
+    std::shared_ptr<Kestrel::Di::Instantiator> instantiator, Kestrel::CancellationToken token) const {
     std::vector<World::InhabitantCount> counters;
     counters.reserve(inhabitants.size());
     for (const Count& entry : inhabitants) {
         counters.push_back(World::InhabitantCount{entry.model, entry.count});
     }
     // The factory reads this data before any wait, so the caller need not keep it.
-    const auto factory = instantiator ? instantiator->Instantiate<HintFactory>() : std::make_shared<HintFactory>(nullptr);
+    const auto factory =
+        instantiator ? instantiator->Instantiate<HintFactory>() : std::make_shared<HintFactory>(nullptr);
     auto load = useHint ? factory->LoadHint(*this, std::move(token))
                         : Kestrel::Task<std::shared_ptr<Kestrel::Engine::Sprite>>::FromResult(nullptr);
     return BuildSpecification(std::move(load), std::move(counters), hint, useHint);
@@ -60,7 +63,9 @@ void InhabitantSavedConditionData::ReadJson(const Kestrel::Json::Reader& reader)
 RescueCondition::RescueCondition(std::shared_ptr<const std::vector<World::InhabitantCount>> counters,
                                  std::shared_ptr<World::RescueConditionState> state,
                                  std::shared_ptr<const Conditions::HintData> hint)
-    : BaseConditionWithTracker(std::move(hint)), inhabitantsCounters(std::move(counters)), conditionState(std::move(state)) {}
+    : BaseConditionWithTracker(std::move(hint)),
+      inhabitantsCounters(std::move(counters)),
+      conditionState(std::move(state)) {}
 
 std::shared_ptr<ICondition> RescueCondition::Clone() const {
     return std::make_shared<RescueCondition>(inhabitantsCounters, conditionState, HintData());
@@ -75,7 +80,8 @@ void RescueCondition::ConfigureTrackerInternal(RescueTracker& tracker) {
     }
 }
 
-bool RescueCondition::IsTrackerConditionMet(Kestrel::Ecs::World&, Kestrel::Ecs::Entity, RescueTracker& tracker) {
+bool RescueCondition::IsTrackerConditionMet(Kestrel::Ecs::World&, Kestrel::Ecs::Entity,
+                                            RescueTracker& tracker) {
     for (const World::InhabitantCount& required : *inhabitantsCounters) {
         const World::InhabitantCount* reached = FindCounter(tracker.counters, required.modelId);
         if (reached == nullptr || reached->count < required.count) {
@@ -107,8 +113,8 @@ std::shared_ptr<ICondition> RescueConditionSpecification::CreateCondition(
 }
 
 std::shared_ptr<ICondition> RescueConditionSpecification::CreateCondition(const std::string&) const {
-    return std::make_shared<RescueCondition>(inhabitantsCounters, std::make_shared<World::RescueConditionState>(),
-                                             hintData);
+    return std::make_shared<RescueCondition>(inhabitantsCounters,
+                                             std::make_shared<World::RescueConditionState>(), hintData);
 }
 
 void RescueTrackerSystem::OnAwake() {
@@ -125,18 +131,18 @@ Kestrel::Ecs::FilterBuilder& RescueTrackerSystem::OnPrepareMainFilter(Kestrel::E
 
 void RescueTrackerSystem::Process(Kestrel::Ecs::Entity entity, Units::InhabitantPerformedComponent&,
                                   Units::InhabitantComponent& inhabitant, float) {
-    rescueTrackerFilter->ForEachHolding(*rescueTrackerStash, [&inhabitant](Kestrel::Ecs::Entity trackerEntity,
-                                                                           RescueTracker& tracker) {
-        if (!tracker.ShouldTrack()) {
-            return;
-        }
-        for (World::InhabitantCount& counter : tracker.counters) {
-            if (counter.modelId == inhabitant.id) {
-                ++counter.count;
-                Extensions::SetDirty(trackerEntity);
+    rescueTrackerFilter->ForEachHolding(
+        *rescueTrackerStash, [&inhabitant](Kestrel::Ecs::Entity trackerEntity, RescueTracker& tracker) {
+            if (!tracker.ShouldTrack()) {
+                return;
             }
-        }
-    });
+            for (World::InhabitantCount& counter : tracker.counters) {
+                if (counter.modelId == inhabitant.id) {
+                    ++counter.count;
+                    Extensions::SetDirty(trackerEntity);
+                }
+            }
+        });
     rescueTrackedStash->TryAdd(entity);
 }
 

@@ -25,7 +25,8 @@ public:
     };
 
     Kestrel::Task<std::shared_ptr<IConditionSpecification>> CreateAsync(
-        std::shared_ptr<Kestrel::Di::Instantiator> instantiator, Kestrel::CancellationToken token) const override;
+        std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
+        Kestrel::CancellationToken token) const override;
     // The base's members and "inhabitants": [{"model", "count"}] (a negative count reads as 0).
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 
@@ -43,7 +44,8 @@ struct RescueTrackedFlag {};
 class RescueCondition final : public BaseConditionWithTracker<RescueTracker> {
 public:
     RescueCondition(std::shared_ptr<const std::vector<World::InhabitantCount>> inhabitantsCounters,
-                    std::shared_ptr<World::RescueConditionState> state, std::shared_ptr<const Conditions::HintData> hint);
+                    std::shared_ptr<World::RescueConditionState> state,
+                    std::shared_ptr<const Conditions::HintData> hint);
 
     std::shared_ptr<ICondition> Clone() const override;
 
@@ -66,8 +68,8 @@ public:
     const std::vector<World::InhabitantCount>& Counters() const { return *inhabitantsCounters; }
 
 protected:
-    std::shared_ptr<ICondition> CreateCondition(const std::string& uniqueId,
-                                                std::shared_ptr<World::RescueConditionState> state) const override;
+    std::shared_ptr<ICondition> CreateCondition(
+        const std::string& uniqueId, std::shared_ptr<World::RescueConditionState> state) const override;
     std::shared_ptr<ICondition> CreateCondition(const std::string& uniqueId) const override;
 
 private:

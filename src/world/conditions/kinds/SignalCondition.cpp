@@ -17,12 +17,13 @@ namespace {
 using BlueprintTask = Kestrel::Task<std::shared_ptr<IConditionSpecification>>;
 
 World::Signal* FindSignal(std::vector<World::Signal>& signals, const std::string& id) {
-    const auto found = std::find_if(signals.begin(), signals.end(), [&id](const World::Signal& s) { return s.id == id; });
+    const auto found =
+        std::find_if(signals.begin(), signals.end(), [&id](const World::Signal& s) { return s.id == id; });
     return found == signals.end() ? nullptr : &*found;
 }
 
-Kestrel::Task<World::Signal> LoadSignal(std::shared_ptr<Kestrel::IAssetLoader> loader, std::string id, int value,
-                                        std::string key, Kestrel::CancellationToken token) {
+Kestrel::Task<World::Signal> LoadSignal(std::shared_ptr<Kestrel::IAssetLoader> loader, std::string id,
+                                        int value, std::string key, Kestrel::CancellationToken token) {
     auto load = loader->LoadAsync<Kestrel::Engine::Sprite>(std::move(key), std::move(token));
     auto sprite = co_await load;
     co_return World::Signal{std::move(id), value, std::move(sprite)};
@@ -43,10 +44,11 @@ void SignalData::ReadJson(const Kestrel::Json::Reader& reader) {
     reader("hintSprite", hintSprite.key);
 }
 
-SignalConditionData::Factory::Factory(std::shared_ptr<Kestrel::IAssetLoader> loader) : assetLoader(std::move(loader)) {}
+SignalConditionData::Factory::Factory(std::shared_ptr<Kestrel::IAssetLoader> loader)
+    : assetLoader(std::move(loader)) {}
 
-Kestrel::Task<World::Signal> SignalConditionData::Factory::CreateAsync(const SignalData& data,
-                                                                       Kestrel::CancellationToken token) const {
+Kestrel::Task<World::Signal> SignalConditionData::Factory::CreateAsync(
+    const SignalData& data, Kestrel::CancellationToken token) const {
     // Not a coroutine itself: the data is copied before any wait, so the caller need not keep it.
     if (!data.hintSprite.RuntimeKeyIsValid() || !assetLoader) {
         return Kestrel::Task<World::Signal>::FromResult(World::Signal{data.id, data.value, nullptr});
@@ -56,13 +58,15 @@ Kestrel::Task<World::Signal> SignalConditionData::Factory::CreateAsync(const Sig
 
 BlueprintTask SignalConditionData::CreateAsync(std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
                                                Kestrel::CancellationToken token) const {
-    const auto factory = instantiator ? instantiator->Instantiate<Factory>() : std::make_shared<Factory>(nullptr);
+    const auto factory =
+        instantiator ? instantiator->Instantiate<Factory>() : std::make_shared<Factory>(nullptr);
     std::vector<Kestrel::Task<World::Signal>> loads;
     loads.reserve(signals.size());
     for (const SignalData& data : signals) {
         loads.push_back(factory->CreateAsync(data, token));
     }
-    return BuildSpecification(std::move(loads), std::make_shared<const Conditions::HintData>(hint, false, nullptr));
+    return BuildSpecification(std::move(loads),
+                              std::make_shared<const Conditions::HintData>(hint, false, nullptr));
 }
 
 void SignalConditionData::ReadJson(const Kestrel::Json::Reader& reader) {
@@ -73,7 +77,9 @@ void SignalConditionData::ReadJson(const Kestrel::Json::Reader& reader) {
 SignalCondition::SignalCondition(std::shared_ptr<const std::vector<World::Signal>> required,
                                  std::shared_ptr<World::SignalConditionState> state,
                                  std::shared_ptr<const Conditions::HintData> hint)
-    : BaseConditionWithTracker(std::move(hint)), requiredSignals(std::move(required)), conditionState(std::move(state)) {}
+    : BaseConditionWithTracker(std::move(hint)),
+      requiredSignals(std::move(required)),
+      conditionState(std::move(state)) {}
 
 std::shared_ptr<ICondition> SignalCondition::Clone() const {
     return std::make_shared<SignalCondition>(requiredSignals, conditionState, HintData());
@@ -91,7 +97,8 @@ void SignalCondition::ConfigureTrackerInternal(SignalTracker& tracker) {
     }
 }
 
-bool SignalCondition::IsTrackerConditionMet(Kestrel::Ecs::World&, Kestrel::Ecs::Entity, SignalTracker& tracker) {
+bool SignalCondition::IsTrackerConditionMet(Kestrel::Ecs::World&, Kestrel::Ecs::Entity,
+                                            SignalTracker& tracker) {
     for (const World::Signal& required : *requiredSignals) {
         const World::Signal* received = FindSignal(tracker.signals, required.id);
         if (received == nullptr || received->value < required.value) {
@@ -123,7 +130,8 @@ std::shared_ptr<ICondition> SignalConditionSpecification::CreateCondition(
 }
 
 std::shared_ptr<ICondition> SignalConditionSpecification::CreateCondition(const std::string&) const {
-    return std::make_shared<SignalCondition>(signals, std::make_shared<World::SignalConditionState>(), hintData);
+    return std::make_shared<SignalCondition>(signals, std::make_shared<World::SignalConditionState>(),
+                                             hintData);
 }
 
 void SendSignalAction::DoAction(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity) {
@@ -132,8 +140,10 @@ void SendSignalAction::DoAction(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity
 }
 
 Kestrel::Task<std::shared_ptr<Actions::IAction>> SendSignalActionData::CreateAsync(
-    std::shared_ptr<Kestrel::Di::Instantiator>, std::shared_ptr<Kestrel::IAssetLoader>, Kestrel::CancellationToken) const {
-    return Kestrel::Task<std::shared_ptr<Actions::IAction>>::FromResult(std::make_shared<SendSignalAction>(signals));
+    std::shared_ptr<Kestrel::Di::Instantiator>, std::shared_ptr<Kestrel::IAssetLoader>,
+    Kestrel::CancellationToken) const {
+    return Kestrel::Task<std::shared_ptr<Actions::IAction>>::FromResult(
+        std::make_shared<SendSignalAction>(signals));
 }
 
 void SendSignalActionData::ReadJson(const Kestrel::Json::Reader& reader) {
@@ -153,16 +163,17 @@ void SignalConditionTrackSystem::OnUpdate(float) {
     if (sendSignalActionFilter->IsEmpty()) {
         return;
     }
-    sendSignalActionFilter->ForEachHolding(*sendSignalStash, [this](Kestrel::Ecs::Entity broadcast, SendSignal& send) {
-        signalTrackerFilter->ForEachHolding(*signalTrackerStash,
-                                            [this, &send](Kestrel::Ecs::Entity trackerEntity, SignalTracker& tracker) {
-                                                if (!tracker.ShouldTrack()) {
-                                                    return;
-                                                }
-                                                for (const SignalData& data : send.signals) {
-                                                    AddSignal(trackerEntity, tracker, data);
-                                                }
-                                            });
+    sendSignalActionFilter->ForEachHolding(*sendSignalStash, [this](Kestrel::Ecs::Entity broadcast,
+                                                                    SendSignal& send) {
+        signalTrackerFilter->ForEachHolding(
+            *signalTrackerStash, [this, &send](Kestrel::Ecs::Entity trackerEntity, SignalTracker& tracker) {
+                if (!tracker.ShouldTrack()) {
+                    return;
+                }
+                for (const SignalData& data : send.signals) {
+                    AddSignal(trackerEntity, tracker, data);
+                }
+            });
         Extensions::MarkToRemove(broadcast);
     });
 }

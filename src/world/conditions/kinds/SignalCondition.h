@@ -34,7 +34,8 @@ public:
         explicit Factory(std::shared_ptr<Kestrel::IAssetLoader> assetLoader);
 
         // An empty icon reference gives no icon, without a load.
-        Kestrel::Task<World::Signal> CreateAsync(const SignalData& data, Kestrel::CancellationToken token) const;
+        Kestrel::Task<World::Signal> CreateAsync(const SignalData& data,
+                                                 Kestrel::CancellationToken token) const;
 
     private:
         std::shared_ptr<Kestrel::IAssetLoader> assetLoader;
@@ -42,7 +43,8 @@ public:
 
     // Loads every icon at once; the signals keep the data order.
     Kestrel::Task<std::shared_ptr<IConditionSpecification>> CreateAsync(
-        std::shared_ptr<Kestrel::Di::Instantiator> instantiator, Kestrel::CancellationToken token) const override;
+        std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
+        Kestrel::CancellationToken token) const override;
     // "signals": [{"id", "value", "hintSprite"}].
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 
@@ -57,7 +59,8 @@ struct SignalTracker : IConditionTracker {
 class SignalCondition final : public BaseConditionWithTracker<SignalTracker> {
 public:
     SignalCondition(std::shared_ptr<const std::vector<World::Signal>> requiredSignals,
-                    std::shared_ptr<World::SignalConditionState> state, std::shared_ptr<const Conditions::HintData> hint);
+                    std::shared_ptr<World::SignalConditionState> state,
+                    std::shared_ptr<const Conditions::HintData> hint);
 
     std::shared_ptr<ICondition> Clone() const override;
 
@@ -79,13 +82,14 @@ private:
 
 class SignalConditionSpecification final : public ConditionSpecification<World::SignalConditionState> {
 public:
-    SignalConditionSpecification(std::vector<World::Signal> signals, std::shared_ptr<const Conditions::HintData> hint);
+    SignalConditionSpecification(std::vector<World::Signal> signals,
+                                 std::shared_ptr<const Conditions::HintData> hint);
 
     const std::vector<World::Signal>& Signals() const { return *signals; }
 
 protected:
-    std::shared_ptr<ICondition> CreateCondition(const std::string& uniqueId,
-                                                std::shared_ptr<World::SignalConditionState> state) const override;
+    std::shared_ptr<ICondition> CreateCondition(
+        const std::string& uniqueId, std::shared_ptr<World::SignalConditionState> state) const override;
     std::shared_ptr<ICondition> CreateCondition(const std::string& uniqueId) const override;
 
 private:
@@ -113,8 +117,8 @@ private:
 class SendSignalActionData final : public Actions::IActionData {
 public:
     Kestrel::Task<std::shared_ptr<Actions::IAction>> CreateAsync(
-        std::shared_ptr<Kestrel::Di::Instantiator> instantiator, std::shared_ptr<Kestrel::IAssetLoader> assetLoader,
-        Kestrel::CancellationToken token) const override;
+        std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
+        std::shared_ptr<Kestrel::IAssetLoader> assetLoader, Kestrel::CancellationToken token) const override;
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 
     std::vector<SignalData> signals;

@@ -42,17 +42,19 @@
 namespace Cobbleton::Testing {
 namespace {
 
+using Cobbleton::World::Signal;
 using Ecs::Conditions::ConditionBalloonOwner;
 using Ecs::Conditions::ICondition;
 using Kestrel::Engine::GameObject;
-using Cobbleton::World::Signal;
 
 // Never met; carries the hint it is given.
 class HintedSwitchCondition final : public Ecs::Conditions::BaseCondition {
 public:
     explicit HintedSwitchCondition(std::shared_ptr<const Ecs::Conditions::HintData> hint)
         : BaseCondition(std::move(hint)) {}
-    std::shared_ptr<ICondition> Clone() const override { return std::make_shared<HintedSwitchCondition>(HintData()); }
+    std::shared_ptr<ICondition> Clone() const override {
+        return std::make_shared<HintedSwitchCondition>(HintData());
+    }
 
 protected:
     bool IsConditionMet(World&, Entity) override { return false; }
@@ -196,7 +198,8 @@ TEST_F(BaseBalloonTest, BalloonsRefreshOnlyWhenDirtyAndGoTogetherWhenTheirCondit
     auto value = std::make_shared<bool>(false);
     auto condition = std::make_shared<SwitchCondition>(value);
     system->withBalloon = {condition};
-    const Entity handler = Handler(Owner(2), {condition, std::make_shared<SwitchCondition>(std::make_shared<bool>(false))});
+    const Entity handler =
+        Handler(Owner(2), {condition, std::make_shared<SwitchCondition>(std::make_shared<bool>(false))});
     Frame();
     auto balloons = OwnerOf<FakeBalloon>(handler)->balloons;
     Frame();
@@ -241,22 +244,31 @@ protected:
         Ui::RegisterBalloonComponents();
         container->SetObjectModel(engine.runtime.GetObjectModel());
         container->BindInstance(std::make_shared<Items::InventoryModel>());
-        container->BindInstance(std::static_pointer_cast<Quest::IQuestService>(std::make_shared<QuietQuestService>()));
-        Bind<Ui::BalloonPriceView, Ui::BalloonPriceView::Pool>([](GameObject& entry, Ui::BalloonPriceView& view) {
-            auto& itemView = entry.AddComponent<Ui::ItemView>();
-            itemView.icon = &Child(entry).AddComponent<Kestrel::Engine::Image>();
-            itemView.count = &Child(entry).AddComponent<Kestrel::Engine::Text>();
-            view.itemView = &itemView;
-        }, "Pools/BalloonElementPool");
-        Bind<Ui::PriceBalloon, Ui::PriceBalloon::Pool>([](GameObject& balloon, Ui::PriceBalloon& price) {
-            price.containerRoot = Child(balloon).GetComponent<Kestrel::Engine::RectTransform>();
-        }, "Pools/BalloonPool");
-        Bind<Ui::HintView, Ui::HintView::Pool>([](GameObject& icon, Ui::HintView& view) {
-            view.image = &Child(icon).AddComponent<Kestrel::Engine::Image>();
-        }, "Pools/BalloonElementPool");
-        Bind<Ui::HintBalloon, Ui::HintBalloon::Pool>([](GameObject& balloon, Ui::HintBalloon& hint) {
-            hint.containerRoot = Child(balloon).GetComponent<Kestrel::Engine::RectTransform>();
-        }, "Pools/BalloonPool");
+        container->BindInstance(
+            std::static_pointer_cast<Quest::IQuestService>(std::make_shared<QuietQuestService>()));
+        Bind<Ui::BalloonPriceView, Ui::BalloonPriceView::Pool>(
+            [](GameObject& entry, Ui::BalloonPriceView& view) {
+                auto& itemView = entry.AddComponent<Ui::ItemView>();
+                itemView.icon = &Child(entry).AddComponent<Kestrel::Engine::Image>();
+                itemView.count = &Child(entry).AddComponent<Kestrel::Engine::Text>();
+                view.itemView = &itemView;
+            },
+            "Pools/BalloonElementPool");
+        Bind<Ui::PriceBalloon, Ui::PriceBalloon::Pool>(
+            [](GameObject& balloon, Ui::PriceBalloon& price) {
+                price.containerRoot = Child(balloon).GetComponent<Kestrel::Engine::RectTransform>();
+            },
+            "Pools/BalloonPool");
+        Bind<Ui::HintView, Ui::HintView::Pool>(
+            [](GameObject& icon, Ui::HintView& view) {
+                view.image = &Child(icon).AddComponent<Kestrel::Engine::Image>();
+            },
+            "Pools/BalloonElementPool");
+        Bind<Ui::HintBalloon, Ui::HintBalloon::Pool>(
+            [](GameObject& balloon, Ui::HintBalloon& hint) {
+                hint.containerRoot = Child(balloon).GetComponent<Kestrel::Engine::RectTransform>();
+            },
+            "Pools/BalloonPool");
     }
     static GameObject& Child(GameObject& parent) {
         GameObject& child = GameObject::Create("Child", &parent.GetTransform());
@@ -291,8 +303,10 @@ std::shared_ptr<ICondition> SignalCond(std::vector<Signal> required, std::vector
 }
 
 TEST_F(BalloonSystemsTest, AHintBalloonShowsTheSignalsStillAwaitedAndDropsEachAsItArrives) {
-    Push(std::make_shared<Ecs::Conditions::HintBalloonConditionSystem>(container->Resolve<Ui::HintBalloon::Pool>()));
-    const Entity handler = Handler(Owner(2), {SignalCond({{"a", 1}, {"b", 2}, {"c", 1}}, {{"a", 1}, {"b", 1}})});
+    Push(std::make_shared<Ecs::Conditions::HintBalloonConditionSystem>(
+        container->Resolve<Ui::HintBalloon::Pool>()));
+    const Entity handler =
+        Handler(Owner(2), {SignalCond({{"a", 1}, {"b", 2}, {"c", 1}}, {{"a", 1}, {"b", 1}})});
     Frame();
     auto* owner = OwnerOf<Ui::HintBalloon>(handler);
     ASSERT_NE(owner, nullptr);
@@ -316,10 +330,13 @@ TEST_F(BalloonSystemsTest, AHintBalloonShowsTheSignalsStillAwaitedAndDropsEachAs
 }
 
 TEST_F(BalloonSystemsTest, OtherKindsShowTheirBalloonHintOnlyWhenTheyUseOne) {
-    Push(std::make_shared<Ecs::Conditions::HintBalloonConditionSystem>(container->Resolve<Ui::HintBalloon::Pool>()));
-    auto sprite = Kestrel::Engine::Sprite::Create(std::make_shared<Kestrel::Engine::Texture2D>(4, 4), {0, 0, 4, 4});
+    Push(std::make_shared<Ecs::Conditions::HintBalloonConditionSystem>(
+        container->Resolve<Ui::HintBalloon::Pool>()));
+    auto sprite =
+        Kestrel::Engine::Sprite::Create(std::make_shared<Kestrel::Engine::Texture2D>(4, 4), {0, 0, 4, 4});
     auto quiet = std::make_shared<SwitchCondition>(std::make_shared<bool>(false));
-    auto hinted = std::make_shared<HintedSwitchCondition>(std::make_shared<const Ecs::Conditions::HintData>(Kestrel::Engine::LocalizedString{}, true, sprite));
+    auto hinted = std::make_shared<HintedSwitchCondition>(
+        std::make_shared<const Ecs::Conditions::HintData>(Kestrel::Engine::LocalizedString{}, true, sprite));
     const Entity handler = Handler(Owner(1), {quiet, hinted});
     Frame();
     auto* owner = OwnerOf<Ui::HintBalloon>(handler);
@@ -329,13 +346,15 @@ TEST_F(BalloonSystemsTest, OtherKindsShowTheirBalloonHintOnlyWhenTheyUseOne) {
 }
 
 TEST_F(BalloonSystemsTest, APriceBalloonShowsWhatIsMissingPerItemWithTheTransformersAnimator) {
-    Push(std::make_shared<Ecs::Conditions::PriceBalloonConditionSystem>(container->Resolve<Ui::PriceBalloon::Pool>()));
+    Push(std::make_shared<Ecs::Conditions::PriceBalloonConditionSystem>(
+        container->Resolve<Ui::PriceBalloon::Pool>()));
     Buildings::TransformerItemPriceCondition::Price price;
     price["wood"] = Item("wood", 5);
     price["stone"] = Item("stone", 2);
     auto state = std::make_shared<Buildings::TransformerItemPriceConditionState>();
     state->collectedCount["wood"] = 3;
-    auto condition = std::make_shared<Buildings::TransformerItemPriceCondition>(std::move(price), state, nullptr);
+    auto condition =
+        std::make_shared<Buildings::TransformerItemPriceCondition>(std::move(price), state, nullptr);
     const Entity owner = Owner(1);
     auto& animator = GameObject::Create("Animator").AddComponent<Items::ResourceDynamicPickupAnimator>();
     world->GetStash<Buildings::TransformerComponent>().Set(owner, {"t", {}, 0, &animator});
@@ -355,7 +374,8 @@ TEST_F(BalloonSystemsTest, APriceBalloonShowsWhatIsMissingPerItemWithTheTransfor
 }
 
 TEST_F(BalloonSystemsTest, AGatherPriceHasNoAnimatorAndKindsWithoutAPriceGetNoBalloon) {
-    Push(std::make_shared<Ecs::Conditions::PriceBalloonConditionSystem>(container->Resolve<Ui::PriceBalloon::Pool>()));
+    Push(std::make_shared<Ecs::Conditions::PriceBalloonConditionSystem>(
+        container->Resolve<Ui::PriceBalloon::Pool>()));
     auto state = std::make_shared<Items::ResourceGatherConditionState>();
     state->gathered = 1;
     auto gather = std::make_shared<Items::ResourceGatherCondition>(Item("wood", 4), state, nullptr);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <unordered_map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/objects/GameObject.h"
@@ -52,11 +52,12 @@ protected:
     InteractionDurationTest() {
         auto tracking = std::make_shared<ZoneTrackSystem>();
         tracking->zones = &zones;
-        cobble.PushSystems(GroupBuilder(Ecs::SystemGroupIds::Stage)
-                               .Update(tracking)
-                               .Update(std::make_shared<Ecs::Conditions::InteractionDurationProgressBarSystem>())
-                               .Update(std::make_shared<Ecs::Conditions::ConditionsMetSystem>())
-                               .Build());
+        cobble.PushSystems(
+            GroupBuilder(Ecs::SystemGroupIds::Stage)
+                .Update(tracking)
+                .Update(std::make_shared<Ecs::Conditions::InteractionDurationProgressBarSystem>())
+                .Update(std::make_shared<Ecs::Conditions::ConditionsMetSystem>())
+                .Build());
         Frame();
     }
     ~InteractionDurationTest() override { world->Dispose(); }
@@ -82,7 +83,8 @@ protected:
         return object;
     }
     // A handler entity with one interaction-duration condition.
-    Entity Handler(float seconds, const std::string& ownUniqueId, const std::string& model = {}, bool active = true) {
+    Entity Handler(float seconds, const std::string& ownUniqueId, const std::string& model = {},
+                   bool active = true) {
         Ecs::Conditions::InteractionDurationConditionData data;
         data.durationRequirement = seconds;
         data.shouldTargetDataModel = !model.empty();
@@ -107,7 +109,9 @@ protected:
     Units::CollisionUpdateFrame& FrameOf(Entity detector) {
         return world->GetStash<Units::CollisionUpdateFrame>().Get(detector);
     }
-    void Touch(Entity detector, Entity object) { FrameOf(detector).activeCollision->push_back(zoneOf.at(object)); }
+    void Touch(Entity detector, Entity object) {
+        FrameOf(detector).activeCollision->push_back(zoneOf.at(object));
+    }
     void Leave(Entity detector, Entity object) {
         auto& frame = FrameOf(detector);
         std::erase(*frame.activeCollision, zoneOf.at(object));
@@ -124,7 +128,9 @@ protected:
             Frame();
         }
     }
-    float Duration(Entity handler) { return world->GetStash<InteractionDurationTracker>().Get(handler).duration; }
+    float Duration(Entity handler) {
+        return world->GetStash<InteractionDurationTracker>().Get(handler).duration;
+    }
     bool Timing(Entity handler) { return world->GetStash<InteractionDurationInprogressFlag>().Has(handler); }
     bool Met(Entity handler) { return world->GetStash<Ecs::Conditions::ConditionsMetFlag>().Has(handler); }
     bool BarShown(Entity object) { return bars.at(object)->GetGameObject().ActiveSelf(); }

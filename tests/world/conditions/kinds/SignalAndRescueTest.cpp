@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/assets/IAssetLoader.h"
+#include "platform/json/Json.h"
 #include "units/components/InhabitantComponents.h"
 #include "world/CobbleWorld.h"
 #include "world/WorldTestSupport.h"
@@ -21,15 +22,14 @@
 #include "world/database/IsDirtyFlag.h"
 #include "world/handlers/HandlerComponents.h"
 #include "world/handlers/HandlerPerformSystem.h"
-#include "platform/json/Json.h"
 
 namespace Cobbleton::Testing {
 namespace {
 
-using Ecs::Conditions::ICondition;
-using Ecs::Conditions::SignalData;
 using Cobbleton::World::InhabitantCount;
 using Cobbleton::World::Signal;
+using Ecs::Conditions::ICondition;
+using Ecs::Conditions::SignalData;
 using StatePtr = std::shared_ptr<Cobbleton::World::ConditionState>;
 
 // Counts the frames in which it ran.
@@ -147,7 +147,8 @@ TEST_F(KindsWorld, SignalsAddUpPerIdUntilEveryRequirementIsReached) {
 TEST_F(KindsWorld, ABroadcastLivesOneFrameAndIsLostWhenNothingWaits) {
     Broadcast({{"a", 5}});
     Frame();
-    EXPECT_TRUE(world->Filter().With<Ecs::Conditions::SendSignal>().Build().IsEmpty()) << "removed in its frame";
+    EXPECT_TRUE(world->Filter().With<Ecs::Conditions::SendSignal>().Build().IsEmpty())
+        << "removed in its frame";
     const Entity handler = Handler({SignalCond({{"a", 1}})});
     Frame();
     EXPECT_FALSE(Met(handler));
@@ -177,12 +178,14 @@ TEST_F(KindsWorld, TheRecordKeepsSavedIdsNoLongerRequiredAndStopsChangingOnceMet
     EXPECT_EQ(state->received[0].id, "old");
     EXPECT_EQ(state->received[0].value, 7);
     EXPECT_EQ(state->received[1].value, 2) << "a met tracker no longer takes broadcasts";
-    EXPECT_EQ(Kestrel::Json::Serialize(*state), R"({"type":"signal","received":[{"id":"old","value":7},{"id":"a","value":2}]})");
+    EXPECT_EQ(Kestrel::Json::Serialize(*state),
+              R"({"type":"signal","received":[{"id":"old","value":7},{"id":"a","value":2}]})");
 }
 
 TEST_F(KindsWorld, ASignalSentByAnActionCountsThatFrameAndTheReceiverPerformsInTheNext) {
     std::vector<int> performed;
-    const Entity receiver = Handler({SignalCond({{"go", 1}})}, {std::make_shared<RecordingAction>(performed, frame)});
+    const Entity receiver =
+        Handler({SignalCond({{"go", 1}})}, {std::make_shared<RecordingAction>(performed, frame)});
     Handler({}, {std::make_shared<Ecs::Conditions::SendSignalAction>(std::vector<SignalData>{{"go", 1}})});
     Frame();
     EXPECT_TRUE(Met(receiver)) << "counted and evaluated in the sender's frame";
@@ -192,7 +195,8 @@ TEST_F(KindsWorld, ASignalSentByAnActionCountsThatFrameAndTheReceiverPerformsInT
 }
 
 TEST(SignalDataTest, ReadsItsSignalsAndBuildsTheirIconsWithoutALoadForAnEmptyReference) {
-    const auto data = Kestrel::Json::Deserialize<Ecs::Conditions::SignalConditionData>(R"({"type": "SignalConditionData", "signals": [{"id": "a", "value": 2, "hintSprite": null},
+    const auto data = Kestrel::Json::Deserialize<Ecs::Conditions::SignalConditionData>(
+        R"({"type": "SignalConditionData", "signals": [{"id": "a", "value": 2, "hintSprite": null},
         {"id": "b", "value": 1, "hintSprite": ""}]})");
     ASSERT_EQ(data.signals.size(), 2u);
     auto task = data.CreateAsync(nullptr, {});
@@ -207,19 +211,22 @@ TEST(SignalDataTest, ReadsItsSignalsAndBuildsTheirIconsWithoutALoadForAnEmptyRef
 
 TEST(ConditionKindDataTest, TheKindsAreReadByTheirRegisteredNames) {
     Ecs::Conditions::RegisterConditionKinds();
-    const auto conditions = Kestrel::Json::Deserialize<std::vector<std::shared_ptr<Ecs::Conditions::IConditionData>>>(
-        R"([{"type": "InhabitantSavedConditionData", "useHint": false, "hintSprite": null,
+    const auto conditions =
+        Kestrel::Json::Deserialize<std::vector<std::shared_ptr<Ecs::Conditions::IConditionData>>>(
+            R"([{"type": "InhabitantSavedConditionData", "useHint": false, "hintSprite": null,
              "inhabitants": [{"model": "INH_CAT", "count": 2}, {"model": "INH_DOG", "count": -1}]},
             {"type": "InteractionDurationConditionData", "shouldTargetDataModel": true, "model": "WELL",
              "durationRequirement": -2},
             {"type": "SignalConditionData", "signals": []}])");
     ASSERT_EQ(conditions.size(), 3u);
-    const auto* rescue = dynamic_cast<const Ecs::Conditions::InhabitantSavedConditionData*>(conditions[0].get());
+    const auto* rescue =
+        dynamic_cast<const Ecs::Conditions::InhabitantSavedConditionData*>(conditions[0].get());
     ASSERT_NE(rescue, nullptr);
     ASSERT_EQ(rescue->inhabitants.size(), 2u);
     EXPECT_EQ(rescue->inhabitants[0].model, "INH_CAT");
     EXPECT_EQ(rescue->inhabitants[1].count, 0) << "a count is at least 0";
-    const auto* duration = dynamic_cast<const Ecs::Conditions::InteractionDurationConditionData*>(conditions[1].get());
+    const auto* duration =
+        dynamic_cast<const Ecs::Conditions::InteractionDurationConditionData*>(conditions[1].get());
     ASSERT_NE(duration, nullptr);
     EXPECT_TRUE(duration->shouldTargetDataModel);
     EXPECT_EQ(duration->model, "WELL");
@@ -241,7 +248,8 @@ public:
     std::vector<std::string> asked;
 
 protected:
-    Kestrel::Task<std::any> LoadContentAsync(std::string guid, Kestrel::AssetType, Kestrel::CancellationToken) override {
+    Kestrel::Task<std::any> LoadContentAsync(std::string guid, Kestrel::AssetType,
+                                             Kestrel::CancellationToken) override {
         asked.push_back(guid);
         return Kestrel::Task<std::any>::FromResult(std::any{});
     }
@@ -261,7 +269,8 @@ TEST(SignalDataTest, TheFactoryLoadsAnIconOnlyForANonEmptyReference) {
     EXPECT_EQ(second.Result().value, 2);
 }
 
-std::shared_ptr<ICondition> RescueCond(std::vector<InhabitantCount> required, std::vector<InhabitantCount> saved = {}) {
+std::shared_ptr<ICondition> RescueCond(std::vector<InhabitantCount> required,
+                                       std::vector<InhabitantCount> saved = {}) {
     Ecs::Conditions::RescueConditionSpecification blueprint(std::move(required), nullptr);
     std::vector<StatePtr> records;
     if (!saved.empty()) {
