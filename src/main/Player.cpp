@@ -48,6 +48,7 @@
 #include "world/Registration.h"
 #include "world/utilities/Registration.h"
 #include "world/actions/Registration.h"
+#include "world/conditions/kinds/InteractionDurationCondition.h"
 
 #ifndef COBBLETON_VERSION
 #define COBBLETON_VERSION "0.0.0"
@@ -83,6 +84,7 @@ void RegisterComponents() {
     Cobbleton::Ecs::RegisterComponents();
     Cobbleton::Utils::RegisterComponents();
     Cobbleton::Ecs::Actions::RegisterComponents();
+    Cobbleton::Ecs::Conditions::RegisterConditionKinds();
     Cobbleton::Items::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
     Cobbleton::Stages::RegisterStageInstallers();

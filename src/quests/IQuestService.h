@@ -31,6 +31,8 @@ public:
     virtual Kestrel::Event<>& OnQuestFinished() = 0;
     // A quest's progress should be saved.
     virtual Kestrel::Event<>& OnSaveRequested() = 0;
+    // The player asked for a hint (a tap on a hint balloon's icon).
+    virtual void RequestHint() = 0;
 };
 
 }  // namespace Cobbleton::Quest

@@ -16,6 +16,7 @@ public:
     std::shared_ptr<QuestModel> CurrentQuest() const override { return nullptr; }
     Kestrel::Event<>& OnQuestFinished() override { return questFinished; }
     Kestrel::Event<>& OnSaveRequested() override { return saveRequested; }
+    void RequestHint() override {}
 
 private:
     Kestrel::Event<> questFinished;

@@ -27,6 +27,8 @@
 #include "ui/WindowsSystemInstaller.h"
 #include "ui/fade/IScreenFade.h"
 #include "ui/fade/ScreenFadeSystem.h"
+#include "ui/balloons/Balloons.h"
+#include "ui/canvas/EntityCanvas.h"
 #include "ui/common/CommonUiRegistration.h"
 #include "ui/common/FloatingText.h"
 #include "ui/common/NumberFormatters.h"
@@ -70,13 +72,40 @@ void UIStageInstaller::DeclareFields(Engine::FieldList<UIStageInstaller>& fields
         .Add("floatingText", &UIStageInstaller::floatingText)
         .Add("floatingTextSettings", &UIStageInstaller::floatingTextSettings)
         .Add("floatTextRect", &UIStageInstaller::floatTextRect)
-        .Add("stageHudCanvas", &UIStageInstaller::stageHudCanvas);
+        .Add("stageHudCanvas", &UIStageInstaller::stageHudCanvas)
+        .Add("hintView", &UIStageInstaller::hintView)
+        .Add("hintBalloon", &UIStageInstaller::hintBalloon)
+        .Add("priceView", &UIStageInstaller::priceView)
+        .Add("priceBalloon", &UIStageInstaller::priceBalloon);
 }
 
 void UIStageInstaller::InstallBindings(Di::Container& c) {
     BaseUIInstaller::InstallBindings(c);
     InstallMessageDisplay(c);
-    // Then: the upgrade popups' pool and the balloon pools, with their views.
+    InstallBalloonPools(c);
+    // Then: the upgrade popups' pool and the item receivers' balloon pools, with their views.
+}
+
+namespace {
+
+template <class TPool, class TView>
+void BindBalloonPool(Di::Container& c, const Engine::Ref<TView>& view, int initialSize, const char* group) {
+    if (TView* prefab = view.Get()) {
+        c.BindMemoryPool<TPool>()
+            .WithInitialSize(initialSize)
+            .FromComponentInNewPrefab(Engine::EngineObjectModel::ObjectPtrOf(prefab->GetGameObject()))
+            .UnderTransformGroup(group);
+    }
+}
+
+}  // namespace
+
+void UIStageInstaller::InstallBalloonPools(Di::Container& c) {
+    using namespace Cobbleton::Ui;
+    BindBalloonPool<BalloonPriceView::Pool>(c, priceView, 6, BalloonElementPoolGO);
+    BindBalloonPool<PriceBalloon::Pool>(c, priceBalloon, 3, BalloonPoolGO);
+    BindBalloonPool<HintView::Pool>(c, hintView, 6, BalloonElementPoolGO);
+    BindBalloonPool<HintBalloon::Pool>(c, hintBalloon, 3, BalloonPoolGO);
 }
 
 void UIStageInstaller::InstallMessageDisplay(Di::Container& c) {
@@ -174,6 +203,8 @@ void RegisterUiComponents() {
     Engine::RegisterComponent<HomeUIInstaller>("HomeUIInstaller");
     Engine::RegisterComponent<BootWindowsInstaller>("BootWindowsInstaller");
     Cobbleton::Ui::RegisterCommonUiComponents();
+    Cobbleton::Ui::RegisterBalloonComponents();
+    Cobbleton::UI::RegisterEntityCanvasComponents();
 }
 
 void RegisterUiDataAssets(DataAssetRegistry& registry) {

@@ -14,7 +14,11 @@ class Canvas;
 }  // namespace Kestrel::Engine
 
 namespace Cobbleton::Ui {
+class BalloonPriceView;
 class FloatingText;
+class HintBalloon;
+class HintView;
+class PriceBalloon;
 class FloatingTextSettings;
 class TransitionAnimationPopupSettings;
 }  // namespace Cobbleton::Ui
@@ -42,10 +46,13 @@ private:
 };
 
 // The UI of an exploration stage. The message display is bound when the floating-text fields
-// ("floatingText" template, "floatingTextSettings", "floatTextRect", "stageHudCanvas") are set.
+// ("floatingText" template, "floatingTextSettings", "floatTextRect", "stageHudCanvas") are set;
+// each balloon pool when its template ("priceView", "priceBalloon", "hintView", "hintBalloon") is.
 class UIStageInstaller final : public BaseUIInstaller {
 public:
     static constexpr const char* FloatingTextPoolGO = "Pools/FloatingTextPool";
+    static constexpr const char* BalloonElementPoolGO = "Pools/BalloonElementPool";
+    static constexpr const char* BalloonPoolGO = "Pools/BalloonPool";
 
     static void DeclareFields(Engine::FieldList<UIStageInstaller>& fields);
 
@@ -55,9 +62,14 @@ public:
     std::shared_ptr<Cobbleton::Ui::FloatingTextSettings> floatingTextSettings;
     Engine::Ref<Engine::Canvas> floatTextRect;
     Engine::Ref<Engine::Canvas> stageHudCanvas;
+    Engine::Ref<Cobbleton::Ui::HintView> hintView;
+    Engine::Ref<Cobbleton::Ui::HintBalloon> hintBalloon;
+    Engine::Ref<Cobbleton::Ui::BalloonPriceView> priceView;
+    Engine::Ref<Cobbleton::Ui::PriceBalloon> priceBalloon;
 
 private:
     void InstallMessageDisplay(Di::Container& c);
+    void InstallBalloonPools(Di::Container& c);
 };
 
 // The UI of the home stage.

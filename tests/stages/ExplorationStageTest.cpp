@@ -14,11 +14,12 @@
 #include "app/helpers/IVersionCodeProvider.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "app/models/ModelsRepository.h"
-#include "camera/GameCameraController.h"
 #include "camera/CameraInterfaces.h"
+#include "camera/GameCameraController.h"
 #include "camera/IUiCamera.h"
 #include "input/controls/ControlsMap.h"
 #include "items/containers/ResourceContainerComponents.h"
+#include "items/components/InventoryModel.h"
 #include "items/inventory/InventorySettings.h"
 #include "items/transactions/ItemTransactionSettings.h"
 #include "main/Player.h"
@@ -92,9 +93,19 @@ public:
     std::int32_t CullingMask() const override { return 0; }
 };
 
-// The stage's HUD and highlight place things through it; nothing is shown here.
-class FlatRectUtility final : public Kestrel::ICameraRectTransformUtility {
+// World points are screen points, and screen points the rectangle's own.
+class FlatCameraUtility final : public Kestrel::ICameraUtility, public Kestrel::ICameraRectTransformUtility {
 public:
+    Kestrel::Engine::Vector3 ViewportToWorldPoint(Kestrel::Engine::Vector3 p) const override { return p; }
+    Kestrel::Engine::Vector3 WorldToScreenPoint(Kestrel::Engine::Vector3 p) const override { return p; }
+    Kestrel::Engine::Vector3 WorldToViewportPoint(Kestrel::Engine::Vector3 p) const override { return p; }
+    Kestrel::Engine::Vector3 ScreenToWorldPoint(Kestrel::Engine::Vector3 p) const override { return p; }
+    Kestrel::Engine::Ray ScreenPointToRay(Kestrel::Engine::Vector3) const override { return {}; }
+    bool IsBoundsVisible(const Kestrel::Engine::Bounds&, Kestrel::Engine::Vector3) const override {
+        return true;
+    }
+    bool IsWorldPointOnScreenBounds(Kestrel::Engine::Vector3, float) const override { return true; }
+    bool IsScreenPointOnScreenBounds(Kestrel::Engine::Vector2, float) const override { return true; }
     Kestrel::Engine::Vector2 MainWorldToLocalInRectangle(const Kestrel::Engine::RectTransform&,
                                                          Kestrel::Engine::Vector3 p) const override {
         return {p.x, p.y};
@@ -724,12 +735,14 @@ protected:
         main->Bind<Quest::IHintService>().To<Quest::InertHintService>().AsSingle();
         main->Bind<Kestrel::IAssetLoader>().To<NoAssets>().AsSingle();
         main->Bind<Kestrel::IUiCamera>().To<NoUiCamera>().AsSingle();
-        main->Bind<Kestrel::ICameraRectTransformUtility>().To<FlatRectUtility>().AsSingle();
         main->Bind<Helpers::IVersionCodeProvider>().To<FixedVersionCode>().AsSingle();
         main->Bind<Kestrel::DoorKeeper>().AsSingle();
         main->Bind<Kestrel::Input::ControlsMap>().AsSingle();
         main->Bind<Ui::IScreenFade>().To<NoFade>().AsSingle();
         main->Bind<Camera::IGameCameraController>().To<Camera::GameCameraController>().AsSingle();
+        main->BindInterfacesTo<FlatCameraUtility, Kestrel::ICameraUtility, Kestrel::ICameraRectTransformUtility>()
+            .AsSingle();
+        main->Bind<Items::InventoryModel>().FromInstance(std::make_shared<Items::InventoryModel>());
         auto models = std::make_shared<App::ModelsRepository>();
         models->AddModel(stage);
         models->AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(source->FindModel("UNIT_PLAYER_NEW")));

@@ -72,9 +72,11 @@ public:
     std::shared_ptr<Quest::QuestModel> CurrentQuest() const override { return nullptr; }
     Kestrel::Event<>& OnQuestFinished() override { return questFinished; }
     Kestrel::Event<>& OnSaveRequested() override { return saveRequested; }
+    void RequestHint() override { ++hintRequests; }
 
     Kestrel::Event<> questFinished;
     Kestrel::Event<> saveRequested;
+    int hintRequests = 0;
 };
 
 }  // namespace Cobbleton::Testing

@@ -3,6 +3,11 @@
 #include <string>
 
 #include "platform/ecs/Entity.h"
+#include "platform/engine/objects/Ref.h"
+
+namespace Cobbleton::Items {
+class ResourceDynamicPickupAnimator;
+}
 
 namespace Cobbleton::Buildings {
 
@@ -21,6 +26,8 @@ struct TransformerComponent {
     std::string id;
     Kestrel::Ecs::Entity storageInputEntity;
     int currentLevelIndex = 0;
+    // Its resource pickup animator (handed to price balloons).
+    Kestrel::Engine::Ref<Items::ResourceDynamicPickupAnimator> view;
 };
 
 }  // namespace Cobbleton::Buildings

@@ -5,6 +5,7 @@
 #include "app/errors/IErrorHandler.h"
 #include "app/interfaces/ILogger.h"
 #include "app/interfaces/ISnapshotService.h"
+#include "camera/CameraInterfaces.h"
 #include "camera/IGameCameraController.h"
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
@@ -74,7 +75,12 @@
 #include "world/common/activation/WorldObjectActivateSystem.h"
 #include "world/common/destroy/DestroyOnDisposeSystem.h"
 #include "world/conditions/ConditionsFactory.h"
+#include "ui/canvas/EntityCanvas.h"
 #include "world/conditions/ConditionsMetSystem.h"
+#include "world/conditions/kinds/ConditionBalloonSystems.h"
+#include "world/conditions/kinds/InteractionDurationCondition.h"
+#include "world/conditions/kinds/RescueCondition.h"
+#include "world/conditions/kinds/SignalCondition.h"
 #include "world/database/IRuntimeDatabase.h"
 #include "world/database/SaveSystem.h"
 #include "world/handlers/HandlerPerformSystem.h"
@@ -171,6 +177,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::InventoryModelBackportSystem>(s);
     BindConditionTrackSystems(s);
     Bind<ISystem, Ecs::Conditions::ConditionsMetSystem>(s);
+    Bind<ISystem, Ecs::Conditions::PriceBalloonConditionSystem>(s);
+    Bind<ISystem, Ecs::Conditions::HintBalloonConditionSystem>(s);
     Bind<ISystem, Units::GameCameraInitialTargetSystem>(s);
     Bind<ISystem, TilePerformSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
@@ -192,6 +200,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Units::UnitAttackAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Initialization::LoadingCompleteTrackSystem>(s);
     Bind<ILateSystem, Units::UnitHealthBarStateSystem>(s);
+    Bind<ILateSystem, UI::EntityCanvasPositioningSystem>(s);
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
     Bind<ILateSystem, Ecs::Common::Activation::WorldObjectActivateSystem>(s);
     Bind<ILateSystem, Ecs::Common::RemoveOverrideEffectSystem>(s);
@@ -206,6 +215,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
 
     // Cleanup.
     Bind<ICleanupSystem, Ecs::Common::GameObjectDestroyCleanupSystem>(s);
+    Bind<ICleanupSystem, UI::ProgressBarCleanupSystem>(s);
     Bind<ICleanupSystem, DestroyWorldObjectEntityCleanupSystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectActivationSystem>(s);
 }
@@ -245,7 +255,10 @@ void ExplorationWorldSystemsInstaller::BindPickupSystems(Container& s) {
 void ExplorationWorldSystemsInstaller::BindConditionTrackSystems(Container& s) {
     Bind<ISystem, GetToTileConditionTrackSystem>(s);
     Bind<ISystem, Items::ResourceGatherConditionTrackSystem>(s);
+    Bind<ISystem, Ecs::Conditions::RescueTrackerSystem>(s);
+    Bind<ISystem, Ecs::Conditions::InteractionDurationProgressBarSystem>(s);
     Bind<ISystem, TilesBuildingConditionTrackSystem>(s);
+    Bind<ISystem, Ecs::Conditions::SignalConditionTrackSystem>(s);
 }
 
 // The home mirror systems come with the train home.
