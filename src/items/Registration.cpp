@@ -2,19 +2,44 @@
 
 #include "core/assets/DataAssetRegistry.h"
 #include "items/components/ItemDataModels.h"
+#include "items/components/WearableConfig.h"
 #include "items/inventory/InventoryInstaller.h"
 #include "items/inventory/InventorySettings.h"
+#include "items/locationitems/LocationItem.h"
+#include "items/pickups/PickupAnimation.h"
+#include "items/pickups/PickupInstaller.h"
+#include "items/pickups/PickupProvider.h"
+#include "items/pickups/PickupSystemSettings.h"
+#include "items/tools/ToolDataConverter.h"
+#include "items/tools/ToolHUDView.h"
 #include "items/transactions/ItemTransactionSettings.h"
+#include "items/transactions/ResourceSkinPoolManager.h"
+#include "items/views/ResourceAnimationView.h"
 #include "platform/engine/injection/RegisterComponent.h"
+#include "platform/engine/scenes/ComponentRegistry.h"
 
 namespace Cobbleton::Items {
 
-void RegisterComponents() { Kestrel::Engine::RegisterComponent<InventoryInstaller>("InventoryInstaller"); }
+void RegisterComponents() {
+    auto& registry = Kestrel::Engine::ComponentRegistry::Global();
+    Kestrel::Engine::RegisterComponent<InventoryInstaller>("InventoryInstaller");
+    Kestrel::Engine::RegisterComponent<PickupInstaller>("PickupInstaller");
+    registry.Register<PickupProvider>("PickupProvider");
+    registry.Register<PickupAnimation>("PickupAnimation");
+    Kestrel::Engine::RegisterComponent<ResourceAnimationView>("ResourceAnimationView");
+    registry.Register<WearableConfig>("WearableConfig");
+    registry.Register<LocationItemProvider>("LocationItemProvider");
+    registry.Register<ToolHUDViewProvider>("ToolHUDViewProvider");
+}
 
 void RegisterDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<ResourceDataModel>();
     registry.Register<InventorySettings>();
     registry.Register<ItemTransactionSettings>();
+    registry.Register<ToolDataModel>();
+    registry.Register<ToolDataState>();
+    registry.Register<PickupSystemSettings>();
+    registry.Register<LocationItemModel>();
 }
 
 }  // namespace Cobbleton::Items

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "app/models/IModelsRepository.h"
+#include "items/loaders/ItemTemplateLoader.h"
 #include "items/records/EquipmentState.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
@@ -14,13 +16,7 @@
 #include "platform/ecs/Entity.h"
 #include "platform/ecs/World.h"
 
-namespace Cobbleton::App {
-class IModelsRepository;
-}
-
 namespace Cobbleton::Items {
-
-class ItemTemplateLoader;
 
 // What a tool's or an equipment item's factory needs: its template entity and saved values.
 struct ToolCreationData {

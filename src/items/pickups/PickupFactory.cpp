@@ -5,6 +5,7 @@
 #include "items/pickups/PickupProvider.h"
 #include "items/pickups/PickupSystemSettings.h"
 #include "items/transactions/ResourceSkinPoolManager.h"
+#include "platform/base/Exceptions.h"
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/physics/Collider.h"
@@ -16,6 +17,9 @@ PickupFactory::PickupFactory(std::shared_ptr<IPickupPool> pool, std::shared_ptr<
     : pool(std::move(pool)), skinPool(std::move(skinPool)), settings(std::move(settings)) {}
 
 std::shared_ptr<PickupProvider> PickupFactory::Create(const PickupInfo& info) {
+    if (!pool) {
+        throw Kestrel::InvalidOperationException("PickupFactory: the stage has no pickup pool (PickupInstaller)");
+    }
     std::shared_ptr<PickupProvider> provider = pool->Spawn();
     Pickup& pickup = provider->GetComponent();
     Kestrel::Engine::Transform* key = nullptr;

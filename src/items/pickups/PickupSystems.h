@@ -68,7 +68,7 @@ private:
 class PickupSpawnSystem final : public Ecs::Systems::SimpleUpdateSystem<SpawnPickup> {
 public:
     using Dependencies = Kestrel::Di::Inject<std::shared_ptr<PickupSystemSettings>,
-                                             std::shared_ptr<Ecs::Randomizer::PositionRandomizer>,
+                                             Kestrel::Di::Optional<Ecs::Randomizer::PositionRandomizer>,
                                              std::shared_ptr<Stages::IStageStateRepository>,
                                              std::shared_ptr<Stages::CurrentStageProvider>>;
     PickupSpawnSystem(std::shared_ptr<PickupSystemSettings> settings,
@@ -184,7 +184,7 @@ private:
 // live collector, then the despawn.
 class PickupCollectFinalizeSystem final : public Ecs::Systems::SimpleLateUpdateSystem<> {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Ui::IMessageDisplay>>;
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<Ui::IMessageDisplay>>;
     explicit PickupCollectFinalizeSystem(std::shared_ptr<Ui::IMessageDisplay> messages);
     void OnAwake() override;
     void OnUpdate(float deltaTime) override;
@@ -198,7 +198,7 @@ private:
 // settings' effect of its kind (resource, equipment, tool).
 class PickupVFXSystem final : public Ecs::Systems::SimpleLateUpdateSystem<PlayCollectedVFXRequest> {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<PickupSystemSettings>, std::shared_ptr<Fx::IVFXPlayer>,
+    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<PickupSystemSettings>, Kestrel::Di::Optional<Fx::IVFXPlayer>,
                                              std::shared_ptr<Kestrel::IAssetLoader>>;
     PickupVFXSystem(std::shared_ptr<PickupSystemSettings> settings, std::shared_ptr<Fx::IVFXPlayer> vfxPlayer,
                     std::shared_ptr<Kestrel::IAssetLoader> assetLoader);

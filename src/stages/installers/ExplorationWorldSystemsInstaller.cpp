@@ -5,6 +5,7 @@
 #include "app/errors/IErrorHandler.h"
 #include "app/interfaces/ILogger.h"
 #include "app/interfaces/ISnapshotService.h"
+#include "app/models/IModelsRepository.h"
 #include "camera/IGameCameraController.h"
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
@@ -18,6 +19,16 @@
 #include "items/inventory/InventorySystem.h"
 #include "items/loaders/ItemTemplateLoader.h"
 #include "items/loaders/ItemTemplateRequestSystem.h"
+#include "items/locationitems/LocationItemSystems.h"
+#include "items/pickups/PickupFactory.h"
+#include "items/pickups/PickupSystemSettings.h"
+#include "items/pickups/PickupSystems.h"
+#include "items/tools/ToolHUDView.h"
+#include "items/tools/ToolSystems.h"
+#include "items/transactions/ResourceSkinPoolManager.h"
+#include "stages/spawn/CountedItemLoader.h"
+#include "ui/common/IMessageDisplay.h"
+#include "world/randomizer/PositionRandomizer.h"
 #include "items/storage/ItemStorageDisposeSystem.h"
 #include "items/transactions/ItemTransactionSettings.h"
 #include "items/transactions/ItemTransactionSystems.h"
@@ -120,7 +131,13 @@ void ExplorationWorldSystemsInstaller::InstallBindings(Container& c) {
 void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     s.Bind<Ecs::Systems::WorldSystemGroup>().AsSingle().WithArguments(Ecs::SystemGroupIds::Stage);
     WorldSystemSettings().BindSubContainer(s);
+    s.Bind<Items::PickupSystemSettings>()
+        .FromMethod([](InjectContext& context) {
+            return context.Resolve<App::IModelsRepository>()->GetSettings<Items::PickupSystemSettings>();
+        })
+        .AsSingle();
     s.Bind<TileViewFinder>().AsSingle();
+    s.Bind<Items::PickupFactory>().AsSingle();
     BindInventoryState(s);
 
     // Initializers.
@@ -138,6 +155,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::ItemTransactionRestoreSystem>(s);
     Bind<ISystem, Items::ItemTemplateRequestSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
+    Bind<ISystem, Items::LocationItemSpawnSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
     Bind<ISystem, Ecs::Handlers::HandlerPerformSystem>(s);
@@ -145,6 +163,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::PlayerMovementProcessSystem>(s);
     Bind<ISystem, Units::CurrentTileSystem>(s);
     Bind<ISystem, UpdateTileParentSystem>(s);
+    Bind<ISystem, Items::ToolUpgradeSystem>(s);
     Bind<ISystem, Units::UnitStatsSystem>(s);
     BindBattleSystem(s);
     BindTurretSystems(s);
@@ -177,6 +196,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Units::UnitHealthBarStateSystem>(s);
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
     Bind<ILateSystem, Ecs::Common::Activation::WorldObjectActivateSystem>(s);
+    Bind<ILateSystem, Items::ToolHUDViewSystem>(s);
     Bind<ILateSystem, Ecs::Common::RemoveOverrideEffectSystem>(s);
     BindFeedback(s);
     BindSerialization(s);
@@ -188,6 +208,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, TeleportDepartureSystem>(s);
 
     // Cleanup.
+    Bind<ICleanupSystem, Items::PickupDespawnSystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectDestroyCleanupSystem>(s);
     Bind<ICleanupSystem, DestroyWorldObjectEntityCleanupSystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectActivationSystem>(s);
@@ -216,8 +237,18 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container&) {}
 // The turret systems come with combat.
 void ExplorationWorldSystemsInstaller::BindTurretSystems(Container&) {}
 
-// The pickup systems come with the pickups.
-void ExplorationWorldSystemsInstaller::BindPickupSystems(Container&) {}
+// The pickup systems (the equipment and unit equipment pickups come with the equipment).
+void ExplorationWorldSystemsInstaller::BindPickupSystems(Container& s) {
+    Bind<ISystem, Items::PickupLoadingSystem>(s);
+    Bind<ISystem, Items::PickupSpawnSystem>(s);
+    Bind<ISystem, Items::PickupInstantiateSystem>(s);
+    Bind<ISystem, Items::PickupLifetimeSystem>(s);
+    Bind<ISystem, Items::PickupCollectTrackSystem>(s);
+    Bind<ISystem, Items::PickupCollectSystem>(s);
+    Bind<ISystem, Items::LocationItemCollectSystem>(s);
+    Bind<ISystem, Items::ToolPickupSystem>(s);
+    Bind<ISystem, Items::UnitPerformPickupSystem>(s);
+}
 
 // The condition trackers (the rest come with their conditions).
 void ExplorationWorldSystemsInstaller::BindConditionTrackSystems(Container& s) {
@@ -228,8 +259,13 @@ void ExplorationWorldSystemsInstaller::BindConditionTrackSystems(Container& s) {
 // The home mirror systems come with the train home.
 void ExplorationWorldSystemsInstaller::BindHomeBasedSystems(Container&) {}
 
-// The pickups' late systems come with the pickups.
-void ExplorationWorldSystemsInstaller::BindPickupLateSystems(Container&) {}
+// The pickups' late systems.
+void ExplorationWorldSystemsInstaller::BindPickupLateSystems(Container& s) {
+    Bind<ILateSystem, Items::PickupDropFinalizeSystem>(s);
+    Bind<ILateSystem, Items::PickupCollectFinalizeSystem>(s);
+    Bind<ILateSystem, Items::LocationItemCollectFinalizeSystem>(s);
+    Bind<ILateSystem, Items::PickupVFXSystem>(s);
+}
 
 // The feedback systems come with the HUD and effects.
 void ExplorationWorldSystemsInstaller::BindFeedback(Container&) {}
@@ -237,6 +273,7 @@ void ExplorationWorldSystemsInstaller::BindFeedback(Container&) {}
 void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Ecs::Handlers::HandlerSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
+    Bind<ILateSystem, Items::PickupSerializationSystem>(s);
     Bind<ILateSystem, TileSerializationSystem>(s);
     Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);

@@ -2,6 +2,7 @@
 
 #include "items/loaders/ItemTemplateLoader.h"
 #include "items/loaders/ResourceLoaderDelegate.h"
+#include "items/tools/ToolLoaderDelegate.h"
 #include "platform/di/Container.h"
 #include "stages/spawn/CountedItemLoader.h"
 
@@ -15,6 +16,7 @@ void LoaderInstaller::InstallBindings(Kestrel::Di::Container& c) {
             sub.Bind<Items::ItemTemplateLoader>().AsSingle();
             // The carried-goods, equipment and tool delegates join here, in this order.
             sub.Bind<Items::IItemLoaderDelegate>().To<Items::ResourceLoaderDelegate>().AsSingle();
+            sub.Bind<Items::IItemLoaderDelegate>().To<Items::ToolLoaderDelegate>().AsSingle();
         })
         .AsSingle();
 }
