@@ -367,13 +367,16 @@ void PickupCollectTrackSystem::OnUpdate(float) {
     auto& pickups = world.GetStash<Pickup>();
     auto& requests = world.GetStash<PickupCollectRequest>();
     auto& collecting = world.GetStash<PickupCollect>();
+    auto& findable = world.GetStash<Units::CollisionTarget>();
     for (const Entity player : *players) {
         const Units::CollisionUpdateFrame& frame = frames.Get(player);
         if (!frame.activeCollision) {
             continue;
         }
         for (const Entity touched : *frame.activeCollision) {
-            if (world.IsAlive(touched) && pickups.Has(touched) && !requests.Has(touched) && !collecting.Has(touched)) {
+            // Only lying pickups are findable; a stale contact with a flying one counts for nothing.
+            if (world.IsAlive(touched) && pickups.Has(touched) && findable.Has(touched) && !requests.Has(touched) &&
+                !collecting.Has(touched)) {
                 requests.Set(touched, PickupCollectRequest{player});
             }
         }
