@@ -16,6 +16,7 @@
 #include "camera/IUiCamera.h"
 #include "input/controls/ControlsMap.h"
 #include "items/inventory/InventorySettings.h"
+#include "items/pickups/PickupSystemSettings.h"
 #include "items/transactions/ItemTransactionSettings.h"
 #include "main/Player.h"
 #include "ui/fade/IScreenFade.h"
@@ -694,6 +695,7 @@ protected:
         auto models = std::make_shared<App::ModelsRepository>();
         models->AddModel(stage);
         models->AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(source->FindModel("UNIT_PLAYER_NEW")));
+        models->AddSetting(std::make_shared<Items::PickupSystemSettings>());
         main->Bind<App::IModelsRepository>().FromInstance(models);
         Stages::GameplayInstaller gameplay;
         gameplay.startStageId = "LOC_1";

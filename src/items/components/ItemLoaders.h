@@ -48,8 +48,8 @@ namespace Detail {
 // loads an empty list and fails on any tool, naming the kind.
 class ToolStateLoader {
 public:
-    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::InjectionConstructor, std::shared_ptr<App::IModelsRepository>,
-                                             std::shared_ptr<ItemTemplateLoader>>;
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::InjectionConstructor, Kestrel::Di::Optional<App::IModelsRepository>,
+                                             Kestrel::Di::Optional<ItemTemplateLoader>>;
     ToolStateLoader() = default;
     ToolStateLoader(Kestrel::Di::InjectionConstructor, std::shared_ptr<App::IModelsRepository> models,
                     std::shared_ptr<ItemTemplateLoader> templateLoader);
