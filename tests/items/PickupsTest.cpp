@@ -621,3 +621,26 @@ TEST(PickupSettingsTest, EachLayerMaskMustNameALayer) {
 
 }  // namespace
 }  // namespace Cobbleton::Items
+
+namespace Cobbleton::Items {
+namespace {
+
+TEST(PickupPoolTest, AWarmPoolServesASecondDropOfFiftyWithoutNewObjects) {
+    Testing::SaveFolder save;
+    PickupRun run(save);
+    run.settings->groupDivider = 0;
+    const Entity stone = run.Template("RES_STONE");
+    const std::vector<CountedEntityItem> fifty(50, CountedEntityItem(stone, 1));
+    for (int drop = 0; drop < 2; ++drop) {
+        run.Request(fifty, true);
+        run.Frames(FlightFrames + CollectFrames + 2);
+        EXPECT_TRUE(run.Pickups().empty()) << "drop " << drop;
+    }
+    EXPECT_EQ(run.pool->created, 50);
+    EXPECT_EQ(run.pool->spawned, 100);
+    EXPECT_EQ(run.pool->despawned, 100);
+    EXPECT_EQ(run.Stored("RES_STONE"), 100);
+}
+
+}  // namespace
+}  // namespace Cobbleton::Items

@@ -334,7 +334,8 @@ void PickupDespawnSystem::Dispose() {
     std::vector<Entity> remaining;
     auto& pickups = World()->GetStash<Pickup>();
     for (const Entity entity : *allPickups) {
-        if (pickups.Get(entity).provider && pickups.Get(entity).info.item.item.World() != nullptr) {
+        // Idle pooled pickups have no info; location items no provider.
+        if (pickups.Get(entity).provider && !pickups.Get(entity).info.id.empty()) {
             remaining.push_back(entity);
         }
     }
