@@ -9,9 +9,19 @@
 #include "items/containers/ResourceContainerDataModel.h"
 #include "items/equipment/EquipmentDataModel.h"
 #include "items/equipment/EquipmentLoaderDelegate.h"
+#include "items/components/WearableConfig.h"
 #include "items/inventory/InventoryInstaller.h"
 #include "items/inventory/InventorySettings.h"
+#include "items/locationitems/LocationItem.h"
+#include "items/pickups/PickupAnimation.h"
+#include "items/pickups/PickupInstaller.h"
+#include "items/pickups/PickupProvider.h"
+#include "items/pickups/PickupSystemSettings.h"
+#include "items/tools/ToolDataConverter.h"
+#include "items/tools/ToolHUDView.h"
 #include "items/transactions/ItemTransactionSettings.h"
+#include "items/transactions/ResourceSkinPoolManager.h"
+#include "items/views/ResourceAnimationView.h"
 #include "platform/engine/injection/RegisterComponent.h"
 #include "platform/engine/scenes/ComponentRegistry.h"
 
@@ -24,6 +34,13 @@ void RegisterComponents() {
     // Given the stage token by the stage's container (Construct).
     Kestrel::Engine::RegisterComponent<ResourceContainerTweenAnimator>("ResourceContainerTweenAnimator");
     registry.Register<Audio::SfxCategoryCue>("SfxCategoryCue");
+    Kestrel::Engine::RegisterComponent<PickupInstaller>("PickupInstaller");
+    registry.Register<PickupProvider>("PickupProvider");
+    registry.Register<PickupAnimation>("PickupAnimation");
+    Kestrel::Engine::RegisterComponent<ResourceAnimationView>("ResourceAnimationView");
+    registry.Register<WearableConfig>("WearableConfig");
+    registry.Register<LocationItemProvider>("LocationItemProvider");
+    registry.Register<ToolHUDViewProvider>("ToolHUDViewProvider");
 }
 
 void RegisterDataAssets(Kestrel::DataAssetRegistry& registry) {
@@ -37,6 +54,10 @@ void RegisterDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<PlayerOverrideClips>();
     // Conditions are read inside the data models (a teleport's, a tile's).
     RegisterResourceGatherCondition();
+    registry.Register<ToolDataModel>();
+    registry.Register<ToolDataState>();
+    registry.Register<PickupSystemSettings>();
+    registry.Register<LocationItemModel>();
 }
 
 }  // namespace Cobbleton::Items

@@ -21,6 +21,7 @@
 #include "items/containers/ResourceContainerComponents.h"
 #include "items/components/InventoryModel.h"
 #include "items/inventory/InventorySettings.h"
+#include "items/pickups/PickupSystemSettings.h"
 #include "items/transactions/ItemTransactionSettings.h"
 #include "main/Player.h"
 #include "ui/fade/IScreenFade.h"
@@ -746,6 +747,7 @@ protected:
         auto models = std::make_shared<App::ModelsRepository>();
         models->AddModel(stage);
         models->AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(source->FindModel("UNIT_PLAYER_NEW")));
+        models->AddSetting(std::make_shared<Items::PickupSystemSettings>());
         main->Bind<App::IModelsRepository>().FromInstance(models);
         Stages::GameplayInstaller gameplay;
         gameplay.startStageId = "LOC_1";

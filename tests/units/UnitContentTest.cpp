@@ -123,7 +123,7 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_EQ(areas[0].detection, CollisionDetection::RestrictedBox);
     EXPECT_FLOAT_EQ(areas[0].angle, 180);
-    EXPECT_EQ(areas[0].layerMask, Kestrel::Engine::LayerMask::GetMask({"Pickup", "Zone", "Teleport"}));
+    EXPECT_EQ(areas[0].layerMask, Kestrel::Engine::LayerMask::GetMask({"Pickup", "ResourcePickup", "EquipmentPickup", "Zone", "Teleport"}));
     EXPECT_NE(areas[0].layerMask.value, 0);
     bool hasSpawn = false;
     world->GetStash<Ecs::Common::EffectsComponent>().Get(unit).GetEffect("spawn", hasSpawn);

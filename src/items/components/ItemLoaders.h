@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "app/models/IModelsRepository.h"
+#include "items/loaders/ItemTemplateLoader.h"
 #include "items/records/EquipmentState.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
@@ -14,13 +16,7 @@
 #include "platform/ecs/Entity.h"
 #include "platform/ecs/World.h"
 
-namespace Cobbleton::App {
-class IModelsRepository;
-}
-
 namespace Cobbleton::Items {
-
-class ItemTemplateLoader;
 
 // What a tool's or an equipment item's factory needs: its template entity and saved values.
 struct ToolCreationData {
@@ -52,8 +48,8 @@ namespace Detail {
 // loads an empty list and fails on any tool, naming the kind.
 class ToolStateLoader {
 public:
-    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::InjectionConstructor, std::shared_ptr<App::IModelsRepository>,
-                                             std::shared_ptr<ItemTemplateLoader>>;
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::InjectionConstructor, Kestrel::Di::Optional<App::IModelsRepository>,
+                                             Kestrel::Di::Optional<ItemTemplateLoader>>;
     ToolStateLoader() = default;
     ToolStateLoader(Kestrel::Di::InjectionConstructor, std::shared_ptr<App::IModelsRepository> models,
                     std::shared_ptr<ItemTemplateLoader> templateLoader);

@@ -13,7 +13,9 @@
 
 namespace Kestrel::Engine {
 class Collider;
-}
+template <class T>
+class FieldList;
+}  // namespace Kestrel::Engine
 
 namespace Cobbleton::Items {
 
@@ -65,9 +67,14 @@ struct Pickup {
     Kestrel::Engine::Ref<Kestrel::Engine::Collider> collider;
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> skin;
     std::shared_ptr<Kestrel::Engine::Transform> skinInstance;
+    // The skin pool's key of skinInstance: the transform of the item's template object.
+    Kestrel::Engine::Transform* skinKey = nullptr;
     PickupInfo info;
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> transform;
     std::shared_ptr<PickupProvider> provider;
+
+    // Editor fields: "idleAnimation", "collider", "skin".
+    static void DeclareFields(Kestrel::Engine::FieldList<Pickup>& fields);
 };
 
 // During the flight out of the source.

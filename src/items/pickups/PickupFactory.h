@@ -21,7 +21,8 @@ public:
         virtual void Despawn(const std::shared_ptr<PickupProvider>& provider) = 0;
     };
 
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<IPickupPool>, std::shared_ptr<ResourceSkinPoolManager>,
+    // The pools come with the stage scene's PickupInstaller; without them Create throws.
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<IPickupPool>, Kestrel::Di::Optional<ResourceSkinPoolManager>,
                                              std::shared_ptr<PickupSystemSettings>>;
     PickupFactory(std::shared_ptr<IPickupPool> pool, std::shared_ptr<ResourceSkinPoolManager> skinPool,
                   std::shared_ptr<PickupSystemSettings> settings);

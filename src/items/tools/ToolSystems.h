@@ -22,7 +22,7 @@ namespace Cobbleton::Items {
 class ToolPickupSystem final : public Ecs::Systems::SimpleUpdateSystem<StoreItem> {
 public:
     using Dependencies =
-        Kestrel::Di::Inject<std::shared_ptr<ToolFactory>, std::shared_ptr<Analytics::IAnalyticEventsSender>>;
+        Kestrel::Di::Inject<std::shared_ptr<ToolFactory>, Kestrel::Di::Optional<Analytics::IAnalyticEventsSender>>;
     ToolPickupSystem(std::shared_ptr<ToolFactory> factory, std::shared_ptr<Analytics::IAnalyticEventsSender> analytics);
 
 protected:
@@ -48,7 +48,7 @@ protected:
 // the tool, the player's wearables refreshed and saved, UpgradeItemEvent to quests.
 class ToolUpgradeSystem final : public Ecs::Systems::SimpleUpdateSystem<ToolUpgradeFrame> {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Quest::QuestEventHandler>>;
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<Quest::QuestEventHandler>>;
     explicit ToolUpgradeSystem(std::shared_ptr<Quest::QuestEventHandler> questEvents);
 
 protected:

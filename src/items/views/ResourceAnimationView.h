@@ -46,6 +46,7 @@ public:
     Utils::AnimationFollowComponent resourceAnimationFollowComponent;
 
 private:
+    friend class Pool;
     void Spawned(Kestrel::Engine::Transform* prefab, Kestrel::Engine::Vector3 position,
                  Kestrel::Engine::Quaternion rotation, std::string itemId);
     void Despawned();

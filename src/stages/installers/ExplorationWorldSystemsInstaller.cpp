@@ -6,6 +6,7 @@
 #include "app/interfaces/ILogger.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "camera/CameraInterfaces.h"
+#include "app/models/IModelsRepository.h"
 #include "camera/IGameCameraController.h"
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
@@ -28,6 +29,16 @@
 #include "items/inventory/InventorySystem.h"
 #include "items/loaders/ItemTemplateLoader.h"
 #include "items/loaders/ItemTemplateRequestSystem.h"
+#include "items/locationitems/LocationItemSystems.h"
+#include "items/pickups/PickupFactory.h"
+#include "items/pickups/PickupSystemSettings.h"
+#include "items/pickups/PickupSystems.h"
+#include "items/tools/ToolHUDView.h"
+#include "items/tools/ToolSystems.h"
+#include "items/transactions/ResourceSkinPoolManager.h"
+#include "stages/spawn/CountedItemLoader.h"
+#include "ui/common/IMessageDisplay.h"
+#include "world/randomizer/PositionRandomizer.h"
 #include "items/storage/ItemStorageDisposeSystem.h"
 #include "items/transactions/ItemTransactionSettings.h"
 #include "items/transactions/ItemTransactionSystems.h"
@@ -135,7 +146,13 @@ void ExplorationWorldSystemsInstaller::InstallBindings(Container& c) {
 void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     s.Bind<Ecs::Systems::WorldSystemGroup>().AsSingle().WithArguments(Ecs::SystemGroupIds::Stage);
     WorldSystemSettings().BindSubContainer(s);
+    s.Bind<Items::PickupSystemSettings>()
+        .FromMethod([](InjectContext& context) {
+            return context.Resolve<App::IModelsRepository>()->GetSettings<Items::PickupSystemSettings>();
+        })
+        .AsSingle();
     s.Bind<TileViewFinder>().AsSingle();
+    s.Bind<Items::PickupFactory>().AsSingle();
     BindInventoryState(s);
 
     // Initializers.
@@ -154,6 +171,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::ItemTemplateRequestSystem>(s);
     Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
+    Bind<ISystem, Items::LocationItemSpawnSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
     Bind<ISystem, Ecs::Handlers::HandlerPerformSystem>(s);
@@ -164,6 +182,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::ResourceContainerPerformSystem>(s);
     Bind<ISystem, Items::ResourceContainerRespawnSystem>(s);
     Bind<ISystem, Items::ResourceContainerPushSystem>(s);
+    Bind<ISystem, Items::ToolUpgradeSystem>(s);
     Bind<ISystem, Items::EquipmentUpgradeSystem>(s);
     Bind<ISystem, Units::UnitStatsSystem>(s);
     BindBattleSystem(s);
@@ -203,6 +222,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, UI::EntityCanvasPositioningSystem>(s);
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
     Bind<ILateSystem, Ecs::Common::Activation::WorldObjectActivateSystem>(s);
+    Bind<ILateSystem, Items::ToolHUDViewSystem>(s);
     Bind<ILateSystem, Ecs::Common::RemoveOverrideEffectSystem>(s);
     BindFeedback(s);
     BindSerialization(s);
@@ -214,6 +234,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, TeleportDepartureSystem>(s);
 
     // Cleanup.
+    Bind<ICleanupSystem, Items::PickupDespawnSystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectDestroyCleanupSystem>(s);
     Bind<ICleanupSystem, UI::ProgressBarCleanupSystem>(s);
     Bind<ICleanupSystem, DestroyWorldObjectEntityCleanupSystem>(s);
@@ -243,10 +264,19 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container&) {}
 // The turret systems come with combat.
 void ExplorationWorldSystemsInstaller::BindTurretSystems(Container&) {}
 
-// The pickup systems come with the pickups; the equipment pickup stands first of the stored item's
-// consumers (before the tool pickup), the new-mark systems after the unit pickups.
+// The pickup systems; the equipment pickup stands first of the stored item's consumers (before the
+// tool pickup), the new-mark systems after the unit pickups.
 void ExplorationWorldSystemsInstaller::BindPickupSystems(Container& s) {
+    Bind<ISystem, Items::PickupLoadingSystem>(s);
+    Bind<ISystem, Items::PickupSpawnSystem>(s);
+    Bind<ISystem, Items::PickupInstantiateSystem>(s);
+    Bind<ISystem, Items::PickupLifetimeSystem>(s);
+    Bind<ISystem, Items::PickupCollectTrackSystem>(s);
+    Bind<ISystem, Items::PickupCollectSystem>(s);
+    Bind<ISystem, Items::LocationItemCollectSystem>(s);
     Bind<ISystem, Items::EquipmentPickupSystem>(s);
+    Bind<ISystem, Items::ToolPickupSystem>(s);
+    Bind<ISystem, Items::UnitPerformPickupSystem>(s);
     Bind<ISystem, Items::RemoveIsNewEquipmentSystem>(s);
     Bind<ISystem, Items::RemoveIsNewEquipmentInWorkshopSystem>(s);
 }
@@ -264,8 +294,13 @@ void ExplorationWorldSystemsInstaller::BindConditionTrackSystems(Container& s) {
 // The home mirror systems come with the train home.
 void ExplorationWorldSystemsInstaller::BindHomeBasedSystems(Container&) {}
 
-// The pickups' late systems come with the pickups.
-void ExplorationWorldSystemsInstaller::BindPickupLateSystems(Container&) {}
+// The pickups' late systems.
+void ExplorationWorldSystemsInstaller::BindPickupLateSystems(Container& s) {
+    Bind<ILateSystem, Items::PickupDropFinalizeSystem>(s);
+    Bind<ILateSystem, Items::PickupCollectFinalizeSystem>(s);
+    Bind<ILateSystem, Items::LocationItemCollectFinalizeSystem>(s);
+    Bind<ILateSystem, Items::PickupVFXSystem>(s);
+}
 
 // The feedback systems come with the HUD and effects.
 void ExplorationWorldSystemsInstaller::BindFeedback(Container&) {}
@@ -273,6 +308,7 @@ void ExplorationWorldSystemsInstaller::BindFeedback(Container&) {}
 void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Ecs::Handlers::HandlerSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
+    Bind<ILateSystem, Items::PickupSerializationSystem>(s);
     Bind<ILateSystem, TileSerializationSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerSerializationSystem>(s);
     Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);

@@ -3,6 +3,7 @@
 #include "items/equipment/EquipmentLoaderDelegate.h"
 #include "items/loaders/ItemTemplateLoader.h"
 #include "items/loaders/ResourceLoaderDelegate.h"
+#include "items/tools/ToolLoaderDelegate.h"
 #include "platform/di/Container.h"
 #include "stages/spawn/CountedItemLoader.h"
 
@@ -17,6 +18,7 @@ void LoaderInstaller::InstallBindings(Kestrel::Di::Container& c) {
             // The carried-goods, equipment and tool delegates join here, in this order.
             sub.Bind<Items::IItemLoaderDelegate>().To<Items::ResourceLoaderDelegate>().AsSingle();
             sub.Bind<Items::IItemLoaderDelegate>().To<Items::EquipmentLoaderDelegate>().AsSingle();
+            sub.Bind<Items::IItemLoaderDelegate>().To<Items::ToolLoaderDelegate>().AsSingle();
         })
         .AsSingle();
 }
