@@ -23,7 +23,7 @@ auto* FindCounter(TCounters& counters, const std::string& modelId) {
     return found == counters.end() ? nullptr : &*found;
 }
 
-BlueprintTask BuildSpecification(Kestrel::Task<std::shared_ptr<Kestrel::Engine::Sprite>> load,
+BlueprintTask BuildBlueprint(Kestrel::Task<std::shared_ptr<Kestrel::Engine::Sprite>> load,
                                  std::vector<World::InhabitantCount> counters,
                                  Kestrel::Engine::LocalizedString hint, bool useHint) {
     auto sprite = co_await load;
@@ -52,7 +52,7 @@ BlueprintTask InhabitantSavedConditionData::CreateAsync(
         instantiator ? instantiator->Instantiate<HintFactory>() : std::make_shared<HintFactory>(nullptr);
     auto load = useHint ? factory->LoadHint(*this, std::move(token))
                         : Kestrel::Task<std::shared_ptr<Kestrel::Engine::Sprite>>::FromResult(nullptr);
-    return BuildSpecification(std::move(load), std::move(counters), hint, useHint);
+    return BuildBlueprint(std::move(load), std::move(counters), hint, useHint);
 }
 
 void InhabitantSavedConditionData::ReadJson(const Kestrel::Json::Reader& reader) {

@@ -29,7 +29,7 @@ Kestrel::Task<World::Signal> LoadSignal(std::shared_ptr<Kestrel::IAssetLoader> l
     co_return World::Signal{std::move(id), value, std::move(sprite)};
 }
 
-BlueprintTask BuildSpecification(std::vector<Kestrel::Task<World::Signal>> loads,
+BlueprintTask BuildBlueprint(std::vector<Kestrel::Task<World::Signal>> loads,
                                  std::shared_ptr<const Conditions::HintData> hint) {
     auto all = Kestrel::WhenAll(std::move(loads));
     std::vector<World::Signal> signals = co_await all;
@@ -65,7 +65,7 @@ BlueprintTask SignalConditionData::CreateAsync(std::shared_ptr<Kestrel::Di::Inst
     for (const SignalData& data : signals) {
         loads.push_back(factory->CreateAsync(data, token));
     }
-    return BuildSpecification(std::move(loads),
+    return BuildBlueprint(std::move(loads),
                               std::make_shared<const Conditions::HintData>(hint, false, nullptr));
 }
 
