@@ -114,8 +114,12 @@ protected:
     }
     // Only before it is awaited.
     FrameWait(FrameWait&& other) noexcept
-        : loop_(other.loop_), token_(std::move(other.token_)), poll_(other.poll_), point_(other.point_),
-          state_(other.state_), clock_(other.clock_) {
+        : loop_(other.loop_),
+          token_(std::move(other.token_)),
+          poll_(other.poll_),
+          point_(other.point_),
+          state_(other.state_),
+          clock_(other.clock_) {
         Bind();
         invoke = other.invoke;
     }
