@@ -53,8 +53,11 @@ void FrameWait::ThrowEnding() const {
     }
 }
 
-bool FrameWait::ResumeSuppressingCancellation() const {
+bool FrameWait::ResumeSuppressingCancellation() {
     switch (state_) {
+        case State::Waiting:
+            Reached();
+            return false;
         case State::Canceled:
         case State::LoopDestroyed:
             return true;
