@@ -53,11 +53,8 @@ void FrameWait::ThrowEnding() const {
     }
 }
 
-bool FrameWait::ResumeSuppressingCancellation() {
+bool FrameWait::ResumeSuppressingCancellation() const {
     switch (state_) {
-        case State::Waiting:
-            Reached();
-            return false;
         case State::Canceled:
         case State::LoopDestroyed:
             return true;

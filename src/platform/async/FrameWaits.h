@@ -83,9 +83,6 @@ public:
     }
     void await_suspend(std::coroutine_handle<> continuation) {
         continuation_ = continuation;
-        // Reaching the point is all it waits for: the loop resumes the coroutine itself, and
-        // await_resume finishes the wait.
-        resume = invoke == &OnReached ? continuation : std::coroutine_handle<>{};
         if (timer_ != nullptr) {
             Schedule();
         } else {
@@ -97,18 +94,13 @@ public:
         // Not cancelled (await_ready said so): joins unless the token can never be cancelled.
         token_.RegisterUncancelled(cancelNode_);
     }
-    void await_resume() {
-        if (state_ == State::Waiting) [[likely]] {
-            // Resumed by the loop at its point.
-            Reached();
-            return;
-        }
+    void await_resume() const {
         if (state_ != State::Done) {
             ThrowEnding();
         }
     }
     // True when the wait was cancelled; rethrows any other failure.
-    bool ResumeSuppressingCancellation();
+    bool ResumeSuppressingCancellation() const;
 
 protected:
     // Called at each service of the point while waiting; true ends the wait. None: the first
@@ -170,20 +162,15 @@ private:
     static void OnReached(Engine::FrameNode& node, bool loopDestroyed) {
         // The common case kept short: no poll, and the resumption is the last thing done.
         auto& wait = static_cast<FrameWait&>(node);
+        wait.queued_ = false;
+        --queuedWaits_;
         if (loopDestroyed) [[unlikely]] {
-            wait.queued_ = false;
-            --queuedWaits_;
             wait.End(State::LoopDestroyed);
             return;
         }
-        wait.Reached();
+        wait.state_ = State::Done;
+        wait.cancelNode_.Unlink();
         wait.continuation_.resume();
-    }
-    void Reached() noexcept {
-        queued_ = false;
-        --queuedWaits_;
-        state_ = State::Done;
-        cancelNode_.Unlink();
     }
     static void OnPolledSimply(Engine::FrameNode& node, bool loopDestroyed);
     void Withdraw() noexcept;
@@ -225,7 +212,7 @@ public:
 
     bool await_ready() noexcept { return wait_.await_ready(); }
     void await_suspend(std::coroutine_handle<> continuation) { wait_.await_suspend(continuation); }
-    bool await_resume() { return wait_.ResumeSuppressingCancellation(); }
+    bool await_resume() const { return wait_.ResumeSuppressingCancellation(); }
 
 private:
     Wait wait_;

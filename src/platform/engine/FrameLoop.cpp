@@ -353,7 +353,7 @@ void FrameLoop::ServeQueue(FramePoint point) {
                 while (!IsEmpty(servingQueue_)) {
                     FrameNode* node = PopFront(servingQueue_);
                     servingKey_ = node->key;
-                    Serve(*node);
+                    node->invoke(*node, false);
                 }
                 break;
             }
@@ -367,7 +367,7 @@ void FrameLoop::ServeQueue(FramePoint point) {
                 }
                 Unlink(*node);
                 servingKey_ = node->key;
-                Serve(*node);
+                node->invoke(*node, false);
             }
             while (nextTimer < dueTimers_.size()) {
                 RunTimer(nextTimer++);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -29,8 +28,8 @@ namespace Kestrel::Engine {
 // nothing per frame; the first service of their point at which their clock has reached them runs
 // them in the place a continuation re-queued at every service would have had.
 // Destroying the loop calls `cancel` of every continuation still queued and every timer still
-// scheduled, and `invoke` of every queued node with `loopDestroyed` set (and so for those added
-// while that happens), in queue order, point by point; continuations without `cancel` are dropped. Slot registrations that outlive the loop are detached.
+// scheduled (and of those added while that happens), in queue order, point by point;
+// continuations without one are dropped. Slot registrations that outlive the loop are detached.
 
 // Points at which continuations are resumed.
 enum class FramePoint : std::uint8_t {
@@ -85,13 +84,11 @@ struct FrameTicket {
 // A continuation that lives in whatever waits on it (the async layer's waits), queued on the
 // loop without allocation and taken off it in constant time. `invoke` runs it when its point is
 // served (`loopDestroyed` false), or in place of that when the loop is destroyed while it is
-// queued (true), so that whatever waits on it can end and free itself. A node that sets `resume`
-// is served by resuming that coroutine directly instead (it then ends its own wait).
+// queued (true), so that whatever waits on it can end and free itself.
 // The links are set by Enqueue: a node that has never been queued holds none, so its owner
 // tracks whether it is queued (waits re-made every frame would otherwise clear them for nothing).
 struct FrameNode {
     void (*invoke)(FrameNode& node, bool loopDestroyed);
-    std::coroutine_handle<> resume;
     FrameNode* prev;
     // Null once the node has run or been taken off.
     FrameNode* next;
@@ -238,18 +235,10 @@ private:
         node.next = nullptr;
     }
     static bool IsEmpty(const FrameNode& queue) noexcept { return queue.next == &queue; }
-    static void Serve(FrameNode& node) {
-        if (node.resume) {
-            node.resume.resume();
-        } else {
-            node.invoke(node, false);
-        }
-    }
     // Moves every node of `from` to the empty `to`, in order.
     static void MoveQueue(FrameNode& from, FrameNode& to) noexcept;
     static void ResetQueue(FrameNode& queue) noexcept {
         queue.invoke = nullptr;
-        queue.resume = nullptr;
         queue.prev = queue.next = &queue;
         queue.key = 0;
     }
