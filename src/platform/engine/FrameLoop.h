@@ -28,8 +28,8 @@ namespace Kestrel::Engine {
 // nothing per frame; the first service of their point at which their clock has reached them runs
 // them in the place a continuation re-queued at every service would have had.
 // Destroying the loop calls `cancel` of every continuation still queued and every timer still
-// scheduled (and of those added while that happens), in queue order, point by point;
-// continuations without one are dropped. Slot registrations that outlive the loop are detached.
+// scheduled, and `invoke` of every queued node with `loopDestroyed` set (and so for those added
+// while that happens), in queue order, point by point; continuations without `cancel` are dropped. Slot registrations that outlive the loop are detached.
 
 // Points at which continuations are resumed.
 enum class FramePoint : std::uint8_t {
