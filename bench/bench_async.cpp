@@ -1,13 +1,17 @@
 // links: cobbleton_platform_async
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <coroutine>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -201,6 +205,103 @@ void BM_ReferenceFrameWithPendingYields(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceFrameWithPendingYields)->Arg(1000)->Arg(10000)->Repetitions(5);
 
+// Our frame with `range(0)` pending waits of one kind against the minimal scheduler's frame with
+// as many yields, timed alternately within each iteration (which goes first alternates too), so
+// that both see the same machine load; the figure is the median of the per-iteration ratios.
+// 1,000 waits of each fit in one core's cache together; at 10,000 the two sets of coroutine
+// frames evict each other, which slows the reference more than it slows the loop, so the
+// separate runs above are the fairer figure there.
+double Median(std::vector<double> values) {
+    auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+std::vector<std::pair<std::string, double>>& PairedRatios() {
+    static std::vector<std::pair<std::string, double>> ratios;
+    return ratios;
+}
+
+void PendingWaitsVsReference(benchmark::State& state, Kind kind, const char* name) {
+    const auto count = state.range(0);
+    Loop loop;
+    CancellationTokenSource source;
+    bool flag = false;
+    std::vector<Task<>> tasks;
+    MinimalScheduler scheduler;
+    bool stop = false;
+    std::vector<MinimalTask> reference;
+    for (int64_t i = 0; i < count; ++i) {
+        tasks.push_back(Waiting(kind, source.Token(), &flag));
+        reference.push_back(MinimalYielding(&scheduler, &stop));
+    }
+    for (int i = 0; i < 100; ++i) {
+        loop.driver.RunFrame();
+        scheduler.RunFrame();
+    }
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    ours.reserve(1 << 16);
+    theirs.reserve(1 << 16);
+    using Clock = std::chrono::steady_clock;
+    bool oursFirst = true;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (oursFirst) {
+            loop.driver.RunFrame();
+        } else {
+            scheduler.RunFrame();
+        }
+        const auto middle = Clock::now();
+        if (oursFirst) {
+            scheduler.RunFrame();
+        } else {
+            loop.driver.RunFrame();
+        }
+        const auto end = Clock::now();
+        const double first = std::chrono::duration<double, std::nano>(middle - start).count();
+        const double second = std::chrono::duration<double, std::nano>(end - middle).count();
+        ours.push_back(oursFirst ? first : second);
+        theirs.push_back(oursFirst ? second : first);
+        oursFirst = !oursFirst;
+    }
+    std::vector<double> ratios(ours.size());
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        ratios[i] = ours[i] / theirs[i];
+    }
+    const double ratio = Median(ratios);
+    const auto per = static_cast<double>(count);
+    state.counters["ours ns/wait"] = Median(ours) / per;
+    state.counters["ref ns/wait"] = Median(theirs) / per;
+    state.counters["ratio"] = ratio;
+    // The library runs a benchmark more than once to size it: the last run counts.
+    const std::string line = std::string(name) + "/" + std::to_string(count);
+    auto& lines = PairedRatios();
+    auto found = std::find_if(lines.begin(), lines.end(), [&](const auto& entry) { return entry.first == line; });
+    if (found != lines.end()) {
+        found->second = ratio;
+    } else {
+        lines.emplace_back(line, ratio);
+    }
+    source.Cancel();
+    loop.driver.RunFrame();
+    stop = true;
+    scheduler.RunFrame();
+}
+
+void BM_PendingYieldsVsReference(benchmark::State& state) {
+    PendingWaitsVsReference(state, Kind::Yield, "pending Yield");
+}
+void BM_PendingYieldsWithoutTokenVsReference(benchmark::State& state) {
+    PendingWaitsVsReference(state, Kind::YieldWithoutToken, "pending Yield, uncancellable token");
+}
+void BM_PendingNextFramesVsReference(benchmark::State& state) {
+    PendingWaitsVsReference(state, Kind::NextFrame, "pending NextFrame");
+}
+BENCHMARK(BM_PendingYieldsVsReference)->Arg(1000);
+BENCHMARK(BM_PendingYieldsWithoutTokenVsReference)->Arg(1000);
+BENCHMARK(BM_PendingNextFramesVsReference)->Arg(1000);
+
 void BM_ReferenceEmptyFrame(benchmark::State& state) {
     MinimalScheduler scheduler;
     for (auto _ : state) {
@@ -260,11 +361,18 @@ BENCHMARK(BM_CallAndAwaitImmediateCoroutine);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return BenchSupport::RunWithRatios(
+    const int result = BenchSupport::RunWithRatios(
         argc, argv,
         {{"BM_FrameWithPendingYields/1000", "BM_ReferenceFrameWithPendingYields/1000"},
          {"BM_FrameWithPendingYields/10000", "BM_ReferenceFrameWithPendingYields/10000"},
          {"BM_FrameWithPendingYieldsWithoutToken/10000", "BM_ReferenceFrameWithPendingYields/10000"},
          {"BM_FrameWithPendingNextFrames/10000", "BM_ReferenceFrameWithPendingYields/10000"},
          {"BM_EmptyFrame", "BM_ReferenceEmptyFrame"}});
+    if (!PairedRatios().empty()) {
+        std::printf("\nAlternating with the minimal scheduler, median of per-frame ratios (target <= 2.00):\n");
+        for (const auto& [line, ratio] : PairedRatios()) {
+            std::printf("  %-44s %5.2f\n", line.c_str(), ratio);
+        }
+    }
+    return result;
 }

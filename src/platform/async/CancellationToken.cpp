@@ -24,7 +24,9 @@ void CancellationState::Cancel() noexcept {
     // A callback may drop the last token or source of this state.
     AddRef();
     Unlink();
-    while (CancellationCallbackNode* node = callbacks_.PopFront()) {
+    while (callbacks_.next != &callbacks_) {
+        CancellationCallbackNode* node = callbacks_.next;
+        node->Unlink();
         node->invoke(*node);
     }
     Release();
@@ -66,7 +68,7 @@ void CancellationState::Unlink() noexcept {
     const std::size_t count = std::exchange(linkCount_, 0);
     auto links = std::move(links_);
     for (std::size_t i = 0; i < count; ++i) {
-        links[i].parent->Unregister(links[i].node);
+        CancellationState::Unregister(links[i].node);
         links[i].parent->Release();
     }
 }

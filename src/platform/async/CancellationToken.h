@@ -7,8 +7,6 @@
 #include <memory>
 #include <span>
 
-#include "platform/async/IntrusiveList.h"
-
 namespace Kestrel {
 
 // Cancellation, main thread only.
@@ -30,15 +28,28 @@ class CancellationTokenRegistration;
 namespace Detail {
 
 // A callback on a token's list. The async layer's waits embed one, so that waiting with a token
-// allocates nothing.
-struct CancellationCallbackNode : IntrusiveListNode {
+// allocates nothing. The list is a ring through its state, so a node leaves it without the state.
+struct CancellationCallbackNode {
+    CancellationCallbackNode* prev = nullptr;
+    // Null while not on a list.
+    CancellationCallbackNode* next = nullptr;
     void (*invoke)(CancellationCallbackNode& node) noexcept = nullptr;
     void* context = nullptr;
+
+    bool IsLinked() const noexcept { return next != nullptr; }
+    // Does nothing for a node that is not on a list.
+    void Unlink() noexcept {
+        if (next != nullptr) {
+            prev->next = next;
+            next->prev = prev;
+            next = nullptr;
+        }
+    }
 };
 
 class CancellationState {
 public:
-    CancellationState() = default;
+    CancellationState() noexcept { callbacks_.prev = callbacks_.next = &callbacks_; }
     CancellationState(const CancellationState&) = delete;
     CancellationState& operator=(const CancellationState&) = delete;
 
@@ -57,10 +68,17 @@ public:
         if (canceled_) {
             return false;
         }
-        callbacks_.PushBack(node);
+        Join(node);
         return true;
     }
-    void Unregister(CancellationCallbackNode& node) noexcept { callbacks_.Remove(node); }
+    // Joins `node` to a state known not to be cancelled.
+    void Join(CancellationCallbackNode& node) noexcept {
+        node.next = &callbacks_;
+        node.prev = callbacks_.prev;
+        callbacks_.prev->next = &node;
+        callbacks_.prev = &node;
+    }
+    static void Unregister(CancellationCallbackNode& node) noexcept { node.Unlink(); }
 
     void Cancel() noexcept;
     void Dispose() noexcept;
@@ -81,7 +99,8 @@ private:
     std::uint32_t refs_ = 0;
     bool canceled_ = false;
     bool disposed_ = false;
-    IntrusiveList<CancellationCallbackNode> callbacks_;
+    // The ring's own node: callbacks_.next is the first callback, callbacks_.prev the last.
+    CancellationCallbackNode callbacks_;
     std::unique_ptr<Link[]> links_;
     std::size_t linkCount_ = 0;
 };
@@ -145,11 +164,14 @@ public:
     bool TryRegister(Detail::CancellationCallbackNode& node) const noexcept {
         return state_ != nullptr && state_->TryRegister(node);
     }
-    void Unregister(Detail::CancellationCallbackNode& node) const noexcept {
+    // TryRegister on a token just found not to be cancelled (nothing can have cancelled it since).
+    void RegisterUncancelled(Detail::CancellationCallbackNode& node) const noexcept {
         if (state_ != nullptr) {
-            state_->Unregister(node);
+            state_->Join(node);
         }
     }
+    // Takes the node off the token it joined (nothing when it is on none).
+    void Unregister(Detail::CancellationCallbackNode& node) const noexcept { node.Unlink(); }
 
 private:
     friend class CancellationTokenSource;

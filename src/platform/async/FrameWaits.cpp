@@ -22,9 +22,7 @@ void FrameWait::Leave() noexcept {
     if (queued_) {
         Withdraw();
     }
-    if (cancelNode_.linked) {
-        token_.Unregister(cancelNode_);
-    }
+    cancelNode_.Unlink();
 }
 
 void FrameWait::Schedule() {
@@ -38,7 +36,7 @@ void FrameWait::Withdraw() noexcept {
     if (timer_ != nullptr) {
         loop_->Unschedule(*timer_);
     } else {
-        loop_->Withdraw(point_, ticket_);
+        Engine::FrameLoop::Dequeue(*this);
     }
 }
 
@@ -49,7 +47,7 @@ void FrameWait::ThrowEnding() const {
         case State::LoopDestroyed:
             throw OperationCanceledException("The frame loop was destroyed before the wait ended.");
         case State::Failed:
-            std::rethrow_exception(failure_);
+            std::rethrow_exception(std::exchange(failure_, nullptr));
         default:
             return;
     }
@@ -61,14 +59,18 @@ bool FrameWait::ResumeSuppressingCancellation() const {
         case State::LoopDestroyed:
             return true;
         case State::Failed:
-            std::rethrow_exception(failure_);
+            std::rethrow_exception(std::exchange(failure_, nullptr));
         default:
             return false;
     }
 }
 
-void FrameWait::OnServed(void* context) {
-    auto* wait = static_cast<FrameWait*>(context);
+void FrameWait::OnServed(Engine::FrameNode& node, bool loopDestroyed) {
+    auto* wait = &static_cast<FrameWait&>(node);
+    if (loopDestroyed) {
+        OnLoopDestroyed(wait);
+        return;
+    }
     // Taken off the queue by the service.
     wait->queued_ = false;
     --queuedWaits_;
@@ -93,40 +95,23 @@ void FrameWait::OnServed(void* context) {
         }
         wait->endedDuringPoll_ = nullptr;
         if (!done) {
-            try {
-                wait->Queue();
-                wait->queued_ = true;
-                ++queuedWaits_;
-            } catch (...) {
-                wait->failure_ = std::current_exception();
-                wait->End(State::Failed);
-            }
+            wait->loop_->Enqueue(wait->point_, *wait);
+            wait->queued_ = true;
+            ++queuedWaits_;
             return;
         }
     }
     wait->End(State::Done);
 }
 
-void FrameWait::OnReached(void* context) noexcept {
-    // The common case kept short: no poll, and the resumption is the last thing done.
-    auto* wait = static_cast<FrameWait*>(context);
-    wait->queued_ = false;
-    --queuedWaits_;
-    wait->state_ = State::Done;
-    if (wait->cancelNode_.linked) {
-        wait->token_.Unregister(wait->cancelNode_);
-    }
-    wait->continuation_.resume();
-}
-
-void FrameWait::OnPolledSimply(void* context) {
-    auto* wait = static_cast<FrameWait*>(context);
-    if (!wait->poll_(*wait)) {
-        // Still queued as far as everyone else knows; only the ticket is new.
-        wait->Queue();
+void FrameWait::OnPolledSimply(Engine::FrameNode& node, bool loopDestroyed) {
+    auto& wait = static_cast<FrameWait&>(node);
+    if (!loopDestroyed && !wait.poll_(wait)) {
+        // Still queued as far as everyone else knows.
+        wait.loop_->Enqueue(wait.point_, wait);
         return;
     }
-    OnReached(context);
+    OnReached(node, loopDestroyed);
 }
 
 void FrameWait::OnDue(void* context) {
@@ -153,9 +138,7 @@ void FrameWait::OnCanceled(CancellationCallbackNode& node) noexcept {
 
 void FrameWait::End(State state) noexcept {
     state_ = state;
-    if (cancelNode_.linked) {
-        token_.Unregister(cancelNode_);
-    }
+    cancelNode_.Unlink();
     if (endedDuringPoll_ != nullptr) {
         *std::exchange(endedDuringPoll_, nullptr) = true;
     }

@@ -66,8 +66,9 @@ enum class DelayType : std::uint8_t {
 
 namespace Detail {
 
-// The base of every frame-loop wait.
-class FrameWait {
+// The base of every frame-loop wait. It is its own node on the loop's queue and carries its node
+// on the token's list, so waiting allocates nothing.
+class FrameWait : private Engine::FrameNode {
 public:
     FrameWait(const FrameWait&) = delete;
     FrameWait& operator=(const FrameWait&) = delete;
@@ -85,16 +86,13 @@ public:
         if (timer_ != nullptr) {
             Schedule();
         } else {
-            Queue();
+            loop_->Enqueue(point_, *this);
         }
         queued_ = true;
         ++queuedWaits_;
         state_ = State::Waiting;
-        if (token_.CanBeCanceled()) {
-            cancelNode_.invoke = &OnCanceled;
-            cancelNode_.context = this;
-            token_.TryRegister(cancelNode_);
-        }
+        // Not cancelled (await_ready said so): joins unless the token can never be cancelled.
+        token_.RegisterUncancelled(cancelNode_);
     }
     void await_resume() const {
         if (state_ != State::Done) {
@@ -111,14 +109,23 @@ protected:
 
     // The token is copied straight into the wait: taken by value it would be copied and moved.
     FrameWait(const CancellationToken& token, FramePoint point, PollFunction poll = nullptr)
-        : loop_(&Engine::FrameLoop::Current()), token_(token), poll_(poll), point_(point) {}
+        : loop_(&Engine::FrameLoop::Current()), token_(token), poll_(poll), point_(point) {
+        Bind();
+    }
     // Only before it is awaited.
     FrameWait(FrameWait&& other) noexcept
-        : loop_(other.loop_), token_(std::move(other.token_)), poll_(other.poll_), point_(other.point_),
-          state_(other.state_), clock_(other.clock_), simplePoll_(other.simplePoll_) {}
+        : loop_(other.loop_),
+          token_(std::move(other.token_)),
+          poll_(other.poll_),
+          point_(other.point_),
+          state_(other.state_),
+          clock_(other.clock_) {
+        Bind();
+        invoke = other.invoke;
+    }
     ~FrameWait() {
         // Only a frame destroyed while suspended gets here waiting.
-        if (queued_ || cancelNode_.linked) [[unlikely]] {
+        if (queued_ || cancelNode_.IsLinked()) [[unlikely]] {
             Leave();
         }
     }
@@ -127,7 +134,9 @@ protected:
     FramePoint Point() const noexcept { return point_; }
     Engine::FrameClock Clock() const noexcept { return clock_; }
     // A poll that neither throws nor cancels anything.
-    void SetSimplePoll() noexcept { simplePoll_ = true; }
+    void SetSimplePoll() noexcept { invoke = &OnPolledSimply; }
+    // The first service ends the wait after all, unpolled.
+    void SkipPoll() noexcept { invoke = &OnReached; }
     // Makes this a timed wait: it ends at the first service of its point at which `clock` has
     // reached `timer.due`. The timer lives in the derived wait and moves with it.
     void SetTimer(Engine::FrameTimer* timer, Engine::FrameClock clock) noexcept {
@@ -138,20 +147,32 @@ protected:
 private:
     enum class State : std::uint8_t { Idle, Waiting, Done, Canceled, LoopDestroyed, Failed };
 
-    static void OnServed(void* context);
+    void Bind() noexcept {
+        invoke = poll_ == nullptr ? &OnReached : &OnServed;
+        cancelNode_.invoke = &OnCanceled;
+        cancelNode_.context = this;
+    }
+    static void OnServed(Engine::FrameNode& node, bool loopDestroyed);
     static void OnDue(void* context);
     static void OnLoopDestroyed(void* context);
     static void OnCanceled(CancellationCallbackNode& node) noexcept;
-    void Queue() {
-        ticket_ = loop_->Post(point_, Engine::FrameCallback{poll_ == nullptr ? &OnReached
-                                                            : simplePoll_    ? &OnPolledSimply
-                                                                             : &OnServed,
-                                                            this, &OnLoopDestroyed});
-    }
     void Schedule();
     void Leave() noexcept;
-    static void OnReached(void* context) noexcept;
-    static void OnPolledSimply(void* context);
+    // Not noexcept, so that the resumption is a plain jump (a resumed coroutine does not throw).
+    static void OnReached(Engine::FrameNode& node, bool loopDestroyed) {
+        // The common case kept short: no poll, and the resumption is the last thing done.
+        auto& wait = static_cast<FrameWait&>(node);
+        wait.queued_ = false;
+        --queuedWaits_;
+        if (loopDestroyed) [[unlikely]] {
+            wait.End(State::LoopDestroyed);
+            return;
+        }
+        wait.state_ = State::Done;
+        wait.cancelNode_.Unlink();
+        wait.continuation_.resume();
+    }
+    static void OnPolledSimply(Engine::FrameNode& node, bool loopDestroyed);
     void Withdraw() noexcept;
     void End(State state) noexcept;
     void ThrowEnding() const;
@@ -162,19 +183,18 @@ private:
     std::coroutine_handle<> continuation_;
     // Where it is queued; null for the waits that queue on the point (not timed).
     Engine::FrameTimer* timer_ = nullptr;
-    Engine::FrameTicket ticket_;
     FramePoint point_;
     State state_ = State::Idle;
     Engine::FrameClock clock_ = Engine::FrameClock::Scaled;
     // On the loop: in its queue or (timed) its heap.
     bool queued_ = false;
     CancellationCallbackNode cancelNode_;
-    // The poll neither throws nor touches the wait's token.
-    bool simplePoll_ = false;
     // Set while a poll runs: a poll that ends its own wait (by cancelling its token) says so
     // here, since the wait may be gone when the poll returns.
     bool* endedDuringPoll_ = nullptr;
-    std::exception_ptr failure_;
+    // A failed poll's exception, from the moment it ends its wait to the wait's resumption, which
+    // follows at once and takes it: so no wait carries room for one.
+    static inline std::exception_ptr failure_;
 
     friend std::size_t FrameWaitNodesInUse() noexcept;
     // Main thread only, as the loop is.
@@ -220,10 +240,19 @@ public:
 class NextFrameAwaitable final : public Detail::FrameWaitOf<NextFrameAwaitable> {
 public:
     NextFrameAwaitable(FramePoint point, const CancellationToken& token)
-        : FrameWaitOf(token, point, &Poll), startFrame_(Loop().Time().FrameCount()) {
-        SetSimplePoll();
-    }
+        : FrameWaitOf(token, point, &Poll), startFrame_(Loop().Time().FrameCount()) {}
     NextFrameAwaitable(NextFrameAwaitable&&) noexcept = default;
+
+    void await_suspend(std::coroutine_handle<> continuation) {
+        // Queued while its own point is served (the fixed step aside, which may come again in
+        // this frame), it is next looked at in a later frame: nothing to poll.
+        if (Point() != FramePoint::FixedUpdate && Loop().IsServing(Point())) {
+            SkipPoll();
+        } else {
+            SetSimplePoll();
+        }
+        FrameWait::await_suspend(continuation);
+    }
 
 private:
     static bool Poll(FrameWait& wait) {

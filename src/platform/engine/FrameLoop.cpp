@@ -30,9 +30,9 @@ FrameLoop::FrameLoop(std::shared_ptr<IClock> clock)
     : time_(std::move(clock)), previous_(current_), self_(std::make_shared<FrameLoop*>(this)) {
     current_ = this;
     for (auto& queue : pending_) {
-        queue.reserve(64);
+        ResetQueue(queue);
     }
-    servingQueue_.reserve(64);
+    ResetQueue(servingQueue_);
     dueTimers_.reserve(16);
 }
 
@@ -76,17 +76,17 @@ void FrameLoop::CancelAll() {
         cancelled = false;
         for (std::size_t p = 0; p < FramePointCount; ++p) {
             const auto point = static_cast<FramePoint>(p);
-            if (!pending_[p].empty()) {
+            if (!IsEmpty(pending_[p])) {
                 cancelled = true;
-                ++epochs_[p];
-                std::swap(pending_[p], servingQueue_);
-                swapped_ = static_cast<int>(p);
-                for (std::size_t i = 0; i < servingQueue_.size(); ++i) {
-                    const FrameCallback callback = servingQueue_[i].callback;
-                    Cancel(callback);
+                MoveQueue(pending_[p], servingQueue_);
+                while (!IsEmpty(servingQueue_)) {
+                    FrameNode* node = PopFront(servingQueue_);
+                    try {
+                        node->invoke(*node, true);
+                    } catch (...) {
+                        Debug::LogException(std::current_exception());
+                    }
                 }
-                swapped_ = -1;
-                servingQueue_.clear();
             }
             if (timerCounts_[p] != 0) {
                 cancelled = true;
@@ -115,16 +115,59 @@ void FrameLoop::ThrowNoLoop() {
     throw InvalidOperationException("No frame loop is running on this thread");
 }
 
-void FrameLoop::Withdraw(FramePoint point, FrameTicket ticket) noexcept {
-    const auto p = static_cast<std::size_t>(point);
-    Entry* entry = nullptr;
-    if (ticket.epoch == epochs_[p]) {
-        entry = &pending_[p][ticket.index];
-    } else if (swapped_ == static_cast<int>(p) && ticket.epoch + 1 == epochs_[p]) {
-        entry = &servingQueue_[ticket.index];
+void FrameLoop::MoveQueue(FrameNode& from, FrameNode& to) noexcept {
+    if (IsEmpty(from)) {
+        return;
     }
-    if (entry != nullptr) {
-        entry->callback = FrameCallback{&Withdrawn, nullptr, nullptr};
+    to.next = from.next;
+    to.prev = from.prev;
+    to.next->prev = &to;
+    to.prev->next = &to;
+    ResetQueue(from);
+}
+
+FrameTicket FrameLoop::Post(FramePoint point, FrameCallback callback) {
+    if (freePostedNodes_.empty()) {
+        auto node = std::make_unique<PostedNode>();
+        node->loop = this;
+        node->index = static_cast<std::uint32_t>(postedNodes_.size());
+        node->invoke = &RunPosted;
+        // Room for every node, so that freeing one never allocates.
+        freePostedNodes_.reserve(postedNodes_.size() + 1);
+        postedNodes_.reserve(postedNodes_.size() + 1);
+        freePostedNodes_.push_back(node.get());
+        postedNodes_.push_back(std::move(node));
+    }
+    PostedNode* node = freePostedNodes_.back();
+    freePostedNodes_.pop_back();
+    node->callback = callback;
+    Enqueue(point, *node);
+    return FrameTicket{node->generation, node->index};
+}
+
+void FrameLoop::RunPosted(FrameNode& raw, bool loopDestroyed) {
+    auto& node = static_cast<PostedNode&>(raw);
+    const FrameCallback callback = node.callback;
+    // Free before it runs: the callback may post again.
+    ++node.generation;
+    node.loop->freePostedNodes_.push_back(&node);
+    if (loopDestroyed) {
+        Cancel(callback);
+    } else {
+        callback.invoke(callback.context);
+    }
+}
+
+void FrameLoop::Withdraw(FramePoint, FrameTicket ticket) noexcept {
+    if (ticket.index >= postedNodes_.size()) {
+        return;
+    }
+    PostedNode& node = *postedNodes_[ticket.index];
+    if (node.generation == ticket.generation && node.next != nullptr) {
+        Unlink(node);
+        ++node.generation;
+        // Room was reserved when the node was made.
+        freePostedNodes_.push_back(&node);
     }
 }
 
@@ -200,7 +243,11 @@ void FrameLoop::Unschedule(FrameTimer& timer) noexcept {
 
 std::size_t FrameLoop::PendingCount(FramePoint point) const {
     const auto p = static_cast<std::size_t>(point);
-    return pending_[p].size() + timerCounts_[p];
+    std::size_t count = timerCounts_[p];
+    for (const FrameNode* node = pending_[p].next; node != &pending_[p]; node = node->next) {
+        ++count;
+    }
+    return count;
 }
 
 void FrameLoop::RunSlotEntries(FrameSlot slotId) {
@@ -286,48 +333,41 @@ void FrameLoop::ServeQueue(FramePoint point) {
     if (timerCounts_[p] != 0) {
         CollectDueTimers(point);
     }
-    auto& queue = pending_[p];
-    if (queue.empty() && dueTimers_.empty()) {
+    FrameNode& queue = pending_[p];
+    if (IsEmpty(queue) && dueTimers_.empty()) {
         if (timerCounts_[p] == 0) {
             activePoints_ &= ~(1u << p);
         }
         return;
     }
-    // Swap so that continuations posted while serving wait for the next service.
-    ++epochs_[p];
-    std::swap(queue, servingQueue_);
+    // Move the queue aside so that nodes queued while serving wait for the next service.
+    MoveQueue(queue, servingQueue_);
     serving_ = static_cast<int>(p);
-    swapped_ = serving_;
-    const std::size_t count = servingQueue_.size();
-    std::size_t next = 0;
     std::size_t nextTimer = 0;
-    // One handler for the whole service (each step moves past its entry before running it), so
-    // that the loop itself stays a plain sequence of calls.
+    // One handler for the whole service (each node leaves the queue before it runs), so that the
+    // loop itself stays a plain sequence of calls.
     while (true) {
         try {
             if (dueTimers_.empty()) {
                 // No timer is due at this service: the queue alone.
-                while (next < count) {
-                    const Entry& entry = servingQueue_[next];
-                    const FrameCallback callback = entry.callback;
-                    servingKey_ = entry.key;
-                    ++next;
-                    callback.invoke(callback.context);
+                while (!IsEmpty(servingQueue_)) {
+                    FrameNode* node = PopFront(servingQueue_);
+                    servingKey_ = node->key;
+                    node->invoke(*node, false);
                 }
                 break;
             }
-            while (next < count) {
-                const Entry& entry = servingQueue_[next];
-                // Due timers run before the entries that came after them (ties: the timer first).
+            while (!IsEmpty(servingQueue_)) {
+                FrameNode* node = servingQueue_.next;
+                // Due timers run before the nodes that came after them (ties: the timer first).
                 if (nextTimer < dueTimers_.size() &&
-                    (dueTimers_[nextTimer] == nullptr || dueTimers_[nextTimer]->key <= entry.key)) {
+                    (dueTimers_[nextTimer] == nullptr || dueTimers_[nextTimer]->key <= node->key)) {
                     RunTimer(nextTimer++);
                     continue;
                 }
-                const FrameCallback callback = entry.callback;
-                servingKey_ = entry.key;
-                ++next;
-                callback.invoke(callback.context);
+                Unlink(*node);
+                servingKey_ = node->key;
+                node->invoke(*node, false);
             }
             while (nextTimer < dueTimers_.size()) {
                 RunTimer(nextTimer++);
@@ -338,10 +378,8 @@ void FrameLoop::ServeQueue(FramePoint point) {
         }
     }
     serving_ = -1;
-    swapped_ = -1;
-    servingQueue_.clear();
     dueTimers_.clear();
-    if (pending_[p].empty() && timerCounts_[p] == 0) {
+    if (IsEmpty(pending_[p]) && timerCounts_[p] == 0) {
         activePoints_ &= ~(1u << p);
     }
 }

@@ -28,8 +28,8 @@ namespace Kestrel::Engine {
 // nothing per frame; the first service of their point at which their clock has reached them runs
 // them in the place a continuation re-queued at every service would have had.
 // Destroying the loop calls `cancel` of every continuation still queued and every timer still
-// scheduled (and of those added while that happens), in queue order, point by point;
-// continuations without one are dropped. Slot registrations that outlive the loop are detached.
+// scheduled, and `invoke` of every queued node with `loopDestroyed` set (and so for those added
+// while that happens), in queue order, point by point; continuations without `cancel` are dropped. Slot registrations that outlive the loop are detached.
 
 // Points at which continuations are resumed.
 enum class FramePoint : std::uint8_t {
@@ -75,10 +75,27 @@ struct FrameCallback {
     void (*cancel)(void* context) = nullptr;
 };
 
-// Names a queued continuation, so that its poster can withdraw it.
+// Names a posted continuation, so that its poster can withdraw it.
 struct FrameTicket {
-    std::uint64_t epoch = 0;
+    std::uint64_t generation = 0;
     std::uint32_t index = 0;
+};
+
+// A continuation that lives in whatever waits on it (the async layer's waits), queued on the
+// loop without allocation and taken off it in constant time. `invoke` runs it when its point is
+// served (`loopDestroyed` false), or in place of that when the loop is destroyed while it is
+// queued (true), so that whatever waits on it can end and free itself.
+// The links are set by Enqueue: a node that has never been queued holds none, so its owner
+// tracks whether it is queued (waits re-made every frame would otherwise clear them for nothing).
+struct FrameNode {
+    void (*invoke)(FrameNode& node, bool loopDestroyed);
+    FrameNode* prev;
+    // Null once the node has run or been taken off.
+    FrameNode* next;
+
+private:
+    friend class FrameLoop;
+    std::uint64_t key;
 };
 
 // The clocks a timer can wait on: scaled time (fixed time at FixedUpdate), unscaled time, and
@@ -156,16 +173,23 @@ public:
     void Unregister(FrameSlot slot, std::uint64_t id);
 
     // Queues a continuation for the next time `point` is served.
-    FrameTicket Post(FramePoint point, FrameCallback callback) {
-        const auto p = static_cast<std::size_t>(point);
-        auto& queue = pending_[p];
-        const FrameTicket ticket{epochs_[p], static_cast<std::uint32_t>(queue.size())};
-        queue.push_back(Entry{callback, KeyFor(point)});
-        activePoints_ |= 1u << p;
-        return ticket;
-    }
-    // Takes a continuation that has not run yet off its queue; nothing when it has.
+    FrameTicket Post(FramePoint point, FrameCallback callback);
+    // Takes a posted continuation that has not run yet off its queue; nothing when it has.
     void Withdraw(FramePoint point, FrameTicket ticket) noexcept;
+    // Queues `node` for the next time `point` is served, among posted continuations in queue order.
+    // It must not be queued already, and must stay in place until it runs or is taken off.
+    void Enqueue(FramePoint point, FrameNode& node) noexcept {
+        const auto p = static_cast<std::size_t>(point);
+        FrameNode& queue = pending_[p];
+        node.key = KeyFor(point);
+        node.next = &queue;
+        node.prev = queue.prev;
+        queue.prev->next = &node;
+        queue.prev = &node;
+        activePoints_ |= 1u << p;
+    }
+    // Takes a queued node off its queue.
+    static void Dequeue(FrameNode& node) noexcept { Unlink(node); }
     // Schedules `timer` on `clock` at `point`; it must not be scheduled already.
     void Schedule(FramePoint point, FrameClock clock, FrameTimer& timer);
     // Takes a timer that has not run yet off the loop; nothing when it is not scheduled.
@@ -189,17 +213,43 @@ private:
         int running = 0;
         bool dirty = false;
     };
-    // Keys order what one service runs. An entry queued while an entry of the same point is
-    // served takes that entry's key (it carries on in its place); any other takes a new, larger
-    // one. Timers come out of their heaps and run among the queue by key, so a timer resumes
-    // where a continuation re-queued at every service would have.
-    struct Entry {
+    // Keys order what one service runs. A node queued while a node of the same point is served
+    // takes that node's key (it carries on in its place); any other takes a new, larger one.
+    // Timers come out of their heaps and run among the queue by key, so a timer resumes where a
+    // continuation re-queued at every service would have.
+    //
+    // A posted continuation sits in a node of the loop's own, reused once it has run.
+    struct PostedNode : FrameNode {
+        PostedNode() : FrameNode{} {}
+        FrameLoop* loop = nullptr;
         FrameCallback callback;
-        std::uint64_t key;
+        std::uint64_t generation = 0;
+        std::uint32_t index = 0;
     };
 
     [[noreturn]] static void ThrowNoLoop();
-    static void Withdrawn(void*) noexcept {}
+    static void RunPosted(FrameNode& node, bool loopDestroyed);
+    static void Unlink(FrameNode& node) noexcept {
+        node.prev->next = node.next;
+        node.next->prev = node.prev;
+        node.next = nullptr;
+    }
+    static bool IsEmpty(const FrameNode& queue) noexcept { return queue.next == &queue; }
+    // Moves every node of `from` to the empty `to`, in order.
+    static void MoveQueue(FrameNode& from, FrameNode& to) noexcept;
+    static void ResetQueue(FrameNode& queue) noexcept {
+        queue.invoke = nullptr;
+        queue.prev = queue.next = &queue;
+        queue.key = 0;
+    }
+    // Unlinks the first node of a queue that has one.
+    static FrameNode* PopFront(FrameNode& queue) noexcept {
+        FrameNode* node = queue.next;
+        queue.next = node->next;
+        node->next->prev = &queue;
+        node->next = nullptr;
+        return node;
+    }
 
     std::uint64_t KeyFor(FramePoint point) noexcept {
         return serving_ == static_cast<int>(point) ? servingKey_ : ++lastKey_;
@@ -237,12 +287,14 @@ private:
     // What registrations hold of this loop; null once it is gone.
     std::shared_ptr<FrameLoop*> self_;
     std::array<Slot, FrameSlotCount> slots_;
-    std::array<std::vector<Entry>, FramePointCount> pending_;
-    // Bumped whenever a point's queue is taken to be served: tickets of earlier epochs are stale.
-    std::array<std::uint64_t, FramePointCount> epochs_{};
+    // Each point's queue: a ring through its nodes and this one (next: first, prev: last).
+    std::array<FrameNode, FramePointCount> pending_;
     std::array<std::size_t, FramePointCount> timerCounts_{};
     std::array<std::vector<FrameTimer*>, FramePointCount * FrameClockCount> heaps_;
-    std::vector<Entry> servingQueue_;
+    // The queue being served (or cancelled), moved out of its point's.
+    FrameNode servingQueue_;
+    std::vector<std::unique_ptr<PostedNode>> postedNodes_;
+    std::vector<PostedNode*> freePostedNodes_;
     std::vector<FrameTimer*> dueTimers_;
     std::uint64_t lastId_ = 0;
     std::uint64_t lastKey_ = 0;
@@ -252,8 +304,6 @@ private:
     std::uint32_t activeSlots_ = 0;
     std::uint32_t activePoints_ = 0;
     int serving_ = -1;
-    // The point whose queue is in servingQueue_ (while served or cancelled).
-    int swapped_ = -1;
 };
 
 }  // namespace Kestrel::Engine

@@ -1,5 +1,6 @@
 #include "platform/async/FrameWaits.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -119,6 +120,24 @@ TEST(FrameWaitTest, FixedUpdateWaitsResumeAtTheNextFixedStepOfTheSameFrame) {
     EXPECT_NEAR(fixedTimes[1] - fixedTimes[0], 0.02, 1e-6);
     harness.RunFrame();
     EXPECT_TRUE(task.IsCompletedSuccessfully());
+}
+
+// The fixed step can come twice in one frame: a next-frame wait started in the first step still
+// skips the second.
+TEST(FrameWaitTest, NextFrameFromAFixedStepSkipsTheFrameFurtherFixedSteps) {
+    FrameHarness harness(0.04f);
+    std::vector<std::int64_t> frames;
+    auto body = [](std::vector<std::int64_t>* seen) -> Task<> {
+        co_await Yield(FramePoint::FixedUpdate);
+        seen->push_back(FrameLoop::Current().Time().FrameCount());
+        co_await NextFrame(FramePoint::FixedUpdate);
+        seen->push_back(FrameLoop::Current().Time().FrameCount());
+    };
+    auto task = body(&frames);
+    harness.RunFrames(2);
+    ASSERT_TRUE(task.IsCompletedSuccessfully());
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1], frames[0] + 1);
 }
 
 TEST(FrameWaitTest, WaitsAtOnePointResumeInTheOrderTheyWereQueued) {

@@ -226,6 +226,36 @@ TEST(FrameLoopCurrentTest, NewestLoopIsCurrentUntilDestroyed) {
     EXPECT_EQ(&FrameLoop::Current(), &outer);
 }
 
+// Posted continuations reuse the loop's nodes: a ticket names one continuation only, so a stale
+// one (its continuation ran, or was withdrawn) never takes off a later continuation in that node.
+TEST_F(FrameLoopTest, WithdrawnContinuationsNeverRunAndStaleTicketsWithdrawNothing) {
+    std::vector<int> ran;
+    struct Mark {
+        std::vector<int>* ran;
+        int value;
+        static void Run(void* raw) {
+            auto* self = static_cast<Mark*>(raw);
+            self->ran->push_back(self->value);
+        }
+    };
+    Mark marks[] = {{&ran, 1}, {&ran, 2}, {&ran, 3}, {&ran, 4}};
+    const FrameTicket first = loop.Post(FramePoint::Update, FrameCallback{&Mark::Run, &marks[0]});
+    const FrameTicket second = loop.Post(FramePoint::Update, FrameCallback{&Mark::Run, &marks[1]});
+    loop.Withdraw(FramePoint::Update, second);
+    EXPECT_EQ(loop.PendingCount(FramePoint::Update), 1u);
+    driver.RunFrame();
+    EXPECT_EQ(ran, std::vector<int>{1});
+
+    // Both nodes are free again and taken by the next posts.
+    loop.Post(FramePoint::Update, FrameCallback{&Mark::Run, &marks[2]});
+    loop.Post(FramePoint::Update, FrameCallback{&Mark::Run, &marks[3]});
+    loop.Withdraw(FramePoint::Update, first);
+    loop.Withdraw(FramePoint::Update, second);
+    driver.RunFrame();
+    EXPECT_EQ(ran, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(loop.PendingCount(FramePoint::Update), 0u);
+}
+
 // A queued continuation that, when cancelled, queues one more once (as an unwinding wait may).
 struct Cancellable {
     FrameLoop* loop;
