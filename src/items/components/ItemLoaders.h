@@ -66,20 +66,6 @@ private:
     std::shared_ptr<ItemTemplateLoader> templateLoader;
 };
 
-class EquipmentStateLoader {
-public:
-    virtual ~EquipmentStateLoader() = default;
-    virtual Kestrel::Task<std::vector<EquipmentCreationData>> LoadAsync(std::vector<EquipmentState> states,
-                                                                        Kestrel::CancellationToken token) {
-        (void)token;
-        if (!states.empty()) {
-            Detail::ThrowNotBuiltYet("EquipmentState");
-        }
-        return Kestrel::Task<std::vector<EquipmentCreationData>>::FromResult(
-            std::vector<EquipmentCreationData>{});
-    }
-};
-
 // Creates an owned tool's entity from its template entity (ToolTemplate and WearableTemplate) at
 // the given level: ToolStateComponent, ToolComponent and WearableComponent. `worn` is the player
 // factory's business.
@@ -88,17 +74,6 @@ public:
     using Dependencies = Kestrel::Di::Inject<>;
     virtual ~ToolFactory() = default;
     virtual Kestrel::Ecs::Entity Create(Kestrel::Ecs::World& world, const ToolCreationData& data);
-};
-
-// The least form creates none.
-class EquipmentFactory {
-public:
-    virtual ~EquipmentFactory() = default;
-    virtual Kestrel::Ecs::Entity Create(Kestrel::Ecs::World& world, const EquipmentCreationData& data) {
-        (void)world;
-        (void)data;
-        Detail::ThrowNotBuiltYet("EquipmentCreationData");
-    }
 };
 
 }  // namespace Cobbleton::Items

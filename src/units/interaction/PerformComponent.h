@@ -51,4 +51,5 @@ struct StartPerformFrame {
     Items::ToolPerformType performType = Items::ToolPerformType::None;
     float performSpeed = 0;
 };
+
 }  // namespace Cobbleton::Units
