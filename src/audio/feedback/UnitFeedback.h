@@ -10,11 +10,7 @@
 namespace Cobbleton::Audio {
 
 // The gameplay moments that play a haptic and sound feedback. (The full list comes with the feedbacks.)
-<<<<<<< HEAD
-enum class FeedbackActionType { Build = 4, BuildTile = 6, Rescue = 12, PickupItem = 13 };
-=======
-enum class FeedbackActionType { Gather = 1, Build = 4, BuildTile = 6, Rescue = 12 };
->>>>>>> d7069e79c654d3bf016240a0d6168d237fc23a19
+enum class FeedbackActionType { Gather = 1, Build = 4, BuildTile = 6, Rescue = 12, PickupItem = 13 };
 
 // The sound cues of a unit's gameplay moments: its default cue set (by name) and the cues that
 // worn items put in place of it, by moment.
