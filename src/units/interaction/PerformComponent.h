@@ -6,6 +6,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/OrderedDictionary.h"
 #include "platform/ecs/Entity.h"
+#include "units/interaction/PerformAction.h"
 
 namespace Cobbleton::Units {
 
@@ -15,12 +16,13 @@ namespace Cobbleton::Units {
 struct PerformComponent {
     Kestrel::Ecs::Entity tool;
     float performTime01 = 0;
-    std::vector<Kestrel::Ecs::Entity> performEntities;
+    PerformTargets performEntities;
     Kestrel::OrderedDictionary<Items::ToolPerformType, Kestrel::Ecs::Entity> availableTools;
 
-    // One tool per kind of work: a second tool of a registered kind throws.
+    // One tool per kind of work: a second live tool of a registered kind throws; a registered tool
+    // that is gone is replaced.
     void AddTool(Items::ToolPerformType type, Kestrel::Ecs::Entity toolEntity) {
-        if (availableTools.contains(type)) {
+        if (const auto found = availableTools.find(type); found != availableTools.end() && found->second.IsAlive()) {
             throw Kestrel::ArgumentException("An item with the same key has already been added.");
         }
         availableTools.insert_or_assign(type, toolEntity);
