@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "items/components/ToolComponent.h"
-#include "platform/base/Exceptions.h"
 #include "platform/base/OrderedDictionary.h"
 #include "platform/ecs/Entity.h"
 #include "units/interaction/PerformAction.h"
@@ -19,12 +18,9 @@ struct PerformComponent {
     PerformTargets performEntities;
     Kestrel::OrderedDictionary<Items::ToolPerformType, Kestrel::Ecs::Entity> availableTools;
 
-    // One tool per kind of work: a second live tool of a registered kind throws; a registered tool
-    // that is gone is replaced.
+    // One tool per kind of work. A tool of a registered kind takes the place of the one held for it
+    // (keeping its place in the order), so a save holding two tools of one kind still restores.
     void AddTool(Items::ToolPerformType type, Kestrel::Ecs::Entity toolEntity) {
-        if (const auto found = availableTools.find(type); found != availableTools.end() && found->second.IsAlive()) {
-            throw Kestrel::ArgumentException("An item with the same key has already been added.");
-        }
         availableTools.insert_or_assign(type, toolEntity);
     }
     // The tool of that kind; null when none is registered.
