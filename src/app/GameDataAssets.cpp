@@ -18,6 +18,8 @@
 #include "stages/teleports/TeleportDataModel.h"
 #include "units/Unit.h"
 #include "units/fsm/FsmRegistration.h"
+#include "units/interaction/InteractionComponents.h"
+#include "units/interaction/PerformSystems.h"
 #include "units/player/PlayerUnitData.h"
 #include "ui/UIInstallers.h"
 #include "app/settings/EulaURLs.h"
@@ -59,6 +61,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     // Units.
     registry.Register<Units::UnitSettings>();
     Units::RegisterFsmDataAssets(registry);
+    registry.Register<Units::PerformSystemSettings>();
+    registry.Register<Units::InteractAnimationSettings>();
     registry.Register<Units::PlayerUnitDataModel>();
     registry.Register<Units::PlayerUnitDataState>();
     registry.Register<Audio::PlayerAudioFeedbackSettings>();

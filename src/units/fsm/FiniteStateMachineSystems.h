@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/di/Inject.h"
 #include "platform/ecs/World.h"
 #include "world/systems/SimpleInitializer.h"
 #include "world/systems/SimpleUpdateSystem.h"
@@ -17,6 +18,7 @@ struct FiniteStateMachine;
 // Initialises every action and then every decision asset of the game data for the stage world.
 class FiniteStateMachineInitializer final : public Ecs::Systems::SimpleInitializer {
 public:
+    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<App::IModelsRepository>>;
     explicit FiniteStateMachineInitializer(std::shared_ptr<App::IModelsRepository> models);
 
     void OnAwake() override;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/di/Inject.h"
 #include "platform/ecs/World.h"
 #include "world/systems/SimpleCleanupSystem.h"
 #include "world/systems/SimpleLateUpdateSystem.h"
@@ -38,6 +39,8 @@ private:
 // an object that is gone ends the interaction interrupted.
 class InteractionProcessSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
 public:
+    // Without settings every clip counts as outside them.
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<InteractAnimationSettings>>;
     explicit InteractionProcessSystem(std::shared_ptr<InteractAnimationSettings> settings);
 
     void OnAwake() override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/models/BaseSettings.h"
+#include "platform/di/Inject.h"
 #include "platform/ecs/World.h"
 #include "world/systems/BaseSystemSettings.h"
 #include "world/systems/SimpleLateUpdateSystem.h"
@@ -33,6 +34,8 @@ public:
 // Counts the preparation time and lets the performer work after performDelay.
 class PerformPreparationSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
 public:
+    // Without settings there is no delay.
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<PerformSystemSettings>>;
     explicit PerformPreparationSystem(std::shared_ptr<PerformSystemSettings> settings);
 
     void OnAwake() override;
@@ -64,6 +67,7 @@ private:
 // Plays the work clip at the cycle's speed and the unit's "perform_cast" effect.
 class PerformAnimationSystem final : public Ecs::Systems::SimpleLateUpdateSystem<> {
 public:
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<Fx::IVFXPlayer>>;
     explicit PerformAnimationSystem(std::shared_ptr<Fx::IVFXPlayer> vfxPlayer);
 
     void OnAwake() override;
