@@ -2,6 +2,10 @@
 
 #include <memory>
 
+namespace Kestrel::Engine {
+template <class T>
+class FieldList;
+}
 
 namespace Cobbleton::Units {
 
@@ -10,6 +14,9 @@ class UnitFsmState;
 // A unit's current state-machine state.
 struct FiniteStateMachine {
     std::shared_ptr<UnitFsmState> state;
+
+    // "state": the id of the first state.
+    static void DeclareFields(Kestrel::Engine::FieldList<FiniteStateMachine>& fields);
 };
 
 // The unit's state machine has yet to enter its first state (one frame, cleanup phase).

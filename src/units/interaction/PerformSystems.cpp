@@ -45,6 +45,23 @@ FilterBuilder Performers(Kestrel::Ecs::World& world) {
     return builder;
 }
 
+struct LocalizedJson {
+    std::string table;
+    std::string entry;
+    void ReadJson(const Kestrel::Json::Reader& reader) {
+        reader("table", table);
+        reader("entry", entry);
+    }
+};
+
+void ReadLocalized(const Kestrel::Json::Reader& reader, const char* name, Kestrel::Engine::LocalizedString& out) {
+    LocalizedJson json;
+    reader(name, json);
+    if (!json.table.empty() || !json.entry.empty()) {
+        out = Kestrel::Engine::LocalizedString(json.table, json.entry);
+    }
+}
+
 bool ValidKind(Items::ToolPerformType type) {
     const int value = static_cast<int>(type);
     return value >= 0 && value <= 4;
@@ -55,8 +72,8 @@ bool ValidKind(Items::ToolPerformType type) {
 void PerformSystemSettings::ReadJson(const Kestrel::Json::Reader& reader) {
     reader("performDelay", performDelay);
     reader("upgradeToolHintDelay", upgradeToolHintDelay);
-    reader("shouldUpgradeToolMessage", shouldUpgradeToolMessage);
-    reader("toolLevelCaption", toolLevelCaption);
+    ReadLocalized(reader, "shouldUpgradeToolMessage", shouldUpgradeToolMessage);
+    ReadLocalized(reader, "toolLevelCaption", toolLevelCaption);
 }
 
 // --- Preparation ---

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/models/BaseSettings.h"
+#include "platform/engine/localization/LocalizedString.h"
 #include "platform/di/Inject.h"
 #include "platform/ecs/World.h"
 #include "world/systems/BaseSystemSettings.h"
@@ -24,10 +25,12 @@ class PerformSystemSettings final : public App::BaseSettings, public Ecs::System
 public:
     float performDelay = 0;
     float upgradeToolHintDelay = 0;
-    std::string shouldUpgradeToolMessage;
-    std::string toolLevelCaption;
+    // One argument each: the tool's name, the level number.
+    Kestrel::Engine::LocalizedString shouldUpgradeToolMessage;
+    Kestrel::Engine::LocalizedString toolLevelCaption;
 
-    // "performDelay", "upgradeToolHintDelay", "shouldUpgradeToolMessage", "toolLevelCaption".
+    // "performDelay", "upgradeToolHintDelay", "shouldUpgradeToolMessage" and "toolLevelCaption"
+    // ({"table", "entry"}).
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 };
 
