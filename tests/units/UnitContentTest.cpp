@@ -50,6 +50,17 @@ std::shared_ptr<Kestrel::DataAsset> ReadModel(const Kestrel::DataAssetRegistry& 
     return registry.Read(text.str(), path.stem().string(), "models/" + file);
 }
 
+// Stores an asset as start-up sorts the label: models, actions and decisions apart.
+void Store(App::ModelsRepository& models, const std::shared_ptr<Kestrel::DataAsset>& asset) {
+    if (auto action = std::dynamic_pointer_cast<UnitAction>(asset)) {
+        models.AddUnitActions({action});
+    } else if (auto decision = std::dynamic_pointer_cast<UnitDecision>(asset)) {
+        models.AddUnitDecisions({decision});
+    } else {
+        models.AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(asset));
+    }
+}
+
 // The pack's player data, read as start-up reads it, makes a whole player unit.
 TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     const auto registry = App::GameDataAssets();
@@ -68,7 +79,7 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     }
     for (const std::string& file : graph) {
         assets.push_back(ReadModel(*registry, file));
-        models.AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(assets.back()));
+        Store(models, assets.back());
     }
     models.ResolveLinks(assets);
 
@@ -197,7 +208,7 @@ TEST(UnitContentTest, ABrokenGraphFailsTheLabelNamingTheAsset) {
                            "models/units/LOOP.json")};
         App::ModelsRepository models;
         for (const auto& asset : assets) {
-            models.AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(asset));
+            Store(models, asset);
         }
         try {
             models.ResolveLinks(assets);

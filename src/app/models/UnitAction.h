@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/models/BaseDataModel.h"
+#include "core/assets/DataAsset.h"
 #include "platform/ecs/Entity.h"
 
 namespace Kestrel::Ecs {
@@ -11,8 +11,7 @@ namespace Cobbleton::Units {
 
 // The base of the unit state machine's action assets. Init caches what a kind changes when the
 // stage world starts; Act applies the change to a unit's entity.
-// A data model, so that states link to it by id (its file name).
-class UnitAction : public App::BaseDataModel {
+class UnitAction : public Kestrel::DataAsset {
 public:
     virtual void Init(Kestrel::Ecs::World& world) = 0;
     virtual void Act(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity) = 0;

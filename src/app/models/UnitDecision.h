@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/models/BaseDataModel.h"
+#include "core/assets/DataAsset.h"
 #include "platform/ecs/Entity.h"
 
 namespace Kestrel::Ecs {
@@ -10,8 +10,7 @@ class World;
 namespace Cobbleton::Units {
 
 // The base of the unit state machine's decision assets: a yes-or-no question about a unit.
-// A data model, so that states link to it by id (its file name).
-class UnitDecision : public App::BaseDataModel {
+class UnitDecision : public Kestrel::DataAsset {
 public:
     virtual void Init(Kestrel::Ecs::World& world) = 0;
     virtual bool Decide(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity, float deltaTime) = 0;
