@@ -6,6 +6,7 @@
 #include "units/Unit.h"
 #include "units/canvas/UnitCanvasView.h"
 #include "units/collision/CollisionComponents.h"
+#include "units/fsm/FiniteStateMachineProvider.h"
 #include "units/player/PlayerSkin.h"
 
 namespace Cobbleton::Units {
@@ -17,6 +18,7 @@ void RegisterComponents() {
     registry.Register<CollisionDetectorProvider>("CollisionDetectorProvider");
     registry.Register<CollisionTargetProvider>("CollisionTargetProvider");
     registry.Register<ActivationZoneProvider>("ActivationZoneProvider");
+    registry.Register<FiniteStateMachineProvider>("FiniteStateMachineProvider");
     registry.Register<PlayerSkin>("PlayerSkin");
     // Scene helpers of later subsystems that the unit templates and stage scenes name.
     registry.Register<Buildings::ActivationTrigger>("ActivationTrigger");

@@ -24,6 +24,9 @@
 #include "units/canvas/UnitCanvasView.h"
 #include "units/animation/UnitAnimator.h"
 #include "units/collision/CollisionComponents.h"
+#include "units/fsm/UnitActions.h"
+#include "units/fsm/UnitDecisions.h"
+#include "units/fsm/UnitFsmState.h"
 #include "units/player/PlayerComponents.h"
 #include "units/player/PlayerRegistration.h"
 #include "units/player/PlayerUnitData.h"
@@ -47,34 +50,64 @@ std::shared_ptr<Kestrel::DataAsset> ReadModel(const Kestrel::DataAssetRegistry& 
     return registry.Read(text.str(), path.stem().string(), "models/" + file);
 }
 
+// Stores an asset as start-up sorts the label: models, actions and decisions apart.
+void Store(App::ModelsRepository& models, const std::shared_ptr<Kestrel::DataAsset>& asset) {
+    if (auto action = std::dynamic_pointer_cast<UnitAction>(asset)) {
+        models.AddUnitActions({action});
+    } else if (auto decision = std::dynamic_pointer_cast<UnitDecision>(asset)) {
+        models.AddUnitDecisions({decision});
+    } else {
+        models.AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(asset));
+    }
+}
+
 // The pack's player data, read as start-up reads it, makes a whole player unit.
 TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     const auto registry = App::GameDataAssets();
     std::vector<std::shared_ptr<Kestrel::DataAsset>> assets = {
-        ReadModel(*registry, "units/STATE_PLAYER_ROOT.json"),
         ReadModel(*registry, "units/UNIT_PLAYER_NEW.json"),
         ReadModel(*registry, "units/UNIT_PLAYER_STATE.json"),
         ReadModel(*registry, "settings/UnitSettings.json")};
     App::ModelsRepository models;
     models.AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(assets[0]));
-    models.AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(assets[1]));
+    // The player's state graph: its states and the actions and decisions they name.
+    std::vector<std::string> graph = {"units/STATE_PLAYER_IDLE.json", "units/STATE_PLAYER_WORK.json",
+                                      "units/STATE_PLAYER_INTERACT.json"};
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::filesystem::path(COBBLETON_ASSETS_DIR) / "models/units/fsm")) {
+        graph.push_back("units/fsm/" + file.path().filename().string());
+    }
+    for (const std::string& file : graph) {
+        assets.push_back(ReadModel(*registry, file));
+        Store(models, assets.back());
+    }
     models.ResolveLinks(assets);
 
     const auto player = models.GetModel<PlayerUnitDataModel>("UNIT_PLAYER_NEW");
     ASSERT_NE(player->State(), nullptr);
-    EXPECT_EQ(player->State()->Id(), "STATE_PLAYER_ROOT");
+    EXPECT_EQ(player->State()->Id(), "STATE_PLAYER_IDLE");
+    const auto& idle = *player->State();
+    ASSERT_EQ(idle.transitions.size(), 2u);
+    EXPECT_EQ(idle.transitions[0].nextState.Id(), "STATE_PLAYER_WORK");
+    EXPECT_NE(std::dynamic_pointer_cast<HasPerformTargetDecision>(idle.transitions[0].condition.decision.Get()), nullptr);
+    const auto work = idle.transitions[0].nextState.Get();
+    ASSERT_EQ(work->enterActions.size(), 2u);
+    EXPECT_NE(std::dynamic_pointer_cast<AddPerformPreparationAction>(work->enterActions[0].Get()), nullptr);
+    ASSERT_EQ(work->transitions.size(), 1u);
+    EXPECT_FALSE(work->transitions[0].condition.truth);
+    EXPECT_EQ(idle.transitions[1].nextState.Get()->transitions[0].nextState.Get().get(), &idle);
     ASSERT_EQ(player->Levels().size(), 2u);
     EXPECT_GT(player->levels[0].idleHealthRegen, 0);
     ASSERT_EQ(player->UnitPrefabs().size(), 1u);
 
-    const auto initial = std::dynamic_pointer_cast<PlayerUnitDataState>(assets[2]);
+    const auto initial = std::dynamic_pointer_cast<PlayerUnitDataState>(assets[1]);
     ASSERT_NE(initial, nullptr);
     const auto unitState = PlayerUnitDataConverter().Convert(*initial);
     EXPECT_EQ(unitState->model, "UNIT_PLAYER_NEW");
     EXPECT_EQ(unitState->level, 0);
     EXPECT_TRUE(unitState->equipment.empty());
 
-    const auto settings = std::dynamic_pointer_cast<UnitSettings>(assets[3]);
+    const auto settings = std::dynamic_pointer_cast<UnitSettings>(assets[2]);
     ASSERT_NE(settings, nullptr);
     Kestrel::Testing::EngineHarness harness(Kestrel::Engine::RuntimeOptions{COBBLETON_ASSETS_DIR});
     RegisterComponents();
@@ -104,6 +137,8 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     EXPECT_FLOAT_EQ(
         world->GetStash<Ecs::Common::Animations::AnimatorClipTimings>().Get(unit).GetTiming("attack").pointer,
         0.45f);
+    EXPECT_FLOAT_EQ(
+        world->GetStash<Ecs::Common::Animations::AnimatorClipTimings>().Get(unit).GetTiming("chop").pointer, 0.5f);
     const auto& agent = world->GetStash<Ecs::Common::UnitAgent>().Get(unit);
     EXPECT_NE(agent.Seeker(), nullptr);
     EXPECT_NE(agent.Path(), nullptr);
@@ -128,6 +163,9 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     bool hasSpawn = false;
     world->GetStash<Ecs::Common::EffectsComponent>().Get(unit).GetEffect("spawn", hasSpawn);
     EXPECT_TRUE(hasSpawn);
+    bool hasCast = false;
+    world->GetStash<Ecs::Common::EffectsComponent>().Get(unit).GetEffect("perform_cast", hasCast);
+    EXPECT_TRUE(hasCast);
     const Kestrel::Engine::Animator* animator = world->GetStash<UnitAnimator>().Get(unit).Animator();
     ASSERT_NE(animator, nullptr);
     EXPECT_EQ(animator->ParameterCount(), 31);
@@ -144,6 +182,41 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     EXPECT_FALSE(settings->contextBalloon.key.empty());
     world->Dispose();
     container->Teardown();
+}
+
+// A broken graph fails the label, naming the file, the list and the index.
+TEST(UnitContentTest, ABrokenGraphFailsTheLabelNamingTheAsset) {
+    const auto registry = App::GameDataAssets();
+    struct Case {
+        const char* state;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"type": "UnitFsmState", "enterActions": ["ACT", null]})",
+         "models/units/BROKEN.json: list \"enterActions\" index 1: the action is empty"},
+        {R"({"type": "UnitFsmState", "transitions": [{"condition": {"truth": true, "decision": null}}]})",
+         "models/units/BROKEN.json: list \"transitions\" index 0: the decision is empty"},
+        {R"({"type": "UnitFsmState", "transitions": [{"condition": {"decision": "LOOP"}}]})",
+         "models/units/LOOP.json: list \"conditions\" index 0: the decision contains itself"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        std::vector<std::shared_ptr<Kestrel::DataAsset>> assets = {
+            registry->Read(c.state, "BROKEN", "models/units/BROKEN.json"),
+            registry->Read(R"({"type": "AddIdleStateAction"})", "ACT", "models/units/ACT.json"),
+            registry->Read(R"({"type": "AndUnitDecision", "conditions": [{"decision": "LOOP"}]})", "LOOP",
+                           "models/units/LOOP.json")};
+        App::ModelsRepository models;
+        for (const auto& asset : assets) {
+            Store(models, asset);
+        }
+        try {
+            models.ResolveLinks(assets);
+            ADD_FAILURE() << "the label loaded";
+        } catch (const Kestrel::Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

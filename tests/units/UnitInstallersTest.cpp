@@ -23,15 +23,21 @@
 #include "units/Unit.h"
 #include "units/animation/UnitAnimationSystems.h"
 #include "units/collision/CollisionSystems.h"
+#include "units/fsm/FiniteStateMachineSystems.h"
+#include "units/interaction/InteractionComponents.h"
+#include "units/interaction/InteractionSystems.h"
+#include "units/interaction/PerformSystems.h"
 #include "units/movement/MovementSystems.h"
 #include "units/player/IPlayerStateRepository.h"
 #include "units/player/PlayerFactory.h"
+#include "units/player/PlayerSerializationSystems.h"
 #include "units/player/PlayerSpawnSystems.h"
 #include "units/player/PlayerTeleportSystems.h"
 #include "units/player/UnitFactoriesInstaller.h"
 #include "world/CobbleWorld.h"
 #include "world/WorldTestSupport.h"
 #include "world/database/MemoryRuntimeDatabase.h"
+#include "world/utilities/PathCalculateUtility.h"
 
 namespace Cobbleton::Units {
 namespace {
@@ -102,6 +108,9 @@ TEST(UnitInstallersTest, EveryUnitServiceAndSystemResolvesFromTheStagesServices)
     c->Bind<Camera::IGameCameraController>().To<NoCamera>().AsSingle();
     c->Bind<Kestrel::Input::ControlsMap>().AsSingle();
     c->Bind<Quest::QuestEventHandler>().To<Quest::InertQuestEventHandler>().AsSingle();
+    c->Bind<Items::ItemTemplateLoader>().AsSingle();
+    c->Bind<Utils::PathCalculateUtility>().AsSingle();
+    c->BindInstance(1.0f).WithId("TimeToUpdateSpawnPoint");
     c->Install<UnitFactoriesInstaller>();
 
     EXPECT_NE(c->Resolve<PlayerFactory>(), nullptr);
@@ -114,6 +123,13 @@ TEST(UnitInstallersTest, EveryUnitServiceAndSystemResolvesFromTheStagesServices)
     EXPECT_NE(c->Instantiate<CurrentTileSystem>(), nullptr);
     EXPECT_NE(c->Instantiate<PlayerTeleportSystem>(), nullptr);
     EXPECT_NE(c->Instantiate<UnitAttackAnimationSystem>(), nullptr);
+    EXPECT_NE(c->Instantiate<FiniteStateMachineInitializer>(), nullptr);
+    EXPECT_NE(c->Instantiate<FiniteStateMachineSystem>(), nullptr);
+    EXPECT_NE(c->Instantiate<InteractionProcessSystem>(), nullptr);
+    EXPECT_NE(c->Instantiate<PerformPreparationSystem>(), nullptr);
+    EXPECT_NE(c->Instantiate<PerformAnimationSystem>(), nullptr);
+    EXPECT_NE(c->Instantiate<PlayerSerializationSystem>(), nullptr);
+    EXPECT_NE(c->Instantiate<PlayerStagePositionSystem>(), nullptr);
     c->Teardown();
     world->Dispose();
 }

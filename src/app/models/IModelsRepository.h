@@ -50,7 +50,9 @@ public:
     virtual const UnitActions& GetAllUnitActions() const = 0;
     virtual const UnitDecisions& GetAllUnitDecisions() const = 0;
 
-    // Binds every model link the assets hold to the stored model of its id, in one pass. A link to an
+    // Binds every model link the assets hold to the stored model of its id (else to the unit action
+    // or decision of that name), in one pass, then lets every asset check what it links to
+    // (DataAsset::OnLinksBound). A link to an
     // id that is not stored, or to a model of another kind, throws naming the asset's file, the field
     // and the id; links bound before it stay bound.
     void ResolveLinks(const std::vector<std::shared_ptr<Kestrel::DataAsset>>& assets) const;

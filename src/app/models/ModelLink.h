@@ -18,7 +18,8 @@ std::string ModelLinkPath(const Kestrel::Json::Reader& reader);
 void WriteModelLinkId(Kestrel::Json::Writer& writer, const std::string& id);
 
 // A field of a data model that names another data model by id ("itemData": "RES_WOOD"; null for none),
-// as counted items, model lists and state graphs do. The models repository binds every link of a label
+// as counted items, model lists and state graphs do (a state graph also names its actions and
+// decisions, which are data assets of the label but no models, by their asset names). The models repository binds every link of a label
 // once the label has loaded, so links may point anywhere in it, cycles included; a missing id or a
 // model of another kind fails the label. The link does not own its target: the repository does.
 template <class T>
@@ -27,7 +28,7 @@ public:
     ModelLink() = default;
     // A link made in code, bound already.
     explicit ModelLink(const std::shared_ptr<T>& model)
-        : slot_(model ? std::make_shared<Slot>(model->Id(), std::string()) : nullptr) {
+        : slot_(model ? std::make_shared<Slot>(model->Name(), std::string()) : nullptr) {
         if (model) {
             slot_->model = model;
         }
@@ -41,7 +42,7 @@ public:
 
     void ReadJsonValue(const Kestrel::Json::Reader& reader) {
         // Here rather than on the class, so that a model may link to its own kind.
-        static_assert(std::is_base_of_v<BaseDataModel, T>);
+        static_assert(std::is_base_of_v<Kestrel::DataAsset, T>);
         std::string id = ReadModelLinkId(reader);
         if (id.empty()) {
             slot_.reset();

@@ -87,9 +87,37 @@ void ModelsRepository::AddUnitDecisions(const UnitDecisions& decisions) {
 }
 
 void IModelsRepository::ResolveLinks(const std::vector<std::shared_ptr<Kestrel::DataAsset>>& assets) const {
+    // State graphs name their actions and decisions, which are no models, by asset name.
+    const auto findUnitAsset = [this](std::string_view id) -> std::shared_ptr<Kestrel::DataAsset> {
+        const auto equal = [](std::string_view a, std::string_view b) {
+            if (a.size() != b.size()) {
+                return false;
+            }
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                if (Fold(a[i]) != Fold(b[i])) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        for (const auto& action : GetAllUnitActions()) {
+            if (action && equal(action->Name(), id)) {
+                return action;
+            }
+        }
+        for (const auto& decision : GetAllUnitDecisions()) {
+            if (decision && equal(decision->Name(), id)) {
+                return decision;
+            }
+        }
+        return nullptr;
+    };
     for (const auto& asset : assets) {
         for (const auto& link : asset->Links()) {
-            const auto model = FindModel(link->Id());
+            std::shared_ptr<Kestrel::DataAsset> model = FindModel(link->Id());
+            if (!model) {
+                model = findUnitAsset(link->Id());
+            }
             const std::string where = (asset->Source().empty() ? asset->Name() : asset->Source()) +
                                       ": field \"" + link->Field() + "\": ";
             if (!model) {
@@ -101,6 +129,9 @@ void IModelsRepository::ResolveLinks(const std::vector<std::shared_ptr<Kestrel::
                                          link->ExpectedType());
             }
         }
+    }
+    for (const auto& asset : assets) {
+        asset->OnLinksBound();
     }
 }
 

@@ -5,6 +5,8 @@
 #include "items/inventory/InventorySettings.h"
 #include "items/transactions/ItemTransactionSettings.h"
 #include "units/Unit.h"
+#include "units/interaction/InteractionComponents.h"
+#include "units/interaction/PerformSystems.h"
 
 namespace Cobbleton::Stages {
 
@@ -12,7 +14,9 @@ void ExplorationWorldSystemSettings::DeclareFields(
     Kestrel::Engine::FieldList<ExplorationWorldSystemSettings>& fields) {
     fields.Add("unitSettings", &ExplorationWorldSystemSettings::unitSettings)
         .Add("itemTransactionSettings", &ExplorationWorldSystemSettings::itemTransactionSettings)
-        .Add("inventorySettings", &ExplorationWorldSystemSettings::inventorySettings);
+        .Add("inventorySettings", &ExplorationWorldSystemSettings::inventorySettings)
+        .Add("performSystemSettings", &ExplorationWorldSystemSettings::performSystemSettings)
+        .Add("interactAnimationSettings", &ExplorationWorldSystemSettings::interactAnimationSettings);
 }
 
 void ExplorationWorldSystemSettings::BindGlobal(Kestrel::Di::Container& container) {
@@ -27,6 +31,12 @@ void ExplorationWorldSystemSettings::BindGlobal(Kestrel::Di::Container& containe
 void ExplorationWorldSystemSettings::BindSubContainer(Kestrel::Di::Container& container) {
     if (inventorySettings) {
         container.BindInstance(inventorySettings);
+    }
+    if (performSystemSettings) {
+        container.BindInstance(performSystemSettings);
+    }
+    if (interactAnimationSettings) {
+        container.BindInstance(interactAnimationSettings);
     }
 }
 

@@ -8,6 +8,10 @@
 namespace Cobbleton::Units {
 class UnitSettings;
 }
+namespace Cobbleton::Units {
+class InteractAnimationSettings;
+class PerformSystemSettings;
+}  // namespace Cobbleton::Units
 namespace Cobbleton::Items {
 class InventorySettings;
 class ItemTransactionSettings;
@@ -27,6 +31,8 @@ struct ExplorationWorldSystemSettings final : Ecs::IWorldSystemSettings {
     std::shared_ptr<Units::UnitSettings> unitSettings;
     std::shared_ptr<Items::ItemTransactionSettings> itemTransactionSettings;
     std::shared_ptr<Items::InventorySettings> inventorySettings;
+    std::shared_ptr<Units::PerformSystemSettings> performSystemSettings;
+    std::shared_ptr<Units::InteractAnimationSettings> interactAnimationSettings;
 };
 
 }  // namespace Cobbleton::Stages

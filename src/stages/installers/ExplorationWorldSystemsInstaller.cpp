@@ -69,9 +69,15 @@
 #include "units/animation/UnitAnimationSystems.h"
 #include "units/canvas/UnitHealthBarStateSystem.h"
 #include "units/collision/CollisionSystems.h"
+#include "units/fsm/FiniteStateMachineSystems.h"
+#include "units/fsm/UnitSleep.h"
+#include "units/interaction/InteractionComponents.h"
+#include "units/interaction/InteractionSystems.h"
+#include "units/interaction/PerformSystems.h"
 #include "units/movement/MovementSystems.h"
 #include "units/player/IPlayerStateRepository.h"
 #include "units/player/PlayerFactory.h"
+#include "units/player/PlayerSerializationSystems.h"
 #include "units/player/PlayerSpawnSystems.h"
 #include "units/player/PlayerTeleportSystems.h"
 #include "units/player/StageDurationSystem.h"
@@ -101,6 +107,7 @@
 #include "world/timers/TimerFocusSyncSystem.h"
 #include "world/timers/TimerSystem.h"
 #include "world/transition/TransitionAnimationSystem.h"
+#include "world/utilities/PathCalculateUtility.h"
 
 namespace Cobbleton::Stages {
 
@@ -158,6 +165,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     // Initializers.
     Bind<IInitializer, StageInitializeSystem>(s);
     Bind<IInitializer, Ecs::Common::EntityRegistryDisposeSystem>(s);
+    Bind<IInitializer, Units::FiniteStateMachineInitializer>(s);
     Bind<IInitializer, Ecs::Common::Destroy::DestroyOnDisposeSystem>(s);
     Bind<IInitializer, Items::ItemStorageDisposeSystem>(s);
     BindMovementSystems(s);
@@ -176,15 +184,22 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
     Bind<ISystem, Ecs::Handlers::HandlerPerformSystem>(s);
     Bind<ISystem, Units::PlayerJoystickMovementSystem>(s);
+    Bind<ISystem, Units::InteractionInterruptSystem>(s);
+    Bind<ISystem, Units::InteractionMovementSystem>(s);
     Bind<ISystem, Units::PlayerMovementProcessSystem>(s);
+    Bind<ISystem, Units::FiniteStateMachineSystem>(s);
+    Bind<ISystem, Units::InteractionProcessSystem>(s);
     Bind<ISystem, Units::CurrentTileSystem>(s);
     Bind<ISystem, UpdateTileParentSystem>(s);
+    Bind<ISystem, Units::PerformPreparationSystem>(s);
+    Bind<ISystem, Units::PerformSystem>(s);
     Bind<ISystem, Items::ResourceContainerPerformSystem>(s);
     Bind<ISystem, Items::ResourceContainerRespawnSystem>(s);
     Bind<ISystem, Items::ResourceContainerPushSystem>(s);
     Bind<ISystem, Items::ToolUpgradeSystem>(s);
     Bind<ISystem, Items::EquipmentUpgradeSystem>(s);
     Bind<ISystem, Units::UnitStatsSystem>(s);
+    Bind<ISystem, Units::UnitSleepSystem>(s);
     BindBattleSystem(s);
     BindTurretSystems(s);
     Bind<ISystem, Items::ItemTransactionRegisterSystem>(s);
@@ -214,6 +229,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Items::ResourceContainerLockSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerViewSystem>(s);
     Bind<ILateSystem, Units::UnitAnimationsSyncSystem>(s);
+    Bind<ILateSystem, Units::InteractionAnimationSystem>(s);
+    Bind<ILateSystem, Units::PerformAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Transition::TransitionAnimationSystem>(s);
     BindPickupLateSystems(s);
     Bind<ILateSystem, Units::UnitAttackAnimationSystem>(s);
@@ -232,12 +249,14 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Units::PlayerTeleportSystem>(s);
     Bind<ILateSystem, TeleportArrivalSystem>(s);
     Bind<ILateSystem, TeleportDepartureSystem>(s);
+    Bind<ILateSystem, Units::PlayerStagePositionSystem>(s);
 
     // Cleanup.
     Bind<ICleanupSystem, Items::PickupDespawnSystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectDestroyCleanupSystem>(s);
     Bind<ICleanupSystem, UI::ProgressBarCleanupSystem>(s);
     Bind<ICleanupSystem, DestroyWorldObjectEntityCleanupSystem>(s);
+    Bind<ICleanupSystem, Units::InteractionCleanupSystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectActivationSystem>(s);
 }
 
@@ -307,6 +326,7 @@ void ExplorationWorldSystemsInstaller::BindFeedback(Container&) {}
 
 void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Ecs::Handlers::HandlerSerializationSystem>(s);
+    Bind<ILateSystem, Units::PlayerSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
     Bind<ILateSystem, Items::PickupSerializationSystem>(s);
     Bind<ILateSystem, TileSerializationSystem>(s);

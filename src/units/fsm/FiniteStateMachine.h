@@ -2,6 +2,11 @@
 
 #include <memory>
 
+namespace Kestrel::Engine {
+template <class T>
+class FieldList;
+}
+
 namespace Cobbleton::Units {
 
 class UnitFsmState;
@@ -9,9 +14,16 @@ class UnitFsmState;
 // A unit's current state-machine state.
 struct FiniteStateMachine {
     std::shared_ptr<UnitFsmState> state;
+
+    // "state": the id of the first state.
+    static void DeclareFields(Kestrel::Engine::FieldList<FiniteStateMachine>& fields);
 };
 
-// The unit's state machine has yet to enter its first state.
+// The unit's state machine has yet to enter its first state (one frame, cleanup phase).
 struct ShouldInitializeFsmFlag {};
+
+// The machine is frozen: it keeps its state and evaluates no transition (death, passive enemies,
+// comics).
+struct FiniteStateMachineBlockFlag {};
 
 }  // namespace Cobbleton::Units
