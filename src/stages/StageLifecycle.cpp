@@ -16,7 +16,7 @@ namespace Cobbleton::Stages {
 namespace {
 
 void OnEnter(const StageLifecycle::Services& services, const std::shared_ptr<StageDataModel>& model) {
-    services.questService->Initialize(model->questState, model->Id());
+    services.questService->Initialize(model->questState.Get(), model->Id());
     if (model->musicReference.RuntimeKeyIsValid()) {
         services.musicPlayer->LoadAndPlay(model->musicReference, std::nullopt, services.stageToken).Forget();
     }

@@ -10,7 +10,7 @@
 #include "core/storage/IDataStorage.h"
 #include "platform/async/Task.h"
 #include "platform/base/Event.h"
-#include "quests/IQuestService.h"
+#include "quests/InertQuests.h"
 
 namespace Cobbleton::Testing {
 
@@ -65,16 +65,6 @@ public:
 };
 
 // No quest chain; tests raise its two events by hand.
-class QuietQuestService : public Quest::IQuestService {
-public:
-    void Initialize(const std::shared_ptr<Quest::QuestLocationInitialState>&, const std::string&) override {}
-    void Dispose() override {}
-    std::shared_ptr<Quest::QuestModel> CurrentQuest() const override { return nullptr; }
-    Kestrel::Event<>& OnQuestFinished() override { return questFinished; }
-    Kestrel::Event<>& OnSaveRequested() override { return saveRequested; }
-
-    Kestrel::Event<> questFinished;
-    Kestrel::Event<> saveRequested;
-};
+class QuietQuestService : public Quest::InertQuestService {};
 
 }  // namespace Cobbleton::Testing
