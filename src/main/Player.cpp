@@ -38,6 +38,7 @@
 #include "items/Registration.h"
 #include "stages/Registration.h"
 #include "fx/installers/VFXInstaller.h"
+#include "quests/service/QuestInstaller.h"
 #include "ui/loading/LoadingUiInstaller.h"
 #include "ui/terms/EULAWindow.h"
 #include "stages/installers/Registration.h"
@@ -94,6 +95,7 @@ void RegisterComponents() {
     Cobbleton::Ui::RegisterLoadingComponents();
     Cobbleton::Ui::RegisterTermsComponents();
     Cobbleton::Fx::RegisterFxComponents();
+    Cobbleton::Quest::RegisterQuestComponents();
     Kestrel::RegisterCameraComponents();
     Kestrel::Input::RegisterInputComponents();
     Cobbleton::App::Demo::RegisterInputDemoComponents();

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/json/Reader.h"
 #include "quests/conditions/QuestConditionData.h"
@@ -54,6 +56,11 @@ std::shared_ptr<const IConditionData> ReadCondition(const Kestrel::Json::Reader&
     }
     std::string type;
     reader("type", type);
+    // Kinds are named by their class, with or without its namespace.
+    constexpr std::string_view qualified = "Cobbleton.Quest.Conditions.";
+    if (type.rfind(qualified, 0) == 0) {
+        type.erase(0, qualified.size());
+    }
     if (type == "TrueConditionData") {
         return std::make_shared<Conditions::TrueConditionData>();
     }
@@ -154,12 +161,41 @@ void QuestData::ReadJson(const Kestrel::Json::Reader& reader) {
 
 namespace {
 
+template <class... Records>
+std::shared_ptr<Progress::QuestProgress> NewOfType(std::string_view type) {
+    std::shared_ptr<Progress::QuestProgress> made;
+    ((!made && type == Records::TypeAid.type ? (made = std::make_shared<Records>(), true) : false), ...);
+    return made;
+}
+
+// Only the kind of a chain entry's progress record matters: {"type": "<record type>"}, other
+// members ignored.
+std::shared_ptr<Progress::QuestProgress> ReadProgressKind(const Kestrel::Json::Reader& reader) {
+    std::string type;
+    reader("type", type);
+    using namespace Progress;
+    auto made = NewOfType<BuildObjectProgress, CompleteProgress, CountProgress, CraftStartedProgress,
+                          ExchangeCompleteProgress, FindObjectProgress, GetEquipmentProgress, GetResourceProgress,
+                          InhabitantSavedProgress, KillEnemyProgress, OpenChestProgress, TeleportToLocationProgress,
+                          TrueConditionProgress, TurretSeatProgress, UpgradeItemProgress, UpgradeTransformerProgress>(
+        type);
+    if (!made) {
+        reader.Fail("Неподдерживаемый тип QuestProgress: " + type);
+    }
+    return made;
+}
+
 struct InitialStateReader {
     QuestLocationInitialState::QuestInitialState* entry;
     void ReadJson(const Kestrel::Json::Reader& reader) {
         reader("data", entry->data);
-        reader("activationProgress", entry->activationProgress);
-        reader("completionProgress", entry->completionProgress);
+        // null: no progress record of that kind.
+        for (auto [name, field] : {std::pair{"activationProgress", &entry->activationProgress},
+                                   std::pair{"completionProgress", &entry->completionProgress}}) {
+            if (const auto* member = reader.Find(name); member != nullptr && !member->is_null()) {
+                *field = ReadProgressKind(reader.Member(name, *member));
+            }
+        }
     }
 };
 

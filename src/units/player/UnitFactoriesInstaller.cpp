@@ -4,6 +4,7 @@
 #include "fx/VFXPlayer.h"
 #include "items/components/InventoryModel.h"
 #include "items/components/ItemLoaders.h"
+#include "items/loaders/ItemTemplateLoader.h"
 #include "platform/di/Container.h"
 #include "platform/di/Instantiator.h"
 #include "stages/components/TileViewFinder.h"
