@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/feedback/PlayFeedbackEvent.h"
 #include "core/assets/IAssetLoader.h"
 #include "items/components/ItemTemplate.h"
 #include "items/loaders/ItemTemplateRequestSystem.h"
@@ -188,6 +189,11 @@ TEST_F(QuestChainTest, AChainRunsItsQuestsInOrderAndOpensTheBusWhenReady) {
     EXPECT_EQ(Current(), "B");
     EXPECT_TRUE(Saved().GetQuest("A").isCompleted);
     EXPECT_TRUE(Saved().GetQuest("A").isInstantRewardCollected);
+
+    rig.World().Update(0);
+    auto& marks = rig.World().GetEvent<Audio::PlayFeedbackEvent>();
+    ASSERT_EQ(std::distance(marks.begin(), marks.end()), 1) << "the collected reward is marked once";
+    EXPECT_EQ(marks.begin()->type, Audio::FeedbackActionType::Quest);
 }
 
 TEST_F(QuestChainTest, SavedStatesDecideWhereTheChainResumes) {
@@ -317,6 +323,31 @@ TEST_F(QuestChainTest, AStageWithoutChainKeepsTheBusClosedAndAFailedBuildNamesTh
     EXPECT_NE(reported.find("LOC_1"), std::string::npos) << reported;
     EXPECT_FALSE(service->IsInitialized());
     EXPECT_FALSE(rig.bus->IsInitialized());
+}
+
+TEST_F(QuestChainTest, AModelWithoutRewardsIsBuiltAtOnceAndOneWithoutSavedRecordFails) {
+    auto chain = Chain({{"A", Tile("T2"), True()}});
+    QuestModelFactory factory(std::make_shared<NoAssets>(), repository,
+                              std::make_shared<Trackers::ProgressTrackerFactory>(rig.bus, rig.inventory, rig.cobbleWorld),
+                              rig.cobbleWorld);
+    auto missing = factory.CreateActive(chain->quests[0], "LOC_1");
+    ASSERT_TRUE(missing.IsFaulted());
+    try {
+        std::rethrow_exception(missing.Exception());
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("Не найден стейт для A"), std::string::npos) << error.what();
+    }
+    repository->Initialize(*chain, "LOC_1");
+    auto active = factory.CreateActive(chain->quests[0], "LOC_1");
+    auto built = factory.Create(chain->quests, "", "LOC_1");
+    ASSERT_TRUE(active.IsCompletedSuccessfully()) << "no reward waits for the item system";
+    ASSERT_EQ(built.size(), 1u);
+    ASSERT_TRUE(built[0].IsCompletedSuccessfully());
+    EXPECT_TRUE(active.Result()->IsActivated()) << "the resumed quest has no activation tracker";
+    EXPECT_EQ(active.Result()->ActivationTracker(), nullptr);
+    EXPECT_NE(built[0].Result()->ActivationTracker(), nullptr);
+    EXPECT_TRUE(active.Result()->InstantReward().empty());
+    EXPECT_TRUE(factory.Create(chain->quests, "A", "LOC_1").empty()) << "the active quest is built only once";
 }
 
 // --- the saved state
