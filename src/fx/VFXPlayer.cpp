@@ -69,17 +69,34 @@ VFXPlayer::VFXPlayer(std::shared_ptr<VFXPoolManager> customizableVfxPoolManager,
     }
 }
 
-void VFXPlayer::ApplySimulationSpeed(ParticleSystem& instance, const ParticleSystem& prefab, float simulationSpeed) {
-    instance.Stop(true, Kestrel::Engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+void VFXPlayer::ApplySimulationSpeed(ParticleSystem& instance, const ParticleSystem& prefab, float simulationSpeed,
+                                     bool withChildren) {
+    instance.Stop(withChildren, Kestrel::Engine::ParticleSystemStopBehavior::StopEmittingAndClear);
     instance.Main().simulationSpeed = simulationSpeed;
     // From the template's duration: a reused instance does not divide its own again.
     instance.Main().duration = simulationSpeed != 0 ? prefab.Main().duration / simulationSpeed : prefab.Main().duration;
-    instance.Play(true);
+    instance.Play(withChildren);
+}
+
+const VFXPlayer::TemplateInfo& VFXPlayer::InfoOf(const ParticleSystem& prefab) {
+    const auto known = templates.find(&prefab);
+    if (known != templates.end()) {
+        return known->second;
+    }
+    std::vector<ParticleSystem*> systems;
+    prefab.GetGameObject().GetComponentsInChildren<ParticleSystem>(systems, true);
+    return templates.emplace(&prefab, TemplateInfo{AnyLoops(prefab), systems.size() > 1}).first->second;
+}
+
+void VFXPlayer::Replay(ParticleSystem& instance, const ParticleSystem& prefab, float simulationSpeed) {
+    // Children are gathered only for a template that has any.
+    ApplySimulationSpeed(instance, prefab, simulationSpeed, InfoOf(prefab).hasChildren);
 }
 
 Task<void> VFXPlayer::ReturnWhenDead(ParticleSystem* prefab, std::shared_ptr<ParticleSystem> instance,
                                      CancellationToken token) {
-    const bool loops = AnyLoops(*instance);
+    // A copy loops as its template does (a looping copy under a root is told apart by its own flag).
+    const bool loops = instance->Main().loop || InfoOf(*prefab).loops;
     Task<void> wait = WaitAndReturn(vfxPoolManager, prefab, std::move(instance), std::move(token));
     if (loops) {
         wait.Forget();
@@ -96,7 +113,7 @@ Task<void> VFXPlayer::PlayVfx(ParticleSystem* vfx, Vector3 position, Quaternion 
     std::shared_ptr<ParticleSystem> instance = vfxPoolManager->GetElement(vfx);
     instance->GetTransform().SetParent(nullptr, false);
     instance->GetTransform().SetPositionAndRotation(position, rotation);
-    ApplySimulationSpeed(*instance, *vfx, simulationSpeed);
+    Replay(*instance, *vfx, simulationSpeed);
     return ReturnWhenDead(vfx, std::move(instance), std::move(token));
 }
 
@@ -112,7 +129,7 @@ Task<ParticleSystem*> VFXPlayer::PlayVfx(ParticleSystem* vfx, Transform& root, b
         child->Main().loop = loop;
     }
     ParticleSystem* playing = instance.get();
-    ApplySimulationSpeed(*instance, *vfx, simulationSpeed);
+    Replay(*instance, *vfx, simulationSpeed);
     ReturnWhenDead(vfx, std::move(instance), std::move(token)).Forget();
     return Task<ParticleSystem*>::FromResult(playing);
 }
@@ -125,7 +142,7 @@ Task<void> VFXPlayer::PlayVfx(ParticleSystem* vfx, Transform& transform, float s
     std::shared_ptr<ParticleSystem> instance = vfxPoolManager->GetElement(vfx);
     instance->GetTransform().SetParent(nullptr, false);
     instance->GetTransform().SetPositionAndRotation(transform.Position(), transform.Rotation());
-    ApplySimulationSpeed(*instance, *vfx, simulationSpeed);
+    Replay(*instance, *vfx, simulationSpeed);
     return ReturnWhenDead(vfx, std::move(instance), std::move(token));
 }
 
@@ -167,7 +184,8 @@ Task<void> VFXPlayer::PlayCustomizable(VFX& prefab, std::shared_ptr<VFX> instanc
             continue;
         }
         const ParticleSystem* original = i < prefabSystems.size() ? prefabSystems[i].Get() : nullptr;
-        ApplySimulationSpeed(*system, original != nullptr ? *original : *system, simulationSpeed);
+        // Every system of the effect is in the list: each is replayed on its own.
+        ApplySimulationSpeed(*system, original != nullptr ? *original : *system, simulationSpeed, false);
     }
     return instance->DisposeWhenFinished(std::move(token));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 
 #include "fx/IVFXPlayer.h"
 #include "fx/pools/VFXPools.h"
@@ -44,10 +45,11 @@ public:
     void PlayVfx(VFX* vfx, Kestrel::Engine::Vector3 position, Kestrel::Engine::Quaternion rotation,
                  float simulationSpeed, Kestrel::CancellationToken token) override;
 
-    // Stops the system with its children and clears it, sets its speed and its duration to the
-    // template's divided by the speed, and plays it again with its children.
+    // Stops the system (with its children) and clears it, sets its speed and its duration to the
+    // template's divided by the speed, and plays it again.
     static void ApplySimulationSpeed(Kestrel::Engine::ParticleSystem& instance,
-                                     const Kestrel::Engine::ParticleSystem& prefab, float simulationSpeed);
+                                     const Kestrel::Engine::ParticleSystem& prefab, float simulationSpeed,
+                                     bool withChildren = true);
 
 private:
     Kestrel::Task<void> PlayCustomizable(VFX& prefab, std::shared_ptr<VFX> instance, float simulationSpeed,
@@ -58,6 +60,16 @@ private:
 
     std::shared_ptr<VFXPoolManager> customizableVfxPoolManager;
     std::shared_ptr<ParticleSystemPoolManager> vfxPoolManager;
+    // What a particle template's hierarchy holds, found once per template.
+    struct TemplateInfo {
+        bool loops = false;
+        bool hasChildren = false;
+    };
+    const TemplateInfo& InfoOf(const Kestrel::Engine::ParticleSystem& prefab);
+    void Replay(Kestrel::Engine::ParticleSystem& instance, const Kestrel::Engine::ParticleSystem& prefab,
+                float simulationSpeed);
+
+    std::unordered_map<const Kestrel::Engine::ParticleSystem*, TemplateInfo> templates;
 };
 
 }  // namespace Cobbleton::Fx

@@ -1,11 +1,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "fx/VFX.h"
 #include "fx/VFXPlayer.h"
+#include "fx/VFXPoints.h"
+#include "core/storage/StorageTestSupport.h"
+#include "platform/base/Exceptions.h"
 #include "fx/pools/VFXPools.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/di/Container.h"
@@ -214,6 +218,24 @@ TEST_F(VFXPlayerTest, AGameObjectTemplatePlaysAsItsEffectOrItsParticleSystem) {
     engine->RunFrames(12);
     EXPECT_EQ(Active(effect, *customizable), 0);
     EXPECT_EQ(Active(burst, *particles), 0);
+}
+
+TEST(VFXPointsTest, AnUnsetPointIsLoggedNamingItsKindAndTheObjectAndNoneIsNoPoint) {
+    Kestrel::Testing::EngineHarness engine;
+    VFXPoints points;
+    GameObject& head = GameObject::Create("Head");
+    points.head = &head.GetTransform();
+    auto log = Kestrel::Testing::InstalledLogCapture::Install();
+    EXPECT_EQ(points.GetPoint(PointType::Weapon, "Wolf"), nullptr);
+    EXPECT_EQ(points.GetPoint(PointType::Head, "Wolf"), &head.GetTransform());
+    EXPECT_EQ(points.GetPoint(PointType::None, "Wolf"), nullptr);
+    EXPECT_FALSE(points.HasPoint(PointType::Weapon));
+    EXPECT_FALSE(points.HasPoint(PointType::None));
+    EXPECT_TRUE(points.HasPoint(PointType::Head));
+    log->Uninstall();
+    EXPECT_EQ(log->lines, std::vector<std::string>{
+                              "Error: Не выставлена точка Weapon на объекте Wolf, которая используется в эффекте"});
+    EXPECT_THROW(points.HasPoint(static_cast<PointType>(42)), Kestrel::ArgumentOutOfRangeException);
 }
 
 }  // namespace
