@@ -8,6 +8,7 @@
 #include "camera/IGameCameraController.h"
 #include "core/assets/IAssetLoader.h"
 #include "fx/IVFXPlayer.h"
+#include "items/loaders/ItemTemplateLoader.h"
 #include "input/controls/ControlsMap.h"
 #include "platform/di/Container.h"
 #include "platform/engine/objects/EngineObjectModel.h"
@@ -99,6 +100,8 @@ TEST(UnitInstallersTest, EveryUnitServiceAndSystemResolvesFromTheStagesServices)
     c->Bind<Camera::IGameCameraController>().To<NoCamera>().AsSingle();
     c->Bind<Kestrel::Input::ControlsMap>().AsSingle();
     c->Bind<Quest::QuestEventHandler>().To<Quest::InertQuestEventHandler>().AsSingle();
+    // The stage's item template loader, which the saved tools' loader reads.
+    c->Bind<Items::ItemTemplateLoader>().AsSingle();
     c->Install<UnitFactoriesInstaller>();
 
     EXPECT_NE(c->Resolve<PlayerFactory>(), nullptr);
