@@ -8,6 +8,8 @@
 #include "fx/VFX.h"
 #include "fx/VFXPlayer.h"
 #include "fx/VFXPoints.h"
+#include "fx/VFXAnimationInvoker.h"
+#include "fx/NullVFXPlayer.h"
 #include "core/storage/StorageTestSupport.h"
 #include "platform/base/Exceptions.h"
 #include "fx/pools/VFXPools.h"
@@ -218,6 +220,34 @@ TEST_F(VFXPlayerTest, AGameObjectTemplatePlaysAsItsEffectOrItsParticleSystem) {
     engine->RunFrames(12);
     EXPECT_EQ(Active(effect, *customizable), 0);
     EXPECT_EQ(Active(burst, *particles), 0);
+}
+
+TEST(VFXAnimationInvokerTest, AKeysEffectsPlayAtTheirPointsAndASpeedOfZeroPlaysAtOne) {
+    struct Recording final : NullVFXPlayer {
+        using NullVFXPlayer::PlayVfx;
+        void PlayVfx(VFX*, Kestrel::Engine::Transform& root, float speed, Kestrel::CancellationToken) override {
+            played.push_back(root.GetGameObject().Name() + " x" + std::to_string(speed));
+        }
+        std::vector<std::string> played;
+    };
+    Kestrel::Testing::EngineHarness engine;
+    GameObject& unit = GameObject::Create("Unit");
+    GameObject& head = GameObject::Create("Head");
+    auto& invoker = unit.AddComponent<VFXAnimationInvoker>();
+    auto player = std::make_shared<Recording>();
+    invoker.Construct(player);
+    invoker.points.head = &head.GetTransform();
+    invoker.vfxCollection = {
+        {"cast", {{nullptr, 0, PointType::Head}, {nullptr, 2, PointType::Weapon}, {nullptr, 2, PointType::Head}}},
+        {"cast", {{nullptr, 5, PointType::Head}}},
+    };
+    auto log = Kestrel::Testing::InstalledLogCapture::Install();
+    invoker.Play_VFX("cast");
+    invoker.Play_VFX("Cast");
+    log->Uninstall();
+    EXPECT_EQ(player->played, (std::vector<std::string>{"Head x1.000000", "Head x2.000000"}))
+        << "the first entry only; the missing point skipped";
+    EXPECT_EQ(log->lines.size(), 1u);
 }
 
 TEST(VFXPointsTest, AnUnsetPointIsLoggedNamingItsKindAndTheObjectAndNoneIsNoPoint) {

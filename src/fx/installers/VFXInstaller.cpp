@@ -3,6 +3,7 @@
 #include "camera/IGraphicsFidelity.h"
 #include "combat/AttackFillDrawer.h"
 #include "fx/VFX.h"
+#include "fx/VFXAnimationInvoker.h"
 #include "fx/VFXPlayer.h"
 #include "fx/pools/VFXPools.h"
 #include "core/assets/DataAssetFields.h"
@@ -93,6 +94,7 @@ void VFXInstaller::InstallBindings(Kestrel::Di::Container& c) {
 void RegisterFxComponents() {
     Kestrel::Engine::RegisterComponent<VFXInstaller>("VFXInstaller");
     Kestrel::Engine::RegisterComponent<VFX>("VFX");
+    RegisterVFXAnimationInvoker();
     Ui::ScreenFadeRenderFeature::Register();
 }
 
