@@ -39,6 +39,7 @@
 #include "stages/Registration.h"
 #include "fx/installers/VFXInstaller.h"
 #include "quests/service/QuestInstaller.h"
+#include "ui/hud/HudVFXPlayer.h"
 #include "ui/loading/LoadingUiInstaller.h"
 #include "ui/terms/EULAWindow.h"
 #include "stages/installers/Registration.h"
@@ -96,6 +97,7 @@ void RegisterComponents() {
     Cobbleton::Ui::RegisterTermsComponents();
     Cobbleton::Fx::RegisterFxComponents();
     Cobbleton::Quest::RegisterQuestComponents();
+    Cobbleton::Ui::RegisterHudEffectComponents();
     Kestrel::RegisterCameraComponents();
     Kestrel::Input::RegisterInputComponents();
     Cobbleton::App::Demo::RegisterInputDemoComponents();

@@ -4,6 +4,8 @@
 
 #include "fx/IVFXPlayer.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/injection/RegisterComponent.h"
+#include "ui/hud/HUDResourceAnimator.h"
 #include "stages/StageTokenSource.h"
 
 namespace Cobbleton::Ui {
@@ -35,6 +37,12 @@ void HudVFXPlayer::PlayVFX(Fx::VFX* vfx, Type type) {
         return;
     }
     vfxPlayer->PlayVfx(vfx, *point, 1.0f, stageToken ? stageToken->Token() : Kestrel::CancellationToken{});
+}
+
+void RegisterHudEffectComponents() {
+    Kestrel::Engine::RegisterComponent<HudVFXView>("HudVFXView");
+    Kestrel::Engine::RegisterComponent<HUDResourceAnimator>("HUDResourceAnimator");
+    Kestrel::Engine::RegisterComponent<HUDResourceAnimationView>("HUDResourceAnimationView");
 }
 
 void HudVFXView::Start() {

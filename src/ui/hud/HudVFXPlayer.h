@@ -70,4 +70,7 @@ private:
     std::shared_ptr<IHudVFXPlayer> hudVfxPlayer;
 };
 
+// Registers the HUD's effect point view and resource fly-in components.
+void RegisterHudEffectComponents();
+
 }  // namespace Cobbleton::Ui

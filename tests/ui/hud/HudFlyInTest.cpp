@@ -14,6 +14,9 @@
 #include "support/EngineHarness.h"
 #include "ui/hud/HUDInventoryDelayService.h"
 #include "ui/hud/HudVFXPlayer.h"
+#include "ui/hud/HUDResourceAnimator.h"
+#include "stages/StageTokenSource.h"
+#include "platform/tween/TweenManager.h"
 #include "units/player/PlayerComponents.h"
 
 namespace Cobbleton::Ui {
@@ -122,6 +125,63 @@ TEST_F(FlyIn, EquipmentIsStoredThroughThePlayersUnitAndKeptWhileThereIsNone) {
         EXPECT_EQ(store.sourceType, Items::ItemSourceType::QuestReward);
     }
     EXPECT_EQ(service.PendingCount(), 0u);
+}
+
+struct StageToken final : Stages::IStageTokenProvider {
+    Kestrel::CancellationToken Token() const override { return source.Token(); }
+    Kestrel::CancellationTokenSource source;
+};
+
+TEST(HUDResourceAnimatorTest, GroupsLeaveAtTheRunningSumsOfTheirDelaysAndAnUnloadEmptiesTheQueue) {
+    Kestrel::Testing::EngineHarness engine{{}, 0.01f};
+    Kestrel::Tween::TweenManager tweens{engine.frames.loop};
+    auto world = std::make_shared<FlyInWorld>();
+    auto settings = std::make_shared<HUDResourceAnimatorSettings>();
+    settings->settings[Type::Gold] = {3, 0.1f, {}};
+    settings->settings[Type::Gold].animationFollowComponent.duration = 1.0f;  // all three in flight
+    auto service = std::make_shared<HUDInventoryDelayService>(nullptr, settings, world);
+    auto pool = std::make_shared<HUDResourceAnimationViewPool>(Kestrel::Di::MemoryPoolSettings{}, [] {
+        auto& view = Kestrel::Engine::GameObject::Create("View").AddComponent<HUDResourceAnimationView>();
+        return std::static_pointer_cast<HUDResourceAnimationView>(view.shared_from_this());
+    });
+    auto stage = std::make_shared<StageToken>();
+    auto& hudObject = Kestrel::Engine::GameObject::Create("HUD");
+    auto& origin = Kestrel::Engine::GameObject::Create("Origin");
+    auto& target = Kestrel::Engine::GameObject::Create("Counter");
+    target.GetTransform().SetPosition({0, 5, 0});
+    auto& animator = hudObject.AddComponent<HUDResourceAnimator>();
+    animator.settings = {{Type::Gold, &origin.GetTransform(), &target.GetTransform()}};
+    animator.Construct(service, pool, settings, stage);
+
+    const auto gold = world->world.CreateEntity();
+    world->world.GetStash<Items::ItemTemplate>().Add(gold).id = "RES_GOLD";
+    service->AddItems({{gold, 10}}, Items::ItemSourceType::QuestReward, "Q");
+    std::vector<int> launchFrames;
+    for (int frame = 1; frame <= 70; ++frame) {
+        engine.RunFrame();
+        if (pool->NumTotal() > static_cast<int>(launchFrames.size())) {
+            launchFrames.push_back(frame);
+        }
+    }
+    // d = 0.1 s, frames of 0.01 s: the groups leave at d, 3d and 6d (to a frame).
+    ASSERT_EQ(launchFrames.size(), 3u);
+    const int expected[] = {10, 30, 60};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(launchFrames[i], expected[i], 2) << i;
+    }
+    EXPECT_EQ(animator.Flying(), 3u);
+    engine.RunFrames(110);
+    EXPECT_EQ(animator.Flying(), 0u);
+    EXPECT_EQ(pool->NumActive(), 0) << "every view is back after its flight";
+
+    std::size_t announced = 0;
+    service->OnAddItem().Add([&](const HUDAnimatedResourceData&) { ++announced; });
+    service->AddItems({{gold, 10}}, Items::ItemSourceType::QuestReward, "Q");
+    engine.RunFrames(15);
+    stage->source.Cancel();
+    engine.RunFrame();
+    EXPECT_EQ(animator.Waiting(), 0u) << "an unload empties the queue";
+    EXPECT_EQ(announced, 3u) << "the groups were credited already";
 }
 
 TEST(HudVFXPlayerTest, AnEffectPlaysAtItsPointAndATypeWithoutOneWarns) {
