@@ -24,6 +24,8 @@
 #include "quests/state/QuestDataStateRepository.h"
 #include "quests/state/QuestDurationSystem.h"
 #include "stages/StageTestSupport.h"
+#include "platform/engine/app/Application.h"
+#include "support/EngineHarness.h"
 #include "support/QuietAnalyticEventsSender.h"
 #include "support/QuietGameLogger.h"
 #include "QuestTrackerRig.h"
@@ -284,6 +286,24 @@ TEST_F(QuestChainTest, LeavingWithUnclaimedRewardsPaysEachOnceAndTheNextVisitRes
     rig.ServeTemplateRequests();
     EXPECT_EQ(Current(), "B");
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "Quest Start B"), 0) << "resumed, not started again";
+}
+
+TEST_F(QuestChainTest, TheApplicationEndingPaysNothingAndTheNextRunResumesTheCompletedQuest) {
+    Kestrel::Testing::EngineHarness engine;
+    Reopen();  // a service that hears the application end
+    auto chain = Chain({{"A", Tile("T2")}, {"B", Tile("T3")}});
+    Start(chain);
+    Arrive("T2");
+    engine.runtime.GetApplication().NotifyQuitting();
+    journal.clear();
+    service->Dispose();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "finished"), 0);
+    EXPECT_EQ(Saved().activateQuestId, "A");
+
+    Start(chain);
+    EXPECT_EQ(Current(), "A");
+    EXPECT_TRUE(service->CurrentQuest()->IsCompleted()) << "resumed completed, its reward still to collect";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "Quest Start A"), 0);
 }
 
 TEST_F(QuestChainTest, DisposeEndsAnInitializationStillBuildingItsModels) {

@@ -12,6 +12,8 @@
 #include "platform/base/Exceptions.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/app/Application.h"
+#include "platform/engine/app/Runtime.h"
 #include "quests/events/QuestEventHandler.h"
 #include "quests/service/QuestModelFactory.h"
 #include "quests/state/IQuestDataStateRepository.h"
@@ -45,9 +47,17 @@ QuestService::QuestService(std::shared_ptr<QuestModelFactory> questModelFactory,
       hudInventoryDelayService(std::move(hudInventoryDelayService)),
       world(std::move(world)),
       analyticEventsSender(std::move(analyticEventsSender)),
-      logger(std::move(logger)) {}
+      logger(std::move(logger)) {
+    if (Kestrel::Engine::Runtime* runtime = Kestrel::Engine::Runtime::TryCurrent()) {
+        quitSubscription = runtime->GetApplication().Quitting().Add([this] { applicationQuitting = true; });
+        quittingEvent = &runtime->GetApplication().Quitting();
+    }
+}
 
 QuestService::~QuestService() {
+    if (quittingEvent != nullptr && Kestrel::Engine::Runtime::TryCurrent() != nullptr) {
+        quittingEvent->Remove(quitSubscription);
+    }
     CancelInitialization();
     for (const auto& quest : remainingQuests) {
         Unsubscribe(*quest);
@@ -474,7 +484,9 @@ void QuestService::Dispose() {
                 currentQuest->CompletionTracker().Progress();
         }
     }
-    if (currentQuest && currentQuest->IsCompleted()) {
+    // Leaving the stage pays what the player left unclaimed; the application ending does not: the
+    // quest stays completed and current in the save, for the next run to resume.
+    if (currentQuest && currentQuest->IsCompleted() && !applicationQuitting) {
         const std::shared_ptr<QuestModel> left = currentQuest;
         if (!left->IsInstantRewardCollected()) {
             CollectInstantReward(left);

@@ -114,6 +114,10 @@ private:
     // While the current quest's completion tracker starts on the activation path.
     bool completionStartingAtActivation = false;
     std::unordered_map<const QuestModel*, Subscriptions> subscriptions;
+    // Set once the application ends (then Dispose pays nothing).
+    bool applicationQuitting = false;
+    Kestrel::Event<>* quittingEvent = nullptr;
+    Kestrel::EventSubscription quitSubscription;
     // The initialization in progress; cancelled by Dispose and by a newer Initialize.
     std::optional<Kestrel::CancellationTokenSource> initialization;
 
