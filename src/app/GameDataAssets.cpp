@@ -14,6 +14,8 @@
 #include "input/controls/InputSystemInstaller.h"
 #include "items/Registration.h"
 #include "stages/StageDataModel.h"
+#include "quests/data/QuestData.h"
+#include "ui/hud/HUDResourceAnimatorSettings.h"
 #include "stages/commands/StageCommands.h"
 #include "stages/teleports/TeleportDataModel.h"
 #include "units/Unit.h"
@@ -56,6 +58,10 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Stages::StageRedirectionSettings>();
     registry.Register<Content::ComicsDataModel>();
     registry.Register<Stages::TeleportDataModel>();
+    // Quests and their rewards' flight to the HUD.
+    registry.Register<Quest::QuestData>();
+    registry.Register<Quest::QuestLocationInitialState>();
+    registry.Register<Ui::HUDResourceAnimatorSettings>();
     // Items.
     Items::RegisterDataAssets(registry);
     // Units.

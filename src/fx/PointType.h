@@ -10,22 +10,24 @@ namespace Cobbleton::Fx {
 
 // Where on a unit or object an effect is attached.
 enum class PointType {
-    Head = 0,
-    BodyCenter = 1,
-    LeftArm = 2,
-    RightArm = 3,
-    Weapon = 4,
-    Point1 = 5,
-    Point2 = 6,
-    Point3 = 7,
-    Root = 8,
+    None = 0,
+    Head = 1,
+    BodyCenter = 2,
+    LeftArm = 3,
+    RightArm = 4,
+    Weapon = 5,
+    Point1 = 6,
+    Point2 = 7,
+    Point3 = 8,
+    Root = 9,
 };
 
 }  // namespace Cobbleton::Fx
 
 template <>
 struct Kestrel::Engine::EnumNames<Cobbleton::Fx::PointType> {
-    static constexpr std::array<std::pair<Cobbleton::Fx::PointType, std::string_view>, 9> values{{
+    static constexpr std::array<std::pair<Cobbleton::Fx::PointType, std::string_view>, 10> values{{
+        {Cobbleton::Fx::PointType::None, "None"},
         {Cobbleton::Fx::PointType::Head, "Head"},
         {Cobbleton::Fx::PointType::BodyCenter, "BodyCenter"},
         {Cobbleton::Fx::PointType::LeftArm, "LeftArm"},

@@ -38,6 +38,8 @@
 #include "items/Registration.h"
 #include "stages/Registration.h"
 #include "fx/installers/VFXInstaller.h"
+#include "quests/service/QuestInstaller.h"
+#include "ui/hud/HudVFXPlayer.h"
 #include "ui/loading/LoadingUiInstaller.h"
 #include "ui/terms/EULAWindow.h"
 #include "stages/installers/Registration.h"
@@ -96,6 +98,8 @@ void RegisterComponents() {
     Cobbleton::Ui::RegisterLoadingComponents();
     Cobbleton::Ui::RegisterTermsComponents();
     Cobbleton::Fx::RegisterFxComponents();
+    Cobbleton::Quest::RegisterQuestComponents();
+    Cobbleton::Ui::RegisterHudEffectComponents();
     Kestrel::RegisterCameraComponents();
     Kestrel::Input::RegisterInputComponents();
     Cobbleton::App::Demo::RegisterInputDemoComponents();

@@ -5,33 +5,35 @@
 
 #include "platform/base/Event.h"
 #include "platform/base/IDisposable.h"
-#include "platform/json/JsonFwd.h"
 
 namespace Cobbleton::Quest {
 
-// The quest chain of a location (data; its content comes with the quests).
-struct QuestLocationInitialState {
-    void ReadJson(const Kestrel::Json::Reader&) {}
-};
+class QuestLocationInitialState;
+class QuestModel;
 
-// The runtime quest of one stage visit (least form: what the analytics sender reads).
-struct QuestModel {
-    // The asset name of the quest's data.
-    std::string dataId;
-};
-
-// The location's quests: Initialize starts or resumes the chain; Dispose stores and ends it.
+// Runs the quest chain of the stage the player is in: one quest current at a time, in chain order.
+// Initialize starts (or resumes) a location's chain and returns at once; Dispose stores and ends it.
 class IQuestService : public Kestrel::IDisposable {
 public:
+    // With the current quest (none when the chain has none, or the stage no chain).
+    virtual Kestrel::Event<std::shared_ptr<QuestModel>>& OnInitialized() = 0;
+    // A quest became current; true while Initialize runs.
+    virtual Kestrel::Event<std::shared_ptr<QuestModel>, bool>& OnQuestActivated() = 0;
+    // The current quest's final reward was collected.
+    virtual Kestrel::Event<>& OnQuestFinished() = 0;
+    virtual Kestrel::Event<>& OnHintRequested() = 0;
+    // A quest's progress should be saved now.
+    virtual Kestrel::Event<>& OnSaveRequested() = 0;
+    virtual bool IsInitialized() const = 0;
+    // None when no quest is current.
+    virtual std::shared_ptr<QuestModel> CurrentQuest() const = 0;
     virtual void Initialize(const std::shared_ptr<QuestLocationInitialState>& questState,
                             const std::string& locationId) = 0;
-    // None when no quest is active.
-    virtual std::shared_ptr<QuestModel> CurrentQuest() const = 0;
-    // A quest of the current location completed.
-    virtual Kestrel::Event<>& OnQuestFinished() = 0;
-    // A quest's progress should be saved.
-    virtual Kestrel::Event<>& OnSaveRequested() = 0;
-    // The player asked for a hint (a tap on a hint balloon's icon).
+    // True as well for a quest neither current nor still to do (done before this visit).
+    virtual bool IsQuestCompleted(const std::string& questId) const = 0;
+    // Pays the final reward and finishes the quest.
+    virtual void CollectReward(const std::shared_ptr<QuestModel>& quest) = 0;
+    virtual void CollectInstantReward(const std::shared_ptr<QuestModel>& quest) = 0;
     virtual void RequestHint() = 0;
 };
 

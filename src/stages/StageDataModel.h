@@ -8,7 +8,7 @@
 #include "app/models/ModelLink.h"
 #include "content/comics/ShowComicsActionData.h"
 #include "core/addressables/AssetReferences.h"
-#include "quests/IQuestService.h"
+#include "quests/data/QuestData.h"
 #include "stages/map/MapData.h"
 
 namespace Cobbleton::Stages {
@@ -19,7 +19,8 @@ public:
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 
     Kestrel::AddressableAssets::AssetReferenceScene sceneReference;
-    std::shared_ptr<Quest::QuestLocationInitialState> questState;
+    // The stage's quest chain; none for a stage without quests.
+    App::ModelLink<Quest::QuestLocationInitialState> questState;
     Kestrel::Engine::AssetReference icon;
     // Shown on the first entry only.
     std::shared_ptr<Content::ShowComicsActionData> startComicsData;

@@ -10,13 +10,14 @@
 #include "stages/StageDataModel.h"
 #include "world/ICobbleWorld.h"
 #include "world/WorldReadyFlag.h"
+#include "world/common/destroy/DestroyOnDisposeFlag.h"
 
 namespace Cobbleton::Stages {
 
 namespace {
 
 void OnEnter(const StageLifecycle::Services& services, const std::shared_ptr<StageDataModel>& model) {
-    services.questService->Initialize(model->questState, model->Id());
+    services.questService->Initialize(model->questState.Get(), model->Id());
     if (model->musicReference.RuntimeKeyIsValid()) {
         services.musicPlayer->LoadAndPlay(model->musicReference, std::nullopt, services.stageToken).Forget();
     }
@@ -31,8 +32,23 @@ void OnExit(const StageLifecycle::Services& services) {
 
 Kestrel::Task<> Run(std::shared_ptr<StageLifecycle::Services> services) {
     auto& ecs = services->world->Get();
-    auto& ready = ecs.Filter().With<Ecs::WorldReadyFrame>().Build();
-    while (ready.IsEmpty()) {
+    // The lasting flag, not the one-frame marker: a stage made ready inside the late update loses its
+    // marker at that frame's cleanup, before this wait looks again.
+    // (With the entity's own disposal flag: a filter of its own, so that the world's readiness
+    // filter, built when first asked, sees the flag at once.)
+    auto& ready = ecs.Filter().With<Ecs::WorldReadyFlag>().With<Ecs::Common::Destroy::DestroyOnDisposeFlag>().Build();
+    const auto readyModel = [&ecs, &ready]() -> std::shared_ptr<StageDataModel> {
+        for (const auto entity : ready) {
+            if (auto model = ecs.GetStash<Ecs::WorldReadyFlag>().Get(entity).model) {
+                return model;
+            }
+            if (const auto* frame = ecs.GetStash<Ecs::WorldReadyFrame>().TryGet(entity); frame && frame->model) {
+                return frame->model;
+            }
+        }
+        return nullptr;
+    };
+    while (!readyModel()) {
         const bool canceled =
             co_await Kestrel::NextFrame(Kestrel::FramePoint::PreLateUpdate, services->stageToken)
                 .SuppressCancellation();
@@ -40,7 +56,7 @@ Kestrel::Task<> Run(std::shared_ptr<StageLifecycle::Services> services) {
             co_return;
         }
     }
-    const auto model = ecs.GetStash<Ecs::WorldReadyFrame>().Get(ready.First()).model;
+    const auto model = readyModel();
     OnEnter(*services, model);
     const Kestrel::CancellationToken token = services->stageToken;
     // A named predicate: g++ 12 miscompiles a co_await that also makes a capturing lambda.

@@ -65,7 +65,7 @@ void MarkWorldReady(Ecs::ICobbleWorld& world, const std::shared_ptr<StageDataMod
                     CompletionSource<>& playingComicsTask) {
     auto& ecs = world.Get();
     const auto entity = ecs.CreateEntity();
-    ecs.GetStash<Ecs::WorldReadyFlag>().Add(entity);
+    ecs.GetStash<Ecs::WorldReadyFlag>().Add(entity, Ecs::WorldReadyFlag{model});
     ecs.GetStash<Ecs::WorldReadyFrame>().Add(entity, Ecs::WorldReadyFrame{model});
     Ecs::Extensions::DestroyWithSystems(entity);
     playingComicsTask.TrySetResult();

@@ -12,6 +12,7 @@
 #include "analytics/api/IAnalyticsService.h"
 #include "analytics/records/Config.h"
 #include "analytics/sender/AnalyticEventsSender.h"
+#include "quests/data/QuestModel.h"
 #include "analytics/sender/AnalyticsServiceInstaller.h"
 #include "analytics/sender/WindowManagerAnalytics.h"
 #include "platform/engine/objects/GameObject.h"
@@ -412,7 +413,11 @@ TEST_F(SenderTest, LocationCloseAddsStoredPlaytimeAndRoundsUp) {
 
 TEST_F(SenderTest, DeathsReportTheCurrentQuestAndMirrorTheLethalDamage) {
     Initialize();
-    quests->current = std::make_shared<Quest::QuestModel>(Quest::QuestModel{"Q_Chop"});
+    auto chop = std::make_shared<Quest::QuestData>();
+    chop->SetName("Q_Chop");
+    quests->current = std::make_shared<Quest::QuestModel>(chop, nullptr, nullptr, nullptr, nullptr,
+                                                          std::vector<Items::CountedEntityItem>{},
+                                                          std::vector<Items::CountedEntityItem>{}, false);
     world->playerDamage = LethalDamage{12, 30};
     sender->SendPlayerDeath("wolf", App::EnemyLogType::Melee, 1, Vector3{});
     EXPECT_NE(service->Json(0).find(R"("quest":"Q_Chop")"), std::string::npos);

@@ -10,7 +10,7 @@
 #include "core/storage/IDataStorage.h"
 #include "platform/async/Task.h"
 #include "platform/base/Event.h"
-#include "quests/IQuestService.h"
+#include "quests/InertQuests.h"
 
 namespace Cobbleton::Testing {
 
@@ -65,17 +65,13 @@ public:
 };
 
 // No quest chain; tests raise its two events by hand.
-class QuietQuestService : public Quest::IQuestService {
+class QuietQuestService : public Quest::InertQuestService {
 public:
-    void Initialize(const std::shared_ptr<Quest::QuestLocationInitialState>&, const std::string&) override {}
-    void Dispose() override {}
-    std::shared_ptr<Quest::QuestModel> CurrentQuest() const override { return nullptr; }
-    Kestrel::Event<>& OnQuestFinished() override { return questFinished; }
-    Kestrel::Event<>& OnSaveRequested() override { return saveRequested; }
-    void RequestHint() override { ++hintRequests; }
+    void RequestHint() override {
+        ++hintRequests;
+        InertQuestService::RequestHint();
+    }
 
-    Kestrel::Event<> questFinished;
-    Kestrel::Event<> saveRequested;
     int hintRequests = 0;
 };
 

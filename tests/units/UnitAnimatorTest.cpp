@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "combat/attack/AttackProcess.h"
-#include "fx/IVFXPlayer.h"
+#include "fx/NullVFXPlayer.h"
 #include "platform/engine/animation/AnimationClip.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/animation/AnimatorController.h"
@@ -134,8 +134,9 @@ TEST_F(UnitAnimatorTest, MirroredParametersReachWornItemsAnimatorsAndStopInterac
     EXPECT_TRUE(animator.IsTriggerSet(UnitAnimator::StopInteractTrigger));
 }
 
-class RecordingVfx final : public Fx::IVFXPlayer {
+class RecordingVfx final : public Fx::NullVFXPlayer {
 public:
+    using NullVFXPlayer::PlayVfx;
     std::vector<std::string> played;
     void PlayVfx(GameObject& vfx, Kestrel::Engine::Transform&, float speed,
                  Kestrel::CancellationToken) override {

@@ -8,6 +8,7 @@
 #include "camera/IGameCameraController.h"
 #include "core/assets/IAssetLoader.h"
 #include "fx/IVFXPlayer.h"
+#include "items/loaders/ItemTemplateLoader.h"
 #include "input/controls/ControlsMap.h"
 #include "items/loaders/ItemTemplateLoader.h"
 #include "platform/di/Container.h"

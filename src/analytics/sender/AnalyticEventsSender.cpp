@@ -7,6 +7,7 @@
 
 #include "analytics/events/GameAnalyticsEvents.h"
 #include "analytics/records/Config.h"
+#include "quests/data/QuestModel.h"
 #include "core/storage/DataFormatter.h"
 #include "stages/records/StageState.h"
 #include "platform/engine/FrameLoop.h"
@@ -409,7 +410,7 @@ void AnalyticEventsSender::SendPlayerDeath(std::string enemyId, App::EnemyLogTyp
     auto event = std::make_shared<PlayerDeathEvent>();
     event->location = Location();
     if (const auto quest = questService_.Get()->CurrentQuest()) {
-        event->quest = quest->dataId;
+        event->quest = quest->Id();
     }
     event->enemyId = enemyId;
     event->activeEnemy = activeEnemyCount;

@@ -31,6 +31,7 @@ public:
         return container_->template InstantiatePrefabForComponent<T>(
             EngineObjectModel::ObjectPtrOf(prefab_->GetGameObject()), parent);
     }
+    Kestrel::Engine::Transform* Parent() const { return parent_; }
 
 private:
     T* prefab_;
@@ -40,7 +41,9 @@ private:
 
 // A pool of scene components: idle items are inactive objects; a spawned item is first told it
 // was spawned (when it is poolable, with the pool), then activated; a despawned item is first
-// told, then deactivated. Items the pool lets go are destroyed with their objects.
+// told, then deactivated and put back under the pool's parent when it was moved elsewhere (so it
+// does not go with the object it was attached to). Items the pool lets go are destroyed with their
+// objects.
 template <class T>
 class ComponentMemoryPool final : public Kestrel::Di::MemoryPool<T> {
 public:
@@ -48,7 +51,8 @@ public:
 
     ComponentMemoryPool(Kestrel::Di::MemoryPoolSettings settings,
                         std::shared_ptr<ComponentFactory<T>> factory)
-        : Kestrel::Di::MemoryPool<T>(settings, [factory] { return factory->Create(); }) {}
+        : Kestrel::Di::MemoryPool<T>(settings, [factory] { return factory->Create(); }),
+          parent_(factory->Parent()) {}
 
 protected:
     using Item = std::shared_ptr<T>;
@@ -65,13 +69,20 @@ protected:
             static_cast<Poolable&>(*item).OnDespawned();
         }
         item->GetGameObject().SetActive(false);
+        Kestrel::Engine::Transform& transform = item->GetGameObject().GetTransform();
+        if (transform.Parent() != parent_) {
+            transform.SetParent(parent_, false);
+        }
     }
+
+private:
+    Kestrel::Engine::Transform* parent_;
 };
 
 // One pool per template, made on first use under `root` with the given settings (or the
 // defaults). A template's pool, once made, keeps its settings.
 template <class T>
-class ComponentPoolManager final : public Kestrel::IDisposable {
+class ComponentPoolManager : public Kestrel::IDisposable {
 public:
     using Pool = ComponentMemoryPool<T>;
 

@@ -9,8 +9,26 @@
 
 namespace Cobbleton::Audio {
 
-// The gameplay moments that play a haptic and sound feedback. (The full list comes with the feedbacks.)
-enum class FeedbackActionType { Gather = 1, Build = 4, BuildTile = 6, Rescue = 12, PickupItem = 13 };
+// The gameplay moments that play a haptic and sound feedback.
+enum class FeedbackActionType {
+    PressButton = 0,
+    Gather = 1,
+    InputItem = 2,
+    OutputItem = 3,
+    Build = 4,
+    Upgrade = 5,
+    BuildTile = 6,
+    Attack = 7,
+    Damage = 8,
+    Quest = 9,
+    OpenChest = 10,
+    LuckyAttack = 11,
+    Rescue = 12,
+    PickupItem = 13,
+    CarryItemPickup = 14,
+    CarryItemDrop = 15,
+    CarryItemPlace = 16,
+};
 
 // The sound cues of a unit's gameplay moments: its default cue set (by name) and the cues that
 // worn items put in place of it, by moment.

@@ -46,6 +46,7 @@
 #include "quests/IQuestService.h"
 #include "quests/QuestEventHandler.h"
 #include "quests/hints/IHintService.h"
+#include "quests/state/QuestDurationSystem.h"
 #include "quests/systems/ObjectBuiltQuestTrackSystem.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
@@ -218,6 +219,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
     Bind<ISystem, TeleportUnlockSystem>(s);
     BindWith<ISystem, Units::StageDurationSystem, Kestrel::IDataStorage>(s);
+    Bind<ISystem, Quest::QuestDurationSystem>(s);
     Bind<ISystem, Quest::ObjectBuiltQuestTrackSystem>(s);
     BindHomeBasedSystems(s);
 
