@@ -15,7 +15,22 @@ struct AttackProcess {
 // One-frame: the unit started an attack cycle this frame.
 struct StartAttackFrame {};
 
-// The unit's next attack is a lucky one.
+// The unit's current cycle is a lucky one, from its start until its hit moment or its break.
 struct LuckyAttackFlag {};
+
+// One-frame: the cycle reached its hit moment this frame.
+struct DoAttackFrame {};
+
+// One-frame: the cycle was broken this frame.
+struct BreakAttackFrame {};
+
+// The unit may not start attacks, and a cycle still before its hit moment breaks.
+struct AttackBlockFlag {};
+
+// The current cycle passed its hit moment; present until the cycle ends.
+struct AttackCooldownFlag {};
+
+// The unit's weapon is a ranged one: moving before the hit moment breaks its cycle.
+struct HasRangeWeaponFlag {};
 
 }  // namespace Cobbleton::Combat

@@ -16,4 +16,31 @@ struct InflictedDamage {
     int previousHealth = 0;
 };
 
+// One-frame, on the damaged unit: it took damage this frame from this attacker (the last
+// damage entity applied wins).
+struct DamageTakenFrame {
+    Kestrel::Ecs::Entity attacker;
+};
+
+// On a damage entity: the damage kills (a lucky hit, or health reached 0).
+struct IsLethalDamageFlag {};
+// On a damage entity: it was evaded.
+struct IsEvadedDamageFlag {};
+// On a hit and its damage entities: a critical strike.
+struct IsCriticalDamageFlag {};
+
+// On an enemy: time left during which a hit enemy chases its attacker.
+struct AggressionEffectComponent {
+    float remainTime = 0;
+};
+
+// Debug console requests; nothing in the world reads them.
+struct KillAllRequest {};
+struct GodModeRequest {
+    bool isActive = false;
+};
+struct ActivateEnemySpawnRequest {
+    bool isSpawnActive = false;
+};
+
 }  // namespace Cobbleton::Combat

@@ -14,6 +14,9 @@ struct HealthComponent {
 // One-frame: the unit's health changed this frame (damage, regeneration, a stats change).
 struct HealthChangedFrame {};
 
+// Hits against the unit are dropped.
+struct InvincibleFlag {};
+
 // One-frame: the unit regained health this frame.
 struct HealthRegeneratedFrame {};
 

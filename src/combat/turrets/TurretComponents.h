@@ -11,6 +11,11 @@ struct TurretComponent {
     std::string id;
 };
 
+// The turret is occupied by this operator.
+struct TurretHasOperator {
+    Kestrel::Ecs::Entity entity;
+};
+
 // World event: a unit got into the turret.
 struct TurretSeatEvent {
     Kestrel::Ecs::Entity entity;
