@@ -31,7 +31,11 @@ public:
     static Kestrel::Ecs::Entity CreateHit(float radius, float angle, const AttachmentList& attachments,
                                           Kestrel::Ecs::World& world, Kestrel::Ecs::Entity unit);
 
-    bool operator==(const MeleeWeaponModification&) const = default;
+    // Records: equal when every field is (attachments by identity).
+    friend bool operator==(const MeleeWeaponModification& a, const MeleeWeaponModification& b) {
+        return a.damage == b.damage && a.attackSpeed == b.attackSpeed && a.radius == b.radius &&
+               a.angle == b.angle && a.attachments == b.attachments;
+    }
 
     int damage = 1;
     float attackSpeed = 1;
@@ -59,7 +63,10 @@ public:
     void Modify(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity unit) override;
     std::shared_ptr<IModification> Copy() const override;
 
-    bool operator==(const MeleeLuckyShotModification&) const = default;
+    friend bool operator==(const MeleeLuckyShotModification& a, const MeleeLuckyShotModification& b) {
+        return a.chance == b.chance && a.bossDamagePercent == b.bossDamagePercent && a.radius == b.radius &&
+               a.angle == b.angle && a.attachments == b.attachments;
+    }
 
     int chance = 0;
     int bossDamagePercent = 0;
