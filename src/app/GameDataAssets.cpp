@@ -17,7 +17,7 @@
 #include "stages/commands/StageCommands.h"
 #include "stages/teleports/TeleportDataModel.h"
 #include "units/Unit.h"
-#include "units/fsm/UnitFsmState.h"
+#include "units/fsm/FsmRegistration.h"
 #include "units/player/PlayerUnitData.h"
 #include "ui/UIInstallers.h"
 #include "app/settings/EulaURLs.h"
@@ -58,7 +58,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     Items::RegisterDataAssets(registry);
     // Units.
     registry.Register<Units::UnitSettings>();
-    registry.Register<Units::UnitFsmState>();
+    Units::RegisterFsmDataAssets(registry);
     registry.Register<Units::PlayerUnitDataModel>();
     registry.Register<Units::PlayerUnitDataState>();
     registry.Register<Audio::PlayerAudioFeedbackSettings>();

@@ -235,7 +235,7 @@ protected:
     std::shared_ptr<ImmediateAssetLoader> assets = std::make_shared<ImmediateAssetLoader>(harness);
     std::shared_ptr<PlayerUnitStateLoader> loader = std::make_shared<PlayerUnitStateLoader>(
         assets, std::make_shared<Ecs::Database::MemoryRuntimeDatabase>(), models,
-        std::make_shared<Items::ToolStateLoader>(), std::make_shared<Items::EquipmentStateLoader>());
+        std::make_shared<Items::ToolStateLoader>(), std::make_shared<Items::EquipmentStateLoader>(nullptr, nullptr));
     std::shared_ptr<PlayerFactory> factory = std::make_shared<PlayerFactory>(
         std::make_shared<UnitFactory>(container->Resolve<Kestrel::Di::Instantiator>(), settings),
         container->Resolve<Kestrel::Di::Instantiator>(), settings, std::make_shared<Items::InventoryModel>(),

@@ -102,6 +102,9 @@ void IModelsRepository::ResolveLinks(const std::vector<std::shared_ptr<Kestrel::
             }
         }
     }
+    for (const auto& asset : assets) {
+        asset->OnLinksBound();
+    }
 }
 
 bool ModelsRepository::HasModel(std::string_view key) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/assets/DataAsset.h"
+#include "app/models/BaseDataModel.h"
 #include "platform/ecs/Entity.h"
 
 namespace Kestrel::Ecs {
@@ -11,7 +11,8 @@ namespace Cobbleton::Units {
 
 // The base of the unit state machine's action assets. Init caches what a kind changes when the
 // stage world starts; Act applies the change to a unit's entity.
-class UnitAction : public Kestrel::DataAsset {
+// A data model, so that states link to it by id (its file name).
+class UnitAction : public App::BaseDataModel {
 public:
     virtual void Init(Kestrel::Ecs::World& world) = 0;
     virtual void Act(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity) = 0;

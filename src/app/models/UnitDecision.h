@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/assets/DataAsset.h"
+#include "app/models/BaseDataModel.h"
 #include "platform/ecs/Entity.h"
 
 namespace Kestrel::Ecs {
@@ -10,7 +10,8 @@ class World;
 namespace Cobbleton::Units {
 
 // The base of the unit state machine's decision assets: a yes-or-no question about a unit.
-class UnitDecision : public Kestrel::DataAsset {
+// A data model, so that states link to it by id (its file name).
+class UnitDecision : public App::BaseDataModel {
 public:
     virtual void Init(Kestrel::Ecs::World& world) = 0;
     virtual bool Decide(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity, float deltaTime) = 0;

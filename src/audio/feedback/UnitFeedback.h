@@ -10,7 +10,7 @@
 namespace Cobbleton::Audio {
 
 // The gameplay moments that play a haptic and sound feedback. (The full list comes with the feedbacks.)
-enum class FeedbackActionType { Build = 4, BuildTile = 6, Rescue = 12 };
+enum class FeedbackActionType { Gather = 1, Build = 4, BuildTile = 6, Rescue = 12, PickupItem = 13 };
 
 // The sound cues of a unit's gameplay moments: its default cue set (by name) and the cues that
 // worn items put in place of it, by moment.

@@ -28,6 +28,9 @@ public:
 
     // Fills the fields from the file; members the file leaves out keep their defaults.
     virtual void ReadJson(const Json::Reader& reader);
+    // Called once every link of the label is bound: a check that needs the linked assets throws here,
+    // which fails the label.
+    virtual void OnLinksBound() {}
 
 private:
     std::string name_;

@@ -52,4 +52,27 @@ void WearableDataModel::ReadJson(const Kestrel::Json::Reader& reader) {
     reader("holderKey", holderKey);
 }
 
+void ToolLevel::ReadJson(const Kestrel::Json::Reader& reader) {
+    ReadReference(reader, "wearablePrefab", wearablePrefab);
+    ReadReference(reader, "icon", icon);
+    reader("performSpeed", performSpeed);
+    reader("multiplier", multiplier);
+    HintJson infoJson;
+    reader("info", infoJson);
+    if (!infoJson.table.empty() || !infoJson.entry.empty()) {
+        info = Kestrel::Engine::LocalizedString(infoJson.table, infoJson.entry);
+    }
+}
+
+void ToolDataModel::ReadJson(const Kestrel::Json::Reader& reader) {
+    WearableDataModel::ReadJson(reader);
+    reader("performType", performType);
+    reader("levels", levels);
+    HintJson nameJson;
+    reader("name", nameJson);
+    if (!nameJson.table.empty() || !nameJson.entry.empty()) {
+        name = Kestrel::Engine::LocalizedString(nameJson.table, nameJson.entry);
+    }
+}
+
 }  // namespace Cobbleton::Items

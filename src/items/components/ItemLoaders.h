@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,17 @@
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "platform/base/Exceptions.h"
+#include "platform/di/Inject.h"
 #include "platform/ecs/Entity.h"
 #include "platform/ecs/World.h"
 
+namespace Cobbleton::App {
+class IModelsRepository;
+}
+
 namespace Cobbleton::Items {
+
+class ItemTemplateLoader;
 
 // What a tool's or an equipment item's factory needs: its template entity and saved values.
 struct ToolCreationData {
@@ -38,54 +46,34 @@ namespace Detail {
 }
 }  // namespace Detail
 
-// Loads the template entities of saved tools. This least form knows no tool: an empty list loads
-// as empty, any tool fails naming the kind, so a save with tools is never silently emptied.
+// Loads the template entities of saved tools, in order: each model from the models repository,
+// its template entity from the item template loader. A loaded tool's id is its model's id, whatever
+// the saved id. An unknown model fails the load. Made without its services (the least form) it
+// loads an empty list and fails on any tool, naming the kind.
 class ToolStateLoader {
 public:
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::InjectionConstructor, std::shared_ptr<App::IModelsRepository>,
+                                             std::shared_ptr<ItemTemplateLoader>>;
+    ToolStateLoader() = default;
+    ToolStateLoader(Kestrel::Di::InjectionConstructor, std::shared_ptr<App::IModelsRepository> models,
+                    std::shared_ptr<ItemTemplateLoader> templateLoader);
     virtual ~ToolStateLoader() = default;
     virtual Kestrel::Task<std::vector<ToolCreationData>> LoadAsync(std::vector<ToolState> states,
-                                                                   Kestrel::CancellationToken token) {
-        (void)token;
-        if (!states.empty()) {
-            Detail::ThrowNotBuiltYet("ToolState");
-        }
-        return Kestrel::Task<std::vector<ToolCreationData>>::FromResult(std::vector<ToolCreationData>{});
-    }
+                                                                   Kestrel::CancellationToken token);
+
+private:
+    std::shared_ptr<App::IModelsRepository> models;
+    std::shared_ptr<ItemTemplateLoader> templateLoader;
 };
 
-class EquipmentStateLoader {
-public:
-    virtual ~EquipmentStateLoader() = default;
-    virtual Kestrel::Task<std::vector<EquipmentCreationData>> LoadAsync(std::vector<EquipmentState> states,
-                                                                        Kestrel::CancellationToken token) {
-        (void)token;
-        if (!states.empty()) {
-            Detail::ThrowNotBuiltYet("EquipmentState");
-        }
-        return Kestrel::Task<std::vector<EquipmentCreationData>>::FromResult(
-            std::vector<EquipmentCreationData>{});
-    }
-};
-
-// Create an owned item's entity. The least forms create none.
+// Creates an owned tool's entity from its template entity (ToolTemplate and WearableTemplate) at
+// the given level: ToolStateComponent, ToolComponent and WearableComponent. `worn` is the player
+// factory's business.
 class ToolFactory {
 public:
+    using Dependencies = Kestrel::Di::Inject<>;
     virtual ~ToolFactory() = default;
-    virtual Kestrel::Ecs::Entity Create(Kestrel::Ecs::World& world, const ToolCreationData& data) {
-        (void)world;
-        (void)data;
-        Detail::ThrowNotBuiltYet("ToolCreationData");
-    }
-};
-
-class EquipmentFactory {
-public:
-    virtual ~EquipmentFactory() = default;
-    virtual Kestrel::Ecs::Entity Create(Kestrel::Ecs::World& world, const EquipmentCreationData& data) {
-        (void)world;
-        (void)data;
-        Detail::ThrowNotBuiltYet("EquipmentCreationData");
-    }
+    virtual Kestrel::Ecs::Entity Create(Kestrel::Ecs::World& world, const ToolCreationData& data);
 };
 
 }  // namespace Cobbleton::Items

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "items/components/ItemLoaders.h"
+#include "items/equipment/EquipmentFactory.h"
+#include "items/equipment/EquipmentStateLoader.h"
 #include "platform/di/Inject.h"
 #include "units/UnitFactory.h"
 #include "units/UnitStateLoader.h"

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "audio/feedback/UnitFeedback.h"
+
+namespace Cobbleton::Audio {
+
+// One-frame (cleanup), on an entity of its own: one haptic and sound feedback of a gameplay moment.
+struct PlayFeedbackFrame {
+    FeedbackActionType type = FeedbackActionType::Build;
+};
+
+}  // namespace Cobbleton::Audio
