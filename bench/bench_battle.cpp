@@ -92,13 +92,15 @@ struct Battle {
         for (int pair = 0; pair < pairs; ++pair) {
             for (int side = 0; side < 2; ++side) {
                 const Vector3 position{3.0f * static_cast<float>(pair), 0, side == 0 ? 0.0f : 1.2f};
-                units.push_back(MakeUnit(position, Quaternion::Euler(0, side == 0 ? 0.0f : 180.0f, 0), teams[side], armed));
+                units.push_back(MakeUnit(position, Quaternion::Euler(0, side == 0 ? 0.0f : 180.0f, 0),
+                                         teams[side], armed));
             }
         }
     }
     ~Battle() { world->Dispose(); }
 
-    static void AddBattleBlock(Kestrel::Ecs::SystemsGroup& group, std::shared_ptr<FixedRandomizer> randomizer) {
+    static void AddBattleBlock(Kestrel::Ecs::SystemsGroup& group,
+                               std::shared_ptr<FixedRandomizer> randomizer) {
         group.AddSystem(std::make_shared<HitCreationSystem>(randomizer));
         group.AddSystem(std::make_shared<AttackerPositionInfoUpdateSystem>());
         group.AddSystem(std::make_shared<HitDetectionSystem>());
@@ -152,7 +154,8 @@ struct Battle {
     std::shared_ptr<Kestrel::Engine::ManualClock> clock = std::make_shared<Kestrel::Engine::ManualClock>();
     Kestrel::Engine::FrameLoop loop{clock};
     Kestrel::Engine::Runtime runtime{loop};
-    std::shared_ptr<IModification> weapon = std::make_shared<MeleeWeaponModification>(3, 2.0f, 1, 30, AttachmentList{});
+    std::shared_ptr<IModification> weapon =
+        std::make_shared<MeleeWeaponModification>(3, 2.0f, 1, 30, AttachmentList{});
     std::unique_ptr<Kestrel::Ecs::World> world;
     std::vector<Entity> units;
 };

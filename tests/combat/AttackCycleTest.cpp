@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "combat/attack/AttackComponent.h"
 #include "combat/attack/AttackProcess.h"
 #include "combat/attack/AttackSystems.h"
+#include "support/LogCapture.h"
 #include "units/movement/MovementComponents.h"
 #include "units/stats/StatsComponents.h"
 #include "world/WorldTestSupport.h"
@@ -36,12 +36,13 @@ protected:
         group->AddSystem(std::make_shared<RangedAttackProcessSystem>());
         group->AddSystem(std::make_shared<AttackProcessSystem>());
         // Reads the one-frame markers before the cleanup takes them.
-        group->AddSystem(std::make_shared<Testing::UpdateStep>(events, "probe", [this](Kestrel::Ecs::World& w) {
-            last.started = w.GetStash<StartAttackFrame>().Has(unit);
-            last.struck = w.GetStash<DoAttackFrame>().Has(unit);
-            last.broke = w.GetStash<BreakAttackFrame>().Has(unit);
-            last.running = w.GetStash<AttackProcess>().Has(unit);
-        }));
+        group->AddSystem(
+            std::make_shared<Testing::UpdateStep>(events, "probe", [this](Kestrel::Ecs::World& w) {
+                last.started = w.GetStash<StartAttackFrame>().Has(unit);
+                last.struck = w.GetStash<DoAttackFrame>().Has(unit);
+                last.broke = w.GetStash<BreakAttackFrame>().Has(unit);
+                last.running = w.GetStash<AttackProcess>().Has(unit);
+            }));
         world->AddSystemsGroup(0, group);
         Testing::RunFrame(*world);
     }

@@ -72,7 +72,8 @@ TEST_F(DamageTest, AppliesOneDamageAsItsModifiersAndTheHealthLeftAllow) {
         {"50 on 30 deals 30 and kills", 30, 0, 0, 50, false, true, 30, 0, true},
         {"lethal damage takes all that is left", 80, 100, 5, 1, true, true, 80, 0, true},
         {"no health left: nothing at all", 0, 0, 0, 10, false, false, 0, 0, false},
-        {"the defense subtraction saturates", 30, 0, std::numeric_limits<int>::max(), min + 1, false, true, 0, 30, false},
+        {"the defense subtraction saturates", 30, 0, std::numeric_limits<int>::max(), min + 1, false, true, 0,
+         30, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

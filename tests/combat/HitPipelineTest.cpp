@@ -54,24 +54,25 @@ protected:
         group->AddSystem(std::make_shared<SplashHitRegistrySystem>());
         group->AddSystem(std::make_shared<CriticalHitRegistrySystem>());
         group->AddSystem(std::make_shared<DamageSystem>());
-        group->AddSystem(std::make_shared<Cobbleton::Testing::UpdateStep>(events, "probe", [this](Kestrel::Ecs::World& w) {
-            dealt.clear();
-            auto& damages = w.GetStash<Damage>();
-            for (const Entity entity : *damageFilter) {
-                Dealt d;
-                if (const Damage* damage = damages.TryGet(entity)) {
-                    d.applier = damage->applier;
-                    d.keepsDamage = true;
-                    d.value = damage->value;
+        group->AddSystem(
+            std::make_shared<Cobbleton::Testing::UpdateStep>(events, "probe", [this](Kestrel::Ecs::World& w) {
+                dealt.clear();
+                auto& damages = w.GetStash<Damage>();
+                for (const Entity entity : *damageFilter) {
+                    Dealt d;
+                    if (const Damage* damage = damages.TryGet(entity)) {
+                        d.applier = damage->applier;
+                        d.keepsDamage = true;
+                        d.value = damage->value;
+                    }
+                    d.critical = w.GetStash<IsCriticalDamageFlag>().Has(entity);
+                    if (const HitVisuals* visuals = w.GetStash<HitVisuals>().TryGet(entity)) {
+                        d.hasVisuals = true;
+                        d.suppressed = visuals->shouldDisableRepeatedHitVfx;
+                    }
+                    dealt.push_back(d);
                 }
-                d.critical = w.GetStash<IsCriticalDamageFlag>().Has(entity);
-                if (const HitVisuals* visuals = w.GetStash<HitVisuals>().TryGet(entity)) {
-                    d.hasVisuals = true;
-                    d.suppressed = visuals->shouldDisableRepeatedHitVfx;
-                }
-                dealt.push_back(d);
-            }
-        }));
+            }));
         group->AddSystem(std::make_shared<HitDamageRegistryCleanupSystem>());
         group->AddSystem(std::make_shared<HitCleanupSystem>());
         group->AddSystem(std::make_shared<Ecs::Common::OneFrame::DestroyEntityCleanupSystem>());

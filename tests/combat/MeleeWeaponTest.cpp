@@ -92,7 +92,8 @@ TEST_F(MeleeWeaponTest, InEachAttackExactlyOneOfWeaponAndLuckyShotStrikes) {
     std::vector<Entity> made = Hits();
     ASSERT_EQ(made.size(), 1u);
     EXPECT_FALSE(world->GetStash<LuckyHit>().Has(made[0]));
-    EXPECT_FLOAT_EQ(world->GetStash<Units::CollisionDetector>().Get(made[0]).CollisionAreas()[0].radius, 1.5f);
+    EXPECT_FLOAT_EQ(world->GetStash<Units::CollisionDetector>().Get(made[0]).CollisionAreas()[0].radius,
+                    1.5f);
     world->DisposeEntity(made[0]);
 
     world->GetStash<LuckyAttackFlag>().Add(unit);

@@ -24,8 +24,8 @@ namespace AddressableAssets = Kestrel::AddressableAssets;
 
 // A player model whose first level carries the given modification record.
 std::string PlayerModel(const std::string& modification) {
-    return R"({"type": "PlayerUnitDataModel", "levels": [{"stats": {"attack": 2}, "modifications": [)" + modification +
-           "]}]}";
+    return R"({"type": "PlayerUnitDataModel", "levels": [{"stats": {"attack": 2}, "modifications": [)" +
+           modification + "]}]}";
 }
 
 // The models label of a content folder with one player model, read as start-up reads it.
@@ -44,8 +44,8 @@ protected:
         auto client = std::make_shared<AddressableAssets::Client::AddressableClient>(
             std::make_shared<AddressableAssets::Settings::AddressableSettings>(),
             std::make_shared<AddressableAssets::Client::AddressableExceptionInterpreter>());
-        initializer = std::make_shared<App::AddressableModelsRepositoryInitializer>(client, std::move(repository),
-                                                                                    content, App::ModelsLabel);
+        initializer = std::make_shared<App::AddressableModelsRepositoryInitializer>(
+            client, std::move(repository), content, App::ModelsLabel);
         auto task = initializer->InitializeAsync({});
         for (int i = 0; i < 100 && !task.IsCompleted(); ++i) {
             harness.RunFrame();
@@ -66,7 +66,8 @@ TEST_F(ModificationDataTest, ALevelReadsItsMeleeWeaponByKind) {
     ASSERT_TRUE(load.IsCompletedSuccessfully());
     const auto model = repository->GetModel<Units::PlayerUnitDataModel>("UNIT_PLAYER");
     ASSERT_EQ(model->levels.at(0).modifications.size(), 1u);
-    const auto* weapon = dynamic_cast<const MeleeWeaponModificationData*>(model->levels[0].modifications[0].get());
+    const auto* weapon =
+        dynamic_cast<const MeleeWeaponModificationData*>(model->levels[0].modifications[0].get());
     ASSERT_NE(weapon, nullptr);
     EXPECT_EQ(weapon->damage, 4);
     EXPECT_FLOAT_EQ(weapon->radius, 0.5f);
@@ -74,10 +75,12 @@ TEST_F(ModificationDataTest, ALevelReadsItsMeleeWeaponByKind) {
 }
 
 TEST_F(ModificationDataTest, AnUnregisteredKindFailsTheLabelNamingTheKindAndTheAsset) {
-    auto load = Load(PlayerModel(R"({"type": "ThunderModificationData"})"), std::make_shared<App::ModelsRepository>());
+    auto load = Load(PlayerModel(R"({"type": "ThunderModificationData"})"),
+                     std::make_shared<App::ModelsRepository>());
     ASSERT_TRUE(load.IsFaulted());
     std::string chain;
-    for (auto failure = load.Exception(); failure; failure = AddressableAssets::Exceptions::InnerExceptionOf(failure)) {
+    for (auto failure = load.Exception(); failure;
+         failure = AddressableAssets::Exceptions::InnerExceptionOf(failure)) {
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception& error) {

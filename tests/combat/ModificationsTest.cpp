@@ -25,12 +25,15 @@ using Kestrel::Ecs::World;
 // Writes every hook call into a shared journal.
 class JournalModification : public IModification {
 public:
-    JournalModification(std::vector<std::string>& journal, std::string name) : journal_(&journal), name_(std::move(name)) {}
+    JournalModification(std::vector<std::string>& journal, std::string name)
+        : journal_(&journal), name_(std::move(name)) {}
     void OnAdd(World&, Entity) override { journal_->push_back(name_ + " add"); }
     void OnUpdate(World&, Entity) override { journal_->push_back(name_ + " update"); }
     void OnRemove(World&, Entity) override { journal_->push_back(name_ + " remove"); }
     void Modify(World&, Entity) override { journal_->push_back(name_ + " modify"); }
-    std::shared_ptr<IModification> Copy() const override { return std::make_shared<JournalModification>(*this); }
+    std::shared_ptr<IModification> Copy() const override {
+        return std::make_shared<JournalModification>(*this);
+    }
 
 private:
     std::vector<std::string>* journal_;
@@ -68,7 +71,9 @@ protected:
     void Add(Entity request, Entity key, ModificationArray array) {
         world->GetStash<AddModifications>().Set(request, {unit, key, std::move(array)});
     }
-    void Remove(Entity request, Entity key) { world->GetStash<RemoveModifications>().Set(request, {unit, key}); }
+    void Remove(Entity request, Entity key) {
+        world->GetStash<RemoveModifications>().Set(request, {unit, key});
+    }
     ModificationStorage& Storage() { return world->GetStash<ModificationStorage>().Get(unit); }
     std::vector<Entity> Keys() {
         std::vector<Entity> keys;

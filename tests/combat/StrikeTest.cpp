@@ -83,8 +83,10 @@ protected:
     void Arm(int damage, float attackSpeed) {
         const Entity request = Ecs::Extensions::CreateOneFrameEntity(*world);
         world->GetStash<AddModifications>().Set(
-            request, {attacker, attacker,
-                      {std::make_shared<MeleeWeaponModification>(damage, attackSpeed, 1, 60, AttachmentList{})}});
+            request,
+            {attacker,
+             attacker,
+             {std::make_shared<MeleeWeaponModification>(damage, attackSpeed, 1, 60, AttachmentList{})}});
     }
     int FoeHealth() { return world->GetStash<HealthComponent>().Get(foe).currentHealth; }
 

@@ -31,7 +31,8 @@ void MissingTimingLog::Report(Entity unit, std::string_view key) {
     Entity owner = unit;
     if (const auto* player = players_->TryGet(unit); player != nullptr && !player->template_.IsNull()) {
         owner = player->template_;
-    } else if (const auto* enemy = enemies_->TryGet(unit); enemy != nullptr && !enemy->templateEntity.IsNull()) {
+    } else if (const auto* enemy = enemies_->TryGet(unit);
+               enemy != nullptr && !enemy->templateEntity.IsNull()) {
         owner = enemy->templateEntity;
     }
     // Shared by the systems of every world: the preparation and the cycle report one key once.
@@ -61,24 +62,26 @@ void AttackPreparationSystem::OnAwake() {
     processes_ = &world.GetStash<AttackProcess>();
     started_ = &world.GetStash<StartAttackFrame>();
     missing_.OnAwake(world);
-    Ecs::Extensions::RegisterOneFrameFilter<StartAttackFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<StartAttackFrame>(world,
+                                                              Ecs::Common::OneFrame::CleanupOrder::Cleanup);
 }
 
 void AttackPreparationSystem::OnUpdate(float) {
-    filter_->ForEach(*attacks_, *timings_, [this](Entity unit, AttackComponent& attack, AnimatorClipTimings& timings) {
-        bool exists = false;
-        timings.GetTiming(Units::UnitAnimator::AttackTimingKey, exists);
-        if (!exists) {
-            missing_.Report(unit, Units::UnitAnimator::AttackTimingKey);
-            return;
-        }
-        AttackProcess process;
-        process.timingKey = Units::UnitAnimator::AttackTimingKey;
-        process.speed = AttackSpeedOf(attack, stats_->TryGet(unit));
-        process.time01 = 0;
-        processes_->Set(unit, std::move(process));
-        started_->TryAdd(unit);
-    });
+    filter_->ForEach(*attacks_, *timings_,
+                     [this](Entity unit, AttackComponent& attack, AnimatorClipTimings& timings) {
+                         bool exists = false;
+                         timings.GetTiming(Units::UnitAnimator::AttackTimingKey, exists);
+                         if (!exists) {
+                             missing_.Report(unit, Units::UnitAnimator::AttackTimingKey);
+                             return;
+                         }
+                         AttackProcess process;
+                         process.timingKey = Units::UnitAnimator::AttackTimingKey;
+                         process.speed = AttackSpeedOf(attack, stats_->TryGet(unit));
+                         process.time01 = 0;
+                         processes_->Set(unit, std::move(process));
+                         started_->TryAdd(unit);
+                     });
 }
 
 void RangedAttackProcessSystem::OnAwake() {
@@ -104,7 +107,8 @@ void RangedAttackProcessSystem::OnUpdate(float) {
 
 void AttackProcessSystem::OnAwake() {
     Kestrel::Ecs::World& world = *World();
-    breakFilter_ = &world.Filter().With<AttackProcess>().With<AttackBlockFlag>().Without<AttackCooldownFlag>().Build();
+    breakFilter_ =
+        &world.Filter().With<AttackProcess>().With<AttackBlockFlag>().Without<AttackCooldownFlag>().Build();
     speedFilter_ = &world.Filter().With<AttackProcess>().With<Units::UnitStatsUpdatedFrame>().Build();
     processFilter_ = &world.Filter().With<AttackProcess>().Build();
     hitFilter_ = &world.Filter()
@@ -121,8 +125,10 @@ void AttackProcessSystem::OnAwake() {
     strikes_ = &world.GetStash<DoAttackFrame>();
     breaks_ = &world.GetStash<BreakAttackFrame>();
     missing_.OnAwake(world);
-    Ecs::Extensions::RegisterOneFrameFilter<DoAttackFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
-    Ecs::Extensions::RegisterOneFrameFilter<BreakAttackFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<DoAttackFrame>(world,
+                                                           Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<BreakAttackFrame>(world,
+                                                              Ecs::Common::OneFrame::CleanupOrder::Cleanup);
 }
 
 void AttackProcessSystem::OnUpdate(float deltaTime) {
@@ -144,22 +150,23 @@ void AttackProcessSystem::OnUpdate(float deltaTime) {
     processFilter_->ForEach(*processes_, [deltaTime](Entity, AttackProcess& process) {
         process.time01 += process.speed * deltaTime;
     });
-    hitFilter_->ForEach(*processes_, *timings_, [this](Entity unit, AttackProcess& process, AnimatorClipTimings& timings) {
-        bool exists = false;
-        const auto* timing = timings.GetTiming(process.timingKey, exists);
-        if (!exists) {
-            // The timing went away mid-cycle (a wearable's override taken off): the cycle cannot
-            // strike, so it breaks instead of running on without a hit moment.
-            missing_.Report(unit, process.timingKey);
-            processes_->Remove(unit);
-            breaks_->TryAdd(unit);
-            return;
-        }
-        if (process.time01 >= timing->pointer) {
-            cooldowns_->TryAdd(unit);
-            strikes_->TryAdd(unit);
-        }
-    });
+    hitFilter_->ForEach(*processes_, *timings_,
+                        [this](Entity unit, AttackProcess& process, AnimatorClipTimings& timings) {
+                            bool exists = false;
+                            const auto* timing = timings.GetTiming(process.timingKey, exists);
+                            if (!exists) {
+                                // The timing went away mid-cycle (a wearable's override taken off): the cycle
+                                // cannot strike, so it breaks instead of running on without a hit moment.
+                                missing_.Report(unit, process.timingKey);
+                                processes_->Remove(unit);
+                                breaks_->TryAdd(unit);
+                                return;
+                            }
+                            if (process.time01 >= timing->pointer) {
+                                cooldowns_->TryAdd(unit);
+                                strikes_->TryAdd(unit);
+                            }
+                        });
     world.Commit();
     processFilter_->ForEach(*processes_, [this](Entity unit, AttackProcess& process) {
         if (process.time01 >= 1) {

@@ -28,10 +28,13 @@ void DamageModificationSystem::OnUpdate(float) {
         return;
     }
     // A Modify may take Damage away (evasion); the entity is then passed over.
-    filter_->ForEachHolding(*hits_, *damages_, [this](Entity entity, Hit& hit, Damage& damage) { Modify(entity, hit, damage); });
+    filter_->ForEachHolding(*hits_, *damages_,
+                            [this](Entity entity, Hit& hit, Damage& damage) { Modify(entity, hit, damage); });
 }
 
-Units::UnitStatsComponent* DamageModificationSystem::GetStats(Entity entity) const { return stats_->TryGet(entity); }
+Units::UnitStatsComponent* DamageModificationSystem::GetStats(Entity entity) const {
+    return stats_->TryGet(entity);
+}
 
 EvasionSystem::EvasionSystem(std::shared_ptr<Ecs::Randomizer::IRandomizer> randomizer)
     : randomizer_(std::move(randomizer)) {}
@@ -65,8 +68,10 @@ void DefenseSystem::Modify(Entity, Hit&, Damage& damage) {
 void DamageSystem::OnAwake() {
     Kestrel::Ecs::World& world = *World();
     filter_ = &world.Filter().With<Hit>().With<Damage>().Build();
-    Ecs::Extensions::RegisterOneFrameFilter<HealthChangedFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
-    Ecs::Extensions::RegisterOneFrameFilter<DamageTakenFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<HealthChangedFrame>(world,
+                                                                Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<DamageTakenFrame>(world,
+                                                              Ecs::Common::OneFrame::CleanupOrder::Cleanup);
 }
 
 void DamageSystem::OnUpdate(float) {
@@ -79,26 +84,27 @@ void DamageSystem::OnUpdate(float) {
     auto& inflicted = world.GetStash<InflictedDamage>();
     auto& changed = world.GetStash<HealthChangedFrame>();
     auto& taken = world.GetStash<DamageTakenFrame>();
-    filter_->ForEachHolding(world.GetStash<Hit>(), world.GetStash<Damage>(), [&](Entity entity, Hit& hit, Damage& damage) {
-        HealthComponent* h = health.TryGet(damage.applier);
-        if (h == nullptr || h->currentHealth <= 0) {
-            return;
-        }
-        const bool isLethal = lethal.Has(entity);
-        int value = isLethal ? h->currentHealth : damage.value;
-        value = std::min(std::max(value, 0), h->currentHealth);
-        const int previous = h->currentHealth;
-        h->currentHealth = previous - value;
-        changed.TryAdd(damage.applier);
-        if (!isLethal && h->currentHealth == 0) {
-            lethal.TryAdd(entity);
-        }
-        inflicted.Set(entity, {value, previous});
-        Entity attacker;
-        if (TryFindEntity(world, hit.entityId, attacker)) {
-            taken.Set(damage.applier, {attacker});
-        }
-    });
+    filter_->ForEachHolding(world.GetStash<Hit>(), world.GetStash<Damage>(),
+                            [&](Entity entity, Hit& hit, Damage& damage) {
+                                HealthComponent* h = health.TryGet(damage.applier);
+                                if (h == nullptr || h->currentHealth <= 0) {
+                                    return;
+                                }
+                                const bool isLethal = lethal.Has(entity);
+                                int value = isLethal ? h->currentHealth : damage.value;
+                                value = std::min(std::max(value, 0), h->currentHealth);
+                                const int previous = h->currentHealth;
+                                h->currentHealth = previous - value;
+                                changed.TryAdd(damage.applier);
+                                if (!isLethal && h->currentHealth == 0) {
+                                    lethal.TryAdd(entity);
+                                }
+                                inflicted.Set(entity, {value, previous});
+                                Entity attacker;
+                                if (TryFindEntity(world, hit.entityId, attacker)) {
+                                    taken.Set(damage.applier, {attacker});
+                                }
+                            });
 }
 
 }  // namespace Cobbleton::Combat

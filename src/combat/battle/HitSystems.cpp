@@ -37,8 +37,8 @@ using Kestrel::Engine::Vector3;
 namespace {
 
 int Saturate(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // truncate(percent / 100 × base) in single precision, clamped to the int range.
@@ -76,7 +76,8 @@ bool TryFindEntity(Kestrel::Ecs::World& world, Kestrel::Ecs::EntityId id, Entity
 Kestrel::Engine::LayerMask Hit::DefaultHitLayer() {
     const int layer = Kestrel::Engine::LayerMask::NameToLayer("Unit");
     if (layer < 0) {
-        throw Kestrel::InvalidOperationException("The project has no layer named \"Unit\", which hits detect");
+        throw Kestrel::InvalidOperationException(
+            "The project has no layer named \"Unit\", which hits detect");
     }
     return Kestrel::Engine::LayerMask::Single(layer);
 }
@@ -99,8 +100,8 @@ void HitCreationSystem::OnUpdate(float) {
         const Entity attacker = request.attacker;
         requests.Remove(hit);
         if (!Units::IsAliveEntity(attacker)) {
-            Kestrel::Engine::Debug::LogWarning(
-                fmt::format("CreateHitRequest: the attacker of hit {} is gone; no hit is made", hit.Id().Value()));
+            Kestrel::Engine::Debug::LogWarning(fmt::format(
+                "CreateHitRequest: the attacker of hit {} is gone; no hit is made", hit.Id().Value()));
             Ecs::Extensions::MarkToRemove(hit);
             return;
         }
@@ -149,8 +150,9 @@ void HitCreationSystem::Create(Entity hit, Entity attacker) {
 
     if (const auto* effects = world.GetStash<EffectsComponent>().TryGet(view)) {
         bool exists = false;
-        const Fx::PointedVFX& effect = world.GetStash<LuckyHit>().Has(hit) ? effects->GetLuckyHitEffect(exists)
-                                                                           : effects->GetHitEffect(exists);
+        const Fx::PointedVFX& effect = world.GetStash<LuckyHit>().Has(hit)
+                                           ? effects->GetLuckyHitEffect(exists)
+                                           : effects->GetHitEffect(exists);
         if (exists) {
             world.GetStash<AttackerHitEffect>().Set(hit, {effect});
         }
@@ -227,31 +229,32 @@ void HitDetectionSystem::OnUpdate(float) {
     auto& overrides = world.GetStash<OverrideDamageHit>();
     auto& damages = world.GetStash<Damage>();
     auto& hits = world.GetStash<Hit>();
-    filter_->ForEach(hits, world.GetStash<EntityRegistry>(), world.GetStash<Units::CollisionUpdateFrame>(),
-                     [&](Entity hitEntity, Hit& hit, EntityRegistry& registry, Units::CollisionUpdateFrame& frame) {
-                         if (!frame.collisionEnter) {
-                             return;
-                         }
-                         for (const Entity target : *frame.collisionEnter) {
-                             if (!Units::IsAliveEntity(target) || target.Id() == hit.entityId ||
-                                 !health.Has(target) || dead.Has(target)) {
-                                 continue;
-                             }
-                             if (invincible.Has(target)) {
-                                 Kestrel::Engine::Debug::Log("Won't take hit, Invincible");
-                                 Ecs::Extensions::MarkToRemove(hitEntity);
-                                 continue;
-                             }
-                             if (const auto* team = teams.TryGet(target); team != nullptr && team->team == hit.team) {
-                                 continue;
-                             }
-                             const auto* override = overrides.TryGet(hitEntity);
-                             const Entity damage = Ecs::Extensions::CreateOneFrameEntity(world);
-                             damages.Set(damage, {target, override != nullptr ? override->damage : hit.attackDamage});
-                             hits.Set(damage, hit);
-                             registry.Add(damage);
-                         }
-                     });
+    filter_->ForEach(
+        hits, world.GetStash<EntityRegistry>(), world.GetStash<Units::CollisionUpdateFrame>(),
+        [&](Entity hitEntity, Hit& hit, EntityRegistry& registry, Units::CollisionUpdateFrame& frame) {
+            if (!frame.collisionEnter) {
+                return;
+            }
+            for (const Entity target : *frame.collisionEnter) {
+                if (!Units::IsAliveEntity(target) || target.Id() == hit.entityId || !health.Has(target) ||
+                    dead.Has(target)) {
+                    continue;
+                }
+                if (invincible.Has(target)) {
+                    Kestrel::Engine::Debug::Log("Won't take hit, Invincible");
+                    Ecs::Extensions::MarkToRemove(hitEntity);
+                    continue;
+                }
+                if (const auto* team = teams.TryGet(target); team != nullptr && team->team == hit.team) {
+                    continue;
+                }
+                const auto* override = overrides.TryGet(hitEntity);
+                const Entity damage = Ecs::Extensions::CreateOneFrameEntity(world);
+                damages.Set(damage, {target, override != nullptr ? override->damage : hit.attackDamage});
+                hits.Set(damage, hit);
+                registry.Add(damage);
+            }
+        });
 }
 
 std::size_t NearestDamage(Kestrel::Ecs::World& world, const EntityRegistry& registry, Vector3 from) {
@@ -259,7 +262,8 @@ std::size_t NearestDamage(Kestrel::Ecs::World& world, const EntityRegistry& regi
     auto& transforms = world.GetStash<TransformComponent>();
     const auto distance = [&](Entity damageEntity) {
         const Damage* damage = damages.TryGet(damageEntity);
-        const TransformComponent* transform = damage != nullptr ? transforms.TryGet(damage->applier) : nullptr;
+        const TransformComponent* transform =
+            damage != nullptr ? transforms.TryGet(damage->applier) : nullptr;
         if (transform == nullptr || transform->Transform() == nullptr) {
             return std::numeric_limits<float>::infinity();
         }
@@ -278,7 +282,12 @@ std::size_t NearestDamage(Kestrel::Ecs::World& world, const EntityRegistry& regi
 }
 
 void SingleTargetHitRegistrySystem::OnAwake() {
-    filter_ = &World()->Filter().With<AttackerPositionInfo>().With<SingleTargetHit>().With<EntityRegistry>().Build();
+    filter_ = &World()
+                   ->Filter()
+                   .With<AttackerPositionInfo>()
+                   .With<SingleTargetHit>()
+                   .With<EntityRegistry>()
+                   .Build();
 }
 
 void SingleTargetHitRegistrySystem::OnUpdate(float) {
@@ -313,18 +322,19 @@ void SplashHitRegistrySystem::OnAwake() {
 void SplashHitRegistrySystem::OnUpdate(float) {
     Kestrel::Ecs::World& world = *World();
     auto& visuals = world.GetStash<HitVisuals>();
-    filter_->ForEach(world.GetStash<AttackerPositionInfo>(), visuals, world.GetStash<EntityRegistry>(),
-                     [&](Entity, AttackerPositionInfo& info, HitVisuals& hitVisuals, EntityRegistry& registry) {
-                         if (registry.IsEmpty() || !hitVisuals.shouldDisableRepeatedHitVfx) {
-                             return;
-                         }
-                         const std::size_t nearest = NearestDamage(world, registry, info.position);
-                         for (std::size_t i = 0; i < registry.Count(); ++i) {
-                             if (registry[i].IsAlive()) {
-                                 visuals.Set(registry[i], {i != nearest});
-                             }
-                         }
-                     });
+    filter_->ForEach(
+        world.GetStash<AttackerPositionInfo>(), visuals, world.GetStash<EntityRegistry>(),
+        [&](Entity, AttackerPositionInfo& info, HitVisuals& hitVisuals, EntityRegistry& registry) {
+            if (registry.IsEmpty() || !hitVisuals.shouldDisableRepeatedHitVfx) {
+                return;
+            }
+            const std::size_t nearest = NearestDamage(world, registry, info.position);
+            for (std::size_t i = 0; i < registry.Count(); ++i) {
+                if (registry[i].IsAlive()) {
+                    visuals.Set(registry[i], {i != nearest});
+                }
+            }
+        });
 }
 
 void HitDamageRegistryCleanupSystem::OnAwake() {
@@ -332,7 +342,8 @@ void HitDamageRegistryCleanupSystem::OnAwake() {
 }
 
 void HitDamageRegistryCleanupSystem::OnUpdate(float) {
-    filter_->ForEach(World()->GetStash<EntityRegistry>(), [](Entity, EntityRegistry& registry) { registry.Clear(); });
+    filter_->ForEach(World()->GetStash<EntityRegistry>(),
+                     [](Entity, EntityRegistry& registry) { registry.Clear(); });
 }
 
 void HitCleanupSystem::OnAwake() {

@@ -86,18 +86,24 @@ class HitRegistrySystem : public Ecs::Systems::SimpleUpdateSystem<> {
 public:
     void OnAwake() override {
         Kestrel::Ecs::World& world = *this->World();
-        filter_ = &world.Filter().template With<TMarker>().template With<Ecs::Common::EntityRegistry>().template With<TThird>().Build();
+        filter_ = &world.Filter()
+                       .template With<TMarker>()
+                       .template With<Ecs::Common::EntityRegistry>()
+                       .template With<TThird>()
+                       .Build();
         markers_ = &world.GetStash<TMarker>();
         registries_ = &world.GetStash<Ecs::Common::EntityRegistry>();
     }
     void OnUpdate(float) override {
-        filter_->ForEach(*markers_, *registries_, [this](Kestrel::Ecs::Entity, TMarker& marker, Ecs::Common::EntityRegistry& registry) {
-            for (std::size_t i = 0; i < registry.Count(); ++i) {
-                if (registry[i].IsAlive()) {
-                    markers_->Set(registry[i], marker);
+        filter_->ForEach(
+            *markers_, *registries_,
+            [this](Kestrel::Ecs::Entity, TMarker& marker, Ecs::Common::EntityRegistry& registry) {
+                for (std::size_t i = 0; i < registry.Count(); ++i) {
+                    if (registry[i].IsAlive()) {
+                        markers_->Set(registry[i], marker);
+                    }
                 }
-            }
-        });
+            });
     }
 
 private:
@@ -109,7 +115,8 @@ private:
 class EnemyHitRegistrySystem final : public HitRegistrySystem<EnemyHit, Units::CollisionDataReady> {};
 class AttackerPositionInfoRegistrySystem final
     : public HitRegistrySystem<AttackerPositionInfo, Units::CollisionDataReady> {};
-class AttackerHitEffectRegistrySystem final : public HitRegistrySystem<AttackerHitEffect, Units::CollisionDataReady> {};
+class AttackerHitEffectRegistrySystem final
+    : public HitRegistrySystem<AttackerHitEffect, Units::CollisionDataReady> {};
 class LuckyHitRegistrySystem final : public HitRegistrySystem<LuckyHit, Hit> {};
 class ExplosiveDeathHitRegistrySystem final : public HitRegistrySystem<ExplosiveDeathHit, Hit> {};
 class BoomerangHitRegistrySystem final : public HitRegistrySystem<Boomerang, Hit> {};

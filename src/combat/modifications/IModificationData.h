@@ -22,7 +22,8 @@ public:
     virtual ~IModificationData() = default;
     // Builds the runtime modification, loading what it references.
     virtual Kestrel::Task<std::shared_ptr<IModification>> CreateAsync(
-        std::shared_ptr<Kestrel::IAssetLoader> assetLoader, Kestrel::CancellationToken cancellation) const = 0;
+        std::shared_ptr<Kestrel::IAssetLoader> assetLoader,
+        Kestrel::CancellationToken cancellation) const = 0;
     virtual void ReadJson(const Kestrel::Json::Reader& reader) = 0;
 
     std::string type;
@@ -35,7 +36,8 @@ public:
 
     virtual ~IAttachmentData() = default;
     virtual Kestrel::Task<std::shared_ptr<IAttachment>> LoadAsync(
-        std::shared_ptr<Kestrel::IAssetLoader> assetLoader, Kestrel::CancellationToken cancellation) const = 0;
+        std::shared_ptr<Kestrel::IAssetLoader> assetLoader,
+        Kestrel::CancellationToken cancellation) const = 0;
     virtual void ReadJson(const Kestrel::Json::Reader& reader) = 0;
 
     std::string type;

@@ -61,7 +61,8 @@ struct ModificationStorage {
                 if (auto typed = std::dynamic_pointer_cast<T>(modification)) {
                     found.push_back(std::move(typed));
                 }
-                if (const auto* conditional = dynamic_cast<const ConditionalModification*>(modification.get())) {
+                if (const auto* conditional =
+                        dynamic_cast<const ConditionalModification*>(modification.get())) {
                     conditional->GetNestedModifications(found);
                 }
             }

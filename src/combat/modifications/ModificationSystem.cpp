@@ -38,9 +38,8 @@ void ModificationSystem::OnUpdate(float) {
         Ecs::Extensions::MarkToRemove(request);
     });
 
-    storageFilter_->ForEach(*storages_, [&](Entity unit, ModificationStorage& storage) {
-        storage.Update(world, unit);
-    });
+    storageFilter_->ForEach(*storages_,
+                            [&](Entity unit, ModificationStorage& storage) { storage.Update(world, unit); });
 
     addFilter_->ForEach(*additions_, [&](Entity request, AddModifications& add) {
         ModificationStorage* storage = storages_->TryGet(add.target);
@@ -53,9 +52,10 @@ void ModificationSystem::OnUpdate(float) {
         if (auto stored = storage->modifications.find(add.key); stored != storage->modifications.end()) {
             // Every caller removes a key before adding it again; one that did not still gets its
             // hooks paired: the stored array goes out before the new one comes in.
-            Kestrel::Engine::Debug::LogError(fmt::format(
-                "AddModifications: the target {} already holds modifications under the key {}; they are replaced",
-                add.target.Id().Value(), add.key.Id().Value()));
+            Kestrel::Engine::Debug::LogError(
+                fmt::format("AddModifications: the target {} already holds modifications under the key {}; "
+                            "they are replaced",
+                            add.target.Id().Value(), add.key.Id().Value()));
             const ModificationArray previous = stored->second;
             for (const auto& modification : previous) {
                 modification->OnRemove(world, add.target);
@@ -79,8 +79,10 @@ void AttackModificationSystem::OnAwake() {
 
 void AttackModificationSystem::OnUpdate(float) {
     Kestrel::Ecs::World& world = *World();
-    startFilter_->ForEach(*storages_, [&](Entity unit, ModificationStorage& storage) { storage.Modify(world, unit); });
-    doFilter_->ForEach(*storages_, [&](Entity unit, ModificationStorage& storage) { storage.Modify(world, unit); });
+    startFilter_->ForEach(*storages_,
+                          [&](Entity unit, ModificationStorage& storage) { storage.Modify(world, unit); });
+    doFilter_->ForEach(*storages_,
+                       [&](Entity unit, ModificationStorage& storage) { storage.Modify(world, unit); });
 }
 
 }  // namespace Cobbleton::Combat

@@ -23,7 +23,7 @@ public:
     // Starts every element's creation at once; the array keeps the list's order. Fails as a whole
     // with the first failure.
     Kestrel::Task<ModificationArray> LoadAsync(std::vector<std::shared_ptr<IModificationData>> data,
-                                                     Kestrel::CancellationToken cancellation) const;
+                                               Kestrel::CancellationToken cancellation) const;
 
 private:
     std::shared_ptr<Kestrel::IAssetLoader> assetLoader_;

@@ -101,23 +101,25 @@ void MeleeWeaponModification::Modify(World& world, Entity unit) {
 }
 
 std::shared_ptr<IModification> MeleeWeaponModification::Copy() const {
-    return std::make_shared<MeleeWeaponModification>(damage, attackSpeed, radius, angle, CopyAttachments(attachments));
+    return std::make_shared<MeleeWeaponModification>(damage, attackSpeed, radius, angle,
+                                                     CopyAttachments(attachments));
 }
 
-Entity MeleeWeaponModification::CreateHit(float radius, float angle, const AttachmentList& attachments, World& world,
-                                          Entity unit) {
+Entity MeleeWeaponModification::CreateHit(float radius, float angle, const AttachmentList& attachments,
+                                          World& world, Entity unit) {
     const auto* physics = world.GetStash<Ecs::Common::PhysicsComponent>().TryGet(unit);
-    const Ecs::Common::TransformComponent& transform = world.GetStash<Ecs::Common::TransformComponent>().Get(unit);
+    const Ecs::Common::TransformComponent& transform =
+        world.GetStash<Ecs::Common::TransformComponent>().Get(unit);
     const Entity hit = world.CreateEntity();
     world.GetStash<CreateHitRequest>().Set(hit, {unit});
     world.GetStash<DestroyOnHitFlag>().TryAdd(hit);
     const float colliderRadius = physics != nullptr ? physics->radius : 0.0f;
-    const Units::CollisionDetectorSettings area(Units::CollisionDetection::RestrictedBox, colliderRadius + radius,
-                                                Hit::DefaultHitLayer(), angle);
+    const Units::CollisionDetectorSettings area(Units::CollisionDetection::RestrictedBox,
+                                                colliderRadius + radius, Hit::DefaultHitLayer(), angle);
     // The pose now: turning or moving afterwards does not move the sector.
     const auto position = transform.Position();
-    auto caster = std::allocate_shared<Units::StaticCaster>(RecyclingAllocator<Units::StaticCaster>(),
-                                                            transform.Forward(), position, transform.Rotation());
+    auto caster = std::allocate_shared<Units::StaticCaster>(
+        RecyclingAllocator<Units::StaticCaster>(), transform.Forward(), position, transform.Rotation());
     Units::CollisionDetector detector = Units::CollisionDetector::Create(std::move(caster), {}, position);
     detector.collisionAreas->push_back(area);
     world.GetStash<Units::CollisionDetector>().Set(hit, std::move(detector));
@@ -164,19 +166,19 @@ Kestrel::Task<AttachmentList> LoadAttachmentsAsync(AttachmentDataList data,
 namespace {
 
 // The values are taken by value, so the editor data may go while the attachments load.
-Kestrel::Task<std::shared_ptr<IModification>> CreateWeapon(int damage, float attackSpeed, float radius, int angle,
-                                                           AttachmentDataList data,
+Kestrel::Task<std::shared_ptr<IModification>> CreateWeapon(int damage, float attackSpeed, float radius,
+                                                           int angle, AttachmentDataList data,
                                                            std::shared_ptr<Kestrel::IAssetLoader> assetLoader,
                                                            Kestrel::CancellationToken cancellation) {
     auto load = LoadAttachmentsAsync(std::move(data), std::move(assetLoader), std::move(cancellation));
     AttachmentList attachments = co_await load;
-    co_return std::make_shared<MeleeWeaponModification>(damage, attackSpeed, radius, angle, std::move(attachments));
+    co_return std::make_shared<MeleeWeaponModification>(damage, attackSpeed, radius, angle,
+                                                        std::move(attachments));
 }
 
-Kestrel::Task<std::shared_ptr<IModification>> CreateLuckyShot(int chance, int bossDamagePercent, float radius,
-                                                              float angle, AttachmentDataList data,
-                                                              std::shared_ptr<Kestrel::IAssetLoader> assetLoader,
-                                                              Kestrel::CancellationToken cancellation) {
+Kestrel::Task<std::shared_ptr<IModification>> CreateLuckyShot(
+    int chance, int bossDamagePercent, float radius, float angle, AttachmentDataList data,
+    std::shared_ptr<Kestrel::IAssetLoader> assetLoader, Kestrel::CancellationToken cancellation) {
     auto load = LoadAttachmentsAsync(std::move(data), std::move(assetLoader), std::move(cancellation));
     AttachmentList attachments = co_await load;
     co_return std::make_shared<MeleeLuckyShotModification>(chance, bossDamagePercent, radius, angle,

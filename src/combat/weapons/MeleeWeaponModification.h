@@ -16,8 +16,13 @@ using AttachmentDataList = std::vector<std::shared_ptr<IAttachmentData>>;
 class MeleeWeaponModification final : public IModification {
 public:
     MeleeWeaponModification() = default;
-    MeleeWeaponModification(int damage, float attackSpeed, float radius, int angle, AttachmentList attachments)
-        : damage(damage), attackSpeed(attackSpeed), radius(radius), angle(angle), attachments(std::move(attachments)) {}
+    MeleeWeaponModification(int damage, float attackSpeed, float radius, int angle,
+                            AttachmentList attachments)
+        : damage(damage),
+          attackSpeed(attackSpeed),
+          radius(radius),
+          angle(angle),
+          attachments(std::move(attachments)) {}
 
     void OnAdd(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity unit) override;
     void OnUpdate(Kestrel::Ecs::World&, Kestrel::Ecs::Entity) override {}
@@ -80,7 +85,8 @@ public:
 class MeleeWeaponModificationData final : public IModificationData {
 public:
     Kestrel::Task<std::shared_ptr<IModification>> CreateAsync(
-        std::shared_ptr<Kestrel::IAssetLoader> assetLoader, Kestrel::CancellationToken cancellation) const override;
+        std::shared_ptr<Kestrel::IAssetLoader> assetLoader,
+        Kestrel::CancellationToken cancellation) const override;
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 
     int damage = 1;
@@ -95,7 +101,8 @@ public:
 class MeleeLuckyShotModificationData final : public IModificationData {
 public:
     Kestrel::Task<std::shared_ptr<IModification>> CreateAsync(
-        std::shared_ptr<Kestrel::IAssetLoader> assetLoader, Kestrel::CancellationToken cancellation) const override;
+        std::shared_ptr<Kestrel::IAssetLoader> assetLoader,
+        Kestrel::CancellationToken cancellation) const override;
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 
     int chance = 0;
