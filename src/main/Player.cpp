@@ -11,6 +11,7 @@
 #include "app/converters/SaveStateConverters.h"
 #include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
+#include "combat/Registration.h"
 #include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
 #include "audio/AudioModuleInstaller.h"
@@ -92,6 +93,7 @@ void RegisterComponents() {
     Cobbleton::Stages::RegisterStageInstallers();
     Cobbleton::Units::RegisterComponents();
     Cobbleton::Units::RegisterPlayerComponents();
+    Cobbleton::Combat::RegisterComponents();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Ui::RegisterRoutingComponents();
     Cobbleton::Audio::RegisterAudioComponents();

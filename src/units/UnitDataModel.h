@@ -9,17 +9,23 @@
 #include "platform/engine/scenes/AssetReference.h"
 #include "units/stats/Stats.h"
 
+namespace Cobbleton::Combat {
+class IModificationData;
+}
+
 namespace Cobbleton::Units {
 
 class UnitFsmState;
 
-// One level of a unit model: its id and base stats. (Its modifications come with them.)
+// One level of a unit model: its id, base stats and the modifications a unit of the level gets
+// ("modifications", each told apart by its "type"; a kind not registered fails the read).
 class Level {
 public:
     virtual ~Level() = default;
 
     std::string id;
     Stats stats;
+    std::vector<std::shared_ptr<Combat::IModificationData>> modifications;
 
     virtual void ReadJson(const Kestrel::Json::Reader& reader);
 };

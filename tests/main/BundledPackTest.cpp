@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "analytics/logging/LoggingComponents.h"
+#include "combat/attack/AttackProcess.h"
+#include "combat/health/HealthComponent.h"
+#include "combat/modifications/AddModifications.h"
+#include "combat/targeting/TargetingComponents.h"
+#include "combat/weapons/MeleeWeaponModification.h"
 #include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
 #include "app/startup/BootInstallers.h"
@@ -41,6 +46,13 @@
 #include "ui/UIInstallers.h"
 #include "ui/WindowFactory.h"
 #include "ui/WindowManager.h"
+#include "units/collision/CollisionComponents.h"
+#include "units/components/PlayerComponents.h"
+#include "units/stats/StatsComponents.h"
+#include "platform/engine/objects/TagsAndLayers.h"
+#include "platform/engine/physics/Collider.h"
+#include "world/common/TransformComponent.h"
+#include "world/extensions/WorldExtensions.h"
 
 namespace Kestrel {
 namespace {
@@ -239,6 +251,69 @@ TEST_F(BundledPackTest, TheBootBuildsItsWindowSystemOverItsUiRootAndPathCache) {
     ASSERT_TRUE(open.IsFaulted());
     EXPECT_THAT(Engine::DescribeException(open.Exception()), ::testing::HasSubstr("TermsWindow"));
     EXPECT_TRUE(manager->IsEmpty());
+}
+
+// The pack's player in LOC_1, given a melee weapon, swings at a hostile unit a metre in front of it:
+// each landed swing lowers that unit's health by the hit's damage once, after the next physics step;
+// while its attacks are blocked (as its idle state keeps them) no cycle starts.
+TEST_F(BundledPackTest, ThePlayerWithAMeleeWeaponStrikesAHostileUnitInReachOncePerSwing) {
+    Scenes().LoadScene(0);
+    engine.RunFrame();
+    ASSERT_TRUE(RunUntilTheFirstStageIsReady());
+    LetThePlayerArrive();
+    namespace Combat = Cobbleton::Combat;
+    Ecs::World& world = BootContainer()->Resolve<Cobbleton::Ecs::ICobbleWorld>()->Get();
+    auto& players = world.Filter().With<Cobbleton::Units::PlayerUnitStateComponent>().Build();
+    ASSERT_FALSE(players.IsEmpty());
+    const Ecs::Entity player = players.First();
+    auto& blocks = world.GetStash<Combat::AttackBlockFlag>();
+    auto& processes = world.GetStash<Combat::AttackProcess>();
+    auto& health = world.GetStash<Combat::HealthComponent>();
+    blocks.TryAdd(player);
+    engine.RunFrame();
+    Cobbleton::Units::Stats& stats = world.GetStash<Cobbleton::Units::UnitStatsComponent>().Get(player).modifiedStats;
+    stats.criticalChance = 0;
+
+    const auto& transform = world.GetStash<Cobbleton::Ecs::Common::TransformComponent>().Get(player);
+    GameObject& object = GameObject::Create("Foe");
+    object.SetActive(false);
+    object.SetLayer(LayerMask::NameToLayer("Unit"));
+    object.GetTransform().SetPosition(transform.Position() + transform.Forward() * 1.0f);
+    object.AddComponent<CapsuleCollider>().SetRadius(0.35f);
+    auto& target = object.AddComponent<Cobbleton::Units::CollisionTargetProvider>();
+    object.SetActive(true);
+    const Ecs::Entity foe = target.GetEntity();
+    world.GetStash<Cobbleton::Ecs::Common::TransformComponent>().Set(foe, {&object.GetTransform()});
+    health.Set(foe, {1000, 1000});
+    world.GetStash<Combat::TeamComponent>().Set(foe, {world.CreateEntity()});
+
+    const Ecs::Entity request = Cobbleton::Ecs::Extensions::CreateOneFrameEntity(world);
+    world.GetStash<Combat::AddModifications>().Set(
+        request, {player, player,
+                  {std::make_shared<Combat::MeleeWeaponModification>(5, 2.0f, 1, 60, Combat::AttachmentList{})}});
+    for (int frame = 0; frame < 30; ++frame) {
+        engine.RunFrame();
+        EXPECT_FALSE(processes.Has(player)) << "a blocked unit starts no cycle";
+    }
+    EXPECT_EQ(health.Get(foe).currentHealth, 1000);
+
+    // Allowed to attack: two swings a second, for two seconds of frames at 60 a second.
+    blocks.Remove(player);
+    const int damage = stats.attack + 5;
+    int swings = 0;
+    int left = 1000;
+    for (int frame = 0; frame < 120; ++frame) {
+        engine.RunFrame();
+        const int now = health.Get(foe).currentHealth;
+        if (now != left) {
+            EXPECT_EQ(left - now, damage) << "frame " << frame;
+            ++swings;
+            left = now;
+        }
+    }
+    EXPECT_GE(swings, 3);
+    EXPECT_LE(swings, 4);
+    object.SetActive(false);
 }
 
 }  // namespace

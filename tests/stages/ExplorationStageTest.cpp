@@ -67,6 +67,7 @@
 #include "world/Registration.h"
 #include "world/common/CommonTags.h"
 #include "world/database/IRuntimeDatabase.h"
+#include "world/randomizer/EngineRandom.h"
 #include "world/systems/WorldSystemGroup.h"
 
 namespace Cobbleton::Testing {
@@ -843,6 +844,8 @@ TEST_F(ExplorationStageTest, TheStageGroupHoldsItsSystemsInTheirPhasesAndOrder) 
     Boot();
     ASSERT_NE(main, nullptr);
     auto stageContainer = main->CreateSubContainer();
+    // The stage's installer binds the randomizer that the battle systems roll with.
+    stageContainer->Bind<Ecs::Randomizer::IRandomizer>().To<Ecs::Randomizer::EngineRandom>().AsSingle();
     auto settings = std::make_shared<Stages::ExplorationWorldSystemSettings>();
     settings->unitSettings = std::make_shared<Units::UnitSettings>();
     settings->inventorySettings = std::make_shared<Items::InventorySettings>();

@@ -8,6 +8,10 @@
 #include "camera/CameraInterfaces.h"
 #include "app/models/IModelsRepository.h"
 #include "camera/IGameCameraController.h"
+#include "combat/attack/AttackSystems.h"
+#include "combat/battle/DamageSystems.h"
+#include "combat/battle/HitSystems.h"
+#include "combat/modifications/ModificationSystem.h"
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
 #include "core/storage/IDataStorage.h"
@@ -200,6 +204,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::ToolUpgradeSystem>(s);
     Bind<ISystem, Items::EquipmentUpgradeSystem>(s);
     Bind<ISystem, Units::UnitStatsSystem>(s);
+    Bind<ISystem, Combat::ModificationSystem>(s);
     Bind<ISystem, Units::UnitSleepSystem>(s);
     BindBattleSystem(s);
     BindTurretSystems(s);
@@ -254,6 +259,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Units::PlayerStagePositionSystem>(s);
 
     // Cleanup.
+    Bind<ICleanupSystem, Combat::HitDamageRegistryCleanupSystem>(s);
+    Bind<ICleanupSystem, Combat::HitCleanupSystem>(s);
     Bind<ICleanupSystem, Items::PickupDespawnSystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectDestroyCleanupSystem>(s);
     Bind<ICleanupSystem, UI::ProgressBarCleanupSystem>(s);
@@ -279,8 +286,29 @@ void ExplorationWorldSystemsInstaller::BindCollisionSystem(Container& s) {
     Bind<IFixedSystem, Units::CollisionNotificationSystem>(s);
 }
 
-// The battle systems come with combat.
-void ExplorationWorldSystemsInstaller::BindBattleSystem(Container&) {}
+// The attack cycle, the modifications' attack hooks and the battle block: hits, their registries
+// and damage (the members of later combat features join at their places).
+void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
+    Bind<ISystem, Combat::AttackPreparationSystem>(s);
+    Bind<ISystem, Combat::RangedAttackProcessSystem>(s);
+    Bind<ISystem, Combat::AttackProcessSystem>(s);
+    Bind<ISystem, Combat::AttackModificationSystem>(s);
+    Bind<ISystem, Combat::HitCreationSystem>(s);
+    Bind<ISystem, Combat::AttackerPositionInfoUpdateSystem>(s);
+    Bind<ISystem, Combat::HitDetectionSystem>(s);
+    Bind<ISystem, Combat::EnemyHitRegistrySystem>(s);
+    Bind<ISystem, Combat::AttackerPositionInfoRegistrySystem>(s);
+    Bind<ISystem, Combat::AttackerHitEffectRegistrySystem>(s);
+    Bind<ISystem, Combat::LuckyHitRegistrySystem>(s);
+    Bind<ISystem, Combat::ExplosiveDeathHitRegistrySystem>(s);
+    Bind<ISystem, Combat::SingleTargetHitRegistrySystem>(s);
+    Bind<ISystem, Combat::SplashHitRegistrySystem>(s);
+    Bind<ISystem, Combat::BoomerangHitRegistrySystem>(s);
+    Bind<ISystem, Combat::CriticalHitRegistrySystem>(s);
+    Bind<ISystem, Combat::EvasionSystem>(s);
+    Bind<ISystem, Combat::DefenseSystem>(s);
+    Bind<ISystem, Combat::DamageSystem>(s);
+}
 
 // The turret systems come with combat.
 void ExplorationWorldSystemsInstaller::BindTurretSystems(Container&) {}

@@ -1,5 +1,6 @@
 #include "stages/loaders/EntityFactoriesInstaller.h"
 
+#include "combat/modifications/ModificationsFactory.h"
 #include "platform/di/Container.h"
 #include "units/player/UnitFactoriesInstaller.h"
 #include "world/actions/ActionsFactory.h"
@@ -9,6 +10,7 @@ namespace Cobbleton::Stages {
 
 void EntityFactoriesInstaller::InstallBindings(Kestrel::Di::Container& c) {
     c.Install<Units::UnitFactoriesInstaller>();
+    c.Bind<Combat::ModificationsFactory>().AsSingle();
     c.Bind<Ecs::Actions::ActionsFactory>().AsSingle();
     c.Bind<Ecs::Conditions::ConditionsFactory>().AsSingle();
 }

@@ -7,6 +7,7 @@
 
 #include "audio/feedback/UnitFeedback.h"
 #include "combat/modifications/AddModifications.h"
+#include "combat/modifications/ModificationsFactory.h"
 #include "combat/turrets/TurretOperator.h"
 #include "items/components/InventoryModel.h"
 #include "items/components/ItemStorage.h"
@@ -70,8 +71,14 @@ Kestrel::Task<std::shared_ptr<PlayerUnitCreationData>> PlayerUnitStateLoader::Lo
     }
     PlayerUnitTemplate unitTemplate;
     unitTemplate.levels.reserve(model->levels.size());
+    // Each level's modifications are made once, here, and shared by every unit of the level.
+    const Combat::ModificationsFactory modifications(assetLoader_);
     for (const PlayerLevel& level : model->levels) {
         PlayerUnitTemplate::Level converted;
+        if (!level.modifications.empty()) {
+            auto load = modifications.LoadAsync(level.modifications, token);
+            converted.modifications = co_await load;
+        }
         converted.stats = level.stats;
         converted.idleHealthRegen = level.idleHealthRegen;
         converted.battleHealthRegen = level.battleHealthRegen;

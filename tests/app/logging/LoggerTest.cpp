@@ -255,11 +255,21 @@ TEST_F(LoggerTest, APlayerWithoutATileYetLogsTheEngineErrorAndAnEmptyTile) {
     EXPECT_EQ(client->lines, std::vector<std::string>{"LOC_1 (): Спаун ГГ на локации"});
 }
 
+// A modification of another kind than the ranged weapon.
+class OtherModification final : public Combat::IModification {
+public:
+    void OnAdd(Kestrel::Ecs::World&, Entity) override {}
+    void OnUpdate(Kestrel::Ecs::World&, Entity) override {}
+    void OnRemove(Kestrel::Ecs::World&, Entity) override {}
+    void Modify(Kestrel::Ecs::World&, Entity) override {}
+    std::shared_ptr<Combat::IModification> Copy() const override { return std::make_shared<OtherModification>(); }
+};
+
 TEST_F(LoggerTest, ARangedPlayerWeaponNamesTheKillRange) {
     const Entity player = world.CreateEntity();
     world.GetStash<Units::PlayerUnitStateComponent>().Add(player);
     Combat::ModificationStorage storage;
-    storage.modifications[world.CreateEntity()] = {std::make_shared<Combat::IModification>(),
+    storage.modifications[world.CreateEntity()] = {std::make_shared<OtherModification>(),
                                                    std::make_shared<Combat::RangeWeaponModification>()};
     world.GetStash<Combat::ModificationStorage>().Add(player, std::move(storage));
     world.Commit();

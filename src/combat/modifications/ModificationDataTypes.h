@@ -1,0 +1,13 @@
+#pragma once
+
+#include "combat/modifications/IModificationData.h"
+#include "world/conditions/DataTypeRegistry.h"
+
+namespace Cobbleton::Combat {
+
+// The readers of modification and attachment data, by "type":
+// ModificationDataTypes::Register<MeleeWeaponModificationData>("MeleeWeaponModificationData").
+using ModificationDataTypes = Ecs::DataTypeRegistry<IModificationData>;
+using AttachmentDataTypes = Ecs::DataTypeRegistry<IAttachmentData>;
+
+}  // namespace Cobbleton::Combat
