@@ -43,6 +43,7 @@ void ConstructionSettings::DeclareFields(Kestrel::Engine::FieldList<Construction
              [](const ConstructionSettings& from, ConstructionSettings& to, const Kestrel::Engine::CopyMap&) {
                  to.buildCostData = from.buildCostData;
              })
+        .Add("animationCurve", &ConstructionSettings::animationCurve)
         .Add("multiplier", &ConstructionSettings::multiplier)
         .Add("stepTime", &ConstructionSettings::stepTime)
         .Add("isUnlocked", &ConstructionSettings::isUnlocked)

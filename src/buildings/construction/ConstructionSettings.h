@@ -18,6 +18,9 @@ struct ConstructionSettings {
     std::vector<std::shared_ptr<Ecs::Conditions::IConditionData>> conditions;
     // The price; each item data model at most once.
     std::vector<Items::CountedItem> buildCostData;
+    // The rate, evaluated at the seconds spent paying in the current run.
+    Kestrel::Engine::AnimationCurve animationCurve = Kestrel::Engine::AnimationCurve::Constant(0, 1, 1);
+    // Scales the curve value.
     float multiplier = 1;
     // Seconds between two payment steps.
     float stepTime = 0.1f;
@@ -26,7 +29,7 @@ struct ConstructionSettings {
     bool forceShowBuildZones = false;
 
     // "conditions", "buildCostData" ({"itemData": id, "count": n}; an item listed twice fails the file),
-    // "multiplier", "stepTime", "isUnlocked", "forceShowBuildZones".
+    // "animationCurve", "multiplier", "stepTime", "isUnlocked", "forceShowBuildZones".
     static void DeclareFields(Kestrel::Engine::FieldList<ConstructionSettings>& fields);
 
     bool HasCost() const {
