@@ -14,6 +14,7 @@
 #include "items/loaders/ItemTemplateRequestSystem.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ecs/World.h"
+#include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/tween/TweenManager.h"
 #include "quests/events/QuestEventHandler.h"
@@ -79,8 +80,9 @@ public:
 };
 
 // A site priced in wood (and stone), a player holding some, frames of 0.01 s, flights of 0.25 s.
-struct Site : ::testing::Test {
-    Site() {
+struct Rig {
+    Rig() {
+        viewPool->SetObjects(std::make_shared<Kestrel::Engine::EngineObjectModel>(engine.runtime), nullptr);
         viewPool->Setup(Kestrel::Di::MemoryPoolSettings{}, [] {
             auto& view = GameObject::Create("View").AddComponent<Items::ResourceAnimationView>();
             view.resourceAnimationFollowComponent.duration = 0.25f;
@@ -137,7 +139,7 @@ struct Site : ::testing::Test {
     }
     int Held(const std::string& id) const { return inventory->GetItemCount(id); }
     // Runs frames until `seconds` have passed, recording what each payment took.
-    void Run(float seconds, std::vector<int>* payments = nullptr, const std::string& id = "RES_WOOD") {
+    void Step(float seconds, std::vector<int>* payments = nullptr, const std::string& id = "RES_WOOD") {
         int last = Held(id);
         const int frames = static_cast<int>(seconds / 0.01f + 0.5f);
         for (int i = 0; i < frames; ++i) {
@@ -164,6 +166,8 @@ struct Site : ::testing::Test {
     Kestrel::Ecs::Entity player;
 };
 
+struct Site : ::testing::Test, Rig {};
+
 TEST_F(Site, PaymentsGrowByOneEveryStepUntilTheExactRemainderOrWhatThePlayerHolds) {
     struct Case {
         int price;
@@ -177,11 +181,11 @@ TEST_F(Site, PaymentsGrowByOneEveryStepUntilTheExactRemainderOrWhatThePlayerHold
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.price);
-        Site site;
+        Rig site;
         auto model = site.Make({{"RES_WOOD", c.price}}, {{"RES_WOOD", c.held}});
         model->Activate(site.player).Forget();
         std::vector<int> payments;
-        site.Run(1.0f, &payments);
+        site.Step(1.0f, &payments);
         EXPECT_EQ(payments, c.payments);
         int paid = 0;
         for (int amount : c.payments) {
@@ -190,41 +194,41 @@ TEST_F(Site, PaymentsGrowByOneEveryStepUntilTheExactRemainderOrWhatThePlayerHold
         EXPECT_EQ(model->CostLeft().at("RES_WOOD"), c.price - paid);
         EXPECT_EQ(model->CostPaid().at("RES_WOOD"), paid);
         model->Deactivate();
-        site.Run(0.5f);
+        site.Step(0.5f);
     }
 }
 
 TEST_F(Site, TwoItemsGrowTheCountTwicePerStepWhileBothArePayable) {
     auto model = Make({{"RES_WOOD", 100}, {"RES_STONE", 100}}, {{"RES_WOOD", 100}, {"RES_STONE", 2}});
     model->Activate(player).Forget();
-    Run(0.105f);
+    Step(0.105f);
     // Step 1: wood at count 2, stone at count 3 (capped by the 2 held).
     EXPECT_EQ(model->CostPaid().at("RES_WOOD"), 2);
     EXPECT_EQ(model->CostPaid().at("RES_STONE"), 2);
-    Run(0.1f);
+    Step(0.1f);
     // Step 2: only wood takes part: count 4.
     EXPECT_EQ(model->CostPaid().at("RES_WOOD"), 6);
     model->Deactivate();
-    Run(0.3f);
+    Step(0.3f);
 }
 
 TEST_F(Site, LeavingMidWaitStopsBeforeTheNextPaymentAndReEntryRestartsTheRate) {
     auto model = Make({{"RES_WOOD", 100}}, {{"RES_WOOD", 100}});
     model->Activate(player).Forget();
     std::vector<int> payments;
-    Run(0.25f, &payments);
+    Step(0.25f, &payments);
     model->Deactivate();
     EXPECT_FALSE(model->IsRunning());
-    Run(0.3f, &payments);
+    Step(0.3f, &payments);
     EXPECT_EQ(payments, (std::vector<int>{2, 3}));
     EXPECT_TRUE(balloons->shown) << "the balloon keeps the remaining price";
     EXPECT_EQ(balloons->history.back(), std::vector<int>{95});
     model->Activate(player).Forget();
     payments.clear();
-    Run(0.25f, &payments);
+    Step(0.25f, &payments);
     EXPECT_EQ(payments, (std::vector<int>{2, 3})) << "a new run starts at count 1";
     model->Deactivate();
-    Run(0.3f);
+    Step(0.3f);
 }
 
 TEST_F(Site, PayingOffReportsFirstAndCompletesOnlyAfterTheLastLanding) {
@@ -232,19 +236,19 @@ TEST_F(Site, PayingOffReportsFirstAndCompletesOnlyAfterTheLastLanding) {
     int completed = 0;
     model->OnComplete.Add([&] { ++completed; });
     model->Activate(player).Forget();
-    Run(0.305f);
+    Step(0.305f);
     EXPECT_TRUE(model->IsPaidOff());
     EXPECT_EQ(bus->built, (std::vector<std::pair<std::string, bool>>{{"Tile_5", false}}));
     EXPECT_EQ(completed, 0) << "payments are still flying";
     EXPECT_FALSE(balloons->shown);
     EXPECT_FALSE(model->IsRunning());
     EXPECT_EQ(balloons->history, (std::vector<std::vector<int>>{{7}, {4}}));
-    Run(0.5f);
+    Step(0.5f);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(animator->ViewsInFlight(), 0u);
     EXPECT_EQ(viewPool->NumActive(), 0);
     model->Activate(player).Forget();
-    Run(0.3f);
+    Step(0.3f);
     EXPECT_EQ(Held("RES_WOOD"), 11) << "a paid-off site takes nothing";
 }
 
@@ -257,11 +261,11 @@ TEST_F(Site, RestoredStatesShowWhatIsLeftAndAFullyPaidSiteStaysSilent) {
     int completed = 0;
     overpaid->OnComplete.Add([&] { ++completed; });
     overpaid->Activate(player).Forget();
-    Run(0.5f);
+    Step(0.5f);
     EXPECT_EQ(completed, 0);
     EXPECT_EQ(Held("RES_WOOD"), 20);
 
-    Site partial;
+    Rig partial;
     auto model = partial.Make({{"RES_WOOD", 9}}, {{"RES_WOOD", 20}});
     model->SetState({{"RES_WOOD", 5}, {"RES_GOLD", -3}});
     EXPECT_EQ(model->CostLeft().at("RES_WOOD"), 4);
@@ -269,7 +273,7 @@ TEST_F(Site, RestoredStatesShowWhatIsLeftAndAFullyPaidSiteStaysSilent) {
     EXPECT_EQ(partial.balloons->history, std::vector<std::vector<int>>{{4}});
     std::vector<int> payments;
     model->Activate(partial.player).Forget();
-    partial.Run(0.5f, &payments);
+    partial.Step(0.5f, &payments);
     EXPECT_EQ(payments, (std::vector<int>{2, 2}));
 }
 
@@ -278,14 +282,14 @@ TEST_F(Site, OnlyThePlayersUnitPaysAndAVanishedActivatorEndsTheRun) {
     const auto other = world->world.CreateEntity();
     world->world.GetStash<Items::PickupTransformComponent>().Set(other, {output, output});
     model->Activate(other).Forget();
-    Run(0.3f);
+    Step(0.3f);
     EXPECT_EQ(Held("RES_WOOD"), 50);
 
     model->Activate(player).Forget();
-    Run(0.105f);
+    Step(0.105f);
     EXPECT_EQ(Held("RES_WOOD"), 48);
-    GameObject::Destroy(output->GetGameObject());
-    Run(0.3f);
+    GameObject::Destroy(&output->GetGameObject());
+    Step(0.3f);
     EXPECT_EQ(Held("RES_WOOD"), 48);
     EXPECT_FALSE(model->IsRunning()) << "a run ended by its activator going lets the next entry start";
     EXPECT_TRUE(balloons->shown);
@@ -310,7 +314,7 @@ TEST_F(Site, TheStageLoadsUntilThePriceIsLoadedHoweverTheLoadEnds) {
     settings->buildCostData.push_back({Model("RES_WOOD"), 2});
     settings->buildCostData.push_back({nullptr, 3});
     auto& ecs = world->world;
-    auto loading = ecs.Filter().With<Stages::IsLoadingFlag>().Build();
+    auto& loading = ecs.GetStash<Stages::IsLoadingFlag>();
     {
         auto model = std::make_shared<ConstructionModel>(Kestrel::Di::InjectionConstructor{}, "T", settings, inventory,
                                                          balloons, world, Kestrel::Engine::Ref<Kestrel::Engine::Transform>(),

@@ -39,6 +39,10 @@ private:
 };
 
 std::shared_ptr<Items::ResourceDynamicPickupAnimator> FindAnimator(Kestrel::Di::Container& container) {
+    // Without a root of its own the lookup would search every scene (another site's animator).
+    if (!container.HierarchyRoot()) {
+        return nullptr;
+    }
     std::vector<Kestrel::Di::ObjectPtr> components;
     container.ObjectModel().GetComponentsInHierarchy(container.HierarchyRoot(), components);
     for (const auto& component : components) {

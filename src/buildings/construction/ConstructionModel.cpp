@@ -70,7 +70,7 @@ ConstructionModel::ConstructionModel(Kestrel::Di::InjectionConstructor, std::str
       questEventHandler(std::move(questEventHandler)),
       constructionId(std::move(constructionId)) {
     if (this->world) {
-        LoadPrice().Forget();
+        LoadPrice(this->world, this->settings, this->constructionId, settingsCreationData).Forget();
     }
 }
 
@@ -78,33 +78,37 @@ ConstructionModel::~ConstructionModel() {
     Dispose();
 }
 
-Kestrel::Task<> ConstructionModel::LoadPrice() {
+// Touches nothing of the model: the load may end (cancelled with the world's channels) after the
+// model is gone.
+Kestrel::Task<> ConstructionModel::LoadPrice(std::shared_ptr<Ecs::ICobbleWorld> world,
+                                             std::shared_ptr<const ConstructionSettings> settings,
+                                             std::string siteId,
+                                             std::shared_ptr<ConstructionSettingsCreationData> result) {
     Kestrel::Ecs::World& ecs = world->Get();
     const Kestrel::Ecs::Entity loading = ecs.CreateEntity();
     ecs.GetStash<Stages::IsLoadingFlag>().Set(loading, {});
-    // Every template is asked for at once; the site keeps only what loaded.
-    std::vector<std::pair<std::string, Kestrel::Task<Kestrel::Ecs::Entity>>> requests;
+    // Every template is asked for at once; an entry without an item is skipped.
+    struct Request {
+        Items::CountedItem entry;
+        Kestrel::Task<Kestrel::Ecs::Entity> task;
+    };
+    std::vector<Request> requests;
     for (const auto& entry : settings->buildCostData) {
         if (!entry.item) {
             continue;
         }
         Kestrel::CompletionSource<Kestrel::Ecs::Entity> promise;
-        requests.emplace_back(entry.item->Id(), promise.Task());
+        requests.push_back({entry, promise.Task()});
         ecs.GetEvent<Items::ItemTemplateRequestEvent>().NextFrame({entry.item, std::move(promise)});
     }
-    const std::string siteId = constructionId;
     std::vector<Items::CountedEntityItem> loaded;
     bool failed = false;
-    std::size_t index = 0;
-    for (const auto& entry : settings->buildCostData) {
-        if (!entry.item) {
-            continue;
-        }
-        auto& [itemId, task] = requests[index++];
+    for (auto& request : requests) {
+        const std::string& itemId = request.entry.item->Id();
         try {
-            const std::optional<Kestrel::Ecs::Entity> item = co_await std::move(task).SuppressCancellation();
+            const std::optional<Kestrel::Ecs::Entity> item = co_await request.task.SuppressCancellation();
             if (item) {
-                loaded.emplace_back(*item, entry.count);
+                loaded.emplace_back(*item, request.entry.count);
                 continue;
             }
             Kestrel::Engine::Debug::LogWarning(
@@ -119,7 +123,7 @@ Kestrel::Task<> ConstructionModel::LoadPrice() {
         ecs.DisposeEntity(loading);
     }
     if (!failed) {
-        settingsCreationData.buildCost = std::move(loaded);
+        result->buildCost = std::move(loaded);
     }
 }
 
@@ -180,8 +184,8 @@ void ConstructionModel::SetState(const CostMap& paid) {
 
 std::vector<Items::CountedEntityItem> ConstructionModel::EntityCostLeft() const {
     std::vector<Items::CountedEntityItem> left;
-    left.reserve(settingsCreationData.buildCost.size());
-    for (const auto& entry : settingsCreationData.buildCost) {
+    left.reserve(settingsCreationData->buildCost.size());
+    for (const auto& entry : settingsCreationData->buildCost) {
         const auto found = costLeft.find(entry.Id());
         left.emplace_back(entry.item, found != costLeft.end() ? found->second : 0);
     }
@@ -261,7 +265,7 @@ Kestrel::Task<bool> ConstructionModel::Construct(Kestrel::Engine::Ref<Kestrel::E
         }
         currentTime += settings->stepTime;
         bool paid = false;
-        for (const auto& entry : settingsCreationData.buildCost) {
+        for (const auto& entry : settingsCreationData->buildCost) {
             const std::string id = entry.Id();
             const int available = inventoryModel ? inventoryModel->GetItemCount(id) : 0;
             const auto left = costLeft.find(id);

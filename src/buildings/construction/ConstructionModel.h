@@ -101,7 +101,7 @@ public:
 
     const CostMap& CostLeft() const { return costLeft; }
     const CostMap& CostPaid() const { return costPaid; }
-    const std::vector<Items::CountedEntityItem>& BuildCost() const { return settingsCreationData.buildCost; }
+    const std::vector<Items::CountedEntityItem>& BuildCost() const { return settingsCreationData->buildCost; }
     // Every loaded entry with what is left of it (zeros included).
     std::vector<Items::CountedEntityItem> EntityCostLeft() const;
     // Every entry of what is left is 0 (so also with no price).
@@ -119,7 +119,9 @@ public:
     Kestrel::Event<> OnCostsChanged;
 
 private:
-    Kestrel::Task<> LoadPrice();
+    static Kestrel::Task<> LoadPrice(std::shared_ptr<Ecs::ICobbleWorld> world,
+                                     std::shared_ptr<const ConstructionSettings> settings, std::string siteId,
+                                     std::shared_ptr<ConstructionSettingsCreationData> result);
     void OnViewsFollowCompletion();
 
     std::shared_ptr<Items::ResourceDynamicPickupAnimator> resourceAnimator;
@@ -132,7 +134,8 @@ private:
     std::shared_ptr<Quest::QuestEventHandler> questEventHandler;
     Kestrel::ReloadableCancellationTokenSource cancellationTokenSource;
     std::shared_ptr<Ui::PriceBalloon> priceBalloon;
-    ConstructionSettingsCreationData settingsCreationData;
+    std::shared_ptr<ConstructionSettingsCreationData> settingsCreationData =
+        std::make_shared<ConstructionSettingsCreationData>();
     CostMap costLeft;
     CostMap costPaid;
     std::string constructionId;

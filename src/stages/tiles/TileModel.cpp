@@ -66,7 +66,7 @@ void TileModel::StartBuildingTile(Kestrel::Ecs::Entity activator) {
         Kestrel::Engine::Debug::LogWarning("Tile already built");
         return;
     }
-    constructor->Activate(activator);
+    constructor->Activate(activator).Forget();
 }
 
 void TileModel::StopBuildingTile() {
