@@ -1,7 +1,9 @@
 #include "items/Registration.h"
 
+#include "app/errors/IReloadingLocker.h"
 #include "audio/SfxCategoryCue.h"
 #include "core/assets/DataAssetRegistry.h"
+#include "items/animation/ResourceDynamicPickupAnimator.h"
 #include "items/components/ItemDataModels.h"
 #include "items/conditions/ResourceGatherCondition.h"
 #include "items/containers/ResourceContainer.h"
@@ -24,6 +26,7 @@
 #include "items/views/ResourceAnimationView.h"
 #include "platform/engine/injection/RegisterComponent.h"
 #include "platform/engine/scenes/ComponentRegistry.h"
+#include "world/ICobbleWorld.h"
 
 namespace Cobbleton::Items {
 
@@ -38,6 +41,7 @@ void RegisterComponents() {
     registry.Register<PickupProvider>("PickupProvider");
     registry.Register<PickupAnimation>("PickupAnimation");
     Kestrel::Engine::RegisterComponent<ResourceAnimationView>("ResourceAnimationView");
+    Kestrel::Engine::RegisterComponent<ResourceDynamicPickupAnimator>("ResourceDynamicPickupAnimator");
     registry.Register<WearableConfig>("WearableConfig");
     registry.Register<LocationItemProvider>("LocationItemProvider");
     registry.Register<ToolHUDViewProvider>("ToolHUDViewProvider");

@@ -11,6 +11,7 @@
 #include "app/converters/SaveStateConverters.h"
 #include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
+#include "buildings/conditions/Registration.h"
 #include "combat/Registration.h"
 #include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
@@ -94,6 +95,7 @@ void RegisterComponents() {
     Cobbleton::Units::RegisterComponents();
     Cobbleton::Units::RegisterPlayerComponents();
     Cobbleton::Combat::RegisterComponents();
+    Cobbleton::Buildings::RegisterBuildingKinds();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Ui::RegisterRoutingComponents();
     Cobbleton::Audio::RegisterAudioComponents();

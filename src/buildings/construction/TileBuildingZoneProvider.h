@@ -8,6 +8,8 @@
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/scenes/Fields.h"
 #include "stages/components/TileComponents.h"
+#include "world/common/TransformComponent.h"
+#include "world/extensions/EntityExtensions.h"
 
 namespace Cobbleton::Buildings {
 
@@ -40,6 +42,9 @@ private:
     void Initialize() override {
         GetWorld()->GetStash<TileBuildingZoneComponent>().Set(
             GetEntity(), TileBuildingZoneComponent{tile, priceBalloonParent, showMeArrowOffsetY});
+        GetWorld()->GetStash<Ecs::Common::TransformComponent>().Set(
+            GetEntity(), Ecs::Common::TransformComponent{Kestrel::Engine::Ref<Kestrel::Engine::Transform>(&GetTransform())});
+        Ecs::Extensions::DestroyWithSystems(GetEntity());
     }
     void Deinitialize() override {
         if (GetWorld() != nullptr && GetEntity().IsAlive()) {

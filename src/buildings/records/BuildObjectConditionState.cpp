@@ -9,6 +9,22 @@ namespace Cobbleton::Buildings {
 
 BuildObjectConditionState::BuildObjectConditionState() : ConditionState(std::string(TypeName)) {}
 
+BuildObjectConditionState::BuildObjectConditionState(std::vector<Id> ids) {
+    for (auto& id : ids) {
+        Add(std::move(id));
+    }
+}
+
+void BuildObjectConditionState::Add(Id id) {
+    if (std::find(built.begin(), built.end(), id) == built.end()) {
+        built.push_back(std::move(id));
+    }
+}
+
+bool BuildObjectConditionState::Contains(const std::string& id) const {
+    return std::find(built.begin(), built.end(), Id(id)) != built.end();
+}
+
 void BuildObjectConditionState::WriteJson(Kestrel::Json::Writer& writer) const {
     ConditionState::WriteJson(writer);
     writer("built", built);
@@ -18,13 +34,11 @@ void BuildObjectConditionState::ReadJson(const Kestrel::Json::Reader& reader) {
     ConditionState::ReadJson(reader);
     reader("built", built);
     // Read as a set: later repeats of an id are dropped.
-    std::vector<std::string> unique;
-    for (auto& id : built) {
-        if (std::find(unique.begin(), unique.end(), id) == unique.end()) {
-            unique.push_back(std::move(id));
-        }
+    std::vector<Id> read = std::move(built);
+    built.clear();
+    for (auto& id : read) {
+        Add(std::move(id));
     }
-    built = std::move(unique);
 }
 
 }  // namespace Cobbleton::Buildings

@@ -5,6 +5,9 @@
 #include "app/errors/IErrorHandler.h"
 #include "app/interfaces/ILogger.h"
 #include "app/interfaces/ISnapshotService.h"
+#include "buildings/conditions/BuildObjectCondition.h"
+#include "buildings/conditions/TransformObjectAction.h"
+#include "buildings/construction/TileBuildingZoneViewSystem.h"
 #include "camera/CameraInterfaces.h"
 #include "app/models/IModelsRepository.h"
 #include "camera/IGameCameraController.h"
@@ -246,6 +249,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, UI::EntityCanvasPositioningSystem>(s);
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
     Bind<ILateSystem, Ecs::Common::Activation::WorldObjectActivateSystem>(s);
+    Bind<ILateSystem, Buildings::TileBuildingZoneViewSystem>(s);
     Bind<ILateSystem, Items::ToolHUDViewSystem>(s);
     Bind<ILateSystem, Ecs::Common::RemoveOverrideEffectSystem>(s);
     BindFeedback(s);
@@ -264,6 +268,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ICleanupSystem, Items::PickupDespawnSystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectDestroyCleanupSystem>(s);
     Bind<ICleanupSystem, UI::ProgressBarCleanupSystem>(s);
+    Bind<ICleanupSystem, Buildings::TransformDestroySystem>(s);
     Bind<ICleanupSystem, DestroyWorldObjectEntityCleanupSystem>(s);
     Bind<ICleanupSystem, Units::InteractionCleanupSystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectActivationSystem>(s);
@@ -336,6 +341,7 @@ void ExplorationWorldSystemsInstaller::BindConditionTrackSystems(Container& s) {
     Bind<ISystem, Items::ResourceGatherConditionTrackSystem>(s);
     Bind<ISystem, Ecs::Conditions::RescueTrackerSystem>(s);
     Bind<ISystem, Ecs::Conditions::InteractionDurationProgressBarSystem>(s);
+    Bind<ISystem, Buildings::BuildObjectConditionTrackSystem>(s);
     Bind<ISystem, TilesBuildingConditionTrackSystem>(s);
     Bind<ISystem, Ecs::Conditions::SignalConditionTrackSystem>(s);
 }

@@ -4,6 +4,8 @@
 #include "app/errors/IReloadingLocker.h"
 #include "app/interfaces/ILogger.h"
 #include "audio/feedback/PlayFeedbackEvent.h"
+#include "buildings/triggers/ActivationTrigger.h"
+#include "units/player/PlayerComponents.h"
 #include "buildings/construction/TileBuildingZoneProvider.h"
 #include "fx/IVFXPlayer.h"
 #include "platform/async/FrameWaits.h"
@@ -113,6 +115,13 @@ void TileView::Awake() {
     provider = GetGameObject().GetComponent<TileProvider>();
     if (auto* zones = buildingZoneRoot.Get()) {
         zones->Init();
+        // The zones' triggers hand over the unit that entered or left (scene wiring has no argument).
+        for (auto* trigger : zones->GetGameObject().GetComponentsInChildren<Buildings::ActivationTrigger>(true)) {
+            zoneTriggers.push_back(
+                {Kestrel::Engine::Ref<Buildings::ActivationTrigger>(trigger),
+                 trigger->onActivate.AddListener([this](Kestrel::Ecs::Entity unit) { OnBuildingZoneEnter(unit); }),
+                 trigger->onDeactivate.AddListener([this](Kestrel::Ecs::Entity unit) { OnBuildingZoneExit(unit); })});
+        }
     }
 }
 
@@ -124,14 +133,34 @@ void TileView::OnEnable() {
 
 void TileView::OnDestroy() {
     destroyTokenSource.Cancel();
+    for (auto& link : zoneTriggers) {
+        if (auto* trigger = link.trigger.Get()) {
+            trigger->onActivate.RemoveListener(link.enter);
+            trigger->onDeactivate.RemoveListener(link.exit);
+        }
+    }
+    zoneTriggers.clear();
 }
 
+bool TileView::IsPlayerUnit(Kestrel::Ecs::Entity entity) const {
+    if (!world) {
+        return false;
+    }
+    Kestrel::Ecs::World& ecs = world->Get();
+    return ecs.IsAlive(entity) && ecs.GetStash<Units::PlayerUnit>().Has(entity);
+}
+
+// Only the player's unit pays with (or stops paying from) the player's inventory.
 void TileView::OnBuildingZoneEnter(Kestrel::Ecs::Entity entity) {
-    tileModel->StartBuildingTile(entity);
+    if (tileModel && IsPlayerUnit(entity)) {
+        tileModel->StartBuildingTile(entity);
+    }
 }
 
-void TileView::OnBuildingZoneExit(Kestrel::Ecs::Entity) {
-    tileModel->Construction().Deactivate();
+void TileView::OnBuildingZoneExit(Kestrel::Ecs::Entity entity) {
+    if (tileModel && IsPlayerUnit(entity)) {
+        tileModel->Construction().Deactivate();
+    }
 }
 
 void TileView::SetState(const Kestrel::OrderedDictionary<std::string, int>& costPaid) {

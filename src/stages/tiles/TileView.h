@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/async/CancellationToken.h"
+#include "buildings/triggers/ActivationTrigger.h"
+#include "platform/base/Event.h"
 #include "platform/base/IDisposable.h"
 #include "platform/base/OrderedDictionary.h"
 #include "platform/ecs/Entity.h"
@@ -89,7 +91,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct ZoneTriggerLink {
+        Kestrel::Engine::Ref<Buildings::ActivationTrigger> trigger;
+        Kestrel::EventSubscription enter;
+        Kestrel::EventSubscription exit;
+    };
+
     void PlayVFX();
+    bool IsPlayerUnit(Kestrel::Ecs::Entity entity) const;
 
     std::shared_ptr<TileModel> tileModel;
     std::shared_ptr<Ecs::ICobbleWorld> world;
@@ -101,6 +110,7 @@ private:
     std::shared_ptr<TileAnimationSettings> animationSettings;
     TileProvider* provider = nullptr;
     Kestrel::CancellationTokenSource destroyTokenSource;
+    std::vector<ZoneTriggerLink> zoneTriggers;
 };
 
 }  // namespace Cobbleton::Stages
