@@ -8,6 +8,7 @@
 #include "app/ShaderPreloadingSettings.h"
 #include "app/demo/DemoPanel.h"
 #include "app/network/NetworkClientSettings.h"
+#include "buildings/showme/ShowMeObject.h"
 #include "camera/CamerasInstaller.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
@@ -58,6 +59,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Stages::StageRedirectionSettings>();
     registry.Register<Content::ComicsDataModel>();
     registry.Register<Stages::TeleportDataModel>();
+    Buildings::RegisterShowMeObjectDataAssets(registry);
     // Quests and their rewards' flight to the HUD.
     registry.Register<Quest::QuestData>();
     registry.Register<Quest::QuestLocationInitialState>();

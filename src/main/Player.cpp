@@ -12,6 +12,7 @@
 #include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
 #include "buildings/conditions/Registration.h"
+#include "buildings/showme/ShowMeObject.h"
 #include "combat/Registration.h"
 #include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
@@ -96,6 +97,7 @@ void RegisterComponents() {
     Cobbleton::Units::RegisterPlayerComponents();
     Cobbleton::Combat::RegisterComponents();
     Cobbleton::Buildings::RegisterBuildingKinds();
+    Cobbleton::Buildings::RegisterShowMeObjectComponents();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Ui::RegisterRoutingComponents();
     Cobbleton::Audio::RegisterAudioComponents();

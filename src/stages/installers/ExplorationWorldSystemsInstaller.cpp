@@ -8,6 +8,7 @@
 #include "buildings/conditions/BuildObjectCondition.h"
 #include "buildings/conditions/TransformObjectAction.h"
 #include "buildings/construction/TileBuildingZoneViewSystem.h"
+#include "buildings/showme/ShowMeObject.h"
 #include "camera/CameraInterfaces.h"
 #include "app/models/IModelsRepository.h"
 #include "camera/IGameCameraController.h"
@@ -90,6 +91,7 @@
 #include "units/player/PlayerTeleportSystems.h"
 #include "units/player/StageDurationSystem.h"
 #include "units/stats/UnitStatsSystem.h"
+#include "world/actions/ActionsFactory.h"
 #include "world/actions/ShowMe.h"
 #include "world/actions/UnlockSystem.h"
 #include "world/common/EntityRegistryDisposeSystem.h"
@@ -188,6 +190,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
     Bind<ISystem, Items::LocationItemSpawnSystem>(s);
+    Bind<ISystem, Buildings::ShowMeObjectSpawnSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
     Bind<ISystem, Ecs::Handlers::HandlerPerformSystem>(s);
@@ -368,6 +371,7 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, TileSerializationSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerSerializationSystem>(s);
     Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
+    Bind<ILateSystem, Buildings::ShowMeObjectSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
 }
 
