@@ -12,6 +12,7 @@
 #include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
 #include "buildings/conditions/Registration.h"
+#include "buildings/construction/ConstructionView.h"
 #include "buildings/showme/ShowMeObject.h"
 #include "combat/Registration.h"
 #include "app/demo/InputDemo.h"
@@ -98,6 +99,7 @@ void RegisterComponents() {
     Cobbleton::Combat::RegisterComponents();
     Cobbleton::Buildings::RegisterBuildingKinds();
     Cobbleton::Buildings::RegisterShowMeObjectComponents();
+    Cobbleton::Buildings::RegisterConstructionComponents();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Ui::RegisterRoutingComponents();
     Cobbleton::Audio::RegisterAudioComponents();

@@ -1,6 +1,7 @@
 #include "buildings/construction/ConstructionInstaller.h"
 
 #include "buildings/construction/ConstructionModel.h"
+#include "buildings/construction/ConstructionView.h"
 #include "items/animation/ResourceDynamicPickupAnimator.h"
 #include "items/components/InventoryModel.h"
 #include "quests/events/QuestEventHandler.h"
@@ -54,6 +55,16 @@ std::shared_ptr<Items::ResourceDynamicPickupAnimator> FindAnimator(Kestrel::Di::
 }
 
 }  // namespace
+
+void ConstructionInstaller::DeclareFields(Kestrel::Engine::FieldList<ConstructionInstaller>& fields) {
+    fields.Add("settings", &ConstructionInstaller::settings).Add("popupParent", &ConstructionInstaller::popupParent);
+}
+
+void ConstructionInstaller::InstallBindings(Kestrel::Di::Container& container) {
+    container.Bind<ConstructionView>().FromComponentInHierarchy().AsSingle();
+    InstallConstructionModel(container, std::make_shared<ConstructionSettings>(settings), popupParent.Get(),
+                             GetGameObject().Name());
+}
 
 void ConstructionInstaller::InstallConstructionModel(Kestrel::Di::Container& container,
                                                      std::shared_ptr<ConstructionSettings> settings,

@@ -187,10 +187,10 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::ItemTransactionLoadingSystem>(s);
     Bind<ISystem, Items::ItemTransactionRestoreSystem>(s);
     Bind<ISystem, Items::ItemTemplateRequestSystem>(s);
+    Bind<ISystem, Buildings::ShowMeObjectSpawnSystem>(s);
     Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
     Bind<ISystem, Items::LocationItemSpawnSystem>(s);
-    Bind<ISystem, Buildings::ShowMeObjectSpawnSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
     Bind<ISystem, Ecs::Handlers::HandlerPerformSystem>(s);
@@ -366,12 +366,12 @@ void ExplorationWorldSystemsInstaller::BindFeedback(Container&) {}
 void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Ecs::Handlers::HandlerSerializationSystem>(s);
     Bind<ILateSystem, Units::PlayerSerializationSystem>(s);
+    Bind<ILateSystem, Buildings::ShowMeObjectSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
     Bind<ILateSystem, Items::PickupSerializationSystem>(s);
     Bind<ILateSystem, TileSerializationSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerSerializationSystem>(s);
     Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
-    Bind<ILateSystem, Buildings::ShowMeObjectSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
 }
 

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/async/Task.h"
+#include "platform/base/Event.h"
+#include "platform/ecs/Entity.h"
+#include "platform/engine/entities/ComponentProvider.h"
+#include "platform/engine/objects/Component.h"
+#include "platform/engine/objects/EngineEvent.h"
+#include "platform/engine/objects/Ref.h"
+#include "platform/engine/objects/Transform.h"
+#include "platform/engine/scenes/Fields.h"
+
+namespace Cobbleton::Ecs {
+class ICobbleWorld;
+}
+namespace Cobbleton::Quest {
+class QuestEventHandler;
+}
+
+namespace Cobbleton::Buildings {
+
+class ActivationTrigger;
+class ConstructionModel;
+
+// What a stand-alone site builds: the id of the world object's data model ("" for none).
+struct Construction {
+    static void DeclareFields(Kestrel::Engine::FieldList<Construction>& fields) {
+        fields.Add("buildObjectModel", &Construction::buildObjectModel);
+    }
+    const std::string& BuildObjectId() const { return buildObjectModel; }
+
+    std::string buildObjectModel;
+};
+
+// {"type": "ConstructionProvider", "fields": {"buildObjectModel": "WO_BRIDGE"}}.
+class ConstructionProvider final : public Kestrel::Ecs::ComponentProvider<Construction> {};
+
+// A stand-alone site in the scene: it shows its locked look, takes the player's payments while the
+// player stands in its zone and, once built, reports the object built, shows what was built, hides
+// itself and plays the build feedback at the animation's mark.
+class ConstructionView final : public Kestrel::Engine::Component {
+public:
+    // "provider", "zone" (the building zone's trigger), "animationClipTime", "feedbackMark",
+    // "OnLock", "OnComplete".
+    static void DeclareFields(Kestrel::Engine::FieldList<ConstructionView>& fields);
+    void Construct(std::shared_ptr<ConstructionModel> model, std::shared_ptr<Ecs::ICobbleWorld> world,
+                   std::shared_ptr<Quest::QuestEventHandler> questEventHandler);
+
+    void OnBuildingZoneEnter(Kestrel::Ecs::Entity target);
+    void OnBuildingZoneExit(Kestrel::Ecs::Entity target);
+    // BuildObjectEvent(the provider's BuildObjectId, done) on the quest bus.
+    void NotifyObjectBuilt();
+    float FeedbackTime() const { return animationClipTime * feedbackMark; }
+
+    Kestrel::Engine::Ref<ConstructionProvider> provider;
+    Kestrel::Engine::Ref<ActivationTrigger> zone;
+    float animationClipTime = 1;
+    float feedbackMark = 0.7f;
+    Kestrel::Engine::EngineEvent<> onLock;
+    Kestrel::Engine::EngineEvent<> onComplete;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    bool IsPlayerUnit(Kestrel::Ecs::Entity entity) const;
+    void HandleComplete();
+    // The wait belongs to the world's feedback channel, not to the (deactivated) view.
+    static Kestrel::Task<> PlayFeedbackLater(std::shared_ptr<Ecs::ICobbleWorld> world, float seconds);
+
+    std::shared_ptr<ConstructionModel> model;
+    std::shared_ptr<Ecs::ICobbleWorld> world;
+    std::shared_ptr<Quest::QuestEventHandler> questEventHandler;
+    Kestrel::EventSubscription completeSubscription;
+    Kestrel::EventSubscription enterSubscription;
+    Kestrel::EventSubscription exitSubscription;
+    bool subscribed = false;
+};
+
+// The site's scene components.
+void RegisterConstructionComponents();
+
+}  // namespace Cobbleton::Buildings
