@@ -13,6 +13,7 @@
 #include "quests/hints/IHintFactory.h"
 #include "quests/systems/CurrentQuestTrackSystem.h"
 #include "support/LogCapture.h"
+#include "world/common/oneframe/OneFrameSystem.h"
 
 namespace Cobbleton::Quest {
 namespace {
@@ -58,6 +59,7 @@ protected:
         system = std::make_shared<CurrentQuestTrackSystem>(quests, factory);
         auto group = world.CreateSystemsGroup();
         group->AddSystem(system);
+        group->AddSystem(std::make_shared<Ecs::Common::OneFrame::CleanupOneFrameSystem>());
         world.AddSystemsGroup(0, group);
         a = world.CreateEntity();
         b = world.CreateEntity();

@@ -43,7 +43,7 @@ void CurrentQuestTrackSystem::OnUpdate(float) {
 
 void CurrentQuestTrackSystem::UpdateHintTargets(const std::shared_ptr<QuestModel>& quest) {
     targetStash->RemoveAll();
-    if (!quest) {
+    if (!quest || !hintFactory) {
         return;
     }
     const QuestData& data = *quest->Data();

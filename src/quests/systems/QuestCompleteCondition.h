@@ -6,7 +6,9 @@
 #include "app/models/BaseDataModel.h"
 #include "app/models/ModelLink.h"
 #include "platform/di/Inject.h"
+#include "quests/IQuestService.h"
 #include "quests/records/QuestCompleteConditionState.h"
+#include "quests/state/IQuestDataStateRepository.h"
 #include "world/conditions/BaseConditionWithTracker.h"
 #include "world/conditions/IConditionData.h"
 #include "world/conditions/IConditionSpecification.h"
@@ -14,8 +16,6 @@
 
 namespace Cobbleton::Quest {
 
-class IQuestService;
-class IQuestDataStateRepository;
 
 // "QuestCompleteConditionData": met once the quest (by its asset name) is completed.
 class QuestCompleteConditionData final : public Ecs::Conditions::ConditionWithHintData {
