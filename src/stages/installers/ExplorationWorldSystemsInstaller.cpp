@@ -194,9 +194,9 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
     Bind<ISystem, Combat::PlayerTemporaryInvincibilitySystem>(s);
+    Bind<ISystem, Ecs::Handlers::HandlerPerformSystem>(s);
     Bind<ISystem, Combat::TargetAssignSystem>(s);
     Bind<ISystem, Combat::TargetingSystem>(s);
-    Bind<ISystem, Ecs::Handlers::HandlerPerformSystem>(s);
     Bind<ISystem, Units::PlayerJoystickMovementSystem>(s);
     Bind<ISystem, Units::InteractionInterruptSystem>(s);
     Bind<ISystem, Units::InteractionMovementSystem>(s);
@@ -212,23 +212,24 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::ResourceContainerPushSystem>(s);
     Bind<ISystem, Items::ToolUpgradeSystem>(s);
     Bind<ISystem, Items::EquipmentUpgradeSystem>(s);
+    Bind<ISystem, Combat::BattleStateTrackSystem>(s);
+    Bind<ISystem, Combat::BattleStateSystem>(s);
     Bind<ISystem, Units::UnitStatsSystem>(s);
     Bind<ISystem, Combat::ModificationSystem>(s);
     Bind<ISystem, Units::UnitSleepSystem>(s);
-    Bind<ISystem, Combat::BattleStateTrackSystem>(s);
-    Bind<ISystem, Combat::BattleStateSystem>(s);
     BindBattleSystem(s);
     BindTurretSystems(s);
+    Bind<ISystem, Items::ItemTransactionRegisterSystem>(s);
+    BindWith<ISystem, Ecs::Timers::TimerFocusSyncSystem, Kestrel::IFocusService>(s);
+    Bind<ISystem, Ecs::Timers::TimerSystem>(s);
+    Bind<ISystem, Items::ItemTransactionSystem>(s);
+    Bind<ISystem, Combat::PlayerBattleStateTrackSystem>(s);
+    Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
     Bind<ISystem, Combat::LethalDamageSystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathHitSystem>(s);
     Bind<ISystem, Units::UnitDeathSystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathSystem>(s);
     Bind<ISystem, Combat::HealthRegenerationSystem>(s);
-    Bind<ISystem, Items::ItemTransactionRegisterSystem>(s);
-    BindWith<ISystem, Ecs::Timers::TimerFocusSyncSystem, Kestrel::IFocusService>(s);
-    Bind<ISystem, Ecs::Timers::TimerSystem>(s);
-    Bind<ISystem, Items::ItemTransactionSystem>(s);
-    Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
     BindPickupSystems(s);
     Bind<ISystem, Items::InventoryModelBackportSystem>(s);
     BindConditionTrackSystems(s);
@@ -327,7 +328,6 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::EvasionSystem>(s);
     Bind<ISystem, Combat::DefenseSystem>(s);
     Bind<ISystem, Combat::DamageSystem>(s);
-    Bind<ISystem, Combat::PlayerBattleStateTrackSystem>(s);
 }
 
 // The turret systems come with combat.
