@@ -51,7 +51,9 @@ void HealthRegenerationSystem::OnUpdate(float deltaTime) {
             }
             if (!regeneration.isRegenInProgress) {
                 regeneration.isRegenInProgress = true;
-                logger_->OnPlayerRegenStart(health.currentHealth);
+                if (logger_ != nullptr) {
+                    logger_->OnPlayerRegenStart(health.currentHealth);
+                }
             }
             regeneration.accumulatedValue += rate * deltaTime;
             const float whole = std::trunc(regeneration.accumulatedValue);
@@ -66,7 +68,9 @@ void HealthRegenerationSystem::OnUpdate(float deltaTime) {
             changed.TryAdd(unit);
             regenerated.TryAdd(unit);
             if (health.IsFull()) {
-                logger_->OnPlayerRegenFinish(health.currentHealth);
+                if (logger_ != nullptr) {
+                    logger_->OnPlayerRegenFinish(health.currentHealth);
+                }
                 regeneration.isRegenInProgress = false;
             }
         });

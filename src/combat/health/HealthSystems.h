@@ -12,10 +12,11 @@ class IBattleLogger;
 
 namespace Cobbleton::Combat {
 
-// Gives health back over time at the idle or battle rate, never beyond the maximum.
+// Gives health back over time at the idle or battle rate, never beyond the maximum. Without a
+// battle logger the runs go unlogged.
 class HealthRegenerationSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<App::IBattleLogger>>;
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<App::IBattleLogger>>;
     explicit HealthRegenerationSystem(std::shared_ptr<App::IBattleLogger> logger);
 
     void OnAwake() override;

@@ -261,8 +261,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Combat::HealthAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Initialization::LoadingCompleteTrackSystem>(s);
     Bind<ILateSystem, Units::UnitHealthBarStateSystem>(s);
-    Bind<ILateSystem, Units::UnitDecaySystem>(s);
     Bind<ILateSystem, UI::EntityCanvasPositioningSystem>(s);
+    Bind<ILateSystem, Units::UnitDecaySystem>(s);
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
     Bind<ILateSystem, Ecs::Common::Activation::WorldObjectActivateSystem>(s);
     Bind<ILateSystem, Items::ToolHUDViewSystem>(s);
