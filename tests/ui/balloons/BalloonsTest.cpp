@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/errors/IReloadingLocker.h"
 #include "items/animation/ResourceDynamicPickupAnimator.h"
 #include "items/components/InventoryModel.h"
 #include "items/components/ItemTemplate.h"
@@ -28,6 +29,7 @@
 #include "ui/balloons/Balloons.h"
 #include "ui/common/CommonControls.h"
 #include "ui/common/CommonUiRegistration.h"
+#include "world/ICobbleWorld.h"
 
 namespace Cobbleton::Ui {
 namespace {
