@@ -21,6 +21,7 @@
 #include "ui/hud/HUDResourceAnimatorSettings.h"
 #include "stages/commands/StageCommands.h"
 #include "stages/teleports/TeleportDataModel.h"
+#include "stages/tiles/TileConditions.h"
 #include "units/Unit.h"
 #include "units/fsm/FsmRegistration.h"
 #include "units/interaction/InteractionComponents.h"
@@ -62,6 +63,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Content::ComicsDataModel>();
     registry.Register<Stages::TeleportDataModel>();
     Buildings::RegisterShowMeObjectDataAssets(registry);
+    // The tile kinds are read inside data models too (a show-me object's conditions).
+    Stages::RegisterTileConditionKinds();
     // Quests and their rewards' flight to the HUD.
     registry.Register<Quest::QuestData>();
     registry.Register<Quest::QuestLocationInitialState>();
