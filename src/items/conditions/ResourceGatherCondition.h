@@ -55,6 +55,7 @@ public:
     ResourceGatherCondition(CountedEntityItem required, std::shared_ptr<ResourceGatherConditionState> state,
                             std::shared_ptr<const Ecs::Conditions::HintData> hint);
     std::shared_ptr<Ecs::Conditions::ICondition> Clone() const override;
+
     const CountedEntityItem& Required() const { return required; }
 
 protected:
