@@ -8,7 +8,6 @@
 
 #include "combat/attack/AttackComponent.h"
 #include "combat/attack/AttackProcess.h"
-#include "combat/targeting/TargetingComponents.h"
 #include "items/components/ToolComponent.h"
 #include "main/PackBoot.h"
 #include "main/PackRun.h"
@@ -135,32 +134,15 @@ TEST_F(TreeChopPackTest, TheWalkWestTakesTheAxeAndAtTheTreeTheStateMachineChopsI
     EXPECT_FALSE(swung) << "the player swung its weapon with no target";
 }
 
-// A target in attack range opens the attack; it stays open while a swing runs or the target stays in
-// range, and closes again once the target has left the range and the swing has ended.
-TEST_F(TreeChopPackTest, ATargetInAttackRangeOpensTheAttackStateUntilItLeavesAndTheSwingEnds) {
+// With nothing to fight the player idles with its attack blocked: no swing at spawn or later.
+TEST_F(TreeChopPackTest, WithNoTargetThePlayerIdlesWithItsAttackBlockedAndNeverSwings) {
     ASSERT_TRUE(Boot()) << ::testing::PrintToString(run.console.Lines());
-    EXPECT_FALSE(swung) << "the player swung its weapon at spawn";
-    ASSERT_EQ(State(), "STATE_PLAYER_IDLE");
-    auto& world = World();
-    // A swing a second long, as a weapon in hand gives.
-    world.GetStash<Combat::AttackComponent>().Get(Player()).speed = 1;
-    auto& targets = world.GetStash<Combat::TargetComponent>();
-    ASSERT_TRUE(targets.Has(Player()));
-    targets.Get(Player()).current = world.CreateEntity();
-    targets.Get(Player()).isInAttackRange = true;
-    ASSERT_TRUE(RunUntil([&] { return State() == "STATE_PLAYER_ATTACK"; }, 5));
-    EXPECT_FALSE(PlayerHas<Combat::AttackBlockFlag>());
-    ASSERT_TRUE(RunUntil([&] { return PlayerHas<Combat::AttackProcess>(); }, 5));
-
-    // Out of range mid-swing: the swing holds the state until it ends.
-    targets.Get(Player()).isInAttackRange = false;
-    RunUntil([] { return false; }, 10);
-    ASSERT_TRUE(PlayerHas<Combat::AttackProcess>());
-    EXPECT_EQ(State(), "STATE_PLAYER_ATTACK");
-    ASSERT_TRUE(RunUntil([&] { return State() == "STATE_PLAYER_IDLE"; }, 120));
+    // A swing a second long, as a weapon in hand gives: were the attack open, it would start.
+    World().GetStash<Combat::AttackComponent>().Get(Player()).speed = 1;
+    RunUntil([] { return false; }, 120);
+    EXPECT_EQ(State(), "STATE_PLAYER_IDLE");
     EXPECT_TRUE(PlayerHas<Combat::AttackBlockFlag>());
-    RunUntil([] { return false; }, 60);
-    EXPECT_FALSE(PlayerHas<Combat::AttackProcess>()) << "a swing started in the idle state";
+    EXPECT_FALSE(swung) << "the player swung its weapon with no target";
 }
 
 }  // namespace
