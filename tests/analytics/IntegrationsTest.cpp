@@ -1,4 +1,5 @@
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,23 @@ TEST_F(IntegrationsTest, WithoutAUserIdAttributionStartsAnywayAndSaysSo) {
     EXPECT_FALSE(attribution->IsWaitingForCustomerUserId());
     EXPECT_EQ(attribution->CustomerUserId(), "");
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "customer user id is missing"));
+}
+
+struct ThrowingInstaller final : Di::Installer {
+    void InstallBindings(Di::Container&) override { throw std::runtime_error("the scene context cannot install"); }
+};
+
+// A boot whose scene context fails tears the started project container down while the dependency
+// check is still pending: the check's answer a frame later must find nothing of it to resume.
+TEST_F(IntegrationsTest, ABootThatFailsAfterTheStartupBeganEndsTheStartupWithItsContainer) {
+    Build();
+    auto scene = container->CreateSubContainer();
+    EXPECT_THROW(scene->Install<ThrowingInstaller>(), std::runtime_error);
+    scene->Teardown();
+    container->Teardown();
+    container.reset();
+    harness.RunFrames(3);
+    EXPECT_FALSE(telemetry->IsCrashCollectionEnabled());
 }
 
 }  // namespace

@@ -71,8 +71,8 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     App::ModelsRepository models;
     models.AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(assets[0]));
     // The player's state graph: its states and the actions and decisions they name.
-    std::vector<std::string> graph = {"units/STATE_PLAYER_IDLE.json", "units/STATE_PLAYER_WORK.json",
-                                      "units/STATE_PLAYER_INTERACT.json"};
+    std::vector<std::string> graph = {"units/STATE_PLAYER_IDLE.json", "units/STATE_PLAYER_ATTACK.json",
+                                      "units/STATE_PLAYER_WORK.json", "units/STATE_PLAYER_INTERACT.json"};
     for (const auto& file :
          std::filesystem::directory_iterator(std::filesystem::path(COBBLETON_ASSETS_DIR) / "models/units/fsm")) {
         graph.push_back("units/fsm/" + file.path().filename().string());
@@ -87,15 +87,36 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     ASSERT_NE(player->State(), nullptr);
     EXPECT_EQ(player->State()->Id(), "STATE_PLAYER_IDLE");
     const auto& idle = *player->State();
-    ASSERT_EQ(idle.transitions.size(), 2u);
-    EXPECT_EQ(idle.transitions[0].nextState.Id(), "STATE_PLAYER_WORK");
-    EXPECT_NE(std::dynamic_pointer_cast<HasPerformTargetDecision>(idle.transitions[0].condition.decision.Get()), nullptr);
-    const auto work = idle.transitions[0].nextState.Get();
+    ASSERT_EQ(idle.enterActions.size(), 2u);
+    EXPECT_NE(std::dynamic_pointer_cast<BlockAttackAction>(idle.enterActions[1].Get()), nullptr);
+    ASSERT_EQ(idle.transitions.size(), 3u);
+
+    // The attack: open while a swing runs or the target is in range, back to idle once it is not.
+    EXPECT_EQ(idle.transitions[0].nextState.Id(), "STATE_PLAYER_ATTACK");
+    EXPECT_NE(std::dynamic_pointer_cast<TargetInAttackRangeDecision>(idle.transitions[0].condition.decision.Get()),
+              nullptr);
+    const auto attack = idle.transitions[0].nextState.Get();
+    ASSERT_EQ(attack->enterActions.size(), 1u);
+    EXPECT_NE(std::dynamic_pointer_cast<AllowAttackAction>(attack->enterActions[0].Get()), nullptr);
+    ASSERT_EQ(attack->exitActions.size(), 1u);
+    EXPECT_NE(std::dynamic_pointer_cast<BlockAttackAction>(attack->exitActions[0].Get()), nullptr);
+    ASSERT_EQ(attack->transitions.size(), 3u);
+    EXPECT_NE(std::dynamic_pointer_cast<AttackInProgressDecision>(attack->transitions[0].condition.decision.Get()),
+              nullptr);
+    EXPECT_EQ(attack->transitions[0].nextState.Get(), attack);
+    EXPECT_TRUE(attack->transitions[1].condition.truth);
+    EXPECT_EQ(attack->transitions[1].nextState.Get(), attack);
+    EXPECT_FALSE(attack->transitions[2].condition.truth);
+    EXPECT_EQ(attack->transitions[2].nextState.Get().get(), &idle);
+
+    EXPECT_EQ(idle.transitions[1].nextState.Id(), "STATE_PLAYER_WORK");
+    EXPECT_NE(std::dynamic_pointer_cast<HasPerformTargetDecision>(idle.transitions[1].condition.decision.Get()), nullptr);
+    const auto work = idle.transitions[1].nextState.Get();
     ASSERT_EQ(work->enterActions.size(), 2u);
     EXPECT_NE(std::dynamic_pointer_cast<AddPerformPreparationAction>(work->enterActions[0].Get()), nullptr);
     ASSERT_EQ(work->transitions.size(), 1u);
     EXPECT_FALSE(work->transitions[0].condition.truth);
-    EXPECT_EQ(idle.transitions[1].nextState.Get()->transitions[0].nextState.Get().get(), &idle);
+    EXPECT_EQ(idle.transitions[2].nextState.Get()->transitions[0].nextState.Get().get(), &idle);
     ASSERT_EQ(player->Levels().size(), 2u);
     EXPECT_GT(player->levels[0].idleHealthRegen, 0);
     ASSERT_EQ(player->UnitPrefabs().size(), 1u);
@@ -158,7 +179,8 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     ASSERT_EQ(areas.size(), 2u);
     EXPECT_EQ(areas[0].detection, CollisionDetection::RestrictedBox);
     EXPECT_FLOAT_EQ(areas[0].angle, 180);
-    EXPECT_EQ(areas[0].layerMask, Kestrel::Engine::LayerMask::GetMask({"Pickup", "ResourcePickup", "EquipmentPickup", "Zone", "Teleport"}));
+    EXPECT_EQ(areas[0].layerMask, Kestrel::Engine::LayerMask::GetMask(
+                                      {"Pickup", "ResourcePickup", "EquipmentPickup", "Zone", "Teleport", "Interactable"}));
     EXPECT_NE(areas[0].layerMask.value, 0);
     // The second area finds the units the player may target and that may target it.
     EXPECT_EQ(areas[1].detection, CollisionDetection::RestrictedBox);

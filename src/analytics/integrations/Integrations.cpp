@@ -205,7 +205,29 @@ void IntegrationsInstaller::InstallBindings(Di::Container& c) {
         .NonLazy();
 }
 
+namespace {
+
+// The start-up tasks are forgotten and outlive the frame that starts them; their coroutines hold
+// the adapters of this container. Cancelling them when the container tears down (disposables go
+// first, while every instance is still alive) ends them before those adapters are freed, also
+// when the boot fails and the owner's destroy token never fires.
+class IntegrationsStartupScope final : public Di::IDisposable {
+public:
+    explicit IntegrationsStartupScope(const CancellationToken& owner)
+        : source_(CancellationTokenSource::CreateLinkedTokenSource(owner)) {}
+    CancellationToken Token() const noexcept { return source_.Token(); }
+    void Dispose() override { source_.Cancel(); }
+
+private:
+    CancellationTokenSource source_;
+};
+
+}  // namespace
+
 void IntegrationsServiceInstaller::InstallBindings(Di::Container& c) {
+    auto scope = std::make_shared<IntegrationsStartupScope>(token_);
+    c.Bind<Di::IDisposable>().FromInstance(scope).AsCached();
+    const CancellationToken startupToken = scope->Token();
     const auto dataFolder = Engine::Application::PersistentDataPath();
     c.Bind<Sdk::TelemetrySdk>()
         .FromMethod([dataFolder](Di::InjectContext&) {
@@ -226,7 +248,7 @@ void IntegrationsServiceInstaller::InstallBindings(Di::Container& c) {
 
     auto logging = c.CreateSubContainerWithKernel();
     logging->Bind<ICrashReportingSdk>().To<TelemetryCrashReporting>().AsSingle();
-    const CancellationToken token = token_;
+    const CancellationToken token = startupToken;
     logging->Bind<CrashReportingLogger>()
         .FromMethod([token](Di::InjectContext& ctx) {
             auto logger = ctx.Container().Instantiate<CrashReportingLogger>();
@@ -240,7 +262,7 @@ void IntegrationsServiceInstaller::InstallBindings(Di::Container& c) {
     c.Bind<IExceptionLogEvents>().FromSubContainerResolve(logging).AsSingle();
 
     c.Bind<IIntegrationDataProvider>().To<IntegrationDataProvider>().AsSingle();
-    c.Install<IntegrationsInstaller>(settings_, token_);
+    c.Install<IntegrationsInstaller>(settings_, startupToken);
 }
 
 }  // namespace Kestrel::Integrations
