@@ -17,7 +17,9 @@
 #include "quests/data/QuestData.h"
 #include "ui/hud/HUDResourceAnimatorSettings.h"
 #include "stages/commands/StageCommands.h"
+#include "stages/map/MapData.h"
 #include "stages/teleports/TeleportDataModel.h"
+#include "stages/train/TrainDataModels.h"
 #include "units/Unit.h"
 #include "units/fsm/FsmRegistration.h"
 #include "units/interaction/InteractionComponents.h"
@@ -58,6 +60,11 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Stages::StageRedirectionSettings>();
     registry.Register<Content::ComicsDataModel>();
     registry.Register<Stages::TeleportDataModel>();
+    registry.Register<Stages::MapData>();
+    registry.Register<Stages::MapSettings>();
+    // The train of the home stage.
+    registry.Register<Stages::LocomotiveDataModel>();
+    registry.Register<Stages::WarehouseDataModel>();
     // Quests and their rewards' flight to the HUD.
     registry.Register<Quest::QuestData>();
     registry.Register<Quest::QuestLocationInitialState>();
