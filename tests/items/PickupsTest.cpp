@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/models/ModelsRepository.h"
-#include "fx/IVFXPlayer.h"
+#include "fx/NullVFXPlayer.h"
 #include "items/ItemsTestSupport.h"
 #include "items/components/EquipmentComponents.h"
 #include "items/loaders/ItemTemplateLoader.h"
@@ -99,13 +99,12 @@ public:
     std::vector<std::pair<std::string, Transform*>> shown;
 };
 
-class RecordingVfx final : public Fx::IVFXPlayer {
+class RecordingVfx final : public Fx::NullVFXPlayer {
 public:
+    using NullVFXPlayer::PlayVfx;
     void PlayVfx(GameObject& vfx, Transform& root, float speed, Kestrel::CancellationToken) override {
         played.emplace_back(&vfx, &root, speed);
     }
-    void PlayVfx(GameObject&, Vector3, float, Kestrel::CancellationToken) override {}
-    void PlayVfx(GameObject&, Vector3, Kestrel::Engine::Quaternion, float, Kestrel::CancellationToken) override {}
     std::vector<std::tuple<GameObject*, Transform*, float>> played;
 };
 

@@ -114,7 +114,7 @@ struct ContainerRun {
         return tool;
     }
     // A stroke for this frame's update (its entity goes in the cleanup).
-    void Stroke(Entity tool, std::vector<Entity> targets) {
+    void Stroke(Entity tool, Units::PerformTargets targets) {
         const Entity action = Ecs::Extensions::CreateOneFrameEntity(*items.world);
         items.world->GetStash<Units::PerformAction>().Set(action, Units::PerformAction{{}, tool, std::move(targets)});
     }

@@ -25,7 +25,6 @@
 #include "support/EngineHarness.h"
 #include "support/LogCapture.h"
 #include "units/interaction/PerformComponent.h"
-#include "units/interaction/StartPerformFrame.h"
 #include "units/wearables/UpdateWearableRequest.h"
 #include "world/ControlledByPlayer.h"
 #include "world/common/destroy/DestroyOnDisposeSystem.h"

@@ -56,6 +56,8 @@ public:
                             std::shared_ptr<const Ecs::Conditions::HintData> hint);
     std::shared_ptr<Ecs::Conditions::ICondition> Clone() const override;
 
+    const CountedEntityItem& Required() const { return required; }
+
 protected:
     void ConfigureTrackerInternal(ResourceGatherTracker& tracker) override;
     bool IsTrackerConditionMet(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity,

@@ -13,7 +13,6 @@
 #include "platform/engine/ui/Text.h"
 #include "platform/tween/Tweens.h"
 #include "units/interaction/PerformComponent.h"
-#include "units/interaction/StartPerformFrame.h"
 #include "world/ControlledByPlayer.h"
 #include "world/extensions/EntityExtensions.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "buildings/components/RepairCompleteFrame.h"
+#include "buildings/repair/RepairCompleteFrame.h"
 #include "platform/di/Inject.h"
 #include "quests/events/QuestEventHandler.h"
 #include "world/systems/SimpleUpdateSystem.h"

@@ -5,7 +5,7 @@
 #include "buildings/components/BuildingComponents.h"
 #include "buildings/conditions/TransformerItemPriceCondition.h"
 #include "items/animation/ResourceDynamicPickupAnimator.h"
-#include "items/containers/ResourceGatherCondition.h"
+#include "items/conditions/ResourceGatherCondition.h"
 #include "world/conditions/HintData.h"
 #include "world/conditions/kinds/SignalCondition.h"
 

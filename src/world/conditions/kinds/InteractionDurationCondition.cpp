@@ -5,7 +5,7 @@
 #include "platform/json/Reader.h"
 #include "stages/components/WorldObjectComponent.h"
 #include "ui/canvas/EntityCanvas.h"
-#include "units/interaction/InteractionFlags.h"
+#include "units/interaction/InteractionComponents.h"
 #include "world/actions/ActionDataTypes.h"
 #include "world/common/activation/ActivationTags.h"
 #include "world/conditions/ConditionComponents.h"

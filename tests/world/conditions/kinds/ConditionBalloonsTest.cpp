@@ -9,7 +9,7 @@
 #include "items/animation/ResourceDynamicPickupAnimator.h"
 #include "items/components/InventoryModel.h"
 #include "items/components/ItemTemplate.h"
-#include "items/containers/ResourceGatherCondition.h"
+#include "items/conditions/ResourceGatherCondition.h"
 #include "platform/di/Container.h"
 #include "platform/engine/injection/RegisterComponent.h"
 #include "platform/engine/objects/EngineObjectModel.h"

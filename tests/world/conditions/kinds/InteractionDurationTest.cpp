@@ -13,7 +13,7 @@
 #include "ui/canvas/EntityCanvas.h"
 #include "ui/common/CommonControls.h"
 #include "units/collision/CollisionComponents.h"
-#include "units/interaction/InteractionFlags.h"
+#include "units/interaction/InteractionComponents.h"
 #include "world/CobbleWorld.h"
 #include "world/WorldTestSupport.h"
 #include "world/common/activation/ActivationTags.h"
