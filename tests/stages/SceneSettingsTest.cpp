@@ -42,7 +42,8 @@ TEST_F(SceneMasksSettingsTest, WithoutARenderTextureTheDefaultIsSampledAndThePar
     EXPECT_EQ(texture->Height(), 4);
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
-            EXPECT_EQ(texture->GetPixel(x, y), (Color{0.5f, 0.5f, 0, 1}));
+            // Kept at 8 bits per channel.
+            EXPECT_EQ(texture->GetPixel(x, y), Color32::FromColor({0.5f, 0.5f, 0, 1}).ToColor());
         }
     }
     EXPECT_EQ(Shader::GetGlobalVector(SceneMasksSettings::ParamsProperty), Untouched);

@@ -94,7 +94,8 @@ std::shared_ptr<Texture2D> RuntimeMapCreator::CreateTexture(const std::vector<st
 
 float TexturePositionConverter::ConvertAxis(float value, float size) {
     const float t = size == 0 ? 0 : std::clamp((value + size / 2) / size, 0.0f, 1.0f);
-    return std::clamp(t * size, 0.0f, size - 1);
+    // A part without width stays at its own pixel.
+    return std::max(0.0f, std::min(t * size, size - 1));
 }
 
 std::pair<int, int> TexturePositionConverter::Convert(Kestrel::Engine::Vector3 position) const {

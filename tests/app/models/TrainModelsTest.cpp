@@ -34,10 +34,8 @@ TEST(TrainModelsTest, ThePacksLocomotiveAndWarehouseLoad) {
     }
     ASSERT_TRUE(load.IsCompletedSuccessfully()) << Engine::DescribeException(load.Exception());
 
-    const auto locomotive = std::dynamic_pointer_cast<Stages::LocomotiveDataModel>(
-        repository->FindModel(Stages::LocomotiveDataModel::TypeName));
-    const auto warehouse =
-        std::dynamic_pointer_cast<Stages::WarehouseDataModel>(repository->FindModel("CARRIAGE_WAREHOUSE"));
+    const auto locomotive = repository->GetModel<Stages::LocomotiveDataModel>(Stages::LocomotiveDataModel::TypeName);
+    const auto warehouse = repository->GetModel<Stages::WarehouseDataModel>("CARRIAGE_WAREHOUSE");
     ASSERT_NE(locomotive, nullptr);
     ASSERT_NE(warehouse, nullptr);
 
