@@ -16,9 +16,10 @@ void MapInstaller::InstallBindings(Kestrel::Di::Container& c) {
     // The map window's input adapter (MapInput) joins with the map window.
     c.BindInterfacesAndSelfTo<MapService, IMapService>()
         .FromSubContainerResolve()
-        .ByMethod([this](Kestrel::Di::Container& sub) {
+        // The sub-container is built on first use, maybe after the installer is gone: keep a copy.
+        .ByMethod([icon = playerIcon](Kestrel::Di::Container& sub) {
             sub.Bind<MapDataContainer>().AsSingle();
-            sub.Bind<PlayerIconDataCreator>().AsSingle().WithArguments(playerIcon);
+            sub.Bind<PlayerIconDataCreator>().AsSingle().WithArguments(icon);
             sub.Bind<RuntimeMapCreator>().AsSingle();
             sub.Bind<MapService>().AsSingle();
         })
