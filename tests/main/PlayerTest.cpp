@@ -25,6 +25,7 @@ namespace {
 
 using ::testing::ContainerEq;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 struct PlayerRun {
     int exitCode = -1;
@@ -169,7 +170,9 @@ TEST_F(PlayerBootTest, AFreshDataFolderBootsThroughTheTermsIntoTheFirstStageAndA
 }
 
 // The bundled demo: its walk west opens the two held tiles on the way into the western teleport; the
-// next run on that data folder opens them at the start, without an opening of its own.
+// next run on that data folder opens them at the start, without an opening of its own, and puts the
+// player at the arrival point nearest to where it last walked (the western teleport's), so the same
+// walk no longer reaches the in-stage teleport.
 TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOneDataFolder) {
     const std::vector<std::string> walk = {
         "[LOG] Открыт тайл Tile_3 на локации LOC_1",
@@ -190,8 +193,7 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
 
     const PlayerRun second = RunPlayer("--script " + demo + " --data-dir " + Data().string());
     ASSERT_EQ(second.exitCode, 0) << ::testing::PrintToString(second.lines);
-    EXPECT_THAT(walked(second), ContainerEq(std::vector<std::string>{walk.back()}))
-        << ::testing::PrintToString(second.lines);
+    EXPECT_THAT(walked(second), IsEmpty()) << ::testing::PrintToString(second.lines);
 }
 
 // Under the sanitizers a leak of any boot fails the exit code.

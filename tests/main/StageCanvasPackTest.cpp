@@ -91,12 +91,8 @@ TEST_F(StageCanvasPackTest, TheUnitCanvasIsPlacedOverThePlayerUnderTheStagesEnti
         engine.RunFrame();
     }
     ASSERT_FALSE(players.IsEmpty());
-    // The pack's stage has no camera rig yet: the world camera is put where it sees the unit.
-    GameObject* worldCamera = GameObject::Find("World Camera");
-    ASSERT_NE(worldCamera, nullptr);
-    worldCamera->GetTransform().SetPosition({0, 8, -10});
-    worldCamera->GetTransform().LookAt(Vector3{0, 1, 0});
-    engine.RunFrame();
+    // The stage's camera rig follows the standing unit: a few frames and it holds still.
+    engine.RunFrames(5);
     const Ecs::Entity player = players.First();
     auto& holders = world.Filter().With<Cobbleton::UI::EntityCanvasHolder>().Build();
     ASSERT_FALSE(holders.IsEmpty());

@@ -1,13 +1,11 @@
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "analytics/logging/LoggingComponents.h"
 #include "app/demo/InputDemo.h"
@@ -28,10 +26,8 @@
 #include "platform/engine/content/EngineSceneLoader.h"
 #include "platform/engine/localization/LocalizationSettings.h"
 #include "platform/engine/injection/Context.h"
-#include "platform/engine/injection/InstallerBehaviour.h"
 #include "platform/engine/injection/SceneContextRunner.h"
 #include "platform/engine/objects/GameObject.h"
-#include "platform/engine/scenes/ComponentRegistry.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/services/PlatformServices.h"
 #include "platform/nav/engine/PathFinderComponent.h"
@@ -55,38 +51,14 @@ using ::testing::Contains;
 using ::testing::Not;
 namespace Engine = Kestrel::Engine;
 
-// Binds a bus that delivers, where the game still binds the inert one.
-class DeliveringQuestBusInstaller final : public Engine::InstallerBehaviour {
-public:
-    static void DeclareFields(Engine::FieldList<DeliveringQuestBusInstaller>&) {}
-    void InstallBindings(Kestrel::Di::Container& c) override { c.Bind<Quest::QuestEventHandler>().AsSingle(); }
-};
-
 using Testing::PackRun;
 
 struct TileWalkPackTest : ::testing::Test {
     TileWalkPackTest() {
         Testing::WriteAnEarlierRun(data);
-        Engine::ComponentRegistry::Global().Register<DeliveringQuestBusInstaller>("DeliveringQuestBusInstaller");
     }
     std::filesystem::path Data() const { return data.Path(); }
-    // A copy of the pack whose project context also binds a delivering quest bus.
-    std::filesystem::path PackWithADeliveringQuestBus() {
-        const auto copy = folder.Path() / "pack";
-        std::filesystem::copy(COBBLETON_ASSETS_DIR, copy, std::filesystem::copy_options::recursive);
-        std::ifstream in(copy / "scenes" / "Boot.json");
-        auto boot = nlohmann::json::parse(in);
-        in.close();
-        auto& project = boot["objects"][0]["components"];
-        auto& installers = project[0]["fields"]["installers"];
-        installers.insert(installers.begin(), nlohmann::json::object({{"ref", 199}}));
-        project.push_back({{"type", "DeliveringQuestBusInstaller"}, {"id", 199}});
-        std::ofstream(copy / "scenes" / "Boot.json") << boot.dump(2);
-        return copy;
-    }
-
     Engine::Testing::TempFolder data;
-    Engine::Testing::TempFolder folder;
 };
 
 const Engine::Vector3 Tile3Centre{-9, 0, 8};
@@ -160,7 +132,7 @@ std::shared_ptr<Quest::Trackers::IProgressTracker> Started(Quest::Trackers::IPro
 // The quest trackers over the stage's own events: the tile change of the walk and the built
 // report of a tile's opening.
 TEST_F(TileWalkPackTest, TheWalkFinishesTheGetToTileTrackerOfTheNeighbourAndTheOpeningABuildTileTracker) {
-    PackRun run(PackWithADeliveringQuestBus(), Data());
+    PackRun run(COBBLETON_ASSETS_DIR, Data());
     ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
     const auto boot = run.BootContainer();
     const auto bus = boot->Resolve<Quest::QuestEventHandler>();

@@ -47,6 +47,7 @@
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/nav/engine/NavigationComponents.h"
+#include "platform/vcam/CameraBrain.h"
 #include "quests/hints/IHintService.h"
 #include "stages/Registration.h"
 #include "stages/StageDataModel.h"
@@ -748,6 +749,10 @@ protected:
         main->Bind<Kestrel::Input::ControlsMap>().AsSingle();
         main->Bind<Ui::IScreenFade>().To<NoFade>().AsSingle();
         main->Bind<Camera::IGameCameraController>().To<Camera::GameCameraController>().AsSingle();
+        // The stage's camera rig registers with the world camera's brain.
+        auto& brain = Kestrel::Engine::GameObject::Create("World Camera").AddComponent<Kestrel::VCam::CameraBrain>();
+        main->Bind<Kestrel::VCam::CameraBrain>().FromInstance(
+            std::static_pointer_cast<Kestrel::VCam::CameraBrain>(brain.shared_from_this()));
         main->BindInterfacesTo<FlatCameraUtility, Kestrel::ICameraUtility, Kestrel::ICameraRectTransformUtility>()
             .AsSingle();
         main->Bind<Items::InventoryModel>().FromInstance(std::make_shared<Items::InventoryModel>());

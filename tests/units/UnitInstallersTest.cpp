@@ -10,7 +10,6 @@
 #include "fx/IVFXPlayer.h"
 #include "items/loaders/ItemTemplateLoader.h"
 #include "input/controls/ControlsMap.h"
-#include "items/loaders/ItemTemplateLoader.h"
 #include "platform/di/Container.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "quests/InertQuests.h"
@@ -109,7 +108,6 @@ TEST(UnitInstallersTest, EveryUnitServiceAndSystemResolvesFromTheStagesServices)
     c->Bind<Camera::IGameCameraController>().To<NoCamera>().AsSingle();
     c->Bind<Kestrel::Input::ControlsMap>().AsSingle();
     c->Bind<Quest::QuestEventHandler>().To<Quest::InertQuestEventHandler>().AsSingle();
-    c->Bind<Items::ItemTemplateLoader>().AsSingle();
     c->Bind<Utils::PathCalculateUtility>().AsSingle();
     c->BindInstance(1.0f).WithId("TimeToUpdateSpawnPoint");
     c->Install<UnitFactoriesInstaller>();

@@ -57,7 +57,13 @@ public:
 protected:
     using Item = std::shared_ptr<T>;
     void OnCreated(const Item& item) override { item->GetGameObject().SetActive(false); }
-    void OnDestroyed(const Item& item) override { Kestrel::Engine::Object::Destroy(&item->GetGameObject()); }
+    // An item whose object went with its scene first (the pool's root was a scene object) is only
+    // let go: its object is no longer there to destroy.
+    void OnDestroyed(const Item& item) override {
+        if (!item->IsDestroyed()) {
+            Kestrel::Engine::Object::Destroy(&item->GetGameObject());
+        }
+    }
     void OnSpawned(const Item& item) override {
         if constexpr (std::is_base_of_v<Poolable, T>) {
             static_cast<Poolable&>(*item).OnSpawned(this);

@@ -152,6 +152,19 @@ TEST_F(ComponentPoolManagerTest, ATemplatesFirstPoolKeepsItsSettingsAndUnknownTe
     EXPECT_EQ(manager.GetPool(first).NumActive(), 1);
 }
 
+// A pool whose root went with its scene before the pool's container was torn down.
+TEST_F(ComponentPoolManagerTest, ItemsWhoseObjectsAreAlreadyGoneAreOnlyLetGoOnDispose) {
+    GameObject& root = GameObject::Create("Pools");
+    ComponentPoolManager<Chip> manager(container->Resolve<Kestrel::Di::Instantiator>(), {.InitialSize = 2},
+                                       &root.GetTransform());
+    Chip* prefab = LoadChip("Chip");
+    const std::shared_ptr<Chip> spawned = manager.GetElement(prefab);
+    Kestrel::Engine::Object::Destroy(&root);
+    engine->RunFrame();
+    EXPECT_TRUE(spawned->IsDestroyed());
+    manager.Dispose();
+}
+
 using VersionCodeTest = EngineTest;
 
 TEST_F(VersionCodeTest, TheCodeIsEditorUntilTheBuildWritesItAndIsBoundFromTheResource) {

@@ -91,13 +91,16 @@ private:
             if (conditions.empty()) {
                 continue;
             }
-            std::vector<BalloonPtr> balloons(parent->transforms.size());
+            // A handler whose balloons cannot be spawned yet is tried again every frame: the list
+            // is the system's own until a spawn succeeds.
+            spawned.assign(parent->transforms.size(), BalloonPtr{});
             for (const auto& condition : conditions) {
                 if (!condition || condition->IsMet()) {
                     continue;
                 }
-                if (SpawnAll(handlerEntity, condition, *parent, balloons)) {
-                    ownerStash->Set(handlerEntity, Owner{condition, std::move(balloons)});
+                if (SpawnAll(handlerEntity, condition, *parent, spawned)) {
+                    ownerStash->Set(handlerEntity, Owner{condition, std::move(spawned)});
+                    spawned = {};
                     break;
                 }
             }
@@ -172,6 +175,7 @@ private:
     Kestrel::Ecs::Stash<ConditionComponent>* conditionStash = nullptr;
     Kestrel::Ecs::Stash<Owner>* ownerStash = nullptr;
     Kestrel::Ecs::Stash<Handlers::BalloonParentComponent>* ballonParentStash = nullptr;
+    std::vector<BalloonPtr> spawned;
 };
 
 }  // namespace Cobbleton::Ecs::Conditions
