@@ -15,6 +15,8 @@
 #include "items/Registration.h"
 #include "stages/StageDataModel.h"
 #include "quests/data/QuestData.h"
+#include "quests/hints/HintSettings.h"
+#include "ui/hints/Registration.h"
 #include "ui/hud/HUDResourceAnimatorSettings.h"
 #include "stages/commands/StageCommands.h"
 #include "stages/map/MapData.h"
@@ -68,6 +70,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     // Quests and their rewards' flight to the HUD.
     registry.Register<Quest::QuestData>();
     registry.Register<Quest::QuestLocationInitialState>();
+    registry.Register<Quest::HintSettings>();
+    Quest::RegisterHintUiDataAssets(registry);
     registry.Register<Ui::HUDResourceAnimatorSettings>();
     // Items.
     Items::RegisterDataAssets(registry);

@@ -40,6 +40,8 @@
 #include "stages/Registration.h"
 #include "fx/installers/VFXInstaller.h"
 #include "quests/service/QuestInstaller.h"
+#include "quests/systems/QuestCompleteCondition.h"
+#include "ui/hints/Registration.h"
 #include "ui/hud/HudVFXPlayer.h"
 #include "ui/loading/LoadingUiInstaller.h"
 #include "ui/terms/EULAWindow.h"
@@ -88,6 +90,7 @@ void RegisterComponents() {
     Cobbleton::Utils::RegisterComponents();
     Cobbleton::Ecs::Actions::RegisterComponents();
     Cobbleton::Ecs::Conditions::RegisterConditionKinds();
+    Cobbleton::Quest::RegisterQuestCompleteCondition();
     Cobbleton::Items::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
     Cobbleton::Stages::RegisterStageInstallers();
@@ -101,6 +104,7 @@ void RegisterComponents() {
     Cobbleton::Ui::RegisterTermsComponents();
     Cobbleton::Fx::RegisterFxComponents();
     Cobbleton::Quest::RegisterQuestComponents();
+    Cobbleton::Quest::RegisterHintUiComponents();
     Cobbleton::Ui::RegisterHudEffectComponents();
     Kestrel::RegisterCameraComponents();
     Kestrel::Input::RegisterInputComponents();

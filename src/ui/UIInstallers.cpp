@@ -16,6 +16,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/injection/RegisterComponent.h"
 #include "ui/IWindowManagerObserver.h"
+#include "ui/hints/PopupMessage.h"
 #include "ui/IWindowsEventBus.h"
 #include "ui/RaycastInterceptor.h"
 #include "ui/WindowAdditionComponent.h"
@@ -159,7 +160,7 @@ void HomeUIInstaller::InstallBindings(Di::Container& c) {
 }
 
 void UIRootInstaller::DeclareFields(Engine::FieldList<UIRootInstaller>& fields) {
-    fields.Add("popupSettings", &UIRootInstaller::popupSettings);
+    fields.Add("popupSettings", &UIRootInstaller::popupSettings).Add("popupMessage", &UIRootInstaller::popupMessage);
 }
 
 void UIRootInstaller::InstallBindings(Di::Container& c) {
@@ -168,7 +169,11 @@ void UIRootInstaller::InstallBindings(Di::Container& c) {
     using Cobbleton::Ui::TransitionAnimationPopupSettings;
     c.BindInterfacesAndSelfTo<WindowsEventBus, IWindowsEventBus, ILockable>().AsSingle();
     c.Bind<Cobbleton::Ui::CountersFormatter>().AsSingle();
-    // The popup message joins here, with the hints.
+    if (Cobbleton::Quest::PopupMessage* popup = popupMessage.Get()) {
+        c.Bind<Cobbleton::Quest::IPopupMessage>()
+            .FromInstance(std::static_pointer_cast<Cobbleton::Quest::PopupMessage>(popup->shared_from_this()))
+            .AsSingle();
+    }
     if (popupSettings) {
         c.Bind<ITransitionAnimationPopup>().To<TransitionAnimationPopup>().FromComponentInHierarchy().AsSingle();
     }

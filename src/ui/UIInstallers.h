@@ -5,6 +5,7 @@
 
 #include "platform/di/Installer.h"
 #include "platform/engine/injection/InstallerBehaviour.h"
+#include "platform/engine/objects/Ref.h"
 #include "platform/engine/scenes/Fields.h"
 #include "ui/WindowPathCache.h"
 
@@ -12,6 +13,10 @@ namespace Kestrel::Engine {
 class Camera;
 class Canvas;
 }  // namespace Kestrel::Engine
+
+namespace Cobbleton::Quest {
+class PopupMessage;
+}
 
 namespace Cobbleton::Ui {
 class BalloonPriceView;
@@ -91,6 +96,8 @@ public:
     void InstallBindings(Di::Container& c) override;
 
     std::shared_ptr<Cobbleton::Ui::TransitionAnimationPopupSettings> popupSettings;
+    // The UI root's popup message; without one the popup is left to the scene's fallbacks.
+    Engine::Ref<Cobbleton::Quest::PopupMessage> popupMessage;
 };
 
 // The boot scene's window system with its path cache, written out in the scene because the boot

@@ -11,6 +11,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Text.h"
 #include "quests/hints/IPopupMessage.h"
+#include "ui/hints/PopupMessage.h"
 #include "ui/common/FloatingText.h"
 #include "ui/common/IMessageDisplay.h"
 #include "ui/common/TransitionAndWidgets.h"
@@ -85,12 +86,23 @@ TEST_F(StageUiPackTest, AShowMeButtonHighlightsTheSettingsRouterUntilItsTapEndsT
 
 TEST_F(StageUiPackTest, AnAddressNoRouterAnswersShowsTheNotFoundPopupAndHighlightsNothing) {
     ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
-    auto popups = std::dynamic_pointer_cast<Quest::KeptPopupMessages>(Stage()->Resolve<Quest::IPopupMessage>());
-    ASSERT_NE(popups, nullptr);
+    auto* popup = dynamic_cast<Quest::PopupMessage*>(Stage()->Resolve<Quest::IPopupMessage>().get());
+    ASSERT_NE(popup, nullptr) << "the UI root's popup message";
+    auto* canvas = popup->GetGameObject().GetComponent<Engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_FALSE(canvas->Enabled()) << "hidden until a text shows";
 
     Tap(ShowNowhereX, ShowY);
+    bool shown = false;
+    for (int frame = 0; frame < 90 && !shown; ++frame) {
+        run.engine.RunFrame();
+        shown = canvas->Enabled();
+    }
+    ASSERT_TRUE(shown);
+    const std::string text = popup->infoLabel->GetText();
+    EXPECT_TRUE(text == "Nothing to show here yet" || text == "Здесь пока нечего показать") << text;
     run.engine.RunFrames(90);
-    EXPECT_EQ(popups->shown.size(), 1u);
+    EXPECT_FALSE(canvas->Enabled()) << "the text has faded out";
     EXPECT_THAT(run.console.Lines(), Not(Contains("Log: Подсказка на SettingsButton")));
     EXPECT_LT(Find<Engine::CanvasGroup>("FocusHighlight")->Alpha(), 0.1f);
 }

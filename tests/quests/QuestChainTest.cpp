@@ -29,6 +29,8 @@
 #include "support/QuietAnalyticEventsSender.h"
 #include "support/QuietGameLogger.h"
 #include "QuestTrackerRig.h"
+#include "quests/systems/QuestCompleteCondition.h"
+#include "support/LogCapture.h"
 #include "ui/hud/HUDInventoryDelayService.h"
 
 namespace Cobbleton::Quest {
@@ -418,6 +420,56 @@ TEST_F(QuestChainTest, GameTimeCountsOnlyWhileAQuestIsActive) {
     repository->Dispose();
     system.OnUpdate(1.0f);
     EXPECT_FLOAT_EQ(repository->GetLocationState("LOC_1")->gameTimeDuration, 0.25f);
+}
+
+// Conditions of a world waiting for quests of the chain, of no chain, and one restored as met.
+TEST_F(QuestChainTest, AQuestCompleteConditionIsMetInTheFrameItsQuestIsFulfilled) {
+    Kestrel::Testing::LogCapture log;
+    Kestrel::Ecs::World world;
+    auto group = world.CreateSystemsGroup();
+    group->AddSystem(std::make_shared<QuestCompleteConditionTrackSystem>(service, repository));
+    world.AddSystemsGroup(0, group);
+    struct Waiting {
+        std::shared_ptr<QuestCompleteCondition> condition;
+        Kestrel::Ecs::Entity entity;
+    };
+    std::vector<Waiting> waiting;
+    for (const char* id : {"A", "B", "NO_SUCH_QUEST", "A"}) {
+        auto state = std::make_shared<QuestCompleteConditionState>();
+        state->isCompleted = waiting.size() == 3;
+        Waiting w{std::make_shared<QuestCompleteCondition>(id, state, nullptr), world.CreateEntity()};
+        w.condition->OnAdd(world, w.entity);
+        waiting.push_back(w);
+    }
+    auto met = [&] {
+        std::string flags;
+        for (Waiting& w : waiting) {
+            flags += w.condition->UpdateIsMet(world, w.entity) ? '1' : '0';
+        }
+        return flags;
+    };
+    world.Update(0);
+    EXPECT_EQ(met(), "0001") << "nothing is evaluated before the chain is initialized";
+
+    Start(Chain({{"A", Tile("T2")}, {"B", Tile("T3")}}));
+    world.Update(0);
+    EXPECT_EQ(met(), "0011") << "an id of no chain counts as completed";
+    EXPECT_TRUE(log.Contains(Kestrel::Engine::LogType::Warning, "NO_SUCH_QUEST"));
+
+    Arrive("T2");
+    world.Update(0);
+    EXPECT_EQ(Current(), "A") << "its reward is not collected yet";
+    EXPECT_EQ(met(), "1011");
+    auto saved = std::dynamic_pointer_cast<QuestCompleteConditionState>(waiting[0].condition->GetCurrentState(waiting[0].entity));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->isCompleted);
+
+    log.Clear();
+    Collect();
+    world.Update(0);
+    world.Update(0);
+    EXPECT_EQ(met(), "1011") << "B is now current and not fulfilled";
+    EXPECT_FALSE(log.Contains(Kestrel::Engine::LogType::Warning, "NO_SUCH_QUEST")) << "warned once";
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 namespace Cobbleton::Quest {
 
-// Marks an entity a quest hint may point at. (Its data comes with the hints.)
-struct HintTargetComponent {};
+// Marks an entity a hint of the current quest points at; isOverrideTarget when it comes from the
+// quest's own show-me objects.
+struct HintTargetComponent {
+    bool isOverrideTarget = false;
+};
 
 }  // namespace Cobbleton::Quest

@@ -7,6 +7,7 @@
 #include "platform/di/Container.h"
 #include "platform/engine/injection/RegisterComponent.h"
 #include "quests/events/QuestEventHandler.h"
+#include "quests/service/HintSettingsInstaller.h"
 #include "quests/service/QuestModelFactory.h"
 #include "quests/service/QuestService.h"
 #include "quests/state/QuestDataStateRepository.h"
@@ -25,6 +26,9 @@ void QuestInstaller::InstallBindings(Kestrel::Di::Container& c) {
     c.BindInterfacesTo<QuestDataStateRepository>().AsSingle();
 }
 
-void RegisterQuestComponents() { Kestrel::Engine::RegisterComponent<QuestInstaller>("QuestInstaller"); }
+void RegisterQuestComponents() {
+    Kestrel::Engine::RegisterComponent<QuestInstaller>("QuestInstaller");
+    Kestrel::Engine::RegisterComponent<HintSettingsInstaller>("HintSettingsInstaller");
+}
 
 }  // namespace Cobbleton::Quest

@@ -51,7 +51,9 @@
 #include "quests/QuestEventHandler.h"
 #include "quests/hints/IHintService.h"
 #include "quests/state/QuestDurationSystem.h"
+#include "quests/systems/CurrentQuestTrackSystem.h"
 #include "quests/systems/ObjectBuiltQuestTrackSystem.h"
+#include "quests/systems/QuestCompleteCondition.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
 #include "stages/StageInitializeSystem.h"
@@ -183,6 +185,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::ItemTransactionLoadingSystem>(s);
     Bind<ISystem, Items::ItemTransactionRestoreSystem>(s);
     Bind<ISystem, Items::ItemTemplateRequestSystem>(s);
+    Bind<ISystem, Quest::QuestCompleteConditionTrackSystem>(s);
     Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
     Bind<ISystem, Items::LocationItemSpawnSystem>(s);
@@ -225,6 +228,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, TilePerformSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
     Bind<ISystem, TeleportUnlockSystem>(s);
+    Bind<ISystem, Quest::CurrentQuestTrackSystem>(s);
     BindWith<ISystem, Units::StageDurationSystem, Kestrel::IDataStorage>(s);
     Bind<ISystem, Quest::QuestDurationSystem>(s);
     Bind<ISystem, Quest::ObjectBuiltQuestTrackSystem>(s);

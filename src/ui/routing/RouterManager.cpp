@@ -250,7 +250,7 @@ Task<void> RouterManager::RouteToInternal(RouterData data, CancellationToken tok
                     fmt::format("Не получилось найти путь до {0}. Обратитесь к ближайшему разработчику",
                                 Describe(data.Steps()[i])));
             } else if (popupMessage_) {
-                popupMessage_->Show(hintSettings_->notFoundMessage);
+                popupMessage_->ShowText(hintSettings_->notFoundMessage);
             }
             co_return;
         }

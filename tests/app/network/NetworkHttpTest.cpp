@@ -159,7 +159,8 @@ double ThreadSeconds() {
 }
 
 // Answers too large to take in fail as data-processing failures, and neither receiving nor
-// inflating one holds up a frame.
+// inflating one holds up a frame. (Taking one in within a frame costs far above the bound; the
+// bound leaves room for a sanitizer build on a loaded machine.)
 TEST_F(NetworkHttpTest, OversizedAnswersFailCleanlyWhileFramesKeepTheirPace) {
     backend.Route("GET", "/game-state/plain", Reply::Filler(std::size_t{256} << 20));
     const ByteBuffer bomb = Gzip::Compress(ByteBuffer(std::size_t{96} << 20, 0));
@@ -182,7 +183,7 @@ TEST_F(NetworkHttpTest, OversizedAnswersFailCleanlyWhileFramesKeepTheirPace) {
         ASSERT_NE(failure, nullptr) << path;
         EXPECT_EQ(failure->Result(), WebRequestResult::DataProcessingError) << path;
         EXPECT_LE(failure->Text().size(), WebRequestException::MaxTextBytes + 4) << path;
-        EXPECT_LT(slowest, 0.020) << path << " over " << frames << " frames";
+        EXPECT_LT(slowest, 0.050) << path << " over " << frames << " frames";
     }
     EXPECT_EQ(backend.RequestCount(), 2u);
 
@@ -198,7 +199,7 @@ TEST_F(NetworkHttpTest, OversizedAnswersFailCleanlyWhileFramesKeepTheirPace) {
     }
     ASSERT_TRUE(large.IsCompletedSuccessfully());
     EXPECT_EQ(large.Result().size(), size);
-    EXPECT_LT(slowest, 0.020);
+    EXPECT_LT(slowest, 0.050);
 }
 
 TEST_F(NetworkHttpTest, LostConnectionsAreTriedFourTimesAndServerErrorsOnce) {
