@@ -1,6 +1,7 @@
 #include "units/Unit.h"
 
 #include "core/LinqExtensions.h"
+#include "platform/engine/math/AnimationCurveJson.h"
 #include "platform/engine/scenes/Fields.h"
 #include "platform/json/Reader.h"
 #include "units/UnitDataModel.h"
@@ -24,6 +25,7 @@ void UnitSettings::ReadJson(const Kestrel::Json::Reader& reader) {
     BaseSettings::ReadJson(reader);
     reader("lethalLevelDiff", lethalLevelDiff);
     reader("timeBeforeRemoveCorpse", timeBeforeRemoveCorpse);
+    Kestrel::Engine::ReadCurve(reader, "displacementY", displacementY);
     ReadAssetReference(reader, "unitCanvas", unitCanvas);
     ReadAssetReference(reader, "contextBalloon", contextBalloon);
 }

@@ -8,6 +8,7 @@
 #include "platform/async/CancellationToken.h"
 #include "platform/ecs/Entity.h"
 #include "platform/engine/entities/ComponentProvider.h"
+#include "platform/engine/math/AnimationCurve.h"
 #include "platform/engine/objects/Ref.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/scenes/AssetReference.h"
@@ -83,6 +84,8 @@ public:
     int lethalLevelDiff = 3;
     // Seconds a corpse sinks before the unit is destroyed.
     float timeBeforeRemoveCorpse = 3;
+    // The corpse's height over its decay, by the fraction of the corpse time gone.
+    Kestrel::Engine::AnimationCurve displacementY = Kestrel::Engine::AnimationCurve::Linear(0, 0, 1, -1.2f);
     // Template keys of the canvas every unit gets and of the player's balloon.
     Kestrel::Engine::AssetReference unitCanvas;
     Kestrel::Engine::AssetReference contextBalloon;

@@ -147,7 +147,7 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     EXPECT_EQ(world->GetStash<UnitCanvasComponent>().Get(unit).canvasPoint->GetGameObject().Name(),
               "CanvasPoint");
 
-    // The player's own parts: its anchors and skin, one all-around box on the targets' layers, the
+    // The player's own parts: its anchors and skin, an all-around box on the targets' layers and a wider one on the units', the
     // arrival effect and a controller with every parameter the unit animator sets.
     const PlayerUnit& playerUnit = world->GetStash<PlayerUnit>().Get(unit);
     EXPECT_NE(playerUnit.skin.Get(), nullptr);
@@ -155,11 +155,16 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     EXPECT_NE(playerUnit.hands.Get(), nullptr);
     EXPECT_EQ(playerUnit.wearablePoints.points.size(), 3u);
     const auto& areas = world->GetStash<CollisionDetector>().Get(unit).CollisionAreas();
-    ASSERT_EQ(areas.size(), 1u);
+    ASSERT_EQ(areas.size(), 2u);
     EXPECT_EQ(areas[0].detection, CollisionDetection::RestrictedBox);
     EXPECT_FLOAT_EQ(areas[0].angle, 180);
     EXPECT_EQ(areas[0].layerMask, Kestrel::Engine::LayerMask::GetMask({"Pickup", "ResourcePickup", "EquipmentPickup", "Zone", "Teleport"}));
     EXPECT_NE(areas[0].layerMask.value, 0);
+    // The second area finds the units the player may target and that may target it.
+    EXPECT_EQ(areas[1].detection, CollisionDetection::RestrictedBox);
+    EXPECT_FLOAT_EQ(areas[1].radius, 9);
+    EXPECT_FLOAT_EQ(areas[1].angle, 180);
+    EXPECT_EQ(areas[1].layerMask, Kestrel::Engine::LayerMask::GetMask({"Unit"}));
     bool hasSpawn = false;
     world->GetStash<Ecs::Common::EffectsComponent>().Get(unit).GetEffect("spawn", hasSpawn);
     EXPECT_TRUE(hasSpawn);

@@ -45,4 +45,17 @@ inline bool SmoothRotateToTarget(Kestrel::Engine::Vector3 position, Kestrel::Eng
     return false;
 }
 
+// The rotation that looks horizontally at the target with world up; the current one when the
+// target stands straight above or below.
+inline Kestrel::Engine::Quaternion InstantRotateToTarget(Kestrel::Engine::Vector3 position,
+                                                         Kestrel::Engine::Quaternion current,
+                                                         Kestrel::Engine::Vector3 targetPosition) {
+    using Kestrel::Engine::Vector3;
+    const Vector3 direction{targetPosition.x - position.x, 0, targetPosition.z - position.z};
+    if (direction.Magnitude() <= Vector3::kEpsilon) {
+        return current;
+    }
+    return Kestrel::Engine::Quaternion::LookRotation(direction);
+}
+
 }  // namespace Cobbleton::Combat

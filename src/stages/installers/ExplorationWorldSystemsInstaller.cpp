@@ -11,6 +11,11 @@
 #include "combat/attack/AttackSystems.h"
 #include "combat/battle/DamageSystems.h"
 #include "combat/battle/HitSystems.h"
+#include "combat/battlestate/BattleStateSystems.h"
+#include "combat/death/LethalDamageSystems.h"
+#include "combat/health/HealthAnimationSystem.h"
+#include "combat/health/HealthSystems.h"
+#include "combat/targeting/TargetingSystems.h"
 #include "combat/modifications/ModificationSystem.h"
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
@@ -77,6 +82,7 @@
 #include "units/animation/UnitAnimationSystems.h"
 #include "units/canvas/UnitHealthBarStateSystem.h"
 #include "units/collision/CollisionSystems.h"
+#include "units/death/UnitDeathSystems.h"
 #include "units/fsm/FiniteStateMachineSystems.h"
 #include "units/fsm/UnitSleep.h"
 #include "units/interaction/InteractionComponents.h"
@@ -191,7 +197,10 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::LocationItemSpawnSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
+    Bind<ISystem, Combat::PlayerTemporaryInvincibilitySystem>(s);
     Bind<ISystem, Ecs::Handlers::HandlerPerformSystem>(s);
+    Bind<ISystem, Combat::TargetAssignSystem>(s);
+    Bind<ISystem, Combat::TargetingSystem>(s);
     Bind<ISystem, Units::PlayerJoystickMovementSystem>(s);
     Bind<ISystem, Units::InteractionInterruptSystem>(s);
     Bind<ISystem, Units::InteractionMovementSystem>(s);
@@ -207,6 +216,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::ResourceContainerPushSystem>(s);
     Bind<ISystem, Items::ToolUpgradeSystem>(s);
     Bind<ISystem, Items::EquipmentUpgradeSystem>(s);
+    Bind<ISystem, Combat::BattleStateTrackSystem>(s);
+    Bind<ISystem, Combat::BattleStateSystem>(s);
     Bind<ISystem, Units::UnitStatsSystem>(s);
     Bind<ISystem, Combat::ModificationSystem>(s);
     Bind<ISystem, Units::UnitSleepSystem>(s);
@@ -217,7 +228,13 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Ecs::Timers::TimerSystem>(s);
     Bind<ISystem, Items::ItemTransactionSystem>(s);
     Bind<ISystem, ConditionHintCollisionSystem>(s);
+    Bind<ISystem, Combat::PlayerBattleStateTrackSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
+    Bind<ISystem, Combat::LethalDamageSystem>(s);
+    Bind<ISystem, Combat::ExplosiveDeathHitSystem>(s);
+    Bind<ISystem, Units::UnitDeathSystem>(s);
+    Bind<ISystem, Combat::ExplosiveDeathSystem>(s);
+    Bind<ISystem, Combat::HealthRegenerationSystem>(s);
     BindPickupSystems(s);
     Bind<ISystem, Items::InventoryModelBackportSystem>(s);
     BindConditionTrackSystems(s);
@@ -247,9 +264,11 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Ecs::Transition::TransitionAnimationSystem>(s);
     BindPickupLateSystems(s);
     Bind<ILateSystem, Units::UnitAttackAnimationSystem>(s);
+    Bind<ILateSystem, Combat::HealthAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Initialization::LoadingCompleteTrackSystem>(s);
     Bind<ILateSystem, Units::UnitHealthBarStateSystem>(s);
     Bind<ILateSystem, UI::EntityCanvasPositioningSystem>(s);
+    Bind<ILateSystem, Units::UnitDecaySystem>(s);
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
     Bind<ILateSystem, Ecs::Common::Activation::WorldObjectActivateSystem>(s);
     Bind<ILateSystem, ConditionHintSystem>(s);
@@ -272,6 +291,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ICleanupSystem, Combat::HitDamageRegistryCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::HitCleanupSystem>(s);
     Bind<ICleanupSystem, Items::PickupDespawnSystem>(s);
+    Bind<ICleanupSystem, Units::UnitDestroySystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectDestroyCleanupSystem>(s);
     Bind<ICleanupSystem, UI::ProgressBarCleanupSystem>(s);
     Bind<ICleanupSystem, DestroyWorldObjectEntityCleanupSystem>(s);

@@ -23,6 +23,9 @@ public:
     bool IsLevelShown() const { return levelShown_; }
     void SetHealthBarActive(bool active) { healthBarActive_ = active; }
     bool IsHealthBarActive() const { return healthBarActive_; }
+    // Whether the canvas is shown (a dying unit hides it).
+    void SetActive(bool active) { active_ = active; }
+    bool IsActive() const { return active_; }
     int MaxHealth() const { return maxHealth_; }
     // The canvas's rectangle, on the view's own object.
     Kestrel::Engine::RectTransform* Rectangle() const {
@@ -35,6 +38,7 @@ private:
     bool isEnemy_ = true;
     bool levelShown_ = true;
     bool healthBarActive_ = true;
+    bool active_ = true;
 };
 
 // A unit's canvas: the view and the point it is pinned to.
