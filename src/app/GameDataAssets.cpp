@@ -20,8 +20,10 @@
 #include "ui/hints/Registration.h"
 #include "ui/hud/HUDResourceAnimatorSettings.h"
 #include "stages/commands/StageCommands.h"
+#include "stages/map/MapData.h"
 #include "stages/teleports/TeleportDataModel.h"
 #include "stages/tiles/TileConditions.h"
+#include "stages/train/TrainDataModels.h"
 #include "units/Unit.h"
 #include "units/fsm/FsmRegistration.h"
 #include "units/interaction/InteractionComponents.h"
@@ -65,6 +67,11 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     Buildings::RegisterShowMeObjectDataAssets(registry);
     // The tile kinds are read inside data models too (a show-me object's conditions).
     Stages::RegisterTileConditionKinds();
+    registry.Register<Stages::MapData>();
+    registry.Register<Stages::MapSettings>();
+    // The train of the home stage.
+    registry.Register<Stages::LocomotiveDataModel>();
+    registry.Register<Stages::WarehouseDataModel>();
     // Quests and their rewards' flight to the HUD.
     registry.Register<Quest::QuestData>();
     registry.Register<Quest::QuestLocationInitialState>();

@@ -7,6 +7,7 @@
 #include "stages/entries/StagePointProvider.h"
 #include "stages/exploration/ExplorationStageModel.h"
 #include "stages/exploration/ExplorationStageView.h"
+#include "stages/render/SceneSettings.h"
 #include "analytics/sender/IAnalyticEventsSender.h"
 #include "app/errors/IReloadingLocker.h"
 #include "app/interfaces/ILogger.h"
@@ -43,6 +44,10 @@ void RegisterComponents() {
     registry.Register<Buildings::TileBuildingZoneProvider>("TileBuildingZoneProvider");
     registry.Register<Audio::AudioCueSource>("AudioCueSource");
     RegisterTileConditionKinds();
+    // The stage scene's shader globals.
+    registry.Register<SceneMasksSettings>("SceneMasksSettings");
+    registry.Register<SceneShadowSettings>("SceneShadowSettings");
+    registry.Register<ColliderNavMeshCutSync>("ColliderNavMeshCutSync");
 }
 
 }  // namespace Cobbleton::Stages

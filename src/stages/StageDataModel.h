@@ -33,7 +33,8 @@ class ExplorationStageDataModel final : public StageDataModel {
 public:
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 
-    std::shared_ptr<MapData> mapData;
+    // "MAP_<stage>"; none for a stage without a map.
+    App::ModelLink<MapData> mapData;
 };
 
 // The stages of the game: where a new game starts, the home and every stage.

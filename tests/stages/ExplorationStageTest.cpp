@@ -56,6 +56,12 @@
 #include "stages/commands/StageCommands.h"
 #include "stages/installers/ExplorationWorldSystemsInstaller.h"
 #include "stages/installers/GameplayInstaller.h"
+#include "stages/installers/MapInstaller.h"
+#include "world/ControlledByPlayer.h"
+#include "world/common/TransformComponent.h"
+#include "stages/map/IMapService.h"
+#include "stages/map/MapCreators.h"
+#include "platform/engine/rendering/Texture.h"
 #include "stages/installers/Registration.h"
 #include "stages/teleports/TeleportComponents.h"
 #include "stages/worldobjects/IWorldObjectRegistry.h"
@@ -761,6 +767,12 @@ protected:
             std::dynamic_pointer_cast<Units::PlayerUnitDataState>(source->LoadSettings("UNIT_PLAYER_STATE"));
         ASSERT_NE(gameplay.playerUnitState, nullptr);
         main->Install(gameplay);
+        if (withMap) {
+            Stages::MapInstaller map;
+            map.mapSettings = std::dynamic_pointer_cast<Stages::MapSettings>(source->LoadSettings("Settings/MapSettings"));
+            ASSERT_NE(map.mapSettings, nullptr);
+            main->Install(map);
+        }
         main->Start(&engine.frames.loop);
         scenes->parent = main;
     }
@@ -783,6 +795,8 @@ protected:
     std::shared_ptr<RecordingMusic> music = std::make_shared<RecordingMusic>(journal);
     std::shared_ptr<Stages::StageDataModel> stage;
     std::shared_ptr<Kestrel::Di::Container> main;
+    // Binds the map service as the main scene does.
+    bool withMap = false;
 };
 
 TEST_F(ExplorationStageTest, ThePacksFirstStageLoadsItsTeleportsFromOneTemplateAndSavesItsState) {
@@ -885,6 +899,88 @@ TEST_F(ExplorationStageTest, TheStageGroupHoldsItsSystemsInTheirPhasesAndOrder) 
                              phases[3].bound));
     EXPECT_TRUE(FollowsOrder({"DestroyWorldObjectEntityCleanupSystem"}, phases[4].bound));
     stageContainer->Teardown();
+}
+
+}  // namespace
+}  // namespace Cobbleton::Testing
+
+namespace Cobbleton::Testing {
+namespace {
+
+using namespace Stages;
+
+TEST_F(ExplorationStageTest, TheMapHoldsTheOpenTilesAndPaintsExactlyTheirParts) {
+    withMap = true;
+    Boot();
+    ASSERT_NE(main, nullptr);
+    const StageEntry entry("LOC_1", EntryPoint::Default);
+    auto load = main->Resolve<LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
+    Frames([&load] { return load.IsCompleted(); });
+    ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
+    auto ready = main->Resolve<ReadyStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
+    Frames([&ready] { return ready.IsCompleted(); });
+    ASSERT_TRUE(ready.IsCompletedSuccessfully()) << Kestrel::Engine::DescribeException(ready.Exception());
+
+    auto map = main->Resolve<IMapService>();
+    ASSERT_TRUE(map->HasRuntimeMap());
+    EXPECT_EQ(map->GetMapData()->Name(), "MAP_LOC_1");
+    EXPECT_EQ(map->OpenedTilesId(), (std::vector<std::string>{"Tile_1", "Tile_2"})) << "the start tiles";
+
+    map->UpdateRuntimeTexture();
+    const auto texture = map->RuntimeTexture();
+    ASSERT_NE(texture, nullptr);
+    const MapSettings& settings = *main->Resolve<MapSettings>();
+    const MapData& data = *map->GetMapData();
+    const auto& logic = map->GetMapData()->LogicTexture();
+    const auto& visual = map->GetMapData()->VisualTexture();
+    ASSERT_EQ(texture->Width(), logic->Width());
+    // Every pixel: the visual colour inside an open tile's part, the border where the logic has it,
+    // void elsewhere.
+    int painted = 0;
+    for (int y = 0; y < texture->Height(); ++y) {
+        for (int x = 0; x < texture->Width(); ++x) {
+            bool open = false;
+            for (const std::string tile : {"Tile_1", "Tile_2"}) {
+                const auto& part = data.FindLogic(tile)->subLogicData.front();
+                open = open || ColorsEqual(logic->GetPixel(x, y), part.Color());
+            }
+            const Kestrel::Engine::Color expected = open ? visual->GetPixel(x, y)
+                                                   : ColorsEqual(logic->GetPixel(x, y), settings.borderColor)
+                                                       ? settings.borderColor
+                                                       : settings.voidColor;
+            ASSERT_TRUE(ColorsEqual(texture->GetPixel(x, y), expected)) << x << ", " << y;
+            painted += open ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(painted, 36 * 24 + 20 * 16) << "Tile_1's and Tile_2's rectangles";
+
+    // A unit standing on a start tile: its pixel is in that part's rectangle, offset by the border.
+    // (This rig spawns no player: a stand-in carries the player's mark.)
+    auto cobbleWorld = main->Resolve<Ecs::ICobbleWorld>();
+    Kestrel::Ecs::World& ecs = cobbleWorld->Get();
+    auto& unit = Kestrel::Engine::GameObject::Create("PlayerStandIn");
+    const Kestrel::Ecs::Entity standIn = ecs.CreateEntity();
+    ecs.GetStash<Units::ControlledByPlayer>().Set(standIn, {});
+    ecs.GetStash<Ecs::Common::TransformComponent>().Set(
+        standIn, {Kestrel::Engine::Ref<Kestrel::Engine::Transform>(&unit.GetTransform())});
+    ecs.Commit();
+    struct Case {
+        Kestrel::Engine::Vector3 at;
+        const char* tile;
+    };
+    for (const Case c : {Case{{5, 0, 2}, "Tile_1"}, Case{{-12, 0, 3}, "Tile_2"}, Case{{13.9f, 0, -3.9f}, "Tile_1"}}) {
+        SCOPED_TRACE(c.tile);
+        unit.GetTransform().SetPosition(c.at);
+        const IconData icon = map->GetPlayerIconData();
+        EXPECT_EQ(icon.Id(), "Player");
+        EXPECT_EQ(icon.TileId(), "");
+        const auto& part = data.FindLogic(c.tile)->subLogicData.front();
+        EXPECT_GE(icon.X(), part.X() + settings.borderWidth);
+        EXPECT_LT(icon.X(), part.X() + part.Width() + settings.borderWidth);
+        EXPECT_GE(icon.Y(), part.Y() + settings.borderWidth);
+        EXPECT_LT(icon.Y(), part.Y() + part.Height() + settings.borderWidth);
+        EXPECT_TRUE(ColorsEqual(logic->GetPixel(icon.X(), icon.Y()), part.Color())) << "the pixel is the part's";
+    }
 }
 
 }  // namespace

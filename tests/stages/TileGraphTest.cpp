@@ -432,7 +432,7 @@ TEST_F(TileGraphTest, AHeldTileOpensWithItsAnimationAndScanWhileItsWalkOpensNeig
     EXPECT_EQ(Open(), "S H P");
     EXPECT_EQ(analytics->events, (std::vector<std::string>{"unlock H", "unlock P"}));
     EXPECT_EQ(logger->opened, std::vector<std::string>{"H"}) << "only the built tile logs its opening";
-    EXPECT_EQ(map->tiles, (std::vector<std::string>{"S", "H", "P"}));
+    EXPECT_EQ(map->OpenedTilesId(), (std::vector<std::string>{"S", "H", "P"}));
     EXPECT_EQ(locker->held, 2);
 
     // An open tile opens no more.

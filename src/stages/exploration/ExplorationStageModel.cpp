@@ -349,7 +349,7 @@ Kestrel::Task<> ExplorationStageModel::ActivateInternal(std::shared_ptr<StageDat
         }
     }
     if (const auto exploration = std::dynamic_pointer_cast<ExplorationStageDataModel>(stageDataModel)) {
-        mapService->SetMap(exploration->mapData);
+        mapService->SetMap(exploration->mapData.Get());
     }
     if (const auto state = StageStateRepository()->GetExplorationStageState(CurrentStageId())) {
         ActivateStartTiles(state->tiles);

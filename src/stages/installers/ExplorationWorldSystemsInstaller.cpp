@@ -68,6 +68,7 @@
 #include "stages/StageInitializeSystem.h"
 #include "stages/StageTokenSource.h"
 #include "stages/components/TileViewFinder.h"
+#include "stages/hints/ContextHints.h"
 #include "stages/entries/StagePointFinder.h"
 #include "stages/exploration/SkinRestoreSystem.h"
 #include "stages/teleports/TeleportArrivalSystem.h"
@@ -232,6 +233,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     BindWith<ISystem, Ecs::Timers::TimerFocusSyncSystem, Kestrel::IFocusService>(s);
     Bind<ISystem, Ecs::Timers::TimerSystem>(s);
     Bind<ISystem, Items::ItemTransactionSystem>(s);
+    Bind<ISystem, ConditionHintCollisionSystem>(s);
     Bind<ISystem, Combat::PlayerBattleStateTrackSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
     Bind<ISystem, Combat::LethalDamageSystem>(s);
@@ -276,6 +278,10 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
     Bind<ILateSystem, Ecs::Common::Activation::WorldObjectActivateSystem>(s);
     Bind<ILateSystem, Buildings::TileBuildingZoneViewSystem>(s);
+    Bind<ILateSystem, ConditionHintSystem>(s);
+    Bind<ILateSystem, UpgradeToolHintCollisionSystem>(s);
+    Bind<ILateSystem, UpgradeToolHintSystem>(s);
+    Bind<ILateSystem, ContextBalloonSystem>(s);
     Bind<ILateSystem, Items::ToolHUDViewSystem>(s);
     Bind<ILateSystem, Ecs::Common::RemoveOverrideEffectSystem>(s);
     BindFeedback(s);

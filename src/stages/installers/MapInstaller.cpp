@@ -1,16 +1,32 @@
 #include "stages/installers/MapInstaller.h"
 
+#include "core/assets/DataAssetFields.h"
 #include "platform/di/Container.h"
 #include "stages/map/IMapService.h"
+#include "stages/map/MapCreators.h"
+#include "world/ICobbleWorld.h"
 
 namespace Cobbleton::Stages {
 
 void MapInstaller::DeclareFields(Kestrel::Engine::FieldList<MapInstaller>& fields) {
-    fields.Add("playerIcon", &MapInstaller::playerIcon);
+    fields.Add("mapSettings", &MapInstaller::mapSettings).Add("playerIcon", &MapInstaller::playerIcon);
 }
 
 void MapInstaller::InstallBindings(Kestrel::Di::Container& c) {
-    c.BindInterfacesAndSelfTo<MapService, IMapService>().AsSingle();
+    // The map window's input adapter (MapInput) joins with the map window.
+    c.BindInterfacesAndSelfTo<MapService, IMapService>()
+        .FromSubContainerResolve()
+        // The sub-container is built on first use, maybe after the installer is gone: keep a copy.
+        .ByMethod([icon = playerIcon](Kestrel::Di::Container& sub) {
+            sub.Bind<MapDataContainer>().AsSingle();
+            sub.Bind<PlayerIconDataCreator>().AsSingle().WithArguments(icon);
+            sub.Bind<RuntimeMapCreator>().AsSingle();
+            sub.Bind<MapService>().AsSingle();
+        })
+        .AsSingle();
+    if (mapSettings) {
+        c.BindInstance(mapSettings);
+    }
 }
 
 }  // namespace Cobbleton::Stages

@@ -208,7 +208,7 @@ std::shared_ptr<Texture2D> Texture2D::FromJson(std::string_view text, std::strin
                                                std::string_view name) {
     std::shared_ptr<Texture2D> texture;
     ReadAssetJson(text, source, [&](const FieldValue& root) {
-        root.ExpectOnly({"width", "height", "format", "mipChain", "filterMode", "wrapMode", "fill"});
+        root.ExpectOnly({"width", "height", "format", "mipChain", "filterMode", "wrapMode", "fill", "rects"});
         const auto width = static_cast<int>(root["width"].AsInt(1, MaxTextureSize));
         const auto height = static_cast<int>(root["height"].AsInt(1, MaxTextureSize));
         TextureFormat format = TextureFormat::RGBA32;
@@ -232,6 +232,50 @@ std::shared_ptr<Texture2D> Texture2D::FromJson(std::string_view text, std::strin
             root["fill"].Read(fill);
             texture->fill_ = texture->Store(fill);
         }
+        if (root.Has("rects")) {
+            const FieldValue rects = root["rects"];
+            for (std::size_t i = 0; i < rects.Size(); ++i) {
+                const FieldValue entry = rects[i];
+                entry.ExpectOnly({"rect", "color"});
+                const FieldValue rect = entry["rect"];
+                if (rect.Size() != 4) {
+                    rect.Fail("a rectangle is [x, y, width, height]");
+                }
+                const auto x = static_cast<int>(rect[0].AsInt(0, width - 1));
+                const auto y = static_cast<int>(rect[1].AsInt(0, height - 1));
+                const auto w = static_cast<int>(rect[2].AsInt(0, width - x));
+                const auto h = static_cast<int>(rect[3].AsInt(0, height - y));
+                Color color;
+                entry["color"].Read(color);
+                for (int row = y; row < y + h; ++row) {
+                    for (int column = x; column < x + w; ++column) {
+                        texture->SetPixel(column, row, color);
+                    }
+                }
+            }
+            texture->pending_ = false;
+        }
+    });
+    return texture;
+}
+
+std::shared_ptr<RenderTexture> RenderTexture::FromJson(std::string_view text, std::string_view source,
+                                                       std::string_view name) {
+    std::shared_ptr<RenderTexture> texture;
+    ReadAssetJson(text, source, [&](const FieldValue& root) {
+        root.ExpectOnly({"width", "height", "depth", "format"});
+        const auto width = static_cast<int>(root["width"].AsInt(1, MaxTextureSize));
+        const auto height = static_cast<int>(root["height"].AsInt(1, MaxTextureSize));
+        int depth = 0;
+        if (root.Has("depth")) {
+            depth = static_cast<int>(root["depth"].AsInt(0, 32));
+        }
+        RenderTextureFormat format = RenderTextureFormat::Default;
+        if (root.Has("format")) {
+            root["format"].Read(format);
+        }
+        texture = std::make_shared<RenderTexture>(width, height, depth, format);
+        texture->SetName(std::string(name));
     });
     return texture;
 }

@@ -28,6 +28,16 @@ struct EnumNames<TextureFormat> {
          {TextureFormat::RGBAFloat, "RGBAFloat"}}};
 };
 template <>
+struct EnumNames<RenderTextureFormat> {
+    static constexpr std::array<std::pair<RenderTextureFormat, std::string_view>, 6> values{
+        {{RenderTextureFormat::ARGB32, "ARGB32"},
+         {RenderTextureFormat::Default, "Default"},
+         {RenderTextureFormat::ARGBHalf, "ARGBHalf"},
+         {RenderTextureFormat::Depth, "Depth"},
+         {RenderTextureFormat::R8, "R8"},
+         {RenderTextureFormat::RFloat, "RFloat"}}};
+};
+template <>
 struct EnumNames<FilterMode> {
     static constexpr std::array<std::pair<FilterMode, std::string_view>, 3> values{
         {{FilterMode::Point, "Point"},
@@ -109,7 +119,8 @@ public:
     }
 
     // {"width": 4, "height": 4, "format": "RGBA32", "mipChain": false, "filterMode": "Point",
-    //  "wrapMode": "Clamp", "fill": [0.5, 0.5, 0, 1]}
+    //  "wrapMode": "Clamp", "fill": [0.5, 0.5, 0, 1]}; "rects" paints rectangles over the fill, in order:
+    //  [{"rect": [x, y, width, height], "color": [r, g, b, a]}] (x, y from the bottom left).
     static std::shared_ptr<Texture2D> FromJson(std::string_view text, std::string_view source,
                                                std::string_view name);
 
@@ -137,6 +148,8 @@ private:
 // A texture cameras draw into. Create() allocates it (here: marks it created).
 class RenderTexture final : public Texture {
 public:
+    static constexpr std::string_view AssetFolder = "renderTextures";
+
     RenderTexture(int width, int height, int depth,
                   RenderTextureFormat format = RenderTextureFormat::Default);
 
@@ -154,6 +167,10 @@ public:
         int width, int height, int depth = 0, RenderTextureFormat format = RenderTextureFormat::Default,
         int antiAliasing = 1);
     static void ReleaseTemporary(const std::shared_ptr<RenderTexture>& texture);
+
+    // {"width": 256, "height": 256, "depth": 16, "format": "ARGB32"}
+    static std::shared_ptr<RenderTexture> FromJson(std::string_view text, std::string_view source,
+                                                   std::string_view name);
 
 private:
     int depth_;

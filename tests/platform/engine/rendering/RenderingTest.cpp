@@ -151,6 +151,27 @@ TEST(TextureTest, PixelsAreStoredOnlyOnceWrittenAtFourBytesEach) {
     EXPECT_EQ(floats.StoredPixelBytes(), 0u) << "an unreadable texture lets its pixels go";
 }
 
+TEST(TextureTest, FilesPaintTheirRectanglesOverTheFillInOrder) {
+    ContentPack pack;
+    pack.Write("textures/Map.json", R"({"width": 4, "height": 3, "format": "RGBA32", "fill": [0, 0, 0, 1],
+        "rects": [{"rect": [0, 0, 2, 2], "color": [1, 0, 0, 1]}, {"rect": [1, 1, 3, 2], "color": [0, 0, 1, 1]}]})");
+    pack.Write("textures/Outside.json", R"({"width": 2, "height": 2, "rects": [{"rect": [1, 1, 2, 1], "color": [1, 1, 1, 1]}]})");
+    pack.Write("renderTextures/Masks.json", R"({"width": 512, "height": 256, "depth": 16, "format": "ARGB32"})");
+    Kestrel::Testing::EngineHarness engine({pack.Path()});
+    auto map = engine.runtime.GetAssets().Load<Texture2D>("Map");
+    const Color k = Color::Black(), r = Color::Red(), b = Color::Blue();
+    // Rows from the bottom; the later rectangle wins where they overlap.
+    EXPECT_EQ(map->GetPixels(), (std::vector<Color>{r, r, k, k, r, b, b, b, k, b, b, b}));
+    EXPECT_FALSE(map->HasPendingChanges());
+    EXPECT_THROW(engine.runtime.GetAssets().Load<Texture2D>("Outside"), FormatException);
+
+    auto masks = engine.runtime.GetAssets().Load<RenderTexture>("Masks");
+    EXPECT_EQ(masks->Width(), 512);
+    EXPECT_EQ(masks->Height(), 256);
+    EXPECT_EQ(masks->Depth(), 16);
+    EXPECT_EQ(masks->Format(), RenderTextureFormat::ARGB32);
+}
+
 TEST(SpriteTest, SizesAndRectanglesBeyondATextureAreRefusedBeforeAnyConversion) {
     struct Case {
         const char* text;

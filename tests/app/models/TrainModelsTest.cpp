@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "app/GameDataAssets.h"
+#include "app/models/AddressableModelsRepositoryInitializer.h"
+#include "app/models/ModelsRepository.h"
+#include "core/addressables/AddressableClient.h"
+#include "core/addressables/AddressableExceptions.h"
+#include "platform/addressables/ContentSystem.h"
+#include "platform/engine/Debug.h"
+#include "stages/train/TrainDataModels.h"
+#include "support/FrameHarness.h"
+
+namespace Cobbleton::App {
+namespace {
+
+using namespace Kestrel;
+
+// The train's two models of the pack load with the models label and link to each other.
+TEST(TrainModelsTest, ThePacksLocomotiveAndWarehouseLoad) {
+    Testing::FrameHarness harness;
+    auto content = std::make_shared<Content::ContentSystem>(
+        harness.loop,
+        Content::ContentSettings{COBBLETON_ASSETS_DIR, {}, std::filesystem::temp_directory_path() / "unused", 0},
+        nullptr, nullptr);
+    DataAssetRegistry::RegisterProvider(content->Providers(), GameDataAssets());
+    auto client = std::make_shared<AddressableAssets::Client::AddressableClient>(
+        std::make_shared<AddressableAssets::Settings::AddressableSettings>(),
+        std::make_shared<AddressableAssets::Client::AddressableExceptionInterpreter>());
+    auto repository = std::make_shared<ModelsRepository>();
+    AddressableModelsRepositoryInitializer initializer(client, repository, content, ModelsLabel);
+    auto load = initializer.InitializeAsync({});
+    for (int i = 0; i < 10 && !load.IsCompleted(); ++i) {
+        harness.RunFrame();
+    }
+    ASSERT_TRUE(load.IsCompletedSuccessfully()) << Engine::DescribeException(load.Exception());
+
+    const auto locomotive = repository->GetModel<Stages::LocomotiveDataModel>(Stages::LocomotiveDataModel::TypeName);
+    const auto warehouse = repository->GetModel<Stages::WarehouseDataModel>("CARRIAGE_WAREHOUSE");
+    ASSERT_NE(locomotive, nullptr);
+    ASSERT_NE(warehouse, nullptr);
+
+    ASSERT_EQ(locomotive->reservedCarriageSlots.size(), 2u);
+    EXPECT_EQ(locomotive->reservedCarriageSlots[0].carriage.Get(), warehouse);
+    EXPECT_TRUE(locomotive->reservedCarriageSlots[1].IsCarriageEmpty());
+    ASSERT_EQ(locomotive->carriages.size(), 1u);
+    EXPECT_EQ(locomotive->carriages[0].Get(), warehouse);
+    ASSERT_EQ(warehouse->Levels().size(), 2u);
+    EXPECT_EQ(warehouse->Levels()[1]->locomotiveLevel, 2);
+    ASSERT_EQ(warehouse->levels[1].capacity.size(), 2u);
+    EXPECT_EQ(warehouse->levels[1].capacity[0].Get().item->Id(), "RES_WOOD");
+    EXPECT_EQ(warehouse->levels[1].capacity[0].count, 100);
+}
+
+}  // namespace
+}  // namespace Cobbleton::App
