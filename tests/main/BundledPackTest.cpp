@@ -48,6 +48,7 @@
 #include "ui/WindowManager.h"
 #include "units/collision/CollisionComponents.h"
 #include "units/components/PlayerComponents.h"
+#include "units/fsm/FiniteStateMachine.h"
 #include "units/stats/StatsComponents.h"
 #include "platform/engine/objects/TagsAndLayers.h"
 #include "platform/engine/physics/Collider.h"
@@ -255,7 +256,7 @@ TEST_F(BundledPackTest, TheBootBuildsItsWindowSystemOverItsUiRootAndPathCache) {
 
 // The pack's player in LOC_1, given a melee weapon, swings at a hostile unit a metre in front of it:
 // each landed swing lowers that unit's health by the hit's damage once, after the next physics step;
-// while its attacks are blocked (as its idle state keeps them) no cycle starts.
+// while its attacks are blocked no cycle starts.
 TEST_F(BundledPackTest, ThePlayerWithAMeleeWeaponStrikesAHostileUnitInReachOncePerSwing) {
     Scenes().LoadScene(0);
     engine.RunFrame();
@@ -269,6 +270,9 @@ TEST_F(BundledPackTest, ThePlayerWithAMeleeWeaponStrikesAHostileUnitInReachOnceP
     auto& blocks = world.GetStash<Combat::AttackBlockFlag>();
     auto& processes = world.GetStash<Combat::AttackProcess>();
     auto& health = world.GetStash<Combat::HealthComponent>();
+    // The test blocks and allows the attack by hand: the player's state machine, which would open the
+    // attack for a target in reach, is frozen.
+    world.GetStash<Cobbleton::Units::FiniteStateMachineBlockFlag>().TryAdd(player);
     blocks.TryAdd(player);
     engine.RunFrame();
     Cobbleton::Units::Stats& stats = world.GetStash<Cobbleton::Units::UnitStatsComponent>().Get(player).modifiedStats;
