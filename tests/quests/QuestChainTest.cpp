@@ -80,7 +80,7 @@ std::shared_ptr<const Conditions::IConditionData> Tile(const std::string& tile) 
 }
 std::shared_ptr<const Conditions::IConditionData> True() { return std::make_shared<TrueConditionData>(); }
 
-struct QuestSpec {
+struct QuestOutline {
     std::string id;
     std::shared_ptr<const Conditions::IConditionData> complete;
     std::shared_ptr<const Conditions::IConditionData> activate = nullptr;
@@ -95,17 +95,18 @@ class QuestChainTest : public ::testing::Test {
 protected:
     QuestChainTest() { Reopen(); }
 
-    std::shared_ptr<QuestLocationInitialState> Chain(const std::vector<QuestSpec>& specs, const std::string& id = "QC") {
+    std::shared_ptr<QuestLocationInitialState> Chain(const std::vector<QuestOutline>& outlines,
+                                                     const std::string& id = "QC") {
         auto chain = std::make_shared<QuestLocationInitialState>();
         chain->SetName(id);
-        for (const QuestSpec& spec : specs) {
+        for (const QuestOutline& outline : outlines) {
             auto data = std::make_shared<QuestData>();
-            data->SetName(spec.id);
-            data->completeConditionData = spec.complete;
-            data->activateConditionData = spec.activate;
-            data->hasRetroactiveActivation = spec.retroActivation;
-            data->hasRetroactiveCompletion = spec.retroCompletion;
-            for (const auto& item : spec.finalReward) {
+            data->SetName(outline.id);
+            data->completeConditionData = outline.complete;
+            data->activateConditionData = outline.activate;
+            data->hasRetroactiveActivation = outline.retroActivation;
+            data->hasRetroactiveCompletion = outline.retroCompletion;
+            for (const auto& item : outline.finalReward) {
                 RewardItemData reward;
                 reward.itemData = App::ModelLink<Items::ItemDataModel>(std::const_pointer_cast<Items::ItemDataModel>(item));
                 reward.count = 5;
