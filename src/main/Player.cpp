@@ -47,6 +47,7 @@
 #include "ui/hints/Registration.h"
 #include "ui/hud/HudVFXPlayer.h"
 #include "ui/loading/LoadingUiInstaller.h"
+#include "ui/screens/ScreensRegistration.h"
 #include "ui/terms/EULAWindow.h"
 #include "stages/installers/Registration.h"
 #include "units/Registration.h"
@@ -108,6 +109,7 @@ void RegisterComponents() {
     Cobbleton::Audio::RegisterAudioComponents();
     Cobbleton::Ui::RegisterLoadingComponents();
     Cobbleton::Ui::RegisterTermsComponents();
+    Cobbleton::Ui::RegisterScreenComponents();
     Cobbleton::Fx::RegisterFxComponents();
     Cobbleton::Quest::RegisterQuestComponents();
     Cobbleton::Quest::RegisterHintUiComponents();

@@ -4,6 +4,8 @@
 #include "platform/di/Container.h"
 #include "stages/map/IMapService.h"
 #include "stages/map/MapCreators.h"
+#include "input/handlers/GestureHandlers.h"
+#include "ui/screens/map/MapInput.h"
 #include "world/ICobbleWorld.h"
 
 namespace Cobbleton::Stages {
@@ -13,7 +15,6 @@ void MapInstaller::DeclareFields(Kestrel::Engine::FieldList<MapInstaller>& field
 }
 
 void MapInstaller::InstallBindings(Kestrel::Di::Container& c) {
-    // The map window's input adapter (MapInput) joins with the map window.
     c.BindInterfacesAndSelfTo<MapService, IMapService>()
         .FromSubContainerResolve()
         // The sub-container is built on first use, maybe after the installer is gone: keep a copy.
@@ -24,6 +25,7 @@ void MapInstaller::InstallBindings(Kestrel::Di::Container& c) {
             sub.Bind<MapService>().AsSingle();
         })
         .AsSingle();
+    c.BindInterfacesAndSelfTo<Ui::MapInput>().AsSingle();
     if (mapSettings) {
         c.BindInstance(mapSettings);
     }

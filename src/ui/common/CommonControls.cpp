@@ -49,6 +49,12 @@ void FormattedText::SetText(float value) {
     }
 }
 
+void FormattedText::SetText(std::string_view value) {
+    if (Engine::Text* text = label.Get()) {
+        text->SetText(Engine::FormatLocalized(format, {value}));
+    }
+}
+
 void ItemView::DeclareFields(FieldList<ItemView>& fields) {
     fields.Add("icon", &ItemView::icon)
         .Add("count", &ItemView::count)

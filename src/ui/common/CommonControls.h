@@ -40,6 +40,7 @@ class FormattedText final : public Kestrel::Engine::Component {
 public:
     static void DeclareFields(Kestrel::Engine::FieldList<FormattedText>& fields);
     void SetText(float value);
+    void SetText(std::string_view value);
 
     Kestrel::Engine::Ref<Kestrel::Engine::Text> label;
     std::string format = "{0}";

@@ -1,0 +1,30 @@
+#include "ui/screens/ScreensRegistration.h"
+
+// Injected types are complete where the components are registered.
+#include "analytics/sender/IAnalyticEventsSender.h"
+#include "app/ISettingsService.h"
+#include "app/backend/IUserIdProvider.h"
+#include "app/interfaces/ILogger.h"
+#include "app/settings/EulaURLs.h"
+#include "platform/engine/injection/RegisterComponent.h"
+#include "stages/CurrentStageProvider.h"
+#include "stages/map/IMapService.h"
+#include "ui/lockers/Lockers.h"
+#include "ui/screens/map/MapInput.h"
+#include "ui/screens/map/MapMovement.h"
+#include "ui/screens/map/MapWindow.h"
+#include "ui/screens/settings/SettingsWindow.h"
+#include "ui/screens/teleport/TeleportConfirmationWindow.h"
+
+namespace Cobbleton::Ui {
+
+void RegisterScreenComponents() {
+    Kestrel::Engine::RegisterComponent<MapWindow>("MapWindow");
+    Kestrel::Engine::RegisterComponent<MapMovement>("MapMovement");
+    Kestrel::Engine::RegisterComponent<MapIconView>("MapIconView");
+    Kestrel::Engine::RegisterComponent<MapWindowInstaller>("MapWindowInstaller");
+    Kestrel::Engine::RegisterComponent<SettingsWindow>("SettingsWindow");
+    Kestrel::Engine::RegisterComponent<TeleportConfirmationWindow>("TeleportConfirmationWindow");
+}
+
+}  // namespace Cobbleton::Ui
