@@ -70,7 +70,7 @@ TEST_F(ScreensPackTest, TheMapShowsTheOpenTilesIconsAndThePlayerCentred) {
     EXPECT_THAT(ids, Contains("Teleport_East"));
     EXPECT_EQ(ids.back(), Ui::MapWindow::PlayerIconId);
     const auto moved = window->mapMovement->MoveData();
-    EXPECT_GT(moved.x, 0.5f) << "the player stands on the right-hand start tile";
+    EXPECT_LT(moved.x, 0.5f) << "the player stands on the start tile, right of the middle: the map moves left";
 
     window->CloseOnButtonClick();
     run.engine.RunFrames(60);

@@ -14,6 +14,7 @@
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/Text.h"
 #include "stages/CurrentStageProvider.h"
+#include "platform/tween/TweenManager.h"
 #include "support/EngineHarness.h"
 #include "ui/common/CommonControls.h"
 #include "ui/routing/Routers.h"
@@ -54,8 +55,7 @@ public:
     Kestrel::Event<> updated;
 };
 
-// The window with its four toggles wired as its template wires them, the id label and the close
-// router.
+// The window with its four toggles, the id label and the close router.
 struct SettingsWindowTest : testing::Test {
     SettingsWindowTest() {
         GameObject& root = GameObject::Create("SettingsWindow");
@@ -63,22 +63,19 @@ struct SettingsWindowTest : testing::Test {
         root.AddComponent<Kestrel::Engine::Canvas>().SetEnabled(false);
         window = &root.AddComponent<SettingsWindow>();
         AnimatedToggle** slots[] = {&sound, &music, &vibration, &graphics};
-        void (SettingsWindow::*changes[])(bool) = {&SettingsWindow::ChangeSoundState, &SettingsWindow::ChangeMusicState,
-                                                   &SettingsWindow::ChangeVibrationState,
-                                                   &SettingsWindow::ChangeGraphicsFidelityState};
         for (int i = 0; i < 4; ++i) {
             GameObject& object = GameObject::Create("Toggle" + std::to_string(i), &root.GetTransform());
             object.AddComponent<Kestrel::Engine::RectTransform>();
             auto& toggle = object.AddComponent<Kestrel::Engine::Toggle>();
             auto& animated = object.AddComponent<AnimatedToggle>();
             animated.toggle = &toggle;
-            toggle.OnValueChanged().AddListener([w = window, change = changes[i]](bool v) { (w->*change)(v); });
             *slots[i] = &animated;
         }
         window->sound = sound;
         window->music = music;
         window->vibration = vibration;
         window->graphicsFidelity = graphics;
+        window->BindToggles();
         GameObject& label = GameObject::Create("Id", &root.GetTransform());
         label.AddComponent<Kestrel::Engine::RectTransform>();
         auto& text = label.AddComponent<FormattedText>();
@@ -104,6 +101,7 @@ struct SettingsWindowTest : testing::Test {
     }
 
     Kestrel::Testing::EngineHarness engine;
+    Kestrel::Tween::TweenManager tweens{engine.frames.loop};
     std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
     std::shared_ptr<App::EulaURLs> urls = std::make_shared<App::EulaURLs>();
     std::shared_ptr<Testing::RecordingLogger> logger = std::make_shared<Testing::RecordingLogger>();

@@ -31,7 +31,12 @@ RectTransform* MapIconView::Rect() const {
 void MapIconView::OnSpawned(Kestrel::Engine::Transform* parent, Kestrel::Engine::Vector3 localPosition,
                             MapIconData iconData) {
     GetTransform().SetParent(parent, false);
-    GetTransform().SetLocalPosition(localPosition);
+    // A rectangle keeps its own anchored position: setting the transform alone would not move it.
+    if (RectTransform* rect = Rect()) {
+        rect->SetAnchoredPosition3D(localPosition);
+    } else {
+        GetTransform().SetLocalPosition(localPosition);
+    }
     data = std::move(iconData);
     SetView();
 }

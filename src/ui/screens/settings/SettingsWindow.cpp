@@ -1,5 +1,7 @@
 #include "ui/screens/settings/SettingsWindow.h"
 
+#include <algorithm>
+
 #include "analytics/sender/IAnalyticEventsSender.h"
 #include "app/ISettingsService.h"
 #include "app/backend/IUserIdProvider.h"
@@ -52,6 +54,32 @@ void SettingsWindow::Construct(std::shared_ptr<App::ISettingsService> service, s
     analyticEventsSender = std::move(sender);
     userIdProvider = std::move(ids);
     currentStageProvider = std::move(stages);
+}
+
+void SettingsWindow::OnCreated() {
+    BaseWindow::OnCreated();
+    BindToggles();
+}
+
+void SettingsWindow::BindToggles() {
+    const auto toggles = Toggles();
+    if (togglesBound || std::find(toggles.begin(), toggles.end(), nullptr) != toggles.end()) {
+        return;
+    }
+    togglesBound = true;
+    using Change = void (SettingsWindow::*)(bool);
+    constexpr std::array<Change, 4> changes{&SettingsWindow::ChangeSoundState, &SettingsWindow::ChangeMusicState,
+                                            &SettingsWindow::ChangeVibrationState,
+                                            &SettingsWindow::ChangeGraphicsFidelityState};
+    for (std::size_t i = 0; i < toggles.size(); ++i) {
+        AnimatedToggle* animated = toggles[i];
+        if (Kestrel::Engine::Toggle* control = animated->toggle.Get()) {
+            control->OnValueChanged().AddListener([this, animated, change = changes[i]](bool value) {
+                animated->HandleChangeValue(value);
+                (this->*change)(value);
+            });
+        }
+    }
 }
 
 std::array<AnimatedToggle*, 4> SettingsWindow::Toggles() const {

@@ -70,12 +70,19 @@ public:
 
     const std::string& UserId() const { return userId; }
 
+    // Each toggle's change runs its look and its change operation (files' listeners pass no value,
+    // so the window wires them itself when it is made). Once.
+    void BindToggles();
+
     Kestrel::Engine::Ref<FormattedText> labelId;
     Kestrel::Engine::Ref<AnimatedToggle> sound;
     Kestrel::Engine::Ref<AnimatedToggle> music;
     Kestrel::Engine::Ref<AnimatedToggle> vibration;
     Kestrel::Engine::Ref<AnimatedToggle> graphicsFidelity;
     Kestrel::Engine::Ref<BaseRouter> closeButtonRouter;
+
+protected:
+    void OnCreated() override;
 
 private:
     void SendGameSettingsChangeEvent(bool value);
@@ -92,6 +99,7 @@ private:
     std::string userId;
     // Listeners on the four toggles while the window is open, in Toggles() order.
     std::array<std::optional<Kestrel::EventSubscription>, 4> listening;
+    bool togglesBound = false;
 };
 
 }  // namespace Cobbleton::Ui
