@@ -18,6 +18,9 @@ struct TileBuildingZoneComponent {
     Kestrel::Engine::Ref<Stages::TileView> tile;
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> priceBalloonParent;
     float showMeArrowOffsetY = 0;
+    // The zone's price and condition balloon holders (the hints ask whether either shows).
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> priceContainer;
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> conditionBalloonParent;
 };
 
 // A tile's building zone: it puts a TileBuildingZoneComponent on its entity; its price container and
@@ -41,7 +44,8 @@ public:
 private:
     void Initialize() override {
         GetWorld()->GetStash<TileBuildingZoneComponent>().Set(
-            GetEntity(), TileBuildingZoneComponent{tile, priceBalloonParent, showMeArrowOffsetY});
+            GetEntity(), TileBuildingZoneComponent{tile, priceBalloonParent, showMeArrowOffsetY,
+                                                    priceContainer, conditionBalloonParent});
         GetWorld()->GetStash<Ecs::Common::TransformComponent>().Set(
             GetEntity(), Ecs::Common::TransformComponent{Kestrel::Engine::Ref<Kestrel::Engine::Transform>(&GetTransform())});
         Ecs::Extensions::DestroyWithSystems(GetEntity());

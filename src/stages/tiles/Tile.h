@@ -74,15 +74,6 @@ private:
     Kestrel::EventSubscription costsSubscription;
 };
 
-// A building zone of a closed tile: where the player pays for it, with its price and condition
-// balloon holders.
-struct TileBuildingZone {
-    Kestrel::Engine::Ref<TileView> tile;
-    std::string tileId;
-    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> priceBalloonHolder;
-    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> conditionBalloonHolder;
-};
-
 // A placed object's tile, set in the editor.
 class TileParentProvider final : public Kestrel::Ecs::EntityProvider {
 public:

@@ -7,6 +7,7 @@
 
 #include "buildings/components/BuildingComponents.h"
 #include "buildings/construction/ConstructionView.h"
+#include "buildings/construction/TileBuildingZoneProvider.h"
 #include "combat/components/CombatComponents.h"
 #include "combat/health/IsDeadFlag.h"
 #include "combat/turrets/TurretComponents.h"
@@ -227,12 +228,12 @@ void HintFactory::TileTargets(const std::vector<std::string>& tileIds, bool incl
         }
         return includeBuilt || !tile.model || !(tile.model->IsEnabled() || tile.model->IsConstraintsSatisfied());
     });
-    Query<Stages::TileBuildingZone>(ecs, out, [&](const Stages::TileBuildingZone& zone) {
-        if ((zone.tile && zone.tile->IsEnabled()) || !listed(zone.tileId)) {
+    Query<Buildings::TileBuildingZoneComponent>(ecs, out, [&](const Buildings::TileBuildingZoneComponent& zone) {
+        if (!zone.tile || zone.tile->IsEnabled() || !listed(zone.tile->Id())) {
             return false;
         }
-        return shouldIncludeInactive || IsActiveInScene(zone.priceBalloonHolder) ||
-               IsActiveInScene(zone.conditionBalloonHolder);
+        return shouldIncludeInactive || IsActiveInScene(zone.priceContainer) ||
+               IsActiveInScene(zone.conditionBalloonParent);
     });
 }
 
