@@ -6,7 +6,9 @@
 
 #include "platform/ecs/Entity.h"
 #include "items/components/CountedItems.h"
+#include "platform/base/OrderedDictionary.h"
 #include "platform/engine/objects/Ref.h"
+#include "world/utilities/LimitedResource.h"
 
 namespace Cobbleton::Items {
 class ResourceDynamicPickupAnimator;
@@ -31,6 +33,11 @@ struct TransformerComponent {
     int currentLevelIndex = 0;
     // Its resource pickup animator (handed to price balloons).
     Kestrel::Engine::Ref<Items::ResourceDynamicPickupAnimator> view;
+};
+
+// A building's input zone: the stock it holds of each item it takes, by item id.
+struct ResourceStorageInputZone {
+    Kestrel::OrderedDictionary<std::string, Utils::LimitedResource> limitedResources;
 };
 
 // A chest; its reward list may be empty.

@@ -9,6 +9,7 @@
 #include "platform/engine/scenes/Fields.h"
 #include "stages/components/TileComponents.h"
 #include "world/common/TransformComponent.h"
+#include "world/common/activation/ActivationTags.h"
 #include "world/extensions/EntityExtensions.h"
 
 namespace Cobbleton::Buildings {
@@ -48,6 +49,8 @@ private:
                                                     priceContainer, conditionBalloonParent});
         GetWorld()->GetStash<Ecs::Common::TransformComponent>().Set(
             GetEntity(), Ecs::Common::TransformComponent{Kestrel::Engine::Ref<Kestrel::Engine::Transform>(&GetTransform())});
+        // A live hint target.
+        GetWorld()->GetStash<Ecs::Common::Activation::IsActive>().Set(GetEntity(), {});
         Ecs::Extensions::DestroyWithSystems(GetEntity());
     }
     void Deinitialize() override {

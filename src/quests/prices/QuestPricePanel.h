@@ -53,4 +53,7 @@ struct QuestPricePanel {
 // Scene side: {"type": "QuestPricePanelProvider", "fields": {"root": {"ref": N}}}.
 class QuestPricePanelProvider final : public Kestrel::Ecs::ComponentProvider<QuestPricePanel> {};
 
+// Registers the view and the panel's provider by name.
+void RegisterQuestPriceComponents();
+
 }  // namespace Cobbleton::Quest
