@@ -26,6 +26,11 @@ using Transform = Ecs::Common::TransformComponent;
 
 namespace {
 
+// A line of the run's own (the client logger drops plain engine messages).
+void Say(const std::string& line) {
+    Kestrel::Engine::Debug::DefaultHandler()->LogFormat(Kestrel::Engine::LogType::Log, line);
+}
+
 bool Shows(const Kestrel::Engine::Ref<Kestrel::Engine::GameObject>& holder) {
     return holder && holder->ActiveInHierarchy();
 }
@@ -141,7 +146,7 @@ void HintSystem::ChooseTarget(Entity holder, Entity player) {
             arrows->DespawnArrow(arrows->ManualArrow());
         }
         arrows->PermanentArrow().SetTarget(transform, offsetY);
-        Kestrel::Engine::Debug::Log("Постоянная подсказка указывает на " + transform.GetGameObject().Name());
+        Say("cobbleton: the permanent hint arrow points at " + transform.GetGameObject().Name());
         return;
     }
     hint.currentHintTarget = Entity{};

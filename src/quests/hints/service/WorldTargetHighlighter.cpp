@@ -20,6 +20,11 @@ namespace Cobbleton::Quest {
 
 namespace {
 
+// A line of the run's own (the client logger drops plain engine messages).
+void Say(const std::string& line) {
+    Kestrel::Engine::Debug::DefaultHandler()->LogFormat(Kestrel::Engine::LogType::Log, line);
+}
+
 // Releases the input hold however the sequence ends.
 struct InputHold {
     std::shared_ptr<Kestrel::IDisposable> hold;
@@ -87,7 +92,7 @@ Kestrel::Task<void> WorldTargetHighlighter::Run(std::shared_ptr<State> state, Wo
     }
 
     const std::string name = targetTransform ? targetTransform->GetGameObject().Name() : std::string("?");
-    Kestrel::Engine::Debug::Log("Подсветка цели: " + name);
+    Say("cobbleton: hint highlight starts: " + name);
     state->camera->ToggleTrack(false);
     float offsetY = 0;
     if (auto* physics = world.GetStash<Ecs::Common::PhysicsComponent>().TryGet(entity)) {
@@ -122,7 +127,7 @@ Kestrel::Task<void> WorldTargetHighlighter::Run(std::shared_ptr<State> state, Wo
     if (!running.IsCancellationRequested()) {
         state->camera->ToggleTrack(true);
     }
-    Kestrel::Engine::Debug::Log("Подсветка цели окончена: " + name);
+    Say("cobbleton: hint highlight ends: " + name);
     if (aim != 0 && state->manualAim == aim && state->arrows->IsManualObtained()) {
         HintArrow& arrow = state->arrows->ManualArrow();
         if (arrow.CurrentTarget() == targetTransform.Get()) {
