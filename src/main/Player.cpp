@@ -45,6 +45,8 @@
 #include "quests/service/QuestInstaller.h"
 #include "quests/systems/QuestCompleteCondition.h"
 #include "ui/hints/Registration.h"
+#include "quests/hints/service/HintInstaller.h"
+#include "quests/prices/QuestPricePanel.h"
 #include "ui/hud/HudVFXPlayer.h"
 #include "ui/loading/LoadingUiInstaller.h"
 #include "ui/screens/ScreensRegistration.h"
@@ -113,6 +115,8 @@ void RegisterComponents() {
     Cobbleton::Fx::RegisterFxComponents();
     Cobbleton::Quest::RegisterQuestComponents();
     Cobbleton::Quest::RegisterHintUiComponents();
+    Cobbleton::Quest::RegisterHintComponents();
+    Cobbleton::Quest::RegisterQuestPriceComponents();
     Cobbleton::Ui::RegisterHudEffectComponents();
     Kestrel::RegisterCameraComponents();
     Kestrel::Input::RegisterInputComponents();

@@ -17,6 +17,9 @@
 #include "platform/engine/injection/RegisterComponent.h"
 #include "ui/IWindowManagerObserver.h"
 #include "ui/hints/PopupMessage.h"
+#include "quests/IQuestService.h"
+#include "quests/prices/QuestPriceViewSystem.h"
+#include "stages/worldobjects/IWorldObjectRegistry.h"
 #include "ui/IWindowsEventBus.h"
 #include "ui/RaycastInterceptor.h"
 #include "ui/WindowAdditionComponent.h"
@@ -44,7 +47,8 @@ using Cobbleton::Ecs::SystemGroupIds;
 using Cobbleton::Ecs::Systems::WorldSystemGroup;
 
 void BaseUIInstaller::DeclareFields(Engine::FieldList<BaseUIInstaller>& fields) {
-    fields.Add("windowPathCache", &BaseUIInstaller::windowPathCache);
+    fields.Add("windowPathCache", &BaseUIInstaller::windowPathCache)
+        .Add("questPriceView", &BaseUIInstaller::questPriceView);
 }
 
 void BaseUIInstaller::InstallBindings(Di::Container& c) {
@@ -57,15 +61,22 @@ void BaseUIInstaller::InstallBindings(Di::Container& c) {
     c.Bind<WorldSystemGroup>()
         .WithId(SystemGroupIds::Ui)
         .FromSubContainerResolve()
-        .ByMethod(&BaseUIInstaller::InstallUiSystems)
+        .ByMethod([withPrices = static_cast<bool>(questPriceView)](Di::Container& s) { InstallUiSystems(s, withPrices); })
         .AsCached();
-    // The quest price views' pool joins here, with the quest price view.
+    if (Cobbleton::Quest::QuestPriceView* view = questPriceView.Get()) {
+        c.BindMemoryPool<Cobbleton::Quest::QuestPriceView::Pool>()
+            .WithInitialSize(3)
+            .FromComponentInNewPrefab(Engine::EngineObjectModel::ObjectPtrOf(view->GetGameObject()))
+            .UnderTransformGroup("QuestPriceView");
+    }
 }
 
-void BaseUIInstaller::InstallUiSystems(Di::Container& s) {
+void BaseUIInstaller::InstallUiSystems(Di::Container& s, bool withPrices) {
     s.Bind<WorldSystemGroup>().AsSingle().WithArguments(SystemGroupIds::Ui);
     s.Bind<Ecs::ILateSystem>().To<Cobbleton::Ui::ScreenFadeSystem>().AsCached();
-    // Then the quest price views, with their issue.
+    if (withPrices) {
+        s.Bind<Ecs::ILateSystem>().To<Cobbleton::Quest::QuestPriceViewSystem>().AsCached();
+    }
 }
 
 void UIStageInstaller::DeclareFields(Engine::FieldList<UIStageInstaller>& fields) {

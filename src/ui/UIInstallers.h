@@ -9,6 +9,10 @@
 #include "platform/engine/scenes/Fields.h"
 #include "ui/WindowPathCache.h"
 
+namespace Cobbleton::Quest {
+class QuestPriceView;
+}
+
 namespace Kestrel::Engine {
 class Camera;
 class Canvas;
@@ -45,9 +49,11 @@ public:
     void InstallBindings(Di::Container& c) override;
 
     std::shared_ptr<WindowPathCacheBase> windowPathCache;
+    // The quest price panels' item view ("questPriceView": {"template": ...}); none: no panels.
+    Engine::Ref<Cobbleton::Quest::QuestPriceView> questPriceView;
 
 private:
-    static void InstallUiSystems(Di::Container& s);
+    static void InstallUiSystems(Di::Container& s, bool withPrices);
 };
 
 // The UI of an exploration stage. The message display is bound when the floating-text fields

@@ -10,7 +10,9 @@
 #include "platform/engine/TempFolder.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Text.h"
+#include "quests/conditions/QuestConditionData.h"
 #include "quests/hints/IPopupMessage.h"
+#include "quests/hints/service/HintService.h"
 #include "ui/hints/PopupMessage.h"
 #include "ui/common/FloatingText.h"
 #include "ui/common/IMessageDisplay.h"
@@ -105,6 +107,26 @@ TEST_F(StageUiPackTest, AnAddressNoRouterAnswersShowsTheNotFoundPopupAndHighligh
     EXPECT_FALSE(canvas->Enabled()) << "the text has faded out";
     EXPECT_THAT(run.console.Lines(), Not(Contains("Log: Подсказка на SettingsButton")));
     EXPECT_LT(Find<Engine::CanvasGroup>("FocusHighlight")->Alpha(), 0.1f);
+}
+
+TEST_F(StageUiPackTest, AHintForAConditionWithoutTargetsShowsTheNotFoundPopup) {
+    ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
+    auto hints = Stage()->Resolve<Quest::IHintService>();
+    ASSERT_NE(dynamic_cast<Quest::HintService*>(hints.get()), nullptr) << "the stage's own hints, not the stand-in";
+    auto* popup = dynamic_cast<Quest::PopupMessage*>(Stage()->Resolve<Quest::IPopupMessage>().get());
+    ASSERT_NE(popup, nullptr);
+    auto* canvas = popup->GetGameObject().GetComponent<Engine::Canvas>();
+
+    auto nowhere = std::make_shared<Quest::Conditions::FindObjectConditionData>();
+    Kestrel::Task<bool> shown = hints->TryShow(nowhere, std::nullopt, true, false, {});
+    for (int frame = 0; frame < 10 && !shown.IsCompleted(); ++frame) {
+        run.engine.RunFrame();
+    }
+    ASSERT_TRUE(shown.IsCompleted());
+    EXPECT_FALSE(shown.Result());
+    EXPECT_TRUE(canvas->Enabled());
+    const std::string text = popup->infoLabel->GetText();
+    EXPECT_TRUE(text == "Nothing to show here yet" || text == "Здесь пока нечего показать") << text;
 }
 
 TEST_F(StageUiPackTest, TheStageBindsItsFloatingTextsAndPopupAndShowsTheVersion) {

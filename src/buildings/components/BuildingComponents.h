@@ -1,9 +1,14 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/ecs/Entity.h"
+#include "items/components/CountedItems.h"
+#include "platform/base/OrderedDictionary.h"
 #include "platform/engine/objects/Ref.h"
+#include "world/utilities/LimitedResource.h"
 
 namespace Cobbleton::Items {
 class ResourceDynamicPickupAnimator;
@@ -28,6 +33,45 @@ struct TransformerComponent {
     int currentLevelIndex = 0;
     // Its resource pickup animator (handed to price balloons).
     Kestrel::Engine::Ref<Items::ResourceDynamicPickupAnimator> view;
+};
+
+// A building's input zone: the stock it holds of each item it takes, by item id.
+struct ResourceStorageInputZone {
+    Kestrel::OrderedDictionary<std::string, Utils::LimitedResource> limitedResources;
+};
+
+// A chest; its reward list may be empty.
+struct ChestComponent {
+    std::string id;
+    std::vector<Items::CountedEntityItem> rewards;
+};
+// The chest has been opened.
+struct OpenedChestFlag {};
+
+// A workshop: per level the recipes it upgrades items with; a recipe's price per target level.
+struct WorkshopComponent {
+    struct Recipe {
+        std::string itemId;
+        std::map<int, std::vector<Items::CountedEntityItem>> price;
+    };
+    struct Level {
+        std::vector<Recipe> recipes;
+    };
+    std::vector<Level> levels;
+};
+
+// An exchange building: what each recipe gives and takes (item entities with an ItemTemplate).
+struct ExchangeBuildingComponent {
+    struct Recipe {
+        std::vector<Items::CountedEntityItem> result;
+        std::vector<Items::CountedEntityItem> price;
+    };
+    std::vector<Recipe> recipes;
+};
+
+// An object on which the player makes a choice.
+struct ChoiceObjectComponent {
+    std::string id;
 };
 
 }  // namespace Cobbleton::Buildings

@@ -9,6 +9,7 @@
 #include "platform/engine/scenes/Fields.h"
 #include "stages/components/TileComponents.h"
 #include "world/common/TransformComponent.h"
+#include "world/common/activation/ActivationTags.h"
 #include "world/extensions/EntityExtensions.h"
 
 namespace Cobbleton::Buildings {
@@ -18,6 +19,9 @@ struct TileBuildingZoneComponent {
     Kestrel::Engine::Ref<Stages::TileView> tile;
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> priceBalloonParent;
     float showMeArrowOffsetY = 0;
+    // The zone's price and condition balloon holders (the hints ask whether either shows).
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> priceContainer;
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> conditionBalloonParent;
 };
 
 // A tile's building zone: it puts a TileBuildingZoneComponent on its entity; its price container and
@@ -41,9 +45,12 @@ public:
 private:
     void Initialize() override {
         GetWorld()->GetStash<TileBuildingZoneComponent>().Set(
-            GetEntity(), TileBuildingZoneComponent{tile, priceBalloonParent, showMeArrowOffsetY});
+            GetEntity(), TileBuildingZoneComponent{tile, priceBalloonParent, showMeArrowOffsetY,
+                                                    priceContainer, conditionBalloonParent});
         GetWorld()->GetStash<Ecs::Common::TransformComponent>().Set(
             GetEntity(), Ecs::Common::TransformComponent{Kestrel::Engine::Ref<Kestrel::Engine::Transform>(&GetTransform())});
+        // A live hint target.
+        GetWorld()->GetStash<Ecs::Common::Activation::IsActive>().Set(GetEntity(), {});
         Ecs::Extensions::DestroyWithSystems(GetEntity());
     }
     void Deinitialize() override {

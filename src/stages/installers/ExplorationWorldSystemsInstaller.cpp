@@ -59,6 +59,7 @@
 #include "quests/IQuestService.h"
 #include "quests/QuestEventHandler.h"
 #include "quests/hints/IHintService.h"
+#include "quests/hints/service/HintSystem.h"
 #include "quests/state/QuestDurationSystem.h"
 #include "quests/systems/CurrentQuestTrackSystem.h"
 #include "quests/systems/ObjectBuiltQuestTrackSystem.h"
@@ -278,6 +279,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
     Bind<ILateSystem, Ecs::Common::Activation::WorldObjectActivateSystem>(s);
     Bind<ILateSystem, Buildings::TileBuildingZoneViewSystem>(s);
+    Bind<ILateSystem, Quest::HintSystem>(s);
     Bind<ILateSystem, ConditionHintSystem>(s);
     Bind<ILateSystem, UpgradeToolHintCollisionSystem>(s);
     Bind<ILateSystem, UpgradeToolHintSystem>(s);

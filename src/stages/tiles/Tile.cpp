@@ -1,8 +1,11 @@
 #include "stages/tiles/Tile.h"
 
+#include "platform/engine/objects/Transform.h"
 #include "stages/components/IsLoadingFlag.h"
 #include "stages/tiles/TileModel.h"
 #include "stages/tiles/TileSettings.h"
+#include "world/common/TransformComponent.h"
+#include "world/common/activation/ActivationTags.h"
 #include "world/extensions/EntityExtensions.h"
 
 namespace Cobbleton::Stages {
@@ -25,6 +28,10 @@ void TileProvider::Initialize() {
     }
     world.GetStash<Tile>().Set(GetEntity(), std::move(tile));
     world.GetStash<IsLoadingFlag>().Set(GetEntity(), {});
+    // Hints point at tiles: they need its place and count it as a live target.
+    world.GetStash<Ecs::Common::TransformComponent>().Set(
+        GetEntity(), Ecs::Common::TransformComponent{Kestrel::Engine::Ref<Kestrel::Engine::Transform>(&GetTransform())});
+    world.GetStash<Ecs::Common::Activation::IsActive>().Set(GetEntity(), {});
     if (model) {
         builtSubscription = model->OnBuilt.Add([this] { OnTileBuilt(); });
         costsSubscription = model->OnTileCostsChanged.Add([this] { TileCostsChanged(); });

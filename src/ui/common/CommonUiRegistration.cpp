@@ -2,8 +2,11 @@
 
 #include "core/assets/DataAssetRegistry.h"
 #include "platform/engine/injection/RegisterComponent.h"
+#include "quests/hints/IHintService.h"
+#include "quests/hints/IPopupMessage.h"
 #include "ui/common/CommonControls.h"
 #include "ui/common/FloatingText.h"
+#include "ui/common/PriceView.h"
 #include "ui/common/SafeAreaAndSmallComponents.h"
 #include "ui/common/TransitionAndWidgets.h"
 
@@ -13,6 +16,7 @@ void RegisterCommonUiComponents() {
     using Kestrel::Engine::RegisterComponent;
     RegisterComponent<FormattedText>("FormattedText");
     RegisterComponent<ItemView>("ItemView");
+    RegisterComponent<PriceView>("PriceView");
     RegisterComponent<AnimatedToggle>("AnimatedToggle");
     RegisterComponent<ToggleSwitch>("ToggleSwitch");
     RegisterComponent<CustomSlider>("CustomSlider");

@@ -9,10 +9,14 @@
 
 namespace Cobbleton::Ui {
 
+class IEntityHolder;
+
 class IMatchTarget {
 public:
     virtual ~IMatchTarget() = default;
     virtual std::string Name() const = 0;
+    // The entity the target stands for, when it stands for one.
+    virtual const IEntityHolder* EntityHolder() const { return nullptr; }
 };
 
 // A tappable UI element a route can lead to.

@@ -1,8 +1,10 @@
 #include "ui/routing/Routers.h"
 
+#include "home/components/CarriageFocusRequest.h"
 #include "platform/async/FrameWaits.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/base/Exceptions.h"
+#include "platform/ecs/World.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
@@ -180,6 +182,23 @@ void WindowPage::Construct(std::shared_ptr<IRouterManager> routerManager) {
 }
 
 void WindowPage::Awake() { window_ = GetGameObject().GetComponent<Kestrel::Ui::BaseWindow>(); }
+
+void CarriageWindowPage::Awake() {
+    WindowPage::Awake();
+    carriageWindow_ = GetGameObject().GetComponent<Home::CarriageWindow>();
+}
+
+Kestrel::Ecs::Entity CarriageWindowPage::Entity() const {
+    const Home::CarriageWindow* window = carriageWindow_.Get();
+    return window ? window->CarriageEntity() : Kestrel::Ecs::Entity{};
+}
+
+Task<void> CarriageWindowRouter::Highlight(CancellationToken token) {
+    if (Kestrel::Ecs::World* world = entity_.World(); world != nullptr && entity_.IsAlive()) {
+        world->GetStash<Home::CarriageFocusRequest>().Set(entity_, {});
+    }
+    return WindowRouter::Highlight(std::move(token));
+}
 
 void WindowPage::SetActive(bool isActive) {
     const bool first = justCreated_;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "home/ui/CarriageWindow.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/async/Task.h"
@@ -15,6 +16,7 @@
 #include "stages/CurrentStageProvider.h"
 #include "ui/IWindowAddition.h"
 #include "ui/routing/FocusHighlight.h"
+#include "ui/routing/IEntityHolder.h"
 #include "ui/routing/IRouterManager.h"
 
 namespace Kestrel::Ui {
@@ -74,6 +76,7 @@ private:
     public:
         explicit Target(BaseRouter& owner) : owner_(owner) {}
         std::string Name() const override { return owner_.name_; }
+        const IEntityHolder* EntityHolder() const override { return dynamic_cast<const IEntityHolder*>(&owner_); }
         Kestrel::Task<void> Process(Kestrel::CancellationToken token) override { return owner_.Process(token); }
         void Hide() override { owner_.Hide(); }
 
@@ -89,6 +92,19 @@ private:
 class WindowRouter : public BaseRouter {
 protected:
     Kestrel::Task<void> ProcessInternal(Kestrel::CancellationToken token) override;
+};
+
+// The router of a carriage: before it highlights, the home view turns to its carriage.
+class CarriageWindowRouter final : public WindowRouter, public IEntityHolder {
+public:
+    Kestrel::Ecs::Entity Entity() const override { return entity_; }
+    void SetEntity(Kestrel::Ecs::Entity entity) { entity_ = entity; }
+
+protected:
+    Kestrel::Task<void> Highlight(Kestrel::CancellationToken token) override;
+
+private:
+    Kestrel::Ecs::Entity entity_;
 };
 
 // Its tap ends the running temporary route.
@@ -145,14 +161,16 @@ public:
     void Rename(std::string name);
     Kestrel::Task<void> Exit(Kestrel::CancellationToken token);
 
-private:
+protected:
     void Awake() override;
 
+private:
     std::shared_ptr<IRouterManager> routerManager_;
     class Page final : public IPage {
     public:
         explicit Page(WindowPage& owner) : owner_(owner) {}
         std::string Name() const override { return owner_.name_; }
+        const IEntityHolder* EntityHolder() const override { return dynamic_cast<const IEntityHolder*>(&owner_); }
         Kestrel::Task<void> Exit(Kestrel::CancellationToken token) override { return owner_.Exit(token); }
 
     private:
@@ -163,6 +181,19 @@ private:
     std::string name_;
     bool justCreated_ = true;
     Page page_{*this};
+};
+
+// The page of a carriage window: it stands for the carriage the window shows.
+class CarriageWindowPage final : public WindowPage, public IEntityHolder {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<CarriageWindowPage>& fields) { fields.Include<WindowPage>(); }
+    Kestrel::Ecs::Entity Entity() const override;
+
+protected:
+    void Awake() override;
+
+private:
+    Kestrel::Engine::Ref<Home::CarriageWindow> carriageWindow_;
 };
 
 }  // namespace Cobbleton::Ui

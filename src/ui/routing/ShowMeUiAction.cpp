@@ -9,6 +9,7 @@
 #include "stages/StageTokenSource.h"
 #include "ui/routing/Matchers.h"
 #include "ui/routing/MatcherFactory.h"
+#include "ui/routing/QuestRouteMatchers.h"
 #include "ui/routing/RouterManager.h"
 #include "ui/routing/Routers.h"
 #include "world/ICobbleWorld.h"
@@ -57,10 +58,14 @@ void RouterInstaller::InstallBindings(Di::Container& c) {
     c.Bind<Quest::HintSettings>().FromInstance(std::make_shared<Quest::HintSettings>()).AsSingle().IfNotBound();
     c.Bind<Quest::IPopupMessage>().To<Quest::KeptPopupMessages>().AsSingle().IfNotBound();
     c.Bind<MatcherFactory>()
-        .FromMethod([](Di::InjectContext&) {
+        .FromMethod([](Di::InjectContext& context) {
             auto factory = std::make_shared<MatcherFactory>();
+            std::shared_ptr<Ecs::ICobbleWorld> world = context.Container().TryResolve<Ecs::ICobbleWorld>();
             factory->Register<NameMatcher>([](const std::string& id) { return std::make_shared<NameMatcher>(id); });
-            // The resource and carriage-upgrade matchers join here, with the carriages.
+            factory->Register<GetResourceMatcher>(
+                [world](const std::string& id) { return std::make_shared<GetResourceMatcher>(world, id); });
+            factory->Register<UpgradeCarriageMatcher>(
+                [world](const std::string& id) { return std::make_shared<UpgradeCarriageMatcher>(world, id); });
             return factory;
         })
         .AsSingle();
@@ -88,10 +93,12 @@ void RegisterRoutingComponents() {
     Engine::RegisterComponent<RouterInstaller>("RouterInstaller");
     Engine::RegisterComponent<BaseRouter>("BaseRouter");
     Engine::RegisterComponent<WindowRouter>("WindowRouter");
+    Engine::RegisterComponent<CarriageWindowRouter>("CarriageWindowRouter");
     Engine::RegisterComponent<TransitionRouter>("TransitionRouter");
     Engine::RegisterComponent<CarriageBuildCardRouter>("CarriageBuildCardRouter");
     Engine::RegisterComponent<RootPage>("RootPage");
     Engine::RegisterComponent<WindowPage>("WindowPage");
+    Engine::RegisterComponent<CarriageWindowPage>("CarriageWindowPage");
     Engine::RegisterComponent<FocusHighlight>("FocusHighlight");
     Engine::RegisterComponent<FocusVignette>("FocusVignette");
     Engine::RegisterComponent<CanvasGroupAnimator>("CanvasGroupAnimator");
