@@ -141,24 +141,28 @@ void UnitWearableSystem::OnUpdate(float) {
         wearables.CloseSlot(request.slot);
         closes.Remove(unit);
     });
+    // Each request goes before it is carried out: a skin that fails to copy is not retried every frame.
     hides_->ForEach(hides, [&](Entity unit, HideWearableRequest& request) {
-        if (const Items::WearableComponent* item = WearableOf(world, request.wearable)) {
+        const Entity wearable = request.wearable;
+        hides.Remove(unit);
+        if (const Items::WearableComponent* item = WearableOf(world, wearable)) {
             Hide(world, unit, components.Get(unit), item->slot);
         }
-        hides.Remove(unit);
     });
     shows_->ForEach(shows, [&](Entity unit, ShowWearableRequest& request) {
-        Show(world, unit, components.Get(unit), request.wearable);
+        const Entity wearable = request.wearable;
         shows.Remove(unit);
+        Show(world, unit, components.Get(unit), wearable);
     });
     updates_->ForEach(updates, [&](Entity unit, UpdateWearableRequest& request) {
-        UnitWearableComponent& wearables = components.Get(unit);
-        if (const Items::WearableComponent* item = WearableOf(world, request.item);
-            item != nullptr && wearables.HasSameWearableInSlot(item->slot, request.item)) {
-            Hide(world, unit, wearables, item->slot);
-            Show(world, unit, wearables, request.item);
-        }
+        const Entity wearable = request.item;
         updates.Remove(unit);
+        UnitWearableComponent& wearables = components.Get(unit);
+        if (const Items::WearableComponent* item = WearableOf(world, wearable);
+            item != nullptr && wearables.HasSameWearableInSlot(item->slot, wearable)) {
+            Hide(world, unit, wearables, item->slot);
+            Show(world, unit, wearables, wearable);
+        }
     });
 }
 
