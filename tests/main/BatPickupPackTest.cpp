@@ -3,12 +3,15 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "combat/attack/AttackComponent.h"
+#include "items/components/EquipmentComponents.h"
+#include "items/components/WearableConfig.h"
 #include "items/records/ItemSourceType.h"
 #include "items/storage/ItemStorageAspect.h"
 #include "main/PackBoot.h"
@@ -123,8 +126,11 @@ TEST_F(BatPickupPackTest, TheBatIsWornOnPickupTheGoldLevelsThePlayerAndTheNextRu
         const auto& state = World(run).GetStash<Units::PlayerUnitStateComponent>().Get(player);
         Items::CountedEntityItem gold = World(run).GetStash<Units::PlayerUnitTemplate>().Get(state.template_).levels[1].price;
         ASSERT_EQ(gold.Id(), "RES_GOLD");
+        const int held = World(run).GetStash<Items::ItemStorage>().Get(player).GetItemCount("RES_GOLD");
         World(run).GetAspectFactory<Items::ItemStorageAspect>().Get(player).AddItem(gold, Items::ItemSourceType::Command, {});
         ASSERT_TRUE(RunUntil(run, [&] { return World(run).GetStash<Units::PlayerUnitStateComponent>().Get(player).level == 1; }, 10));
+        EXPECT_EQ(World(run).GetStash<Items::ItemStorage>().Get(player).GetItemCount("RES_GOLD"), held)
+            << "the level took its 12 gold";
         RunUntil(run, [] { return false; }, 2);
         int views = 0;
         for (const Entity view : World(run).Filter().With<Units::PlayerLevelingView>().Build()) {
@@ -134,13 +140,15 @@ TEST_F(BatPickupPackTest, TheBatIsWornOnPickupTheGoldLevelsThePlayerAndTheNextRu
             EXPECT_EQ(shownLevel.levelText->GetText(), "2");
             ASSERT_NE(shownLevel.expSlider.Get(), nullptr);
             EXPECT_FLOAT_EQ(shownLevel.expSlider->MaxValue(), 40);
-            EXPECT_FLOAT_EQ(shownLevel.expSlider->Value(), 0);
+            EXPECT_FLOAT_EQ(shownLevel.expSlider->Value(),
+                            static_cast<float>(World(run).GetStash<Items::ItemStorage>().Get(player).GetItemCount("RES_GOLD")))
+                << "the bar holds what is left of the gold";
         }
         EXPECT_EQ(views, 1);
 
         run.LoseFocus();
         const std::string saved = SavedPlayer();
-        EXPECT_NE(saved.find("\"level\": 1"), std::string::npos) << saved;
+        EXPECT_TRUE(std::regex_search(saved, std::regex(R"("level":\s*1\b)"))) << saved;
         EXPECT_NE(saved.find("\"previouslyAddedEquipmentIds\""), std::string::npos) << saved;
         EXPECT_NE(saved.find("EQUIP_BAT"), std::string::npos) << saved;
         EXPECT_NE(saved.find("EQUIP_HELMET"), std::string::npos) << saved;

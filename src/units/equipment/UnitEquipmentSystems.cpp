@@ -16,6 +16,8 @@
 #include "platform/engine/Debug.h"
 #include "quests/events/QuestEventHandler.h"
 #include "quests/events/QuestEvents.h"
+#include "ui/WindowManager.h"
+#include "ui/screens/equipment/NewEquipmentWindow.h"
 #include "units/interaction/PerformComponent.h"
 #include "units/player/PlayerComponents.h"
 #include "units/player/PlayerPreview.h"
@@ -218,6 +220,18 @@ void UnitEquipmentPickupSystem::Process(Entity, Items::StoreEquipmentItem& store
         }
         world.GetStash<EquipRequest>().Set(store.collector, EquipRequest{stored.equipment, RequestType::Auto, false});
         owner->previouslyAddedEquipmentIds.insert(id);
+    }
+    const auto& description = aspect.Template().description;
+    if (first && description.shouldOpenNewEquipmentWindow && windowManager_ &&
+        world.GetStash<PlayerUnit>().Has(store.collector)) {
+        windowManager_
+            ->OpenSubwindow<Ui::NewEquipmentWindow>(
+                std::make_shared<Ui::NewEquipmentWindowData>(aspect.Equipment().slot, description.name,
+                                                             description.description,
+                                                             description.shouldOpenNewEquipmentWindow,
+                                                             description.sprite),
+                0)
+            .Forget();
     }
     for (int unit = 0; unit < store.item.count; ++unit) {
         if (questEvents_) {
