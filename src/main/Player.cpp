@@ -52,6 +52,7 @@
 #include "ui/screens/ScreensRegistration.h"
 #include "ui/terms/EULAWindow.h"
 #include "stages/installers/Registration.h"
+#include "units/leveling/LevelingRegistration.h"
 #include "units/Registration.h"
 #include "units/player/PlayerRegistration.h"
 #include "ui/UIInstallers.h"
@@ -102,6 +103,7 @@ void RegisterComponents() {
     Cobbleton::Stages::RegisterStageInstallers();
     Cobbleton::Units::RegisterComponents();
     Cobbleton::Units::RegisterPlayerComponents();
+    Cobbleton::Units::RegisterLevelingComponents();
     Cobbleton::Combat::RegisterComponents();
     Cobbleton::Buildings::RegisterBuildingKinds();
     Cobbleton::Buildings::RegisterShowMeObjectComponents();

@@ -96,6 +96,23 @@ TEST_F(AttackCycleTest, StrikesOncePerCompletedCycle) {
     }
 }
 
+TEST_F(AttackCycleTest, NoCycleRunsWithoutSpeedSoNoneCanHang) {
+    MakeUnit(0, 0.5f);
+    for (int i = 0; i < 5; ++i) {
+        const Frame frame = Step(0.5f);
+        EXPECT_FALSE(frame.started || frame.running || frame.struck) << "frame " << i;
+    }
+
+    world->GetStash<AttackComponent>().Get(unit).speed = 1;
+    world->GetStash<Units::UnitStatsComponent>().Add(unit);
+    EXPECT_TRUE(Step(0.1f).started);
+    world->GetStash<Units::UnitStatsComponent>().Get(unit).modifiedStats.attackSpeedPercentage = -1;
+    world->GetStash<Units::UnitStatsUpdatedFrame>().Add(unit);
+    const Frame stalled = Step(0.1f);
+    EXPECT_TRUE(stalled.broke) << "a running cycle whose speed fell to 0 ends";
+    EXPECT_FALSE(stalled.running);
+}
+
 TEST_F(AttackCycleTest, AStepPastBothStrikesAndEndsInOneFrame) {
     MakeUnit(1, 0.5f);
     const Frame first = Step(1.5f);

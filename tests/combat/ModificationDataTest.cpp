@@ -7,6 +7,8 @@
 #include "app/models/AddressableModelsRepositoryInitializer.h"
 #include "app/models/ModelsRepository.h"
 #include "combat/Registration.h"
+#include "combat/modifications/ConditionalModification.h"
+#include "combat/modifications/StatsModifications.h"
 #include "combat/weapons/MeleeWeaponModification.h"
 #include "core/addressables/AddressableClient.h"
 #include "core/addressables/AddressableExceptions.h"
@@ -15,6 +17,7 @@
 #include "platform/addressables/ContentSystem.h"
 #include "support/FrameHarness.h"
 #include "units/player/PlayerUnitData.h"
+#include "units/stats/HealthCondition.h"
 
 namespace Cobbleton::Combat {
 namespace {
@@ -89,6 +92,56 @@ TEST_F(ModificationDataTest, AnUnregisteredKindFailsTheLabelNamingTheKindAndTheA
     }
     EXPECT_NE(chain.find("ThunderModificationData"), std::string::npos) << chain;
     EXPECT_NE(chain.find("units/UNIT_PLAYER.json"), std::string::npos) << chain;
+}
+
+TEST_F(ModificationDataTest, AConditionalReadsItsConditionsAndNestedKindsAndCreatesOwnConditionObjects) {
+    auto repository = std::make_shared<App::ModelsRepository>();
+    auto load = Load(PlayerModel(R"({"type": "ConditionalModificationData",
+        "conditions": [{"condition": {"type": "UnitHealthCondition", "maxHealthPercentage": 30}},
+                       {"truth": false, "condition": {"type": "UnitHasWeaponCondition"}}],
+        "modifications": [{"type": "StatsModificationData", "stats": {"defense": 3}}]})"),
+                     repository);
+    ASSERT_TRUE(load.IsCompletedSuccessfully());
+    const auto model = repository->GetModel<Units::PlayerUnitDataModel>("UNIT_PLAYER");
+    const auto* data = dynamic_cast<const ConditionalModificationData*>(model->levels.at(0).modifications.at(0).get());
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->conditions.size(), 2u);
+    EXPECT_TRUE(data->conditions[0].truth) << "truth defaults to true";
+    EXPECT_FALSE(data->conditions[1].truth);
+
+    auto first = data->CreateAsync(nullptr, {});
+    auto second = data->CreateAsync(nullptr, {});
+    ASSERT_TRUE(first.IsCompletedSuccessfully());
+    ASSERT_TRUE(second.IsCompletedSuccessfully());
+    const auto a = std::dynamic_pointer_cast<ConditionalModification>(first.Result());
+    const auto b = std::dynamic_pointer_cast<ConditionalModification>(second.Result());
+    ASSERT_NE(a, nullptr);
+    const auto* band = dynamic_cast<const Units::HealthCondition*>(a->conditions->at(0).condition.get());
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->minHealthPercentage, 0);
+    EXPECT_EQ(band->maxHealthPercentage, 30);
+    EXPECT_NE(a->conditions->at(0).condition, b->conditions->at(0).condition);
+    ASSERT_EQ(a->modifications.size(), 1u);
+    const auto stats = std::dynamic_pointer_cast<StatsModification>(a->modifications[0]);
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->stats.defense, 3);
+}
+
+TEST_F(ModificationDataTest, SkillsLoadEmptyAndFailNamingASkillTheyCannotBuild) {
+    SkillsModificationData none;
+    auto empty = none.CreateAsync(nullptr, {});
+    ASSERT_TRUE(empty.IsCompletedSuccessfully());
+    EXPECT_NE(std::dynamic_pointer_cast<SkillModification>(empty.Result()), nullptr);
+
+    SkillsModificationData some;
+    some.allowedSkills = {"SKILL_DASH"};
+    auto failed = some.CreateAsync(nullptr, {});
+    ASSERT_TRUE(failed.IsFaulted());
+    try {
+        std::rethrow_exception(failed.Exception());
+    } catch (const std::exception& error) {
+        EXPECT_NE(std::string(error.what()).find("SKILL_DASH"), std::string::npos) << error.what();
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "app/GameDataAssets.h"
 #include "app/models/ModelsRepository.h"
+#include "combat/Registration.h"
 #include "combat/health/HealthComponent.h"
 #include "core/assets/DataAssetRegistry.h"
 #include "platform/di/Container.h"
@@ -63,6 +64,7 @@ void Store(App::ModelsRepository& models, const std::shared_ptr<Kestrel::DataAss
 
 // The pack's player data, read as start-up reads it, makes a whole player unit.
 TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
+    Combat::RegisterComponents();
     const auto registry = App::GameDataAssets();
     std::vector<std::shared_ptr<Kestrel::DataAsset>> assets = {
         ReadModel(*registry, "units/UNIT_PLAYER_NEW.json"),
@@ -77,6 +79,9 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
          std::filesystem::directory_iterator(std::filesystem::path(COBBLETON_ASSETS_DIR) / "models/units/fsm")) {
         graph.push_back("units/fsm/" + file.path().filename().string());
     }
+    // The levels' price item and the worn helmet.
+    graph.push_back("items/RES_GOLD.json");
+    graph.push_back("equipment/EQUIP_HELMET.json");
     for (const std::string& file : graph) {
         assets.push_back(ReadModel(*registry, file));
         Store(models, assets.back());
@@ -96,8 +101,10 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     EXPECT_NE(std::dynamic_pointer_cast<TargetInAttackRangeDecision>(idle.transitions[0].condition.decision.Get()),
               nullptr);
     const auto attack = idle.transitions[0].nextState.Get();
-    ASSERT_EQ(attack->enterActions.size(), 1u);
+    ASSERT_EQ(attack->enterActions.size(), 2u);
     EXPECT_NE(std::dynamic_pointer_cast<AllowAttackAction>(attack->enterActions[0].Get()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<ShowWeaponAction>(attack->enterActions[1].Get()), nullptr)
+        << "a fight brings the worn weapon back in hand";
     ASSERT_EQ(attack->exitActions.size(), 1u);
     EXPECT_NE(std::dynamic_pointer_cast<BlockAttackAction>(attack->exitActions[0].Get()), nullptr);
     ASSERT_EQ(attack->transitions.size(), 3u);
@@ -117,8 +124,15 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     ASSERT_EQ(work->transitions.size(), 1u);
     EXPECT_FALSE(work->transitions[0].condition.truth);
     EXPECT_EQ(idle.transitions[2].nextState.Get()->transitions[0].nextState.Get().get(), &idle);
-    ASSERT_EQ(player->Levels().size(), 2u);
+    ASSERT_EQ(player->Levels().size(), 3u);
     EXPECT_GT(player->levels[0].idleHealthRegen, 0);
+    EXPECT_EQ(player->levels[0].priceCount, 0);
+    EXPECT_EQ(player->levels[1].priceItem.Id(), "RES_GOLD");
+    EXPECT_EQ(player->levels[1].priceCount, 12);
+    EXPECT_EQ(player->levels[2].priceCount, 40);
+    for (const PlayerLevel& level : player->levels) {
+        EXPECT_EQ(level.modifications.size(), 1u) << "the low-health defense of " << level.id;
+    }
     ASSERT_EQ(player->UnitPrefabs().size(), 1u);
 
     const auto initial = std::dynamic_pointer_cast<PlayerUnitDataState>(assets[1]);
@@ -126,7 +140,9 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     const auto unitState = PlayerUnitDataConverter().Convert(*initial);
     EXPECT_EQ(unitState->model, "UNIT_PLAYER_NEW");
     EXPECT_EQ(unitState->level, 0);
-    EXPECT_TRUE(unitState->equipment.empty());
+    ASSERT_EQ(unitState->equipment.size(), 1u);
+    EXPECT_EQ(unitState->equipment[0].model, "EQUIP_HELMET");
+    EXPECT_TRUE(unitState->equipment[0].worn) << "the helmet is worn from the first spawn";
 
     const auto settings = std::dynamic_pointer_cast<UnitSettings>(assets[2]);
     ASSERT_NE(settings, nullptr);

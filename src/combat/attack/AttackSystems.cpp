@@ -75,9 +75,14 @@ void AttackPreparationSystem::OnUpdate(float) {
                              missing_.Report(unit, Units::UnitAnimator::AttackTimingKey);
                              return;
                          }
+                         const float speed = AttackSpeedOf(attack, stats_->TryGet(unit));
+                         if (speed <= 0) {
+                             // No weapon has set a speed (an unarmed unit): a cycle could never end.
+                             return;
+                         }
                          AttackProcess process;
                          process.timingKey = Units::UnitAnimator::AttackTimingKey;
-                         process.speed = AttackSpeedOf(attack, stats_->TryGet(unit));
+                         process.speed = speed;
                          process.time01 = 0;
                          processes_->Set(unit, std::move(process));
                          started_->TryAdd(unit);
@@ -147,6 +152,15 @@ void AttackProcessSystem::OnUpdate(float deltaTime) {
             process.speed = AttackSpeedOf(*attack, stats_->TryGet(unit));
         }
     });
+    // A cycle that lost its speed (its weapon taken off, a bonus of -100 %) would never end: it breaks.
+    processFilter_->ForEach(*processes_, [this](Entity unit, AttackProcess& process) {
+        if (process.speed <= 0) {
+            processes_->Remove(unit);
+            cooldowns_->Remove(unit);
+            breaks_->TryAdd(unit);
+        }
+    });
+    world.Commit();
     processFilter_->ForEach(*processes_, [deltaTime](Entity, AttackProcess& process) {
         process.time01 += process.speed * deltaTime;
     });

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "combat/modifications/ModificationDataTypes.h"
 #include "platform/json/Reader.h"
 
 namespace Cobbleton::Items {
@@ -27,11 +28,10 @@ void ReadText(const Kestrel::Json::Reader& reader, const char* name, Kestrel::En
 void EquipmentLevelData::ReadJson(const Kestrel::Json::Reader& reader) {
     reader("id", id);
     reader("bonus", bonus);
-    // Modification data comes with combat; until then a level that lists any is refused rather
-    // than loaded without them.
-    if (const auto* node = reader.Find("modifications"); node != nullptr && node->is_array() && !node->empty()) {
-        reader.Fail("equipment modifications cannot be read yet");
-    }
+    // Attaches the family's reader even before any kind is registered, so an unknown kind fails
+    // naming itself rather than the missing reader.
+    Combat::ModificationDataTypes::IsRegistered({});
+    reader("modifications", modifications);
 }
 
 void NewEquipmentSettings::ReadJson(const Kestrel::Json::Reader& reader) {

@@ -2,6 +2,8 @@
 
 #include "items/components/EquipmentComponents.h"
 #include "items/components/WearableConfig.h"
+#include "combat/modifications/IModificationData.h"
+#include "platform/async/WhenAll.h"
 #include "platform/json/Reader.h"
 
 namespace Cobbleton::Items {
@@ -17,10 +19,21 @@ Kestrel::Task<> EquipmentLoaderDelegate::LoadWearableTemplate(Kestrel::Ecs::Enti
     auto spriteLoad = AssetLoader().LoadAsync<Kestrel::Engine::Sprite>(
         model->description.newEquipmentWindowSettings.sprite.RuntimeKey(), token);
     description.sprite = co_await spriteLoad;
+    // Each level's modifications are made once, here, and shared by every wearer of the level.
     std::vector<EquipmentTemplate::Level> levels;
     levels.reserve(model->levels.size());
     for (const EquipmentLevelData& level : model->levels) {
-        levels.push_back(EquipmentTemplate::Level{level.bonus, {}});
+        std::vector<Kestrel::Task<std::shared_ptr<Combat::IModification>>> creations;
+        creations.reserve(level.modifications.size());
+        for (const auto& data : level.modifications) {
+            creations.push_back(data->CreateAsync(AssetLoaderPtr(), token));
+        }
+        std::vector<std::shared_ptr<Combat::IModification>> modifications;
+        if (!creations.empty()) {
+            auto all = Kestrel::WhenAll(std::move(creations));
+            modifications = co_await all;
+        }
+        levels.push_back(EquipmentTemplate::Level{level.bonus, std::move(modifications)});
     }
     if (Kestrel::Ecs::World* world = entity.World(); world != nullptr && world->IsAlive(entity)) {
         world->GetStash<EquipmentTemplate>().Set(

@@ -46,6 +46,8 @@ protected:
                                                  Kestrel::CancellationToken token) = 0;
 
     Kestrel::IAssetLoader& AssetLoader() const { return *assetLoader; }
+    // What modification data loads its assets with.
+    const std::shared_ptr<Kestrel::IAssetLoader>& AssetLoaderPtr() const { return assetLoader; }
 
 private:
     std::shared_ptr<Kestrel::IAssetLoader> assetLoader;

@@ -101,6 +101,9 @@
 #include "units/player/PlayerTeleportSystems.h"
 #include "units/player/StageDurationSystem.h"
 #include "units/stats/UnitStatsSystem.h"
+#include "units/equipment/UnitEquipmentSystems.h"
+#include "units/leveling/PlayerLeveling.h"
+#include "units/wearables/UnitWearableSystem.h"
 #include "world/actions/ActionsFactory.h"
 #include "world/actions/ShowMe.h"
 #include "world/actions/UnlockSystem.h"
@@ -205,6 +208,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
     Bind<ISystem, Combat::PlayerTemporaryInvincibilitySystem>(s);
+    Bind<ISystem, Units::PlayerLevelingSystem>(s);
+    Bind<ISystem, Units::PlayerChangeLevelSystem>(s);
     Bind<ISystem, Ecs::Handlers::HandlerPerformSystem>(s);
     Bind<ISystem, Combat::TargetAssignSystem>(s);
     Bind<ISystem, Combat::TargetingSystem>(s);
@@ -225,6 +230,10 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::EquipmentUpgradeSystem>(s);
     Bind<ISystem, Combat::BattleStateTrackSystem>(s);
     Bind<ISystem, Combat::BattleStateSystem>(s);
+    Bind<ISystem, Units::UnitEquipmentWearableSystem>(s);
+    Bind<ISystem, Units::PlayerEquipmentChangeSystem>(s);
+    Bind<ISystem, Units::UnitEquipmentSystem>(s);
+    Bind<ISystem, Units::UnitWearableSystem>(s);
     Bind<ISystem, Units::UnitStatsSystem>(s);
     Bind<ISystem, Combat::ModificationSystem>(s);
     Bind<ISystem, Units::UnitSleepSystem>(s);
@@ -249,6 +258,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Ecs::Conditions::PriceBalloonConditionSystem>(s);
     Bind<ISystem, Ecs::Conditions::HintBalloonConditionSystem>(s);
     Bind<ISystem, Units::GameCameraInitialTargetSystem>(s);
+    Bind<ISystem, Units::PlayerLevelingTrackSystem>(s);
     Bind<ISystem, TilePerformSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
     Bind<ISystem, TeleportUnlockSystem>(s);
@@ -275,6 +285,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Ecs::Initialization::LoadingCompleteTrackSystem>(s);
     Bind<ILateSystem, Units::UnitHealthBarStateSystem>(s);
     Bind<ILateSystem, UI::EntityCanvasPositioningSystem>(s);
+    Bind<ILateSystem, Units::PlayerLevelingViewSystem>(s);
     Bind<ILateSystem, Units::UnitDecaySystem>(s);
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
     Bind<ILateSystem, Ecs::Common::Activation::WorldObjectActivateSystem>(s);
@@ -295,6 +306,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, TeleportArrivalSystem>(s);
     Bind<ILateSystem, TeleportDepartureSystem>(s);
     Bind<ILateSystem, Units::PlayerStagePositionSystem>(s);
+    Bind<ILateSystem, Units::PlayerEquipmentAnalyticsSystem>(s);
 
     // Cleanup.
     Bind<ICleanupSystem, Combat::HitDamageRegistryCleanupSystem>(s);
@@ -366,6 +378,7 @@ void ExplorationWorldSystemsInstaller::BindPickupSystems(Container& s) {
     Bind<ISystem, Items::EquipmentPickupSystem>(s);
     Bind<ISystem, Items::ToolPickupSystem>(s);
     Bind<ISystem, Items::UnitPerformPickupSystem>(s);
+    Bind<ISystem, Units::UnitEquipmentPickupSystem>(s);
     Bind<ISystem, Items::RemoveIsNewEquipmentSystem>(s);
     Bind<ISystem, Items::RemoveIsNewEquipmentInWorkshopSystem>(s);
 }

@@ -8,6 +8,7 @@
 #include "audio/feedback/UnitFeedback.h"
 #include "combat/modifications/AddModifications.h"
 #include "combat/modifications/ModificationsFactory.h"
+#include "items/loaders/ItemTemplateLoader.h"
 #include "combat/turrets/TurretOperator.h"
 #include "items/components/InventoryModel.h"
 #include "items/components/ItemStorage.h"
@@ -47,12 +48,14 @@ PlayerUnitStateLoader::PlayerUnitStateLoader(std::shared_ptr<Kestrel::IAssetLoad
                                              std::shared_ptr<App::IModelsRepository> models,
                                              std::shared_ptr<Items::ToolStateLoader> toolLoader,
                                              std::shared_ptr<Items::EquipmentStateLoader> equipmentLoader,
-                                             std::shared_ptr<UnitSettings> settings)
+                                             std::shared_ptr<UnitSettings> settings,
+                                             std::shared_ptr<Items::ItemTemplateLoader> itemLoader)
     : UnitStateLoader(assetLoader, std::move(database), std::move(models)),
       toolLoader_(std::move(toolLoader)),
       equipmentLoader_(std::move(equipmentLoader)),
       assetLoader_(std::move(assetLoader)),
-      settings_(std::move(settings)) {}
+      settings_(std::move(settings)),
+      itemLoader_(std::move(itemLoader)) {}
 
 Kestrel::Task<std::shared_ptr<PlayerUnitCreationData>> PlayerUnitStateLoader::LoadInternalAsync(
     Kestrel::Ecs::World& world, const PlayerUnitState& state, Entity templateEntity,
@@ -78,6 +81,15 @@ Kestrel::Task<std::shared_ptr<PlayerUnitCreationData>> PlayerUnitStateLoader::Lo
         if (!level.modifications.empty()) {
             auto load = modifications.LoadAsync(level.modifications, token);
             converted.modifications = co_await load;
+        }
+        if (level.priceCount != 0) {
+            if (!itemLoader_ || level.priceItem.Get() == nullptr) {
+                throw Kestrel::InvalidOperationException(fmt::format(
+                    "Player \"{}\": the price \"{}\" of {} cannot be loaded", state.id, level.priceItem.Id(),
+                    level.id));
+            }
+            auto priceLoad = itemLoader_->LoadAsync(level.priceItem.Get(), token);
+            converted.price = Items::CountedEntityItem(co_await priceLoad, level.priceCount);
         }
         converted.stats = level.stats;
         converted.idleHealthRegen = level.idleHealthRegen;

@@ -19,6 +19,7 @@ class PlayerAudioFeedbackSettings;
 }
 namespace Cobbleton::Items {
 class InventoryModel;
+class ItemTemplateLoader;
 }
 
 namespace Cobbleton::Units {
@@ -31,13 +32,15 @@ public:
         Kestrel::Di::Inject<std::shared_ptr<Kestrel::IAssetLoader>,
                             std::shared_ptr<Ecs::Database::IRuntimeDatabase>,
                             std::shared_ptr<App::IModelsRepository>, std::shared_ptr<Items::ToolStateLoader>,
-                            std::shared_ptr<Items::EquipmentStateLoader>, std::shared_ptr<UnitSettings>>;
+                            std::shared_ptr<Items::EquipmentStateLoader>, std::shared_ptr<UnitSettings>,
+                            Kestrel::Di::Optional<Items::ItemTemplateLoader>>;
     PlayerUnitStateLoader(std::shared_ptr<Kestrel::IAssetLoader> assetLoader,
                           std::shared_ptr<Ecs::Database::IRuntimeDatabase> database,
                           std::shared_ptr<App::IModelsRepository> models,
                           std::shared_ptr<Items::ToolStateLoader> toolLoader,
                           std::shared_ptr<Items::EquipmentStateLoader> equipmentLoader,
-                          std::shared_ptr<UnitSettings> settings = nullptr);
+                          std::shared_ptr<UnitSettings> settings = nullptr,
+                          std::shared_ptr<Items::ItemTemplateLoader> itemLoader = nullptr);
 
 protected:
     Kestrel::Task<std::shared_ptr<PlayerUnitCreationData>> LoadInternalAsync(
@@ -49,6 +52,7 @@ private:
     std::shared_ptr<Items::EquipmentStateLoader> equipmentLoader_;
     std::shared_ptr<Kestrel::IAssetLoader> assetLoader_;
     std::shared_ptr<UnitSettings> settings_;
+    std::shared_ptr<Items::ItemTemplateLoader> itemLoader_;
 };
 
 // Takes the player's unit apart with its owned tools and equipment.

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/assets/DataAssetFields.h"
 #include "platform/json/Reader.h"
 
 namespace Cobbleton::Units {
@@ -10,6 +11,17 @@ void PlayerLevel::ReadJson(const Kestrel::Json::Reader& reader) {
     Level::ReadJson(reader);
     reader("battleHealthRegen", battleHealthRegen);
     reader("idleHealthRegen", idleHealthRegen);
+    struct Price {
+        App::ModelLink<Items::ItemDataModel> itemData;
+        int count = 0;
+        void ReadJson(const Kestrel::Json::Reader& priceReader) {
+            priceReader("itemData", itemData);
+            priceReader("count", count);
+        }
+    } price;
+    reader("price", price);
+    priceItem = price.itemData;
+    priceCount = price.count;
 }
 
 PlayerUnitDataModel::PlayerUnitDataModel() : levels(1) {}

@@ -6,17 +6,21 @@
 #include <vector>
 
 #include "app/models/ModelLink.h"
+#include "items/components/ItemDataModels.h"
 #include "units/UnitDataModel.h"
 #include "units/fsm/UnitFsmState.h"
 
 namespace Cobbleton::Units {
 
-// A level of the player: its stats and how fast health comes back in and out of battle (points
-// per second, may be fractional). (Its price comes with the items.)
+// A level of the player: its stats, how fast health comes back in and out of battle (points per
+// second, may be fractional) and the price that reaches it ("price": {"itemData", "count"}; a count
+// of 0, or no price, makes it free).
 class PlayerLevel final : public Level {
 public:
     float battleHealthRegen = 0;
     float idleHealthRegen = 0;
+    App::ModelLink<Items::ItemDataModel> priceItem;
+    int priceCount = 0;
 
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 };

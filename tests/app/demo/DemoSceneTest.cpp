@@ -11,6 +11,7 @@
 #include "app/demo/InputDemo.h"
 #include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
+#include "combat/Registration.h"
 #include "platform/addressables/ContentSystem.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/LogCapture.h"
@@ -47,6 +48,8 @@ Engine::GameObject* FindObject(Engine::SceneManager& scenes, const std::string& 
 
 // The pack as the player boots its content: the demo scene comes up beside the boot scene.
 TEST(DemoSceneTest, ThePacksDemoSceneResolvesItsReferencesAndItsButtonShowsTheLinkedPage) {
+    // The levels of the pack's models carry modification kinds.
+    Cobbleton::Combat::RegisterComponents();
     // The demo scene's own context, its cameras and its input.
     Engine::RegisterContextComponents();
     Cobbleton::App::Demo::RegisterInputDemoComponents();

@@ -6,6 +6,7 @@
 #include "app/models/ModelLink.h"
 #include "app/models/ModelsRepository.h"
 #include "app/network/NetworkClientSettings.h"
+#include "combat/Registration.h"
 #include "core/addressables/AddressableClient.h"
 #include "core/addressables/AddressableExceptions.h"
 #include "platform/addressables/ContentFolder.h"
@@ -189,6 +190,8 @@ TEST_F(DataFilesTest, ModelLinksAreBoundAfterTheWholeLabelLoadedAndABadOneFailsI
 }
 
 TEST(ShippedModelsTest, TheModelsLabelOfThePackLoads) {
+    // The levels of the pack's models carry modification kinds.
+    Combat::RegisterComponents();
     Testing::FrameHarness harness;
     auto content = std::make_shared<Content::ContentSystem>(
         harness.loop,

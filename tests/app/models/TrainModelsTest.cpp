@@ -3,6 +3,7 @@
 #include "app/GameDataAssets.h"
 #include "app/models/AddressableModelsRepositoryInitializer.h"
 #include "app/models/ModelsRepository.h"
+#include "combat/Registration.h"
 #include "core/addressables/AddressableClient.h"
 #include "core/addressables/AddressableExceptions.h"
 #include "platform/addressables/ContentSystem.h"
@@ -17,6 +18,8 @@ using namespace Kestrel;
 
 // The train's two models of the pack load with the models label and link to each other.
 TEST(TrainModelsTest, ThePacksLocomotiveAndWarehouseLoad) {
+    // The levels of the pack's models carry modification kinds.
+    Combat::RegisterComponents();
     Testing::FrameHarness harness;
     auto content = std::make_shared<Content::ContentSystem>(
         harness.loop,
