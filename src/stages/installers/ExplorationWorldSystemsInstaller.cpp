@@ -6,6 +6,7 @@
 #include "app/interfaces/ILogger.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "buildings/conditions/BuildObjectCondition.h"
+#include "buildings/repair/RepairSystem.h"
 #include "buildings/conditions/TransformObjectAction.h"
 #include "buildings/construction/TileBuildingZoneViewSystem.h"
 #include "buildings/showme/ShowMeObject.h"
@@ -190,6 +191,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     BindMovementSystems(s);
 
     // Update.
+    Bind<ISystem, Buildings::RepairSystem>(s);
     Bind<ISystem, TileLoadingSystem>(s);
     Bind<ISystem, TileParentSystem>(s);
     Bind<ISystem, SkinRestoreSystem>(s);
