@@ -46,6 +46,7 @@
 #include "quests/systems/QuestCompleteCondition.h"
 #include "ui/hints/Registration.h"
 #include "ui/hud/HudVFXPlayer.h"
+#include "ui/hud/controllers/HUDInstallers.h"
 #include "ui/loading/LoadingUiInstaller.h"
 #include "ui/terms/EULAWindow.h"
 #include "stages/installers/Registration.h"
@@ -112,6 +113,7 @@ void RegisterComponents() {
     Cobbleton::Quest::RegisterQuestComponents();
     Cobbleton::Quest::RegisterHintUiComponents();
     Cobbleton::Ui::RegisterHudEffectComponents();
+    Cobbleton::Ui::RegisterHudComponents();
     Kestrel::RegisterCameraComponents();
     Kestrel::Input::RegisterInputComponents();
     Cobbleton::App::Demo::RegisterInputDemoComponents();
