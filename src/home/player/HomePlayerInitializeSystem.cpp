@@ -51,6 +51,7 @@ void HomePlayerInitializeSystem::OnAwake() {
     }
     world.GetStash<Units::PlayerUnitStateComponent>().Set(player, std::move(state));
     world.GetStash<UnitEquipmentCreateRequest>().Set(player, {});
+    world.GetStash<HomePlayerFlag>().Set(player, {});
     Ecs::Extensions::DestroyWithSystems(player);
 }
 
@@ -73,14 +74,11 @@ void HomePlayerInitializeSystem::AddBackpack(Entity player) {
     auto& locomotiveStash = world.GetStash<LocomotiveComponent>();
     for (const Entity locomotive : *locomotives) {
         Items::ItemStorage storage = Items::ItemStorage::Create(locomotiveStash.Get(locomotive).transform.Get());
-        int count = 0;
         for (const Items::CountedEntityItem& item : inventory->AvailableItems()) {
             storage.AddItem(item);
-            count += item.count;
         }
         world.GetStash<Items::ItemStorage>().Set(player, std::move(storage));
         world.GetStash<Items::ItemStorageChangedFrame>().Set(player, Items::ItemStorageChangedFrame::Create());
-        Kestrel::Engine::Debug::Log(fmt::format("The home player's backpack holds {} items", count));
     }
 }
 
@@ -125,7 +123,6 @@ Kestrel::Task<> HomePlayerInitializeSystem::RestoreEquipmentAsync(Entity entity)
                                                      state->previouslyAddedEquipmentIds.end());
     }
     const Items::WearableComponent* wearable = nullptr;
-    int worn = 0;
     for (const Items::EquipmentCreationData& data : loaded) {
         const Entity item = equipmentFactory->Create(*world, data);
         Ecs::Extensions::DestroyWith(item, entity);
@@ -140,14 +137,11 @@ Kestrel::Task<> HomePlayerInitializeSystem::RestoreEquipmentAsync(Entity entity)
             if (wearable != nullptr) {
                 equipment.equipment[wearable->slot] = item;
             }
-            ++worn;
         }
     }
-    const std::size_t owned = equipment.equipmentStorage.size();
     world->GetStash<Units::UnitEquipmentComponent>().Set(entity, std::move(equipment));
     world->GetStash<UnitEquipmentCreateRequest>().Remove(entity);
     world->GetStash<Stages::IsLoadingFlag>().Remove(entity);
-    Kestrel::Engine::Debug::Log(fmt::format("The home player's equipment: {} items, {} worn", owned, worn));
 }
 
 }  // namespace Cobbleton::Home

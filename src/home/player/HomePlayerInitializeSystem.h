@@ -23,6 +23,9 @@ namespace Cobbleton::Home {
 // Until the home player's equipment is restored.
 struct UnitEquipmentCreateRequest {};
 
+// The home stage's player entity.
+struct HomePlayerFlag {};
+
 // The home has no walking character: this system gives it a player entity that holds the player's
 // restored equipment and a backpack copied from the inventory model and anchored at the
 // locomotive, which every purchase on the train pays from.
