@@ -338,6 +338,8 @@ TEST_F(CarriageSpawnSystemTest, UnusableInputIsLoggedAndLetsTheStageBecomeReady)
         Kestrel::Testing::LogCapture log;
         kind->fail = c.failTemplate;
         auto state = c.state();
+        const int levelBefore = state ? state->levelIndex : 0;
+        const int indexBefore = state ? state->carriageIndex : 0;
         const Entity slot = Request(0, 0, model, false, state);
         Update();
         EXPECT_TRUE(log.Contains(Kestrel::Engine::LogType::Error, c.log));
@@ -345,7 +347,8 @@ TEST_F(CarriageSpawnSystemTest, UnusableInputIsLoggedAndLetsTheStageBecomeReady)
         EXPECT_FALSE(Has<Stages::IsLoadingFlag>(slot));
         EXPECT_FALSE(Has<CarriageSpawnRequest>(slot));
         if (state) {
-            EXPECT_EQ(state->levelIndex, c.name[2] == 'l' ? 2 : state->levelIndex) << "the record is kept as it was";
+            EXPECT_EQ(state->levelIndex, levelBefore) << "the record is kept as it was";
+            EXPECT_EQ(state->carriageIndex, indexBefore);
         }
         EndFrame();
     }
