@@ -58,6 +58,7 @@
 #include "stages/installers/HomeWorldSystemsInstaller.h"
 #include "home/carriages/CarriageTemplateLoader.h"
 #include "home/settings/HomeSettings.h"
+#include "items/components/BackpackModel.h"
 #include "stages/installers/GameplayInstaller.h"
 #include "stages/installers/MapInstaller.h"
 #include "world/ControlledByPlayer.h"
@@ -759,6 +760,8 @@ protected:
         main->BindInterfacesTo<FlatCameraUtility, Kestrel::ICameraUtility, Kestrel::ICameraRectTransformUtility>()
             .AsSingle();
         main->Bind<Items::InventoryModel>().FromInstance(std::make_shared<Items::InventoryModel>());
+        // The HUD's backpack counter reads it.
+        main->Bind<Items::BackpackModel>().AsSingle();
         auto models = std::make_shared<App::ModelsRepository>();
         models->AddModel(stage);
         models->AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(source->FindModel("UNIT_PLAYER_NEW")));
