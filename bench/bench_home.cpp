@@ -36,6 +36,7 @@ struct RepairWorld {
     std::shared_ptr<World> world;
     std::shared_ptr<Ecs::CobbleWorld> cobble;
     std::shared_ptr<Buildings::RepairSystem> repair = std::make_shared<Buildings::RepairSystem>();
+    Kestrel::Ecs::Filter* completed = nullptr;
 
     explicit RepairWorld(int broken) {
         Ecs::Common::OneFrame::OneFramePlugin::InitAfter();
@@ -47,6 +48,7 @@ struct RepairWorld {
             std::vector<std::shared_ptr<Kestrel::Ecs::IFixedSystem>>{},
             std::vector<std::shared_ptr<Kestrel::Ecs::ILateSystem>>{},
             std::vector<std::shared_ptr<Kestrel::Ecs::ICleanupSystem>>{}, Ecs::SystemGroupIds::Stage));
+        completed = &world->Filter().With<Buildings::RepairCompleteFrame>().Build();
         for (int i = 0; i < broken; ++i) {
             const Entity entity = world->CreateEntity();
             world->GetStash<Stages::WorldObjectComponent>().Set(entity, {"BROKEN", "BROKEN_" + std::to_string(i)});
@@ -64,8 +66,7 @@ struct RepairWorld {
     // One frame; each repair that ended is broken again at once, for a full countdown.
     void Frame() {
         world->Update(FrameTime);
-        auto& completed = world->Filter().With<Buildings::RepairCompleteFrame>().Build();
-        for (const Entity entity : completed) {
+        for (const Entity entity : *completed) {
             world->GetStash<Buildings::BrokenObjectComponent>().Set(entity, {FrameTime * Cohorts, FrameTime * Cohorts});
             world->GetStash<Buildings::RepairRequest>().Set(entity, {});
         }

@@ -26,6 +26,7 @@
 #include "core/lifecycle/IFocusService.h"
 #include "core/storage/IDataStorage.h"
 #include "fx/IVFXPlayer.h"
+#include "home/carriages/CarriageTemplateLoader.h"
 #include "input/controls/ControlsMap.h"
 #include "items/backport/InventoryModelBackportSystem.h"
 #include "items/conditions/ResourceGatherCondition.h"
@@ -163,6 +164,7 @@ void BindWith(Container& s) {
 void ExplorationWorldSystemsInstaller::InstallBindings(Container& c) {
     BaseSystemInstaller::InstallBindings(c);
     c.Install<Ecs::WorldCommonSystemsInstaller>();
+    c.Install<Home::CarriageLoaderInstaller>();
     c.Bind<Ecs::Systems::WorldSystemGroup>()
         .WithId(Ecs::SystemGroupIds::Stage)
         .FromSubContainerResolve()
