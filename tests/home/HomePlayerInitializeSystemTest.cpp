@@ -8,6 +8,7 @@
 #include "home/locomotive/LocomotiveComponents.h"
 #include "home/player/HomePlayerInitializeSystem.h"
 #include "items/ItemsTestSupport.h"
+#include "items/components/EquipmentComponents.h"
 #include "items/components/InventoryModel.h"
 #include "items/components/ItemStorage.h"
 #include "items/components/WearableComponent.h"
@@ -21,6 +22,8 @@
 #include "units/components/PlayerComponents.h"
 #include "units/equipment/UnitEquipmentComponent.h"
 #include "units/player/IPlayerStateRepository.h"
+#include "units/player/PlayerSerializationSystems.h"
+#include "world/database/IsDirtyFlag.h"
 #include "units/records/PlayerUnitState.h"
 #include "world/common/destroy/DestroyOnDisposeSystem.h"
 
@@ -59,6 +62,7 @@ public:
         const bool helmet = Items::CountedEntityItem{data.template_, 1}.Id() == "EQ_HELMET";
         world.GetStash<Items::WearableComponent>().Set(
             item, {helmet ? Units::WearableSlot::Helmet : Units::WearableSlot::Weapon, {}, nullptr, nullptr});
+        world.GetStash<Items::EquipmentStateComponent>().Set(item, {data.id, data.level, data.template_});
         return item;
     }
 };
@@ -90,7 +94,9 @@ protected:
     void AddLocomotive() {
         items.world->GetStash<Home::LocomotiveComponent>().Set(items.world->CreateEntity(), {});
     }
-    Items::EquipmentCreationData Data(Entity itemTemplate, bool worn) { return {itemTemplate, "ID", 0, worn, false, false}; }
+    Items::EquipmentCreationData Data(Entity itemTemplate, bool worn, std::string id = "ID", int level = 0) {
+        return {itemTemplate, std::move(id), level, worn, false, false};
+    }
 
     ItemWorld items;
     std::shared_ptr<Items::InventoryModel> inventory = std::make_shared<Items::InventoryModel>();
@@ -171,6 +177,31 @@ TEST_F(HomePlayerInitializeSystemTest, AFailedRestoreIsLoggedAndLeavesNoEquipmen
     EXPECT_FALSE(Has<Home::UnitEquipmentCreateRequest>(player));
     items.Frame();
     EXPECT_EQ(loader->loads, 1) << "not retried";
+}
+
+// A purchase on the train marks the home player dirty: the saved player keeps its id, level, kinds
+// and what it wears, although the home has no unit.
+TEST_F(HomePlayerInitializeSystemTest, AWriteBackFromTheHomePlayerKeepsTheSavedPlayer) {
+    Units::PlayerSerializationSystem serialization(saved);
+    serialization.SetWorld(items.world.get());
+    serialization.OnAwake();
+    items.Frame();
+    loader->pending[0].TrySetResult(
+        std::vector<Items::EquipmentCreationData>{Data(sword, false, "S1", 2), Data(helmet, true, "H1", 1)});
+    const Entity player = Player();
+    items.world->GetStash<Ecs::Database::IsDirtyFlag>().Set(player, {});
+    items.world->Commit();
+    serialization.OnUpdate(0);
+    const Units::PlayerUnitState& unit = *saved->state;
+    EXPECT_EQ(unit.id, "PLAYER");
+    EXPECT_EQ(unit.level, 3);
+    ASSERT_EQ(unit.equipment.size(), 2u);
+    EXPECT_EQ(unit.equipment[0].id, "S1");
+    EXPECT_EQ(unit.equipment[0].level, 2);
+    EXPECT_FALSE(unit.equipment[0].worn);
+    EXPECT_TRUE(unit.equipment[1].worn);
+    EXPECT_EQ(std::set<std::string>(unit.previouslyAddedEquipmentIds.begin(), unit.previouslyAddedEquipmentIds.end()),
+              (std::set<std::string>{"EQ_OLD", "EQ_SWORD", "EQ_HELMET"}));
 }
 
 }  // namespace
