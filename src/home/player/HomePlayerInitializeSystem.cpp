@@ -79,6 +79,8 @@ void HomePlayerInitializeSystem::AddBackpack(Entity player) {
         }
         world.GetStash<Items::ItemStorage>().Set(player, std::move(storage));
         world.GetStash<Items::ItemStorageChangedFrame>().Set(player, Items::ItemStorageChangedFrame::Create());
+        // The home has one locomotive; a second storage would only replace the first.
+        break;
     }
 }
 
