@@ -10,6 +10,7 @@
 #include "app/network/NetworkClientSettings.h"
 #include "buildings/showme/ShowMeObject.h"
 #include "camera/CamerasInstaller.h"
+#include "home/settings/HomeSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
 #include "input/controls/InputSystemInstaller.h"
@@ -72,6 +73,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     // The train of the home stage.
     registry.Register<Stages::LocomotiveDataModel>();
     registry.Register<Stages::WarehouseDataModel>();
+    registry.Register<Home::HomeSettings>();
     // Quests and their rewards' flight to the HUD.
     registry.Register<Quest::QuestData>();
     registry.Register<Quest::QuestLocationInitialState>();

@@ -14,6 +14,10 @@
 #include "buildings/conditions/Registration.h"
 #include "buildings/construction/ConstructionView.h"
 #include "buildings/showme/ShowMeObject.h"
+#include "home/Registration.h"
+#include "home/player/HomePlayerInitializeSystem.h"
+#include "items/components/ItemStorage.h"
+#include "units/equipment/UnitEquipmentComponent.h"
 #include "combat/Registration.h"
 #include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
@@ -48,6 +52,7 @@
 #include "quests/hints/service/HintInstaller.h"
 #include "quests/prices/QuestPricePanel.h"
 #include "ui/hud/HudVFXPlayer.h"
+#include "ui/hud/controllers/HUDInstallers.h"
 #include "ui/loading/LoadingUiInstaller.h"
 #include "ui/screens/ScreensRegistration.h"
 #include "ui/terms/EULAWindow.h"
@@ -108,6 +113,7 @@ void RegisterComponents() {
     Cobbleton::Buildings::RegisterBuildingKinds();
     Cobbleton::Buildings::RegisterShowMeObjectComponents();
     Cobbleton::Buildings::RegisterConstructionComponents();
+    Cobbleton::Home::RegisterHomeComponents();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Ui::RegisterRoutingComponents();
     Cobbleton::Audio::RegisterAudioComponents();
@@ -120,6 +126,7 @@ void RegisterComponents() {
     Cobbleton::Quest::RegisterHintComponents();
     Cobbleton::Quest::RegisterQuestPriceComponents();
     Cobbleton::Ui::RegisterHudEffectComponents();
+    Cobbleton::Ui::RegisterHudComponents();
     Kestrel::RegisterCameraComponents();
     Kestrel::Input::RegisterInputComponents();
     Cobbleton::App::Demo::RegisterInputDemoComponents();
@@ -257,6 +264,38 @@ void Player::ReportFirstStage() {
                     elapsed.count()));
 }
 
+void Player::ReportHomePlayer() {
+    const auto world = world_.lock();
+    if (!world) {
+        return;
+    }
+    Kestrel::Ecs::World& ecs = world->Get();
+    if (homeFiltersWorld_ != &ecs) {
+        homeFiltersWorld_ = &ecs;
+        homeEquipped_ = &ecs.Filter().With<Home::HomePlayerFlag>().With<Units::UnitEquipmentComponent>().Build();
+        homeBackpacks_ = &ecs.Filter().With<Home::HomePlayerFlag>().With<Items::ItemStorage>().Build();
+    }
+    for (const Kestrel::Ecs::Entity entity : *homeEquipped_) {
+        if (entity != homeEquipmentReported_) {
+            homeEquipmentReported_ = entity;
+            const auto& equipment = ecs.GetStash<Units::UnitEquipmentComponent>().Get(entity);
+            Say(fmt::format("cobbleton: home player equipment restored: {} items, {} worn",
+                            equipment.equipmentStorage.size(), equipment.equipment.size()));
+        }
+    }
+    for (const Kestrel::Ecs::Entity entity : *homeBackpacks_) {
+        if (entity != homeBackpackReported_) {
+            homeBackpackReported_ = entity;
+            const auto& items = *ecs.GetStash<Items::ItemStorage>().Get(entity).items;
+            int count = 0;
+            for (const auto& [id, item] : items) {
+                count += item.count;
+            }
+            Say(fmt::format("cobbleton: home player backpack: {} kinds, {} items", items.size(), count));
+        }
+    }
+}
+
 bool Player::LimitReached() const {
     const auto& time = loop_->Time();
     if (options_.frames && time.FrameCount() >= *options_.frames) {
@@ -274,6 +313,7 @@ bool Player::RunFrame() {
         return false;
     }
     ReportFirstStage();
+    ReportHomePlayer();
     if (boot_ && boot_->IsDone()) {
         boot_.reset();
     }

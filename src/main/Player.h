@@ -7,6 +7,8 @@
 
 #include "main/PlayerOptions.h"
 #include "platform/addressables/ContentSystem.h"
+#include "platform/ecs/Entity.h"
+#include "platform/ecs/Filter.h"
 #include "platform/engine/FrameDriver.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/InputScript.h"
@@ -65,6 +67,8 @@ private:
     // Once per boot: "content ready", or the failure, when the boot container's content start-up ends.
     // Once per boot: the line that tells the first stage is ready (frames and milliseconds since main).
     void ReportFirstStage();
+    // A line when the home stage's player gets its equipment, and one when it gets its backpack.
+    void ReportHomePlayer();
 
     PlayerOptions options_;
     std::shared_ptr<Kestrel::Engine::ManualClock> manualClock_;
@@ -89,6 +93,12 @@ private:
     std::weak_ptr<Kestrel::Di::Container> stageWatchedContainer_;
     std::weak_ptr<Ecs::ICobbleWorld> world_;
     bool stageReported_ = true;
+    // Built once per world.
+    Kestrel::Ecs::World* homeFiltersWorld_ = nullptr;
+    Kestrel::Ecs::Filter* homeEquipped_ = nullptr;
+    Kestrel::Ecs::Filter* homeBackpacks_ = nullptr;
+    Kestrel::Ecs::Entity homeEquipmentReported_;
+    Kestrel::Ecs::Entity homeBackpackReported_;
     bool quitRequested_ = false;
     bool contextFailed_ = false;
     // The scenes loaded next to the boot scene (the stages), to tell of them as they go.

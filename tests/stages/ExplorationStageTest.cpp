@@ -55,6 +55,10 @@
 #include "stages/StageTestSupport.h"
 #include "stages/commands/StageCommands.h"
 #include "stages/installers/ExplorationWorldSystemsInstaller.h"
+#include "stages/installers/HomeWorldSystemsInstaller.h"
+#include "home/carriages/CarriageTemplateLoader.h"
+#include "home/settings/HomeSettings.h"
+#include "items/components/BackpackModel.h"
 #include "stages/installers/GameplayInstaller.h"
 #include "stages/installers/MapInstaller.h"
 #include "world/ControlledByPlayer.h"
@@ -756,6 +760,8 @@ protected:
         main->BindInterfacesTo<FlatCameraUtility, Kestrel::ICameraUtility, Kestrel::ICameraRectTransformUtility>()
             .AsSingle();
         main->Bind<Items::InventoryModel>().FromInstance(std::make_shared<Items::InventoryModel>());
+        // The HUD's backpack counter reads it.
+        main->Bind<Items::BackpackModel>().AsSingle();
         auto models = std::make_shared<App::ModelsRepository>();
         models->AddModel(stage);
         models->AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(source->FindModel("UNIT_PLAYER_NEW")));
@@ -981,6 +987,53 @@ TEST_F(ExplorationStageTest, TheMapHoldsTheOpenTilesAndPaintsExactlyTheirParts) 
         EXPECT_LT(icon.Y(), part.Y() + part.Height() + settings.borderWidth);
         EXPECT_TRUE(ColorsEqual(logic->GetPixel(icon.X(), icon.Y()), part.Color())) << "the pixel is the part's";
     }
+}
+
+}  // namespace
+}  // namespace Cobbleton::Testing
+
+namespace Cobbleton::Testing {
+namespace {
+
+// The home stage group's systems bound so far, each phase in its run order.
+TEST_F(ExplorationStageTest, TheHomeGroupHoldsTheTrainsSystemsInTheirPhasesAndOrder) {
+    Boot();
+    ASSERT_NE(main, nullptr);
+    auto stageContainer = main->CreateSubContainer();
+    auto settings = std::make_shared<Stages::HomeWorldSystemsSettings>();
+    settings->inventorySettings = std::make_shared<Items::InventorySettings>();
+    settings->itemTransactionSettings = std::make_shared<Items::ItemTransactionSettings>();
+    settings->homeSettings = std::make_shared<Home::HomeSettings>();
+    stageContainer->Install<Stages::HomeWorldSystemsInstaller>(settings);
+    const auto group = stageContainer->Resolve<Ecs::Systems::WorldSystemGroup>(Ecs::SystemGroupIds::Stage);
+    ASSERT_EQ(group->id, Ecs::SystemGroupIds::Stage);
+
+    using Names_ = std::vector<std::string>;
+    struct Phase {
+        const char* name;
+        Names_ bound;
+        Names_ expected;
+    };
+    const Phase phases[] = {
+        {"initializers", Names(group->initializers),
+         {"InventorySystem", "StageInitializeSystem", "EntityRegistryDisposeSystem", "FiniteStateMachineInitializer",
+          "DestroyOnDisposeSystem", "ItemStorageDisposeSystem", "MovementInitializeSystem"}},
+        {"update", Names(group->systems),
+         {"HomePlayerInitializeSystem", "ItemTransactionLoadingSystem", "ItemTransactionRestoreSystem",
+          "ItemTemplateRequestSystem", "ItemTransactionRegisterSystem", "ItemTransactionSystem", "RepairSystem",
+          "TimerFocusSyncSystem", "TimerSystem", "UnlockSystem", "RemoveIsNewEquipmentSystem",
+          "RemoveIsNewEquipmentInWorkshopSystem", "EquipmentUpgradeSystem", "InventoryModelBackportSystem"}},
+        {"fixed", Names(group->fixedSystems), {}},
+        {"late", Names(group->lateSystems),
+         {"PlayerSerializationSystem", "ItemTransactionSerializationSystem", "DisposedWorldObjectSerializationSystem",
+          "LoadingCompleteTrackSystem", "SaveSystem"}},
+        {"cleanup", Names(group->cleanupSystems), {}},
+    };
+    for (const Phase& phase : phases) {
+        EXPECT_EQ(phase.bound, phase.expected) << phase.name;
+    }
+    EXPECT_NE(stageContainer->TryResolve<Home::CarriageTemplateLoader>(), nullptr);
+    stageContainer->Teardown();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/interfaces/ILogger.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "buildings/conditions/BuildObjectCondition.h"
+#include "buildings/repair/RepairSystem.h"
 #include "buildings/conditions/TransformObjectAction.h"
 #include "buildings/construction/TileBuildingZoneViewSystem.h"
 #include "buildings/showme/ShowMeObject.h"
@@ -25,6 +26,7 @@
 #include "core/lifecycle/IFocusService.h"
 #include "core/storage/IDataStorage.h"
 #include "fx/IVFXPlayer.h"
+#include "home/carriages/CarriageTemplateLoader.h"
 #include "input/controls/ControlsMap.h"
 #include "items/backport/InventoryModelBackportSystem.h"
 #include "items/conditions/ResourceGatherCondition.h"
@@ -166,6 +168,7 @@ void BindWith(Container& s) {
 void ExplorationWorldSystemsInstaller::InstallBindings(Container& c) {
     BaseSystemInstaller::InstallBindings(c);
     c.Install<Ecs::WorldCommonSystemsInstaller>();
+    c.Install<Home::CarriageLoaderInstaller>();
     c.Bind<Ecs::Systems::WorldSystemGroup>()
         .WithId(Ecs::SystemGroupIds::Stage)
         .FromSubContainerResolve()
@@ -194,6 +197,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     BindMovementSystems(s);
 
     // Update.
+    Bind<ISystem, Buildings::RepairSystem>(s);
     Bind<ISystem, TileLoadingSystem>(s);
     Bind<ISystem, TileParentSystem>(s);
     Bind<ISystem, SkinRestoreSystem>(s);

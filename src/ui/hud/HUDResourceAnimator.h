@@ -26,7 +26,7 @@ class IStageTokenProvider;
 namespace Cobbleton::Ui {
 
 // Ids of the HUD's pools.
-enum class HudPoolIds { BaseResourceAnimationId };
+enum class HudPoolIds { BaseResourceAnimationId, CarriageResourceAnimationId };
 
 // A reward group's icon flying to its HUD counter.
 class HUDResourceAnimationView final : public Kestrel::Engine::Component {

@@ -42,9 +42,10 @@ TEST(TrainModelsTest, ThePacksLocomotiveAndWarehouseLoad) {
     ASSERT_NE(locomotive, nullptr);
     ASSERT_NE(warehouse, nullptr);
 
-    ASSERT_EQ(locomotive->reservedCarriageSlots.size(), 2u);
+    ASSERT_EQ(locomotive->reservedCarriageSlots.size(), 3u);
     EXPECT_EQ(locomotive->reservedCarriageSlots[0].carriage.Get(), warehouse);
-    EXPECT_TRUE(locomotive->reservedCarriageSlots[1].IsCarriageEmpty());
+    EXPECT_EQ(locomotive->reservedCarriageSlots[1].carriage.Get(), warehouse);
+    EXPECT_TRUE(locomotive->reservedCarriageSlots[2].IsCarriageEmpty());
     ASSERT_EQ(locomotive->carriages.size(), 1u);
     EXPECT_EQ(locomotive->carriages[0].Get(), warehouse);
     ASSERT_EQ(warehouse->Levels().size(), 2u);

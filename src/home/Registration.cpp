@@ -1,0 +1,15 @@
+#include "home/Registration.h"
+
+#include "home/carriages/CarriageSkin.h"
+#include "home/locomotive/LocomotiveComponents.h"
+#include "platform/engine/scenes/ComponentRegistry.h"
+
+namespace Cobbleton::Home {
+
+void RegisterHomeComponents() {
+    auto& registry = Kestrel::Engine::ComponentRegistry::Global();
+    registry.Register<LocomotiveProvider>("LocomotiveProvider");
+    registry.Register<CarriageSkin>("CarriageSkin");
+}
+
+}  // namespace Cobbleton::Home

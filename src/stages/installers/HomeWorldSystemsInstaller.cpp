@@ -1,0 +1,172 @@
+#include "stages/installers/HomeWorldSystemsInstaller.h"
+
+#include "analytics/api/IAnalyticsService.h"
+#include "app/interfaces/ILogger.h"
+#include "app/interfaces/ISnapshotService.h"
+#include "buildings/repair/RepairSystem.h"
+#include "core/assets/DataAssetFields.h"
+#include "core/lifecycle/IFocusService.h"
+#include "core/storage/IDataStorage.h"
+#include "home/carriages/CarriageTemplateLoader.h"
+#include "home/player/HomePlayerInitializeSystem.h"
+#include "home/settings/HomeSettings.h"
+#include "items/backport/InventoryModelBackportSystem.h"
+#include "items/components/InventoryModel.h"
+#include "items/equipment/EquipmentFactory.h"
+#include "items/equipment/EquipmentStateLoader.h"
+#include "items/equipment/EquipmentSystems.h"
+#include "items/inventory/InventorySettings.h"
+#include "items/inventory/InventoryStateRepository.h"
+#include "items/inventory/InventorySystem.h"
+#include "items/loaders/ItemTemplateRequestSystem.h"
+#include "items/storage/ItemStorageDisposeSystem.h"
+#include "items/transactions/ItemTransactionSettings.h"
+#include "items/transactions/ItemTransactionSystems.h"
+#include "platform/di/Container.h"
+#include "quests/IQuestService.h"
+#include "quests/QuestEventHandler.h"
+#include "stages/CurrentStageProvider.h"
+#include "stages/IStageStateRepository.h"
+#include "stages/StageTokenSource.h"
+#include "stages/StageInitializeSystem.h"
+#include "stages/worldobjects/DisposedWorldObjectSerializationSystem.h"
+#include "ui/home/HomeHUDResourceAnimatorSettings.h"
+#include "units/fsm/FiniteStateMachineSystems.h"
+#include "units/movement/MovementSystems.h"
+#include "units/player/IPlayerStateRepository.h"
+#include "units/player/PlayerSerializationSystems.h"
+#include "world/actions/UnlockSystem.h"
+#include "world/common/EntityRegistryDisposeSystem.h"
+#include "world/common/LoadingCompleteTrackSystem.h"
+#include "world/common/destroy/DestroyOnDisposeSystem.h"
+#include "world/database/SaveSystem.h"
+#include "world/installers/WorldCommonSystemsInstaller.h"
+#include "world/systems/WorldSystemGroup.h"
+#include "world/timers/TimerFocusSyncSystem.h"
+#include "world/timers/TimerSystem.h"
+
+namespace Cobbleton::Stages {
+
+namespace {
+
+using Kestrel::Di::Container;
+using Kestrel::Di::InjectContext;
+using Kestrel::Ecs::ICleanupSystem;
+using Kestrel::Ecs::IInitializer;
+using Kestrel::Ecs::ILateSystem;
+using Kestrel::Ecs::ISystem;
+
+template <class TPhase, class TSystem>
+void Bind(Container& s) {
+    s.Bind<TPhase>().template To<TSystem>().AsCached();
+}
+
+// A system class whose constructor's dependencies are not declared: built from them here.
+template <class TPhase, class TSystem, class... TDependencies>
+void BindWith(Container& s) {
+    s.Bind<TPhase>()
+        .FromMethod([](InjectContext& context) {
+            return std::static_pointer_cast<TPhase>(std::make_shared<TSystem>(context.Resolve<TDependencies>()...));
+        })
+        .AsCached();
+}
+
+}  // namespace
+
+void HomeWorldSystemsSettings::DeclareFields(Kestrel::Engine::FieldList<HomeWorldSystemsSettings>& fields) {
+    fields.Add("itemTransactionSettings", &HomeWorldSystemsSettings::itemTransactionSettings)
+        .Add("inventorySettings", &HomeWorldSystemsSettings::inventorySettings)
+        .Add("homeSettings", &HomeWorldSystemsSettings::homeSettings)
+        .Add("HomeHUDResourceAnimatorSettings", &HomeWorldSystemsSettings::HomeHUDResourceAnimatorSettings);
+}
+
+void HomeWorldSystemsSettings::BindGlobal(Container& container) {
+    if (itemTransactionSettings) {
+        container.BindInstance(itemTransactionSettings);
+    }
+}
+
+void HomeWorldSystemsSettings::BindSubContainer(Container& container) {
+    if (inventorySettings) {
+        container.BindInstance(inventorySettings);
+    }
+    if (homeSettings) {
+        container.BindInstance(homeSettings);
+    }
+    if (HomeHUDResourceAnimatorSettings) {
+        container.BindInstance(HomeHUDResourceAnimatorSettings);
+    }
+}
+
+void HomeWorldSystemsInstaller::InstallBindings(Container& c) {
+    BaseSystemInstaller::InstallBindings(c);
+    c.Install<Ecs::WorldCommonSystemsInstaller>();
+    c.Install<Home::CarriageLoaderInstaller>();
+    c.Bind<Ecs::Systems::WorldSystemGroup>()
+        .WithId(Ecs::SystemGroupIds::Stage)
+        .FromSubContainerResolve()
+        .ByMethod([this](Container& sub) { BindMainSystemGroup(sub); })
+        .AsCached();
+}
+
+// Each system takes its place in the list when its feature is built; the comments name the places
+// still open, so that later features know where they join.
+void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
+    s.Bind<Ecs::Systems::WorldSystemGroup>().AsSingle().WithArguments(Ecs::SystemGroupIds::Stage);
+    WorldSystemSettings().BindSubContainer(s);
+    BindInventoryState(s);
+    // CarriageUtility joins with the carriages' restore.
+
+    // Initializers (the inventory's first; the effects' prewarm joins at 5).
+    Bind<IInitializer, StageInitializeSystem>(s);
+    Bind<IInitializer, Ecs::Common::EntityRegistryDisposeSystem>(s);
+    Bind<IInitializer, Units::FiniteStateMachineInitializer>(s);
+    Bind<IInitializer, Ecs::Common::Destroy::DestroyOnDisposeSystem>(s);
+    Bind<IInitializer, Items::ItemStorageDisposeSystem>(s);
+    Bind<IInitializer, Units::MovementInitializeSystem>(s);
+
+    // Update (the home player's first; the comics' loading joins at 2, the carriages window at 8,
+    // the train's spawns, restores, builds, upgrades and views from 13 to 35, the workshop at 36).
+    Bind<ISystem, Items::ItemTransactionLoadingSystem>(s);
+    Bind<ISystem, Items::ItemTransactionRestoreSystem>(s);
+    s.Bind<ISystem>().To<Items::ItemTemplateRequestSystem>().AsSingle();
+    Bind<ISystem, Items::ItemTransactionRegisterSystem>(s);
+    Bind<ISystem, Items::ItemTransactionSystem>(s);
+    Bind<ISystem, Buildings::RepairSystem>(s);
+    BindWith<ISystem, Ecs::Timers::TimerFocusSyncSystem, Kestrel::IFocusService>(s);
+    Bind<ISystem, Ecs::Timers::TimerSystem>(s);
+    Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
+    BindWorkshop(s);
+    Bind<ISystem, Items::InventoryModelBackportSystem>(s);
+
+    // Late update (the train's views from 1 to 21).
+    BindSerialization(s);
+    Bind<ILateSystem, Ecs::Initialization::LoadingCompleteTrackSystem>(s);
+    BindWith<ILateSystem, Ecs::Database::SaveSystem, Kestrel::IDataStorage, Kestrel::Analytics::IAnalyticsService,
+             Quest::IQuestService, App::ILogger, App::ISnapshotService>(s);
+
+    // Cleanup: the carriage scroll view's cleanup joins at 1; the stage transition at 2 runs in
+    // the global group already.
+}
+
+void HomeWorldSystemsInstaller::BindInventoryState(Container& s) {
+    Bind<IInitializer, Items::InventorySystem>(s);
+    Bind<ISystem, Home::HomePlayerInitializeSystem>(s);
+    s.BindInterfacesAndSelfTo<Items::InventoryStateRepository, Items::IInventoryStateRepository>().AsSingle();
+}
+
+// The workshop's purchase and analytics join with the workshop carriage.
+void HomeWorldSystemsInstaller::BindWorkshop(Container& s) {
+    Bind<ISystem, Items::RemoveIsNewEquipmentSystem>(s);
+    Bind<ISystem, Items::RemoveIsNewEquipmentInWorkshopSystem>(s);
+    Bind<ISystem, Items::EquipmentUpgradeSystem>(s);
+}
+
+// The train's serialization systems join with their kinds.
+void HomeWorldSystemsInstaller::BindSerialization(Container& s) {
+    Bind<ILateSystem, Units::PlayerSerializationSystem>(s);
+    Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
+    Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
+}
+
+}  // namespace Cobbleton::Stages
