@@ -9,16 +9,9 @@
 
 namespace Cobbleton::Combat {
 
-// Makes its unit's weapon a ranged one. Its behaviour comes with the ranged weapon; until then
-// it is only told apart by its kind.
-class RangeWeaponModification : public IModification {
-public:
-    void OnAdd(Kestrel::Ecs::World&, Kestrel::Ecs::Entity) override {}
-    void OnUpdate(Kestrel::Ecs::World&, Kestrel::Ecs::Entity) override {}
-    void OnRemove(Kestrel::Ecs::World&, Kestrel::Ecs::Entity) override {}
-    void Modify(Kestrel::Ecs::World&, Kestrel::Ecs::Entity) override {}
-    std::shared_ptr<IModification> Copy() const override { return std::make_shared<RangeWeaponModification>(*this); }
-};
+// What every ranged weapon modification is (the ranged weapon and the kinds that extend it): the
+// event log tells ranged enemies by it without knowing the weapons.
+class IRangeWeaponModification : public IModification {};
 
 // The template of an enemy unit: its id, whether it is a boss, its modifications per level.
 struct EnemyUnitTemplate {

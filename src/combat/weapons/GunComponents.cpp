@@ -8,7 +8,8 @@ namespace Cobbleton::Combat {
 
 namespace {
 
-// Free arrays by capacity (powers of two from 4), never destroyed: a clip released at exit still
+// Free arrays by capacity (powers of two from 4), up to 512 kept (every gun of a frame holds one
+// between its clip system and the shooting system), never destroyed: a clip released at exit still
 // finds its pool.
 struct PoolState {
     std::vector<std::pair<GunClip::Shot*, std::size_t>> free;
@@ -19,7 +20,7 @@ struct PoolState {
 PoolState& Pool() {
     static auto* state = [] {
         auto* pool = new PoolState();
-        pool->free.reserve(64);
+        pool->free.reserve(512);
         return pool;
     }();
     return *state;

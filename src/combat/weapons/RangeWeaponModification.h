@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "combat/components/CombatComponents.h"
 #include "combat/modifications/IModification.h"
 #include "combat/modifications/IModificationData.h"
 #include "combat/weapons/GunComponents.h"
@@ -27,7 +28,7 @@ struct ShootPointData {
 
 // A ranged weapon: while added it sets the unit's attack and HasRangeWeaponFlag; at each ordinary
 // hit moment it makes a gun that fires its projectiles in the same frame.
-class RangeWeaponModification : public IModification {
+class RangeWeaponModification : public IRangeWeaponModification {
 public:
     RangeWeaponModification() = default;
     RangeWeaponModification(std::shared_ptr<Kestrel::Engine::GameObject> projectile, int damage, float attackSpeed,
