@@ -15,6 +15,7 @@
 #include "buildings/construction/ConstructionView.h"
 #include "buildings/showme/ShowMeObject.h"
 #include "combat/Registration.h"
+#include "combat/enemies/Registration.h"
 #include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
 #include "audio/AudioModuleInstaller.h"
@@ -100,6 +101,7 @@ void RegisterComponents() {
     Cobbleton::Units::RegisterComponents();
     Cobbleton::Units::RegisterPlayerComponents();
     Cobbleton::Combat::RegisterComponents();
+    Cobbleton::Combat::RegisterEnemyComponents();
     Cobbleton::Buildings::RegisterBuildingKinds();
     Cobbleton::Buildings::RegisterShowMeObjectComponents();
     Cobbleton::Buildings::RegisterConstructionComponents();
