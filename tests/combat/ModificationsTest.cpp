@@ -47,6 +47,7 @@ public:
     void OnRemove(World&, Entity) override {}
     void Modify(World&, Entity) override {}
     std::shared_ptr<IModification> Copy() const override { return std::make_shared<TestConditional>(*this); }
+    void Switch(Entity unit, bool met) { SetMet(unit, met); }
 };
 
 class ModificationSystemTest : public ::testing::Test {
@@ -169,18 +170,21 @@ TEST(ModificationStorageTest, GetModificationsExpandsOnlyMetConditionalsOneLevel
     auto nested = std::make_shared<JournalModification>(journal, "n");
     auto inner = std::make_shared<TestConditional>();
     inner->modifications = {std::make_shared<JournalModification>(journal, "deep")};
-    inner->isMet = true;
+    const Entity unit{1, 2, 1};
+    inner->Switch(unit, true);
     auto conditional = std::make_shared<TestConditional>();
     conditional->modifications = {nested, inner};
 
     ModificationStorage storage;
     storage.modifications.insert_or_assign(Entity{1, 1, 1}, ModificationArray{weapon, conditional});
 
-    EXPECT_EQ(storage.GetModifications<JournalModification>().size(), 1u) << "nothing nested while not met";
-    EXPECT_EQ(storage.GetModifications<ConditionalModification>().size(), 1u) << "a conditional lists itself";
+    EXPECT_EQ(storage.GetModifications<JournalModification>(unit).size(), 1u) << "nothing nested while not met";
+    EXPECT_EQ(storage.GetModifications<ConditionalModification>(unit).size(), 1u) << "a conditional lists itself";
 
-    conditional->isMet = true;
-    const auto found = storage.GetModifications<JournalModification>();
+    conditional->Switch(unit, true);
+    EXPECT_EQ(storage.GetModifications<JournalModification>(Entity{1, 3, 1}).size(), 1u)
+        << "on for one unit is not on for another";
+    const auto found = storage.GetModifications<JournalModification>(unit);
     ASSERT_EQ(found.size(), 2u) << "the inner conditional's own nested one is not reached";
     EXPECT_EQ(found[0], weapon);
     EXPECT_EQ(found[1], nested);

@@ -5,15 +5,20 @@
 
 namespace Cobbleton::Units {
 
-// Close (hide) and reopen a wearable slot of a unit.
+// Requests on a unit, each served by UnitWearableSystem. Close: hide the slot and keep it empty;
+// open: allow showing in it again.
 struct CloseWearableSlotRequest {
     WearableSlot slot = WearableSlot::Weapon;
 };
 struct OpenWearableSlotRequest {
     WearableSlot slot = WearableSlot::Weapon;
 };
-// Show a worn item's visual (a tool taken into the hand).
+// Show the wearable in its slot (what the slot shows goes first).
 struct ShowWearableRequest {
+    Kestrel::Ecs::Entity wearable;
+};
+// Hide whatever the wearable's slot shows.
+struct HideWearableRequest {
     Kestrel::Ecs::Entity wearable;
 };
 
