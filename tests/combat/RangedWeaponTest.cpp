@@ -19,6 +19,7 @@
 #include "combat/weapons/RangedAttachments.h"
 #include "combat/weapons/ShotEffects.h"
 #include "fx/NullVFXPlayer.h"
+#include "items/components/WearableConfig.h"
 #include "platform/engine/physics/Collider.h"
 #include "support/LogCapture.h"
 #include "units/CollisionCleanupSystem.h"
@@ -387,9 +388,8 @@ protected:
         world->GetStash<Ecs::Common::EffectsComponent>().Set(shooter, effects);
         world->GetStash<Units::UnitAnimator>().Add(shooter);
         shown = world->CreateEntity();
-        world->GetStash<Ecs::Common::TransformComponent>().Set(shown, {&held.GetTransform()});
         Units::UnitWearableComponent wearables;
-        wearables.shownWearable[Units::WearableSlot::Weapon] = shown;
+        wearables.ShowWearable(shown, &held.AddComponent<Items::WearableConfig>(), Units::WearableSlot::Weapon);
         world->GetStash<Units::UnitWearableComponent>().Set(shooter, std::move(wearables));
         boomerang = std::make_shared<BoomerangModification>(*Weapon({std::make_shared<PiercingAmmoAttachment>()}, 4.5f),
                                                             0.2f, 0.6f, 2, "boomerang_hit");

@@ -6,6 +6,7 @@
 #include "combat/weapons/BoomerangWeaponWearer.h"
 #include "combat/weapons/GunComponents.h"
 #include "fx/IVFXPlayer.h"
+#include "items/components/WearableConfig.h"
 #include "platform/engine/Debug.h"
 #include "units/animation/UnitAnimator.h"
 #include "units/collision/CollisionComponents.h"
@@ -19,20 +20,14 @@ namespace Cobbleton::Combat {
 using Kestrel::Ecs::Entity;
 using Kestrel::Ecs::World;
 
-void SetWeaponWearableActive(World& world, Entity unit, bool active) {
+void SetWeaponWearableActive(Kestrel::Ecs::World& world, Entity unit, bool active) {
     const auto* wearables = world.GetStash<Units::UnitWearableComponent>().TryGet(unit);
     if (wearables == nullptr) {
         return;
     }
-    const auto shown = wearables->shownWearable.find(Units::WearableSlot::Weapon);
-    if (shown == wearables->shownWearable.end() || !Units::IsAliveEntity(shown->second)) {
-        return;
+    if (Items::WearableConfig* skin = wearables->GetShownWearable(Units::WearableSlot::Weapon).skin.Get()) {
+        skin->GetGameObject().SetActive(active);
     }
-    const auto* transform = world.GetStash<Ecs::Common::TransformComponent>().TryGet(shown->second);
-    if (transform == nullptr || transform->Transform() == nullptr) {
-        return;
-    }
-    transform->Transform()->GetGameObject().SetActive(active);
 }
 
 void BoomerangSystem::OnAwake() {
