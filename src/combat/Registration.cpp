@@ -1,6 +1,7 @@
 #include "combat/Registration.h"
 
 #include "combat/modifications/ModificationDataTypes.h"
+#include "combat/modifications/StatsModifications.h"
 #include "combat/weapons/MeleeWeaponModification.h"
 #include "combat/weapons/RangeWeaponModification.h"
 #include "combat/weapons/RangedAttachments.h"
@@ -17,6 +18,12 @@ void RegisterComponents() {
     AttachmentDataTypes::Register<RapidFireAttachmentData>("RapidFireAttachmentData");
     AttachmentDataTypes::Register<PiercingAmmoAttachmentData>("PiercingAmmoAttachmentData");
     AttachmentDataTypes::Register<AmmoHomingAttachmentData>("AmmoHomingAttachmentData");
+    ModificationDataTypes::Register<StatsModificationData>("StatsModificationData");
+    ModificationDataTypes::Register<SkillsModificationData>("SkillsModificationData");
+    ModificationDataTypes::Register<ExplosiveDeathModificationData>("ExplosiveDeathModificationData");
+    ModificationDataTypes::Register<ConditionalModificationData>("ConditionalModificationData");
+    ModificationConditionTypes::Register<UnitHasWeaponCondition>("UnitHasWeaponCondition");
+    ModificationConditionTypes::Register<UnitHealthCondition>("UnitHealthCondition");
 }
 
 }  // namespace Cobbleton::Combat

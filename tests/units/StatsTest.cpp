@@ -243,7 +243,7 @@ TEST(HealthConditionTest, BoundsAreInclusiveAndAZeroMaximumNeverMeets) {
         Kestrel::Ecs::Entity unit = world->CreateEntity();
         world->GetStash<Combat::HealthComponent>().Set(unit, {c.max, c.current});
         const HealthCondition condition(c.minPercent, c.maxPercent);
-        EXPECT_EQ(condition.Clone()->IsConditionMet(*world, unit), c.met)
+        EXPECT_EQ(condition.Clone()->UpdateIsMet(*world, unit), c.met)
             << c.current << "/" << c.max << " in " << c.minPercent << ".." << c.maxPercent;
     }
     world->Dispose();

@@ -112,6 +112,8 @@ public:
     struct Condition {
         bool truth = true;
         std::shared_ptr<ModificationCondition> condition;
+
+        void ReadJson(const Kestrel::Json::Reader& reader);
     };
 
     Kestrel::Task<std::shared_ptr<IModification>> CreateAsync(

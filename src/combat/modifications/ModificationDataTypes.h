@@ -1,5 +1,6 @@
 #pragma once
 
+#include "combat/modifications/ConditionalModification.h"
 #include "combat/modifications/IModificationData.h"
 #include "world/conditions/DataTypeRegistry.h"
 
@@ -9,5 +10,7 @@ namespace Cobbleton::Combat {
 // ModificationDataTypes::Register<MeleeWeaponModificationData>("MeleeWeaponModificationData").
 using ModificationDataTypes = Ecs::DataTypeRegistry<IModificationData>;
 using AttachmentDataTypes = Ecs::DataTypeRegistry<IAttachmentData>;
+// The condition kinds of conditional modifications, by "type".
+using ModificationConditionTypes = Ecs::DataTypeRegistry<ModificationCondition>;
 
 }  // namespace Cobbleton::Combat

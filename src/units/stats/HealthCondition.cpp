@@ -4,7 +4,7 @@
 
 namespace Cobbleton::Units {
 
-bool HealthCondition::IsConditionMet(Kestrel::Ecs::World& world, const Kestrel::Ecs::Entity& entity) const {
+bool HealthCondition::IsConditionMet(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity) {
     const auto* health = world.GetStash<Combat::HealthComponent>().TryGet(entity);
     if (health == nullptr || health->maxHealth == 0) {
         return false;
@@ -15,7 +15,7 @@ bool HealthCondition::IsConditionMet(Kestrel::Ecs::World& world, const Kestrel::
            percentage <= static_cast<float>(maxHealthPercentage);
 }
 
-std::shared_ptr<HealthCondition> HealthCondition::Clone() const {
+std::shared_ptr<Ecs::Conditions::ICondition> HealthCondition::Clone() const {
     return std::make_shared<HealthCondition>(minHealthPercentage, maxHealthPercentage);
 }
 
