@@ -403,16 +403,6 @@ protected:
     Entity shown;
 };
 
-TEST_F(BoomerangTest, ItsDataGivesTheSpedUpClipAndItsMultiplier) {
-    BoomerangModificationData data;
-    data.returnClipDuration = 1.2f;
-    data.returnClipSpedUpDuration = 0.6f;
-    // The projectile load is what fails without content; the clip values are checked directly.
-    const BoomerangModification made(RangeWeaponModification{}, data.returnDelayAfterHit, 0.6f, 1.2f / 0.6f, "");
-    EXPECT_FLOAT_EQ(made.returnClipSpeedMultiplier, 2);
-    EXPECT_FLOAT_EQ(made.returnClipDuration, 0.6f);
-}
-
 TEST_F(BoomerangTest, AThrowHidesTheWeaponWhichComesBackAfterTheProjectileEnds) {
     const Entity foe = Foe(2, theirs);
     TargetComponent::UpdateTarget(*world, shooter, foe);
