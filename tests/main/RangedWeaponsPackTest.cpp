@@ -7,9 +7,9 @@
 #include "app/models/IModelsRepository.h"
 #include "combat/attack/AttackComponent.h"
 #include "combat/attack/AttackProcess.h"
-#include "combat/components/DamageComponents.h"
 #include "combat/enemies/EnemyDataModels.h"
 #include "combat/health/HealthComponent.h"
+#include "combat/health/HealthRegenerationComponent.h"
 #include "combat/targeting/TargetingComponents.h"
 #include "combat/weapons/BoomerangWeaponWearer.h"
 #include "combat/weapons/GunComponents.h"
@@ -94,16 +94,18 @@ TEST_F(RangedWeaponsPackTest, TheArchersBowFiresTwoFansOfThreeAndEachArrowStrike
     bow->OnAdd(World(), bowman);
     EXPECT_FLOAT_EQ(World().GetStash<Combat::AttackComponent>().Get(bowman).range, 6);
 
-    // What the player takes, counted as it is dealt (regeneration does not hide it).
+    // What the player takes, as drops of its health (its regeneration is off meanwhile).
+    World().GetStash<Combat::HealthRegenerationComponent>().Remove(player);
+    auto& health = World().GetStash<Combat::HealthComponent>().Get(player);
+    int last = health.currentHealth;
     int dealt = 0;
     int strikes = 0;
     const auto count = [&] {
-        for (const Entity damage : World().Filter().With<Combat::Damage>().With<Combat::InflictedDamage>().Build()) {
-            if (World().GetStash<Combat::Damage>().Get(damage).applier == player) {
-                dealt += World().GetStash<Combat::InflictedDamage>().Get(damage).value;
-                ++strikes;
-            }
+        if (health.currentHealth < last) {
+            dealt += last - health.currentHealth;
+            ++strikes;
         }
+        last = health.currentHealth;
     };
     Shoot(*bow, bowman);
     run.engine.RunFrame();

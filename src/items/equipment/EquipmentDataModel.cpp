@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "combat/modifications/IModificationData.h"
 #include "platform/json/Reader.h"
 
 namespace Cobbleton::Items {
@@ -27,11 +28,8 @@ void ReadText(const Kestrel::Json::Reader& reader, const char* name, Kestrel::En
 void EquipmentLevelData::ReadJson(const Kestrel::Json::Reader& reader) {
     reader("id", id);
     reader("bonus", bonus);
-    // Modification data comes with combat; until then a level that lists any is refused rather
-    // than loaded without them.
-    if (const auto* node = reader.Find("modifications"); node != nullptr && node->is_array() && !node->empty()) {
-        reader.Fail("equipment modifications cannot be read yet");
-    }
+    // Each told apart by its "type"; a kind not registered fails the read.
+    reader("modifications", modifications);
 }
 
 void NewEquipmentSettings::ReadJson(const Kestrel::Json::Reader& reader) {
