@@ -10,6 +10,7 @@
 #include "app/network/NetworkClientSettings.h"
 #include "buildings/showme/ShowMeObject.h"
 #include "camera/CamerasInstaller.h"
+#include "combat/enemies/EnemyDataModels.h"
 #include "home/settings/HomeSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
@@ -90,6 +91,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Units::PlayerUnitDataModel>();
     registry.Register<Units::PlayerUnitDataState>();
     registry.Register<Audio::PlayerAudioFeedbackSettings>();
+    // Enemies.
+    Combat::RegisterEnemyDataAssets(registry);
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

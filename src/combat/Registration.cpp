@@ -3,12 +3,21 @@
 #include "combat/modifications/ModificationDataTypes.h"
 #include "combat/modifications/StatsModifications.h"
 #include "combat/weapons/MeleeWeaponModification.h"
+#include "combat/weapons/RangeWeaponModification.h"
+#include "combat/weapons/RangedAttachments.h"
 
 namespace Cobbleton::Combat {
 
 void RegisterComponents() {
     ModificationDataTypes::Register<MeleeWeaponModificationData>("MeleeWeaponModificationData");
     ModificationDataTypes::Register<MeleeLuckyShotModificationData>("MeleeLuckyShotModificationData");
+    ModificationDataTypes::Register<RangeWeaponModificationData>("RangeWeaponModificationData");
+    ModificationDataTypes::Register<BoomerangModificationData>("BoomerangModificationData");
+    AttachmentDataTypes::Register<BuckshotAttachmentData>("BuckshotAttachmentData");
+    AttachmentDataTypes::Register<UniformSpreadAttachmentData>("UniformSpreadAttachmentData");
+    AttachmentDataTypes::Register<RapidFireAttachmentData>("RapidFireAttachmentData");
+    AttachmentDataTypes::Register<PiercingAmmoAttachmentData>("PiercingAmmoAttachmentData");
+    AttachmentDataTypes::Register<AmmoHomingAttachmentData>("AmmoHomingAttachmentData");
     ModificationDataTypes::Register<StatsModificationData>("StatsModificationData");
     ModificationDataTypes::Register<SkillsModificationData>("SkillsModificationData");
     ModificationDataTypes::Register<ExplosiveDeathModificationData>("ExplosiveDeathModificationData");

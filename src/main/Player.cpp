@@ -19,6 +19,7 @@
 #include "items/components/ItemStorage.h"
 #include "units/equipment/UnitEquipmentComponent.h"
 #include "combat/Registration.h"
+#include "combat/enemies/Registration.h"
 #include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
 #include "audio/AudioModuleInstaller.h"
@@ -110,6 +111,7 @@ void RegisterComponents() {
     Cobbleton::Units::RegisterPlayerComponents();
     Cobbleton::Units::RegisterLevelingComponents();
     Cobbleton::Combat::RegisterComponents();
+    Cobbleton::Combat::RegisterEnemyComponents();
     Cobbleton::Buildings::RegisterBuildingKinds();
     Cobbleton::Buildings::RegisterShowMeObjectComponents();
     Cobbleton::Buildings::RegisterConstructionComponents();

@@ -10,6 +10,7 @@
 #include "combat/battle/HitComponents.h"
 #include "combat/battle/HitSystems.h"
 #include "combat/components/CombatComponents.h"
+#include "combat/weapons/RangeWeaponModification.h"
 #include "combat/components/DamageComponents.h"
 #include "combat/health/IsDeadFlag.h"
 #include "combat/modifications/ModificationStorage.h"

@@ -94,13 +94,19 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     const auto& idle = *player->State();
     ASSERT_EQ(idle.enterActions.size(), 2u);
     EXPECT_NE(std::dynamic_pointer_cast<BlockAttackAction>(idle.enterActions[1].Get()), nullptr);
-    ASSERT_EQ(idle.transitions.size(), 3u);
+    ASSERT_EQ(idle.transitions.size(), 4u);
+
+    // Nothing is entered while a thrown boomerang is away.
+    EXPECT_FALSE(idle.transitions[0].condition.truth);
+    EXPECT_NE(std::dynamic_pointer_cast<HasBoomerangReturnedDecision>(idle.transitions[0].condition.decision.Get()),
+              nullptr);
+    EXPECT_EQ(idle.transitions[0].nextState.Get(), nullptr);
 
     // The attack: open while a swing runs or the target is in range, back to idle once it is not.
-    EXPECT_EQ(idle.transitions[0].nextState.Id(), "STATE_PLAYER_ATTACK");
-    EXPECT_NE(std::dynamic_pointer_cast<TargetInAttackRangeDecision>(idle.transitions[0].condition.decision.Get()),
+    EXPECT_EQ(idle.transitions[1].nextState.Id(), "STATE_PLAYER_ATTACK");
+    EXPECT_NE(std::dynamic_pointer_cast<TargetInAttackRangeDecision>(idle.transitions[1].condition.decision.Get()),
               nullptr);
-    const auto attack = idle.transitions[0].nextState.Get();
+    const auto attack = idle.transitions[1].nextState.Get();
     ASSERT_EQ(attack->enterActions.size(), 2u);
     EXPECT_NE(std::dynamic_pointer_cast<AllowAttackAction>(attack->enterActions[0].Get()), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<ShowWeaponAction>(attack->enterActions[1].Get()), nullptr)
@@ -116,14 +122,14 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     EXPECT_FALSE(attack->transitions[2].condition.truth);
     EXPECT_EQ(attack->transitions[2].nextState.Get().get(), &idle);
 
-    EXPECT_EQ(idle.transitions[1].nextState.Id(), "STATE_PLAYER_WORK");
-    EXPECT_NE(std::dynamic_pointer_cast<HasPerformTargetDecision>(idle.transitions[1].condition.decision.Get()), nullptr);
-    const auto work = idle.transitions[1].nextState.Get();
+    EXPECT_EQ(idle.transitions[2].nextState.Id(), "STATE_PLAYER_WORK");
+    EXPECT_NE(std::dynamic_pointer_cast<HasPerformTargetDecision>(idle.transitions[2].condition.decision.Get()), nullptr);
+    const auto work = idle.transitions[2].nextState.Get();
     ASSERT_EQ(work->enterActions.size(), 2u);
     EXPECT_NE(std::dynamic_pointer_cast<AddPerformPreparationAction>(work->enterActions[0].Get()), nullptr);
     ASSERT_EQ(work->transitions.size(), 1u);
     EXPECT_FALSE(work->transitions[0].condition.truth);
-    EXPECT_EQ(idle.transitions[2].nextState.Get()->transitions[0].nextState.Get().get(), &idle);
+    EXPECT_EQ(idle.transitions[3].nextState.Get()->transitions[0].nextState.Get().get(), &idle);
     ASSERT_EQ(player->Levels().size(), 3u);
     EXPECT_GT(player->levels[0].idleHealthRegen, 0);
     EXPECT_EQ(player->levels[0].priceCount, 0);

@@ -19,7 +19,7 @@ namespace {
 
 bool HasRangeWeapon(const std::vector<std::shared_ptr<Combat::IModification>>& modifications) {
     return std::any_of(modifications.begin(), modifications.end(), [](const auto& modification) {
-        return dynamic_cast<const Combat::RangeWeaponModification*>(modification.get()) != nullptr;
+        return dynamic_cast<const Combat::IRangeWeaponModification*>(modification.get()) != nullptr;
     });
 }
 

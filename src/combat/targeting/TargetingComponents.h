@@ -1,7 +1,6 @@
 #pragma once
 
-#include <unordered_set>
-
+#include "combat/targeting/ChaserSet.h"
 #include "platform/ecs/Entity.h"
 #include "platform/ecs/World.h"
 
@@ -30,7 +29,7 @@ struct TargetSeeker {
 // ClearCurrent so that every chasers set and IsChasedFlag match who targets whom.
 struct TargetComponent {
     Kestrel::Ecs::Entity current;
-    std::unordered_set<Kestrel::Ecs::EntityId> chasers;
+    ChaserSet chasers;
     bool isInInterestRange = false;
     bool isInAttackRange = false;
 

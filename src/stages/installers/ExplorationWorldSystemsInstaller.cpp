@@ -21,6 +21,10 @@
 #include "combat/health/HealthAnimationSystem.h"
 #include "combat/health/HealthSystems.h"
 #include "combat/targeting/TargetingSystems.h"
+#include "combat/weapons/AmmoRegistrySystems.h"
+#include "combat/weapons/BoomerangSystems.h"
+#include "combat/weapons/GunSystems.h"
+#include "combat/weapons/ShotEffects.h"
 #include "combat/modifications/ModificationSystem.h"
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
@@ -248,6 +252,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Ecs::Timers::TimerSystem>(s);
     Bind<ISystem, Items::ItemTransactionSystem>(s);
     Bind<ISystem, ConditionHintCollisionSystem>(s);
+    Bind<ISystem, Combat::BoomerangReturnSystem>(s);
     Bind<ISystem, Combat::PlayerBattleStateTrackSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
     Bind<ISystem, Combat::LethalDamageSystem>(s);
@@ -284,12 +289,15 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Units::PerformAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Transition::TransitionAnimationSystem>(s);
     BindPickupLateSystems(s);
+    Bind<ILateSystem, Combat::ShootingAnimationSystem>(s);
     Bind<ILateSystem, Units::UnitAttackAnimationSystem>(s);
     Bind<ILateSystem, Combat::HealthAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Initialization::LoadingCompleteTrackSystem>(s);
     Bind<ILateSystem, Units::UnitHealthBarStateSystem>(s);
     Bind<ILateSystem, UI::EntityCanvasPositioningSystem>(s);
     Bind<ILateSystem, Units::PlayerLevelingViewSystem>(s);
+    Bind<ILateSystem, Combat::AmmoOverrideEffectsSystem>(s);
+    Bind<ILateSystem, Combat::AmmoDestroyEffectSystem>(s);
     Bind<ILateSystem, Units::UnitDecaySystem>(s);
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
     Bind<ILateSystem, Ecs::Common::Activation::WorldObjectActivateSystem>(s);
@@ -314,6 +322,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
 
     // Cleanup.
     Bind<ICleanupSystem, Combat::HitDamageRegistryCleanupSystem>(s);
+    Bind<ICleanupSystem, Combat::GunRegistryCleanupSystem>(s);
+    Bind<ICleanupSystem, Combat::AmmoRegistryCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::HitCleanupSystem>(s);
     Bind<ICleanupSystem, Items::PickupDespawnSystem>(s);
     Bind<ICleanupSystem, Units::UnitDestroySystem>(s);
@@ -337,6 +347,7 @@ void ExplorationWorldSystemsInstaller::BindMovementSystems(Container& s) {
 }
 
 void ExplorationWorldSystemsInstaller::BindCollisionSystem(Container& s) {
+    Bind<IFixedSystem, Combat::AmmoFlightSystem>(s);
     Bind<IFixedSystem, Units::FrameCollisionDetectionSystem>(s);
     Bind<IFixedSystem, Units::ActivationZoneCollisionFilterSystem>(s);
     Bind<IFixedSystem, Units::CollisionNotificationSystem>(s);
@@ -349,6 +360,29 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::RangedAttackProcessSystem>(s);
     Bind<ISystem, Combat::AttackProcessSystem>(s);
     Bind<ISystem, Combat::AttackModificationSystem>(s);
+    Bind<ISystem, Combat::OneShotSystem>(s);
+    Bind<ISystem, Combat::RapidFireSystem>(s);
+    Bind<ISystem, Combat::DelayedShotSystem>(s);
+    Bind<ISystem, Combat::ShotsLoadingSystem>(s);
+    Bind<ISystem, Combat::BoomerangSystem>(s);
+    Bind<ISystem, Combat::StraightShotClipSystem>(s);
+    Bind<ISystem, Combat::UniformSpreadShotClipSystem>(s);
+    Bind<ISystem, Combat::LuckyGunClipSystem>(s);
+    Bind<ISystem, Combat::ShootingSystem>(s);
+    Bind<ISystem, Combat::PiercingAmmoGunRegistrySystem>(s);
+    Bind<ISystem, Combat::BoomerangAmmoGunRegistrySystem>(s);
+    Bind<ISystem, Combat::OneHitAmmoGunRegistrySystem>(s);
+    Bind<ISystem, Combat::HitVisualsAmmoGunRegistrySystem>(s);
+    Bind<ISystem, Combat::SplashHitAmmoGunRegistrySystem>(s);
+    Bind<ISystem, Combat::AreaHitAmmoGunRegistrySystem>(s);
+    Bind<ISystem, Combat::LuckyAmmoGunRegistrySystem>(s);
+    Bind<ISystem, Combat::InjuryAmmoGunRegistrySystem>(s);
+    Bind<ISystem, Combat::HitSourceAmmoGunRegistrySystem>(s);
+    Bind<ISystem, Combat::ExplosiveDeathAmmoGunRegistrySystem>(s);
+    Bind<ISystem, Combat::HomingAmmoGunRegistrySystem>(s);
+    Bind<ISystem, Combat::AmmoDestroyEffectRegistrySystem>(s);
+    Bind<ISystem, Combat::SingleTargetHitAmmoGunRegistrySystem>(s);
+    Bind<ISystem, Combat::OverrideDamageAmmoGunRegistrySystem>(s);
     Bind<ISystem, Combat::HitCreationSystem>(s);
     Bind<ISystem, Combat::AttackerPositionInfoUpdateSystem>(s);
     Bind<ISystem, Combat::HitDetectionSystem>(s);
@@ -357,10 +391,14 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::AttackerHitEffectRegistrySystem>(s);
     Bind<ISystem, Combat::LuckyHitRegistrySystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathHitRegistrySystem>(s);
+    Bind<ISystem, Combat::OneHitAmmoRegistrySystem>(s);
+    Bind<ISystem, Combat::AmmoOverrideEffectsRegistrySystem>(s);
     Bind<ISystem, Combat::SingleTargetHitRegistrySystem>(s);
     Bind<ISystem, Combat::SplashHitRegistrySystem>(s);
     Bind<ISystem, Combat::BoomerangHitRegistrySystem>(s);
+    Bind<ISystem, Combat::HomingAmmoRegistrySystem>(s);
     Bind<ISystem, Combat::CriticalHitRegistrySystem>(s);
+    Bind<ISystem, Combat::AmmoHomingSystem>(s);
     Bind<ISystem, Combat::EvasionSystem>(s);
     Bind<ISystem, Combat::DefenseSystem>(s);
     Bind<ISystem, Combat::DamageSystem>(s);

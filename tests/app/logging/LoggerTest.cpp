@@ -25,6 +25,16 @@ namespace {
 
 using Kestrel::Ecs::Entity;
 
+// A ranged weapon as the log tells it apart: by its kind only.
+class TestRangeWeapon final : public Combat::IRangeWeaponModification {
+public:
+    void OnAdd(Kestrel::Ecs::World&, Entity) override {}
+    void OnUpdate(Kestrel::Ecs::World&, Entity) override {}
+    void OnRemove(Kestrel::Ecs::World&, Entity) override {}
+    void Modify(Kestrel::Ecs::World&, Entity) override {}
+    std::shared_ptr<Combat::IModification> Copy() const override { return std::make_shared<TestRangeWeapon>(); }
+};
+
 class RecordingClientLogger final : public Kestrel::IClientLogger {
 public:
     void Log(std::string_view message) override { lines.emplace_back(message); }
@@ -62,7 +72,7 @@ public:
     Entity Enemy(bool isBoss, bool rangedAtLevelOne) {
         Combat::EnemyUnitTemplate enemy{"E", isBoss, {{}, {}}};
         if (rangedAtLevelOne) {
-            enemy.levels[1].modifications.push_back(std::make_shared<Combat::RangeWeaponModification>());
+            enemy.levels[1].modifications.push_back(std::make_shared<TestRangeWeapon>());
         }
         const Entity entity = world.CreateEntity();
         world.GetStash<Combat::EnemyUnitTemplate>().Add(entity, std::move(enemy));
@@ -270,7 +280,7 @@ TEST_F(LoggerTest, ARangedPlayerWeaponNamesTheKillRange) {
     world.GetStash<Units::PlayerUnitStateComponent>().Add(player);
     Combat::ModificationStorage storage;
     storage.modifications[world.CreateEntity()] = {std::make_shared<OtherModification>(),
-                                                   std::make_shared<Combat::RangeWeaponModification>()};
+                                                   std::make_shared<TestRangeWeapon>()};
     world.GetStash<Combat::ModificationStorage>().Add(player, std::move(storage));
     world.Commit();
     logger.OnEnemyDeath("E1", "T2", 30, 12);
