@@ -6,15 +6,13 @@
 #include "items/carry/CarryItemComponents.h"
 #include "items/records/CarryItemState.h"
 #include "platform/di/Inject.h"
+#include "platform/nav/engine/PathFinderComponent.h"
 #include "stages/spawn/SpawnSystem.h"
 #include "world/systems/SimpleLateUpdateSystem.h"
 #include "world/systems/SimpleUpdateSystem.h"
 
 namespace Kestrel {
 class IDataStorage;
-}
-namespace Kestrel::Nav {
-class PathFinderComponent;
 }
 namespace Cobbleton::Quest {
 class QuestEventHandler;

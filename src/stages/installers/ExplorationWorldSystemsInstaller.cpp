@@ -27,6 +27,7 @@
 #include "fx/IVFXPlayer.h"
 #include "input/controls/ControlsMap.h"
 #include "items/backport/InventoryModelBackportSystem.h"
+#include "items/carry/CarryItemSystems.h"
 #include "items/conditions/ResourceGatherCondition.h"
 #include "items/containers/ResourceContainerPerformSystem.h"
 #include "items/containers/ResourceContainerSpawnSystem.h"
@@ -68,6 +69,7 @@
 #include "stages/StageInitializeSystem.h"
 #include "stages/StageTokenSource.h"
 #include "stages/components/TileViewFinder.h"
+#include "stages/dynamic/DynamicObjects.h"
 #include "stages/hints/ContextHints.h"
 #include "stages/entries/StagePointFinder.h"
 #include "stages/exploration/SkinRestoreSystem.h"
@@ -177,6 +179,13 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
             return context.Resolve<App::IModelsRepository>()->GetSettings<Items::PickupSystemSettings>();
         })
         .AsSingle();
+    if (!WorldSystemSettings().carryItemSettings) {
+        s.Bind<Items::CarryItemSettings>()
+            .FromMethod([](InjectContext& context) {
+                return context.Resolve<App::IModelsRepository>()->GetSettings<Items::CarryItemSettings>();
+            })
+            .AsSingle();
+    }
     s.Bind<TileViewFinder>().AsSingle();
     s.Bind<Items::PickupFactory>().AsSingle();
     BindInventoryState(s);
@@ -192,6 +201,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     // Update.
     Bind<ISystem, TileLoadingSystem>(s);
     Bind<ISystem, TileParentSystem>(s);
+    Bind<ISystem, DynamicObjectsLoadingSystem>(s);
     Bind<ISystem, SkinRestoreSystem>(s);
     Bind<ISystem, Items::ItemTransactionLoadingSystem>(s);
     Bind<ISystem, Items::ItemTransactionRestoreSystem>(s);
@@ -200,6 +210,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Buildings::ShowMeObjectSpawnSystem>(s);
     Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
+    Bind<ISystem, Items::CarryItemSpawnSystem>(s);
     Bind<ISystem, Items::LocationItemSpawnSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
@@ -236,24 +247,32 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, ConditionHintCollisionSystem>(s);
     Bind<ISystem, Combat::PlayerBattleStateTrackSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
+    Bind<ISystem, Items::CarryItemPickupSystem>(s);
     Bind<ISystem, Combat::LethalDamageSystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathHitSystem>(s);
     Bind<ISystem, Units::UnitDeathSystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathSystem>(s);
     Bind<ISystem, Combat::HealthRegenerationSystem>(s);
     BindPickupSystems(s);
+    Bind<ISystem, Items::CarryItemMarkerTargetRestoreSystem>(s);
+    Bind<ISystem, Items::CarryItemDropSystem>(s);
+    Bind<ISystem, Items::CarryItemRequestSystem>(s);
+    Bind<ISystem, Items::CarryItemSystem>(s);
     Bind<ISystem, Items::InventoryModelBackportSystem>(s);
+    Bind<ISystem, Items::CarryItemPlacementSystem>(s);
     BindConditionTrackSystems(s);
     Bind<ISystem, Ecs::Conditions::ConditionsMetSystem>(s);
     Bind<ISystem, Ecs::Conditions::PriceBalloonConditionSystem>(s);
     Bind<ISystem, Ecs::Conditions::HintBalloonConditionSystem>(s);
     Bind<ISystem, Units::GameCameraInitialTargetSystem>(s);
     Bind<ISystem, TilePerformSystem>(s);
+    Bind<ISystem, AddObjectSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
     Bind<ISystem, TeleportUnlockSystem>(s);
     Bind<ISystem, Quest::CurrentQuestTrackSystem>(s);
     BindWith<ISystem, Units::StageDurationSystem, Kestrel::IDataStorage>(s);
     Bind<ISystem, Quest::QuestDurationSystem>(s);
+    Bind<ISystem, Items::CarryItemMarkerQueueSystem>(s);
     Bind<ISystem, Quest::ObjectBuiltQuestTrackSystem>(s);
     BindHomeBasedSystems(s);
 
@@ -265,6 +284,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Items::ResourceContainerLockSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerViewSystem>(s);
     Bind<ILateSystem, Units::UnitAnimationsSyncSystem>(s);
+    Bind<ILateSystem, Items::CarryItemViewSystem>(s);
+    Bind<ILateSystem, Items::CarryItemAnimationSystem>(s);
     Bind<ILateSystem, Units::InteractionAnimationSystem>(s);
     Bind<ILateSystem, Units::PerformAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Transition::TransitionAnimationSystem>(s);
@@ -298,6 +319,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ICleanupSystem, Combat::HitDamageRegistryCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::HitCleanupSystem>(s);
     Bind<ICleanupSystem, Items::PickupDespawnSystem>(s);
+    Bind<ICleanupSystem, DynamicObjectsCleanupSystem>(s);
     Bind<ICleanupSystem, Units::UnitDestroySystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectDestroyCleanupSystem>(s);
     Bind<ICleanupSystem, UI::ProgressBarCleanupSystem>(s);
@@ -391,17 +413,22 @@ void ExplorationWorldSystemsInstaller::BindPickupLateSystems(Container& s) {
 }
 
 // The feedback systems come with the HUD and effects.
-void ExplorationWorldSystemsInstaller::BindFeedback(Container&) {}
+void ExplorationWorldSystemsInstaller::BindFeedback(Container& s) {
+    Bind<ILateSystem, Items::CarryItemFeedbackSystem>(s);
+}
 
 void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Ecs::Handlers::HandlerSerializationSystem>(s);
+    Bind<ILateSystem, Items::PlayerCarryItemSerializationSystem>(s);
     Bind<ILateSystem, Units::PlayerSerializationSystem>(s);
+    Bind<ILateSystem, Items::CarryItemSerializationSystem>(s);
     Bind<ILateSystem, Buildings::ShowMeObjectSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
     Bind<ILateSystem, Items::PickupSerializationSystem>(s);
     Bind<ILateSystem, TileSerializationSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerSerializationSystem>(s);
     Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
+    Bind<ILateSystem, DynamicObjectSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
 }
 
