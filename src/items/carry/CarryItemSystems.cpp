@@ -366,7 +366,9 @@ void CarryItemSystem::OnAwake() {
                    .Without<Combat::IsDeadFlag>()
                    .Build();
     finished = &world.Filter().With<ItemCarrier>().With<IsCarryingItem>().With<Ecs::Timers::TimerFinishedFrame>().Build();
-    cooling = &world.Filter().With<ItemCarrier>().With<Ecs::Timers::Timer>().Without<IsCarryingItem>().Build();
+    // Every carrier: a let-go earlier in this update starts the cooldown of a unit no filter has
+    // seen without IsCarryingItem yet.
+    cooling = &world.Filter().With<ItemCarrier>().Build();
     loading = &world.Filter().With<Stages::IsLoadingFlag>().Build();
 }
 
@@ -438,8 +440,9 @@ void CarryItemSystem::OnUpdate(float) {
         std::vector<Entity> ended;
         auto& started = world.GetStash<Ecs::Timers::TimerStartedFrame>();
         auto& finishedFrames = world.GetStash<Ecs::Timers::TimerFinishedFrame>();
+        auto& timers = world.GetStash<Ecs::Timers::Timer>();
         for (const Entity unit : *cooling) {
-            if (world.GetStash<IsCarryingItem>().Has(unit)) {
+            if (world.GetStash<IsCarryingItem>().Has(unit) || !timers.Has(unit)) {
                 continue;
             }
             if (started.Has(unit)) {
