@@ -242,7 +242,8 @@ void AddObjectSystem::OnUpdate(float) {
         const Entity from = request.from;
         const auto* transform = world.IsAlive(from) ? transforms.TryGet(from) : nullptr;
         const auto* object = world.IsAlive(from) ? objects.TryGet(from) : nullptr;
-        if (transform == nullptr || transform->Transform() == nullptr || object == nullptr || !request.toPrefab) {
+        const bool live = transform != nullptr && transform->Transform() != nullptr && object != nullptr;
+        if ((!live && !request.sourcePlace) || !request.toPrefab) {
             Kestrel::Engine::Debug::LogError(fmt::format(
                 "Dynamic objects: the object \"{}\" cannot be added: its source is gone or has no transform or world "
                 "object",
@@ -250,12 +251,14 @@ void AddObjectSystem::OnUpdate(float) {
             Ecs::Extensions::MarkToRemove(requestEntity);
             continue;
         }
-        const auto* tile = parents.TryGet(from);
-        if (tile == nullptr) {
+        const auto* tile = live ? parents.TryGet(from) : nullptr;
+        if (live && tile == nullptr) {
             continue;  // the source's tile is found in a later frame
         }
-        const Vector3 origin = transform->Position();
-        Kestrel::Engine::Transform* parentTransform = transform->Transform()->Parent();
+        const Vector3 origin = live ? transform->Position() : request.sourcePlace->position;
+        Kestrel::Engine::Transform* parentTransform =
+            live ? transform->Transform()->Parent() : request.sourcePlace->parent.Get();
+        const std::string modelId = live ? object->modelId : request.sourcePlace->modelId;
         GameObject* made = nullptr;
         try {
             made = Instantiate(*instantiator, *request.toPrefab,
@@ -274,9 +277,9 @@ void AddObjectSystem::OnUpdate(float) {
             Ecs::Extensions::MarkToRemove(requestEntity);
             continue;
         }
-        const std::string tileId = tile->id;
+        const std::string tileId = live ? tile->id : request.sourcePlace->tileId;
         world.GetStash<TileParent>().Set(entity, {tileId});
-        const std::string uniqueId = registry->CreateAndAddUniqueId(object->modelId);
+        const std::string uniqueId = registry->CreateAndAddUniqueId(modelId);
         world.GetStash<Ecs::UniqueId::UniqueIdComponent>().Set(entity, {uniqueId});
         Vector3 position = origin;
         if (const auto* drop = world.GetStash<AnimateDropDynamicObject>().TryGet(requestEntity)) {

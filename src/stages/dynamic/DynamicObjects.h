@@ -78,7 +78,8 @@ private:
 
 // Serves AddObjectRequest: the new object stands where the source stands (or falls near it),
 // under the source's parent, on its tile, with a fresh "RUNTIME_<source model>_xxxxx" id. A source
-// that is gone or lacks its transform or world object is logged and the request dropped; one whose
+// that is gone or lacks its transform or world object stands in by the place its request took (the
+// transform-object action's); without one the request is logged and dropped. A live source whose
 // tile is not known yet waits for it.
 class AddObjectSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
 public:
