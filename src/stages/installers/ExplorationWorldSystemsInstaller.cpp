@@ -28,6 +28,7 @@
 #include "input/controls/ControlsMap.h"
 #include "items/backport/InventoryModelBackportSystem.h"
 #include "items/carry/CarryItemSystems.h"
+#include "items/receivers/ItemReceiver.h"
 #include "items/conditions/ResourceGatherCondition.h"
 #include "items/containers/ResourceContainerPerformSystem.h"
 #include "items/containers/ResourceContainerSpawnSystem.h"
@@ -182,7 +183,10 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     if (!WorldSystemSettings().carryItemSettings) {
         s.Bind<Items::CarryItemSettings>()
             .FromMethod([](InjectContext& context) {
-                return context.Resolve<App::IModelsRepository>()->GetSettings<Items::CarryItemSettings>();
+                // A pack without them keeps the defaults (a drop radius of 2).
+                const auto models = context.Resolve<App::IModelsRepository>();
+                return models->HasSettings<Items::CarryItemSettings>() ? models->GetSettings<Items::CarryItemSettings>()
+                                                                        : std::make_shared<Items::CarryItemSettings>();
             })
             .AsSingle();
     }
@@ -240,6 +244,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::UnitSleepSystem>(s);
     BindBattleSystem(s);
     BindTurretSystems(s);
+    Bind<ISystem, Items::ItemReceiverTrackSystem>(s);
     Bind<ISystem, Items::ItemTransactionRegisterSystem>(s);
     BindWith<ISystem, Ecs::Timers::TimerFocusSyncSystem, Kestrel::IFocusService>(s);
     Bind<ISystem, Ecs::Timers::TimerSystem>(s);
