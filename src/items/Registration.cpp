@@ -4,6 +4,7 @@
 #include "audio/SfxCategoryCue.h"
 #include "core/assets/DataAssetRegistry.h"
 #include "items/animation/ResourceDynamicPickupAnimator.h"
+#include "items/carry/CarryItem.h"
 #include "items/components/ItemDataModels.h"
 #include "items/conditions/ResourceGatherCondition.h"
 #include "items/containers/ResourceContainer.h"
@@ -45,6 +46,8 @@ void RegisterComponents() {
     registry.Register<WearableConfig>("WearableConfig");
     registry.Register<LocationItemProvider>("LocationItemProvider");
     registry.Register<ToolHUDViewProvider>("ToolHUDViewProvider");
+    registry.Register<CarryItemProvider>("CarryItemProvider");
+    registry.Register<CarryItemPanelProvider>("CarryItemPanelProvider");
 }
 
 void RegisterDataAssets(Kestrel::DataAssetRegistry& registry) {
@@ -62,6 +65,9 @@ void RegisterDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<ToolDataState>();
     registry.Register<PickupSystemSettings>();
     registry.Register<LocationItemModel>();
+    registry.Register<CarryItemResourceDataModel>();
+    registry.Register<CarryItemDataModel>();
+    registry.Register<CarryItemSettings>();
 }
 
 }  // namespace Cobbleton::Items

@@ -79,6 +79,7 @@
 #include "world/common/CommonTags.h"
 #include "world/database/IRuntimeDatabase.h"
 #include "world/randomizer/EngineRandom.h"
+#include "world/randomizer/PositionRandomizer.h"
 #include "world/systems/WorldSystemGroup.h"
 
 namespace Cobbleton::Testing {
@@ -871,6 +872,8 @@ TEST_F(ExplorationStageTest, TheStageGroupHoldsItsSystemsInTheirPhasesAndOrder) 
     auto stageContainer = main->CreateSubContainer();
     // The stage's installer binds the randomizer that the battle systems roll with.
     stageContainer->Bind<Ecs::Randomizer::IRandomizer>().To<Ecs::Randomizer::EngineRandom>().AsSingle();
+    // And the drop points of dynamic objects.
+    stageContainer->BindInstance(std::make_shared<Ecs::Randomizer::PositionRandomizer>());
     auto settings = std::make_shared<Stages::ExplorationWorldSystemSettings>();
     settings->unitSettings = std::make_shared<Units::UnitSettings>();
     settings->inventorySettings = std::make_shared<Items::InventorySettings>();

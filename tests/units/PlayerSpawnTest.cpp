@@ -372,7 +372,7 @@ TEST_F(PlayerSpawnTest, TheFactoryBuildsThePlayersPartsFromTheCreationData) {
     EXPECT_FLOAT_EQ(world->GetStash<CollisionDetector>().Get(first).CollisionAreas()[0].radius, 1.4f)
         << "the areas widen by the unit's radius";
     EXPECT_FLOAT_EQ(world->GetStash<Combat::HealthRegenerationComponent>().Get(first).idleRegeneration, 1.5f);
-    EXPECT_FLOAT_EQ(world->GetStash<Items::ItemCarrier>().Get(first).cooldown, 0.5f);
+    EXPECT_FLOAT_EQ(world->GetStash<Items::ItemCarrier>().Get(first).cooldownDuration, 0.5f);
     EXPECT_TRUE(world->GetStash<Items::ItemStorageChangedFrame>().Has(first));
     EXPECT_TRUE(world->GetStash<PerformBlockFlag>().Has(first));
     EXPECT_TRUE(world->GetStash<PerformComponent>().Get(first).tool.IsNull())

@@ -9,6 +9,8 @@
 #include "platform/engine/entities/EntityProvider.h"
 #include "platform/json/Reader.h"
 #include "stages/components/AddObjectRequest.h"
+#include "stages/components/TileComponents.h"
+#include "stages/components/WorldObjectComponent.h"
 #include "world/actions/ActionDataTypes.h"
 #include "world/common/TransformComponent.h"
 #include "world/common/oneframe/DestroyEntityFlag.h"
@@ -51,7 +53,17 @@ TransformObjectAction::TransformObjectAction(std::shared_ptr<Kestrel::Ecs::Entit
 
 void TransformObjectAction::DoAction(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity) {
     const Kestrel::Ecs::Entity request = world.CreateEntity();
-    world.GetStash<Stages::AddObjectRequest>().Set(request, Stages::AddObjectRequest{entity, prefab, prefabRef, rotationY});
+    Stages::AddObjectRequest add{entity, prefab, prefabRef, rotationY};
+    // The object goes in this frame's cleanup, before its request is served: its place goes along.
+    const auto* transform = world.IsAlive(entity) ? world.GetStash<Ecs::Common::TransformComponent>().TryGet(entity) : nullptr;
+    const auto* object = world.IsAlive(entity) ? world.GetStash<Stages::WorldObjectComponent>().TryGet(entity) : nullptr;
+    const auto* tile = world.IsAlive(entity) ? world.GetStash<Stages::TileParent>().TryGet(entity) : nullptr;
+    if (transform != nullptr && transform->Transform() != nullptr && object != nullptr && tile != nullptr) {
+        add.sourcePlace = Stages::AddObjectSourcePlace{
+            transform->Position(), Kestrel::Engine::Ref<Kestrel::Engine::Transform>(transform->Transform()->Parent()),
+            object->modelId, tile->id};
+    }
+    world.GetStash<Stages::AddObjectRequest>().Set(request, std::move(add));
     auto& marks = world.GetStash<Ecs::Common::OneFrame::DestroyEntityFlag>();
     if (world.IsAlive(entity) && !marks.Has(entity)) {
         marks.Set(entity, {});

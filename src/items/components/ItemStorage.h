@@ -127,9 +127,9 @@ struct PickupTransformComponent {
 struct ItemCarrier {
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> backpack;
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> hands;
-    float cooldown = 0;
+    float cooldownDuration = 0;
     Kestrel::Ecs::Entity carriedItem;
-    Kestrel::Ecs::Entity droppedItem;
+    Kestrel::Ecs::Entity lastDroppedItem;
 };
 
 // Puts the carried item of that unique id back into the unit's hands or backpack.

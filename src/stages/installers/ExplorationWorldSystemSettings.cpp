@@ -2,6 +2,7 @@
 
 #include "core/assets/DataAssetFields.h"
 #include "platform/di/Container.h"
+#include "items/carry/CarryItem.h"
 #include "items/inventory/InventorySettings.h"
 #include "items/transactions/ItemTransactionSettings.h"
 #include "units/Unit.h"
@@ -16,7 +17,8 @@ void ExplorationWorldSystemSettings::DeclareFields(
         .Add("itemTransactionSettings", &ExplorationWorldSystemSettings::itemTransactionSettings)
         .Add("inventorySettings", &ExplorationWorldSystemSettings::inventorySettings)
         .Add("performSystemSettings", &ExplorationWorldSystemSettings::performSystemSettings)
-        .Add("interactAnimationSettings", &ExplorationWorldSystemSettings::interactAnimationSettings);
+        .Add("interactAnimationSettings", &ExplorationWorldSystemSettings::interactAnimationSettings)
+        .Add("carryItemSettings", &ExplorationWorldSystemSettings::carryItemSettings);
 }
 
 void ExplorationWorldSystemSettings::BindGlobal(Kestrel::Di::Container& container) {
@@ -37,6 +39,9 @@ void ExplorationWorldSystemSettings::BindSubContainer(Kestrel::Di::Container& co
     }
     if (interactAnimationSettings) {
         container.BindInstance(interactAnimationSettings);
+    }
+    if (carryItemSettings) {
+        container.BindInstance(carryItemSettings);
     }
 }
 

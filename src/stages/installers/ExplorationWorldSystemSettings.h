@@ -13,6 +13,7 @@ class InteractAnimationSettings;
 class PerformSystemSettings;
 }  // namespace Cobbleton::Units
 namespace Cobbleton::Items {
+class CarryItemSettings;
 class InventorySettings;
 class ItemTransactionSettings;
 }
@@ -33,6 +34,8 @@ struct ExplorationWorldSystemSettings final : Ecs::IWorldSystemSettings {
     std::shared_ptr<Items::InventorySettings> inventorySettings;
     std::shared_ptr<Units::PerformSystemSettings> performSystemSettings;
     std::shared_ptr<Units::InteractAnimationSettings> interactAnimationSettings;
+    // Unset: the models repository's.
+    std::shared_ptr<Items::CarryItemSettings> carryItemSettings;
 };
 
 }  // namespace Cobbleton::Stages

@@ -33,6 +33,8 @@
 #include "home/carriages/CarriageTemplateLoader.h"
 #include "input/controls/ControlsMap.h"
 #include "items/backport/InventoryModelBackportSystem.h"
+#include "items/carry/CarryItemSystems.h"
+#include "items/receivers/ItemReceiver.h"
 #include "items/conditions/ResourceGatherCondition.h"
 #include "items/containers/ResourceContainerPerformSystem.h"
 #include "items/containers/ResourceContainerSpawnSystem.h"
@@ -75,6 +77,7 @@
 #include "stages/StageInitializeSystem.h"
 #include "stages/StageTokenSource.h"
 #include "stages/components/TileViewFinder.h"
+#include "stages/dynamic/DynamicObjects.h"
 #include "stages/hints/ContextHints.h"
 #include "stages/entries/StagePointFinder.h"
 #include "stages/exploration/SkinRestoreSystem.h"
@@ -188,6 +191,16 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
             return context.Resolve<App::IModelsRepository>()->GetSettings<Items::PickupSystemSettings>();
         })
         .AsSingle();
+    if (!WorldSystemSettings().carryItemSettings) {
+        s.Bind<Items::CarryItemSettings>()
+            .FromMethod([](InjectContext& context) {
+                // A pack without them keeps the defaults (a drop radius of 2).
+                const auto models = context.Resolve<App::IModelsRepository>();
+                return models->HasSettings<Items::CarryItemSettings>() ? models->GetSettings<Items::CarryItemSettings>()
+                                                                        : std::make_shared<Items::CarryItemSettings>();
+            })
+            .AsSingle();
+    }
     s.Bind<TileViewFinder>().AsSingle();
     s.Bind<Items::PickupFactory>().AsSingle();
     BindInventoryState(s);
@@ -204,6 +217,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Buildings::RepairSystem>(s);
     Bind<ISystem, TileLoadingSystem>(s);
     Bind<ISystem, TileParentSystem>(s);
+    Bind<ISystem, DynamicObjectsLoadingSystem>(s);
     Bind<ISystem, SkinRestoreSystem>(s);
     Bind<ISystem, Items::ItemTransactionLoadingSystem>(s);
     Bind<ISystem, Items::ItemTransactionRestoreSystem>(s);
@@ -212,6 +226,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Buildings::ShowMeObjectSpawnSystem>(s);
     Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
+    Bind<ISystem, Items::CarryItemSpawnSystem>(s);
     Bind<ISystem, Items::LocationItemSpawnSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
@@ -247,6 +262,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::UnitSleepSystem>(s);
     BindBattleSystem(s);
     BindTurretSystems(s);
+    Bind<ISystem, Items::ItemReceiverTrackSystem>(s);
     Bind<ISystem, Items::ItemTransactionRegisterSystem>(s);
     BindWith<ISystem, Ecs::Timers::TimerFocusSyncSystem, Kestrel::IFocusService>(s);
     Bind<ISystem, Ecs::Timers::TimerSystem>(s);
@@ -255,13 +271,19 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::BoomerangReturnSystem>(s);
     Bind<ISystem, Combat::PlayerBattleStateTrackSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
+    Bind<ISystem, Items::CarryItemPickupSystem>(s);
     Bind<ISystem, Combat::LethalDamageSystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathHitSystem>(s);
     Bind<ISystem, Units::UnitDeathSystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathSystem>(s);
     Bind<ISystem, Combat::HealthRegenerationSystem>(s);
     BindPickupSystems(s);
+    Bind<ISystem, Items::CarryItemMarkerTargetRestoreSystem>(s);
+    Bind<ISystem, Items::CarryItemDropSystem>(s);
+    Bind<ISystem, Items::CarryItemRequestSystem>(s);
+    Bind<ISystem, Items::CarryItemSystem>(s);
     Bind<ISystem, Items::InventoryModelBackportSystem>(s);
+    Bind<ISystem, Items::CarryItemPlacementSystem>(s);
     BindConditionTrackSystems(s);
     Bind<ISystem, Ecs::Conditions::ConditionsMetSystem>(s);
     Bind<ISystem, Ecs::Conditions::PriceBalloonConditionSystem>(s);
@@ -269,11 +291,13 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::GameCameraInitialTargetSystem>(s);
     Bind<ISystem, Units::PlayerLevelingTrackSystem>(s);
     Bind<ISystem, TilePerformSystem>(s);
+    Bind<ISystem, AddObjectSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
     Bind<ISystem, TeleportUnlockSystem>(s);
     Bind<ISystem, Quest::CurrentQuestTrackSystem>(s);
     BindWith<ISystem, Units::StageDurationSystem, Kestrel::IDataStorage>(s);
     Bind<ISystem, Quest::QuestDurationSystem>(s);
+    Bind<ISystem, Items::CarryItemMarkerQueueSystem>(s);
     Bind<ISystem, Quest::ObjectBuiltQuestTrackSystem>(s);
     BindHomeBasedSystems(s);
 
@@ -285,6 +309,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Items::ResourceContainerLockSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerViewSystem>(s);
     Bind<ILateSystem, Units::UnitAnimationsSyncSystem>(s);
+    Bind<ILateSystem, Items::CarryItemViewSystem>(s);
+    Bind<ILateSystem, Items::CarryItemAnimationSystem>(s);
     Bind<ILateSystem, Units::InteractionAnimationSystem>(s);
     Bind<ILateSystem, Units::PerformAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Transition::TransitionAnimationSystem>(s);
@@ -326,6 +352,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ICleanupSystem, Combat::AmmoRegistryCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::HitCleanupSystem>(s);
     Bind<ICleanupSystem, Items::PickupDespawnSystem>(s);
+    Bind<ICleanupSystem, DynamicObjectsCleanupSystem>(s);
     Bind<ICleanupSystem, Units::UnitDestroySystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectDestroyCleanupSystem>(s);
     Bind<ICleanupSystem, UI::ProgressBarCleanupSystem>(s);
@@ -448,17 +475,22 @@ void ExplorationWorldSystemsInstaller::BindPickupLateSystems(Container& s) {
 }
 
 // The feedback systems come with the HUD and effects.
-void ExplorationWorldSystemsInstaller::BindFeedback(Container&) {}
+void ExplorationWorldSystemsInstaller::BindFeedback(Container& s) {
+    Bind<ILateSystem, Items::CarryItemFeedbackSystem>(s);
+}
 
 void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Ecs::Handlers::HandlerSerializationSystem>(s);
+    Bind<ILateSystem, Items::PlayerCarryItemSerializationSystem>(s);
     Bind<ILateSystem, Units::PlayerSerializationSystem>(s);
+    Bind<ILateSystem, Items::CarryItemSerializationSystem>(s);
     Bind<ILateSystem, Buildings::ShowMeObjectSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
     Bind<ILateSystem, Items::PickupSerializationSystem>(s);
     Bind<ILateSystem, TileSerializationSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerSerializationSystem>(s);
     Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
+    Bind<ILateSystem, DynamicObjectSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
 }
 

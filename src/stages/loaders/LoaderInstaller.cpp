@@ -1,5 +1,6 @@
 #include "stages/loaders/LoaderInstaller.h"
 
+#include "items/carry/CarryItem.h"
 #include "items/equipment/EquipmentLoaderDelegate.h"
 #include "items/loaders/ItemTemplateLoader.h"
 #include "items/loaders/ResourceLoaderDelegate.h"
@@ -17,6 +18,7 @@ void LoaderInstaller::InstallBindings(Kestrel::Di::Container& c) {
             sub.Bind<Items::ItemTemplateLoader>().AsSingle();
             // The carried-goods, equipment and tool delegates join here, in this order.
             sub.Bind<Items::IItemLoaderDelegate>().To<Items::ResourceLoaderDelegate>().AsSingle();
+            sub.Bind<Items::IItemLoaderDelegate>().To<Items::CarryItemLoaderDelegate>().AsSingle();
             sub.Bind<Items::IItemLoaderDelegate>().To<Items::EquipmentLoaderDelegate>().AsSingle();
             sub.Bind<Items::IItemLoaderDelegate>().To<Items::ToolLoaderDelegate>().AsSingle();
         })

@@ -219,7 +219,7 @@ Entity PlayerFactory::Create(Kestrel::Ecs::World& world, PlayerUnitCreationData&
         Items::ItemCarrier carrier;
         carrier.backpack = playerUnit.backpack;
         carrier.hands = playerUnit.hands;
-        carrier.cooldown = playerUnit.carryItemCooldown;
+        carrier.cooldownDuration = playerUnit.carryItemCooldown;
         world.GetStash<Items::ItemCarrier>().Set(unit, carrier);
 
         Items::ItemStorage backpack = Items::ItemStorage::Create(
