@@ -9,6 +9,7 @@
 #include "platform/engine/entities/ComponentProvider.h"
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/objects/EngineEvent.h"
+#include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Ref.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/scenes/Fields.h"
@@ -80,6 +81,16 @@ private:
     Kestrel::EventSubscription enterSubscription;
     Kestrel::EventSubscription exitSubscription;
     bool subscribed = false;
+};
+
+// Turns its own object on or off from a scene event: a site's locked look, the object a site builds.
+// {"type": "ObjectSwitch"}; listeners call "SetActive" with true or false.
+class ObjectSwitch final : public Kestrel::Engine::Component {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<ObjectSwitch>& fields) {
+        fields.Method("SetActive", &ObjectSwitch::SetActive);
+    }
+    void SetActive(bool active) { GetGameObject().SetActive(active); }
 };
 
 // The site's scene components.
