@@ -69,7 +69,6 @@ struct DemoWalkPackTest : ::testing::Test {
             return ::testing::AssertionFailure() << "never reached " << where << ", at " << Position().x << ", "
                                                  << Position().z;
         }
-        std::printf("%s reached at %.2f s (%.2f, %.2f)\n", where, frameCount / 60.0, Position().x, Position().z);
         return ::testing::AssertionSuccess();
     }
     long Lines(const std::string& prefix) {

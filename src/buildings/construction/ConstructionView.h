@@ -5,6 +5,7 @@
 
 #include "platform/async/Task.h"
 #include "platform/base/Event.h"
+#include "platform/di/Inject.h"
 #include "platform/ecs/Entity.h"
 #include "platform/engine/entities/ComponentProvider.h"
 #include "platform/engine/objects/Component.h"
@@ -47,6 +48,10 @@ public:
     // "provider", "zone" (the building zone's trigger), "animationClipTime", "feedbackMark",
     // "OnLock", "OnComplete".
     static void DeclareFields(Kestrel::Engine::FieldList<ConstructionView>& fields);
+    // Without a quest bus (a stage run without quests) nothing is reported.
+    using ConstructDependencies =
+        Kestrel::Di::Inject<std::shared_ptr<ConstructionModel>, std::shared_ptr<Ecs::ICobbleWorld>,
+                            Kestrel::Di::Optional<Quest::QuestEventHandler>>;
     void Construct(std::shared_ptr<ConstructionModel> model, std::shared_ptr<Ecs::ICobbleWorld> world,
                    std::shared_ptr<Quest::QuestEventHandler> questEventHandler);
 
