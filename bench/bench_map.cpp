@@ -54,7 +54,7 @@ struct Map {
                 const int column = std::min((x - 1) / width, Columns - 1);
                 const int row = std::min((y - 1) / height, Rows - 1);
                 logic->SetPixel(x, y, border ? settings->borderColor : PartColour(row * Columns + column));
-                visual->SetPixel(x, y, border ? settings->borderColor : Color{0.4f, 0.6f, 0.3f, 1});
+                visual->SetPixel(x, y, border ? settings->borderColor : Color{100.0f / 255.0f, 150.0f / 255.0f, 80.0f / 255.0f, 1});
             }
         }
         data->logicTexture = logic;
@@ -73,7 +73,9 @@ struct Map {
         }
     }
     static Color PartColour(int tile) {
-        return Color{static_cast<float>(tile % 8 + 1) / 9.0f, static_cast<float>(tile / 8 + 1) / 9.0f, 0.5f, 1};
+        // Exact in 8 bits a channel, as the logic texture stores them.
+        return Color{static_cast<float>((tile % Columns + 1) * 20) / 255.0f,
+                     static_cast<float>((tile / Columns + 1) * 20) / 255.0f, 128.0f / 255.0f, 1};
     }
 
     std::shared_ptr<Kestrel::Engine::ManualClock> clock = std::make_shared<Kestrel::Engine::ManualClock>();
@@ -95,8 +97,6 @@ void BM_RuntimeTexture512With40OpenParts(benchmark::State& state) {
         map.service.UpdateRuntimeTexture();
         benchmark::DoNotOptimize(map.service.RuntimeTexture().get());
     }
-    state.counters["ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RuntimeTexture512With40OpenParts)->Unit(benchmark::kMillisecond);
 

@@ -48,11 +48,16 @@ std::shared_ptr<Texture2D> RuntimeMapCreator::CreateTexture(const std::vector<st
 
     logicPixels = logic->GetPixels();
     result.resize(logicPixels.size());
+    const Color border = settings->borderColor;
+    const Color empty = settings->voidColor;
     for (std::size_t i = 0; i < logicPixels.size(); ++i) {
-        result[i] = ColorsEqual(logicPixels[i], settings->borderColor) ? settings->borderColor : settings->voidColor;
+        const bool same = i > 0 && logicPixels[i].r == logicPixels[i - 1].r && logicPixels[i].g == logicPixels[i - 1].g &&
+                          logicPixels[i].b == logicPixels[i - 1].b && logicPixels[i].a == logicPixels[i - 1].a;
+        result[i] = same ? result[i - 1] : ColorsEqual(logicPixels[i], border) ? border : empty;
     }
 
     bool visualRead = false;
+    openParts.clear();
     for (const std::string& tileId : openedTiles) {
         const LogicData* tile = data->FindLogic(tileId);
         if (tile == nullptr) {
@@ -72,19 +77,42 @@ std::shared_ptr<Texture2D> RuntimeMapCreator::CreateTexture(const std::vector<st
             visualRead = true;
         }
         for (const LogicData::SubLogicData& part : tile->subLogicData) {
-            LogicTextureColorFinder::FindPixelIndices(logicPixels, width, part.Color(), found);
-            if (found.empty()) {
-                throw Kestrel::KeyNotFoundException(fmt::format(
-                    "The colour of the part \"{}\" of the tile \"{}\" is not in the logic texture of the map \"{}\"",
-                    part.Id(), tileId, data->Name()));
+            openParts.push_back(OpenPart{&part, &tileId});
+        }
+    }
+    // One pass over the logic pixels for every part at once; a map is runs of one colour, so a pixel
+    // equal to the one before it matches the same parts.
+    matched.clear();
+    bool hasPrevious = false;
+    Color previous;
+    for (std::size_t i = 0; !openParts.empty() && i < logicPixels.size(); ++i) {
+        const Color pixel = logicPixels[i];
+        if (!hasPrevious || pixel.r != previous.r || pixel.g != previous.g || pixel.b != previous.b ||
+            pixel.a != previous.a) {
+            matched.clear();
+            for (std::size_t p = 0; p < openParts.size(); ++p) {
+                if (ColorsEqual(pixel, openParts[p].part->Color())) {
+                    matched.push_back(p);
+                }
             }
-            const auto first = static_cast<std::size_t>(found.front().second) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(found.front().first);
-            const Color colour = visualPixels[first];
-            for (const auto& [x, y] : found) {
-                result[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                    colour;
+            previous = pixel;
+            hasPrevious = true;
+        }
+        for (const std::size_t p : matched) {
+            OpenPart& open = openParts[p];
+            if (!open.seen) {
+                open.seen = true;
+                open.first = i;
             }
+            // Parts listed later paint over earlier ones, each in the visual colour of its first pixel.
+            result[i] = visualPixels[open.first];
+        }
+    }
+    for (const OpenPart& open : openParts) {
+        if (!open.seen) {
+            throw Kestrel::KeyNotFoundException(fmt::format(
+                "The colour of the part \"{}\" of the tile \"{}\" is not in the logic texture of the map \"{}\"",
+                open.part->Id(), *open.tileId, data->Name()));
         }
     }
     texture->SetPixels(result);

@@ -49,6 +49,15 @@ private:
     std::vector<Kestrel::Engine::Color> visualPixels;
     std::vector<Kestrel::Engine::Color> result;
     std::vector<std::pair<int, int>> found;
+    // The open parts to paint, in tile and part order, and the first pixel of each colour.
+    struct OpenPart {
+        const LogicData::SubLogicData* part = nullptr;
+        const std::string* tileId = nullptr;
+        std::size_t first = 0;
+        bool seen = false;
+    };
+    std::vector<OpenPart> openParts;
+    std::vector<std::size_t> matched;
 };
 
 // A world position to a map pixel, through the ground part under it.
