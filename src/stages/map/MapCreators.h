@@ -58,6 +58,13 @@ private:
     };
     std::vector<OpenPart> openParts;
     std::vector<std::size_t> matched;
+    // 8-bit maps are painted in their stored bytes, without a conversion each way.
+    std::vector<Kestrel::Engine::Color32> logicPixels32;
+    std::vector<Kestrel::Engine::Color32> visualPixels32;
+    std::vector<Kestrel::Engine::Color32> result32;
+    template <class Pixel>
+    void Paint(const std::vector<Pixel>& logic, const std::vector<Pixel>& visual, std::vector<Pixel>& painted,
+               Pixel border, Pixel empty);
 };
 
 // A world position to a map pixel, through the ground part under it.
