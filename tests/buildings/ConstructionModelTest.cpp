@@ -330,5 +330,41 @@ TEST_F(Site, TheStageLoadsUntilThePriceIsLoadedHoweverTheLoadEnds) {
     }
 }
 
+// A site made with the stage's scene asks for its price before the stage's systems serve requests:
+// the lapsed request is asked again on a later frame, and the session's end stops asking.
+TEST_F(Site, ALapsedPriceRequestIsAskedAgainUntilServedOrTheSessionEnds) {
+    settings->buildCostData.push_back({Model("RES_WOOD"), 9});
+    auto& ecs = world->world;
+    auto& requests = ecs.GetEvent<Items::ItemTemplateRequestEvent>();
+    auto model = std::make_shared<ConstructionModel>(Kestrel::Di::InjectionConstructor{}, "Tile_5", settings, inventory,
+                                                     balloons, world, Kestrel::Engine::Ref<Kestrel::Engine::Transform>(),
+                                                     animator, bus, session.Token());
+    requests.BeginFrame();
+    ASSERT_EQ(requests.Published().size(), 1u);
+    requests.BeginFrame();  // nobody served it: the promise lapses
+    for (int frame = 0; frame < 3 && !requests.IsPublished(); ++frame) {
+        engine.RunFrame();
+        requests.BeginFrame();
+    }
+    ASSERT_EQ(requests.Published().size(), 1u) << "asked again";
+    auto promise = requests.Published()[0].itemPromise;
+    promise.TrySetResult(Template("RES_WOOD"));
+    ASSERT_EQ(model->BuildCost().size(), 1u);
+    EXPECT_EQ(model->BuildCost()[0].count, 9);
+    EXPECT_TRUE(ecs.GetStash<Stages::IsLoadingFlag>().IsEmpty());
+
+    auto other = std::make_shared<ConstructionModel>(Kestrel::Di::InjectionConstructor{}, "T", settings, inventory,
+                                                     balloons, world, Kestrel::Engine::Ref<Kestrel::Engine::Transform>(),
+                                                     animator, bus, session.Token());
+    requests.BeginFrame();
+    session.Cancel();
+    requests.BeginFrame();
+    engine.RunFrames(3);
+    requests.BeginFrame();
+    EXPECT_FALSE(requests.IsPublished()) << "no asking after the session";
+    EXPECT_TRUE(other->BuildCost().empty());
+    EXPECT_TRUE(ecs.GetStash<Stages::IsLoadingFlag>().IsEmpty());
+}
+
 }  // namespace
 }  // namespace Cobbleton::Buildings

@@ -169,8 +169,8 @@ TEST_F(PlayerBootTest, AFreshDataFolderBootsThroughTheTermsIntoTheFirstStageAndA
         << ::testing::PrintToString(second.lines);
 }
 
-// The bundled demo: its walk west opens the two held tiles, stops to chop a tree down and goes on into
-// the western teleport; the next run on that data folder opens them at the start, without an opening of its own, and puts the
+// The bundled demo: its walk west opens the two held tiles, stops to chop a tree down, goes on into
+// the western teleport and pays the priced tile open; the next run on that data folder opens them at the start, without an opening of its own, and puts the
 // player at the arrival point nearest to where it last walked (the western teleport's), so the same
 // walk no longer reaches the in-stage teleport.
 TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOneDataFolder) {
@@ -179,6 +179,7 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
         "[LOG] Открыт тайл Tile_4 на локации LOC_1",
         "[LOG] LOC_1 (Tile_2): Полностью вырублен рк (RC_TREE)",
         "[LOG] LOC_1 (Tile_2): Телепорт внутри стейджа в Point1",
+        "[LOG] Открыт тайл Tile_5 на локации LOC_1",
     };
     const auto walked = [&walk](const PlayerRun& run) {
         std::vector<std::string> lines;

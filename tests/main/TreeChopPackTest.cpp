@@ -29,7 +29,7 @@ using Kestrel::Ecs::Entity;
 using Testing::PackRun;
 
 const std::string ChoppedTree = "Log: [LOG] LOC_1 (Tile_2): Полностью вырублен рк (RC_TREE)";
-const std::string ChoppedWood = "Log: [LOG] Добавлен ресурс (RES_WOOD: 2)";
+const std::string ChoppedWood = "Log: [LOG] Добавлен ресурс (RES_WOOD: 3)";
 
 // The first stage of the bundled pack, seen through its ECS world.
 struct TreeChopPackTest : ::testing::Test {
@@ -109,10 +109,10 @@ TEST_F(TreeChopPackTest, TheWalkWestTakesTheAxeAndAtTheTreeTheStateMachineChopsI
     ASSERT_TRUE(RunUntil([&] { return Position().x < -6; }));
     const auto& perform = World().GetStash<Units::PerformComponent>().Get(Player());
     EXPECT_TRUE(perform.HasTool(Items::ToolPerformType::Chop));
-    EXPECT_EQ(Lines("Log: [LOG] Добавлен ресурс (RES_WOOD: 1)"), 1);
+    EXPECT_EQ(Lines("Log: [LOG] Добавлен ресурс (RES_WOOD: 3)"), 1);
     EXPECT_EQ(Lines("Log: [LOG] Выполнен квест: Q_LOC1_ARRIVE"), 1);
-    // One wood of the three the teleport asks for.
-    EXPECT_TRUE(TeleportLocked("TELEPORT_LOC_1_WOOD"));
+    // The three wood the teleport asks for.
+    EXPECT_FALSE(TeleportLocked("TELEPORT_LOC_1_WOOD"));
     EXPECT_EQ(State(), "STATE_PLAYER_IDLE");
 
     // North into reach of the trees: standing there, the state machine goes to work.
@@ -126,8 +126,7 @@ TEST_F(TreeChopPackTest, TheWalkWestTakesTheAxeAndAtTheTreeTheStateMachineChopsI
     ASSERT_TRUE(RunUntil([&] { return Lines(ChoppedTree) > 0; }, 6 * 60))
         << ::testing::PrintToString(run.console.Lines());
     RunUntil([] { return false; }, 60);
-    EXPECT_GE(Lines(ChoppedWood), 1);
-    EXPECT_FALSE(TeleportLocked("TELEPORT_LOC_1_WOOD"));
+    EXPECT_GE(Lines(ChoppedWood), 2);
     // With no tree left in reach the work ends.
     ASSERT_TRUE(RunUntil([&] { return State() == "STATE_PLAYER_IDLE"; }, 6 * 60));
     EXPECT_TRUE(PlayerHas<Units::PerformBlockFlag>());

@@ -3,6 +3,7 @@
 #include <any>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -840,16 +841,16 @@ TEST_F(ExplorationStageTest, ThePacksFirstStageLoadsItsTeleportsFromOneTemplateA
         locked.push_back(ecs.GetStash<Stages::TeleportComponent>().Get(entity).id);
     }
     EXPECT_EQ(locked, (std::vector<std::string>{"TELEPORT_LOC_1_WOOD"}));
-    // Both trees stand full.
-    int trees = 0;
+    // The two trees and the oak stand full.
+    std::vector<std::string> trees;
     for (Kestrel::Ecs::Entity entity : ecs.Filter().With<Items::ResourceContainerComponent>().Build()) {
         const auto& tree = ecs.GetStash<Items::ResourceContainerComponent>().Get(entity);
-        EXPECT_EQ(tree.id, "RC_TREE");
         EXPECT_EQ(tree.stage, 0);
-        EXPECT_EQ(tree.stages.size(), 3u);
-        ++trees;
+        EXPECT_EQ(tree.stages.size(), tree.id == "RC_OAK" ? 2u : 3u);
+        trees.push_back(tree.id);
     }
-    EXPECT_EQ(trees, 2);
+    std::sort(trees.begin(), trees.end());
+    EXPECT_EQ(trees, (std::vector<std::string>{"RC_OAK", "RC_TREE", "RC_TREE"}));
     const std::vector<Kestrel::Ecs::Entity>* listed = nullptr;
     ASSERT_TRUE(main->Resolve<Stages::IWorldObjectRegistry>()->TryGet("TELEPORT_LOC_1", listed));
     EXPECT_EQ(listed->size(), 2u);

@@ -70,7 +70,7 @@ ConstructionModel::ConstructionModel(Kestrel::Di::InjectionConstructor, std::str
       questEventHandler(std::move(questEventHandler)),
       constructionId(std::move(constructionId)) {
     if (this->world) {
-        LoadPrice(this->world, this->settings, this->constructionId, settingsCreationData).Forget();
+        LoadPrice(this->world, this->settings, this->constructionId, settingsCreationData, this->sessionToken).Forget();
     }
 }
 
@@ -83,7 +83,8 @@ ConstructionModel::~ConstructionModel() {
 Kestrel::Task<> ConstructionModel::LoadPrice(std::shared_ptr<Ecs::ICobbleWorld> world,
                                              std::shared_ptr<const ConstructionSettings> settings,
                                              std::string siteId,
-                                             std::shared_ptr<ConstructionSettingsCreationData> result) {
+                                             std::shared_ptr<ConstructionSettingsCreationData> result,
+                                             Kestrel::CancellationToken sessionToken) {
     Kestrel::Ecs::World& ecs = world->Get();
     const Kestrel::Ecs::Entity loading = ecs.CreateEntity();
     ecs.GetStash<Stages::IsLoadingFlag>().Set(loading, {});
@@ -106,7 +107,19 @@ Kestrel::Task<> ConstructionModel::LoadPrice(std::shared_ptr<Ecs::ICobbleWorld> 
     for (auto& request : requests) {
         const std::string& itemId = request.entry.item->Id();
         try {
-            const std::optional<Kestrel::Ecs::Entity> item = co_await request.task.SuppressCancellation();
+            std::optional<Kestrel::Ecs::Entity> item = co_await request.task.SuppressCancellation();
+            // A site made with the stage's scene asks before the stage's systems are in: the
+            // request lapses unserved, so it is asked again each frame while the session lasts.
+            while (!item && !sessionToken.IsCancellationRequested() && !ecs.IsDisposed()) {
+                co_await Kestrel::NextFrame(sessionToken).SuppressCancellation();
+                if (sessionToken.IsCancellationRequested() || ecs.IsDisposed()) {
+                    break;
+                }
+                Kestrel::CompletionSource<Kestrel::Ecs::Entity> again;
+                auto answer = again.Task();
+                ecs.GetEvent<Items::ItemTemplateRequestEvent>().NextFrame({request.entry.item, std::move(again)});
+                item = co_await answer.SuppressCancellation();
+            }
             if (item) {
                 loaded.emplace_back(*item, request.entry.count);
                 continue;

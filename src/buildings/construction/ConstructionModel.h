@@ -121,7 +121,8 @@ public:
 private:
     static Kestrel::Task<> LoadPrice(std::shared_ptr<Ecs::ICobbleWorld> world,
                                      std::shared_ptr<const ConstructionSettings> settings, std::string siteId,
-                                     std::shared_ptr<ConstructionSettingsCreationData> result);
+                                     std::shared_ptr<ConstructionSettingsCreationData> result,
+                                     Kestrel::CancellationToken sessionToken);
     void OnViewsFollowCompletion();
 
     std::shared_ptr<Items::ResourceDynamicPickupAnimator> resourceAnimator;

@@ -110,6 +110,7 @@ void RegisterConstructionComponents() {
     registry.Register<ConstructionInstaller>("ConstructionInstaller");
     registry.Register<ConstructionProvider>("ConstructionProvider");
     Kestrel::Engine::RegisterComponent<ConstructionView>("ConstructionView");
+    Kestrel::Engine::RegisterComponent<ObjectSwitch>("ObjectSwitch");
 }
 
 }  // namespace Cobbleton::Buildings

@@ -5,10 +5,12 @@
 
 #include "platform/async/Task.h"
 #include "platform/base/Event.h"
+#include "platform/di/Inject.h"
 #include "platform/ecs/Entity.h"
 #include "platform/engine/entities/ComponentProvider.h"
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/objects/EngineEvent.h"
+#include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Ref.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/scenes/Fields.h"
@@ -46,6 +48,10 @@ public:
     // "provider", "zone" (the building zone's trigger), "animationClipTime", "feedbackMark",
     // "OnLock", "OnComplete".
     static void DeclareFields(Kestrel::Engine::FieldList<ConstructionView>& fields);
+    // Without a quest bus (a stage run without quests) nothing is reported.
+    using ConstructDependencies =
+        Kestrel::Di::Inject<std::shared_ptr<ConstructionModel>, std::shared_ptr<Ecs::ICobbleWorld>,
+                            Kestrel::Di::Optional<Quest::QuestEventHandler>>;
     void Construct(std::shared_ptr<ConstructionModel> model, std::shared_ptr<Ecs::ICobbleWorld> world,
                    std::shared_ptr<Quest::QuestEventHandler> questEventHandler);
 
@@ -80,6 +86,16 @@ private:
     Kestrel::EventSubscription enterSubscription;
     Kestrel::EventSubscription exitSubscription;
     bool subscribed = false;
+};
+
+// Turns its own object on or off from a scene event: a site's locked look, the object a site builds.
+// {"type": "ObjectSwitch"}; listeners call "SetActive" with true or false.
+class ObjectSwitch final : public Kestrel::Engine::Component {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<ObjectSwitch>& fields) {
+        fields.Method("SetActive", &ObjectSwitch::SetActive);
+    }
+    void SetActive(bool active) { GetGameObject().SetActive(active); }
 };
 
 // The site's scene components.

@@ -46,13 +46,10 @@ std::shared_ptr<Texture2D> RuntimeMapCreator::CreateTexture(const std::vector<st
     auto texture = std::make_shared<Texture2D>(width, height, logic->Format(), false);
     texture->SetFilterMode(Kestrel::Engine::FilterMode::Point);
 
-    logicPixels = logic->GetPixels();
-    result.resize(logicPixels.size());
-    for (std::size_t i = 0; i < logicPixels.size(); ++i) {
-        result[i] = ColorsEqual(logicPixels[i], settings->borderColor) ? settings->borderColor : settings->voidColor;
-    }
-
+    const auto format = logic->Format();
+    const bool bytes = format != Kestrel::Engine::TextureFormat::RGBAHalf && format != Kestrel::Engine::TextureFormat::RGBAFloat;
     bool visualRead = false;
+    openParts.clear();
     for (const std::string& tileId : openedTiles) {
         const LogicData* tile = data->FindLogic(tileId);
         if (tile == nullptr) {
@@ -68,29 +65,86 @@ std::shared_ptr<Texture2D> RuntimeMapCreator::CreateTexture(const std::vector<st
                 throw Kestrel::InvalidOperationException(
                     fmt::format("The map \"{}\" needs a visual texture of the logic texture's size", data->Name()));
             }
-            visualPixels = visual->GetPixels();
+            if (bytes) {
+                visualPixels32 = visual->GetPixels32();
+            } else {
+                visualPixels = visual->GetPixels();
+            }
             visualRead = true;
         }
         for (const LogicData::SubLogicData& part : tile->subLogicData) {
-            LogicTextureColorFinder::FindPixelIndices(logicPixels, width, part.Color(), found);
-            if (found.empty()) {
-                throw Kestrel::KeyNotFoundException(fmt::format(
-                    "The colour of the part \"{}\" of the tile \"{}\" is not in the logic texture of the map \"{}\"",
-                    part.Id(), tileId, data->Name()));
-            }
-            const auto first = static_cast<std::size_t>(found.front().second) * static_cast<std::size_t>(width) +
-                               static_cast<std::size_t>(found.front().first);
-            const Color colour = visualPixels[first];
-            for (const auto& [x, y] : found) {
-                result[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-                    colour;
-            }
+            openParts.push_back(OpenPart{&part, &tileId});
         }
     }
-    texture->SetPixels(result);
+    if (bytes) {
+        logicPixels32 = logic->GetPixels32();
+        result32.resize(logicPixels32.size());
+        Paint(logicPixels32, visualPixels32, result32, Kestrel::Engine::Color32::FromColor(settings->borderColor),
+              Kestrel::Engine::Color32::FromColor(settings->voidColor));
+    } else {
+        logicPixels = logic->GetPixels();
+        result.resize(logicPixels.size());
+        Paint(logicPixels, visualPixels, result, settings->borderColor, settings->voidColor);
+    }
+    for (const OpenPart& open : openParts) {
+        if (!open.seen) {
+            throw Kestrel::KeyNotFoundException(fmt::format(
+                "The colour of the part \"{}\" of the tile \"{}\" is not in the logic texture of the map \"{}\"",
+                open.part->Id(), *open.tileId, data->Name()));
+        }
+    }
+    if (bytes) {
+        texture->SetPixels32(result32);
+    } else {
+        texture->SetPixels(result);
+    }
     texture->Apply();
     return texture;
 }
+
+namespace {
+
+Color AsColor(Color pixel) { return pixel; }
+Color AsColor(Kestrel::Engine::Color32 pixel) { return pixel.ToColor(); }
+bool Same(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+bool Same(Kestrel::Engine::Color32 a, Kestrel::Engine::Color32 b) { return a == b; }
+
+}  // namespace
+
+// The border and void first, then one pass over the logic pixels for every open part at once; a map
+// is runs of one colour, so a pixel equal to the one before it matches what that one matched.
+template <class Pixel>
+void RuntimeMapCreator::Paint(const std::vector<Pixel>& logic, const std::vector<Pixel>& visual,
+                              std::vector<Pixel>& painted, Pixel border, Pixel empty) {
+    const Color borderColour = settings->borderColor;
+    for (std::size_t i = 0; i < logic.size(); ++i) {
+        painted[i] = i > 0 && Same(logic[i], logic[i - 1]) ? painted[i - 1]
+                     : ColorsEqual(AsColor(logic[i]), borderColour) ? border
+                                                                    : empty;
+    }
+    matched.clear();
+    for (std::size_t i = 0; !openParts.empty() && i < logic.size(); ++i) {
+        if (i == 0 || !Same(logic[i], logic[i - 1])) {
+            matched.clear();
+            const Color pixel = AsColor(logic[i]);
+            for (std::size_t p = 0; p < openParts.size(); ++p) {
+                if (ColorsEqual(pixel, openParts[p].part->Color())) {
+                    matched.push_back(p);
+                }
+            }
+        }
+        for (const std::size_t p : matched) {
+            OpenPart& open = openParts[p];
+            if (!open.seen) {
+                open.seen = true;
+                open.first = i;
+            }
+            // Parts listed later paint over earlier ones, each in the visual colour of its first pixel.
+            painted[i] = visual[open.first];
+        }
+    }
+}
+
 
 float TexturePositionConverter::ConvertAxis(float value, float size) {
     const float t = size == 0 ? 0 : std::clamp((value + size / 2) / size, 0.0f, 1.0f);

@@ -49,6 +49,22 @@ private:
     std::vector<Kestrel::Engine::Color> visualPixels;
     std::vector<Kestrel::Engine::Color> result;
     std::vector<std::pair<int, int>> found;
+    // The open parts to paint, in tile and part order, and the first pixel of each colour.
+    struct OpenPart {
+        const LogicData::SubLogicData* part = nullptr;
+        const std::string* tileId = nullptr;
+        std::size_t first = 0;
+        bool seen = false;
+    };
+    std::vector<OpenPart> openParts;
+    std::vector<std::size_t> matched;
+    // 8-bit maps are painted in their stored bytes, without a conversion each way.
+    std::vector<Kestrel::Engine::Color32> logicPixels32;
+    std::vector<Kestrel::Engine::Color32> visualPixels32;
+    std::vector<Kestrel::Engine::Color32> result32;
+    template <class Pixel>
+    void Paint(const std::vector<Pixel>& logic, const std::vector<Pixel>& visual, std::vector<Pixel>& painted,
+               Pixel border, Pixel empty);
 };
 
 // A world position to a map pixel, through the ground part under it.

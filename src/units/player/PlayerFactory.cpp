@@ -66,6 +66,11 @@ Kestrel::Task<std::shared_ptr<PlayerUnitCreationData>> PlayerUnitStateLoader::Lo
         auto canvasLoad = assetLoader_->LoadAsync<UnitCanvasView>(settings_->unitCanvas.RuntimeKey(), token);
         settings_->unitCanvasTemplate = co_await canvasLoad;
     }
+    // So is the context balloon's, which the player's canvas carries.
+    if (settings_ && !settings_->contextBalloonTemplate && !settings_->contextBalloon.key.empty() && assetLoader_) {
+        auto balloonLoad = assetLoader_->LoadAsync<Stages::ContextBalloon>(settings_->contextBalloon.RuntimeKey(), token);
+        settings_->contextBalloonTemplate = co_await balloonLoad;
+    }
     const std::shared_ptr<PlayerUnitDataModel> model = Models().GetModel<PlayerUnitDataModel>(state.model);
     if (state.level < 0 || static_cast<std::size_t>(state.level) >= model->levels.size()) {
         throw Kestrel::InvalidOperationException(
