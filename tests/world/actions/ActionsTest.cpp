@@ -149,7 +149,17 @@ public:
         calls.push_back(call);
         return call->source.Task();
     }
+    Kestrel::Event<>& OnHintShown() override { return shown; }
+    Kestrel::Task<bool> TryShow(std::shared_ptr<const Quest::Conditions::IConditionData>,
+                                std::optional<std::vector<Quest::ShowMeTarget>>, bool, bool,
+                                Kestrel::CancellationToken) override {
+        return Kestrel::Task<bool>::FromResult(false);
+    }
+    Kestrel::Task<void> Show(Quest::WorldTarget, Kestrel::CancellationToken) override {
+        return Kestrel::Task<void>::CompletedTask();
+    }
     std::vector<std::shared_ptr<Call>> calls;
+    Kestrel::Event<> shown;
 };
 
 struct ShowMeWorld {
