@@ -5,6 +5,7 @@
 #include "camera/CameraInterfaces.h"
 #include "camera/IGameCameraController.h"
 #include "fx/IVFXPlayer.h"
+#include "input/handlers/GestureHandlers.h"
 #include "items/components/InventoryModel.h"
 #include "platform/di/Container.h"
 #include "quests/hints/IPopupMessage.h"
@@ -20,6 +21,7 @@
 #include "ui/hud/HUDResourceAnimator.h"
 #include "ui/hud/HUDView.h"
 #include "ui/hud/HudVFXPlayer.h"
+#include "ui/hud/OnScreenJoystick.h"
 #include "ui/hud/controllers/HUDControllers.h"
 
 namespace Cobbleton::Ui {
@@ -70,6 +72,7 @@ void HomeHUDInstaller::InstallBindings(Kestrel::Di::Container& c) {
 void RegisterHudComponents() {
     using Kestrel::Engine::RegisterComponent;
     RegisterComponent<BackpackView>("BackpackView");
+    RegisterComponent<OnScreenJoystick>("OnScreenJoystick");
     RegisterComponent<ExplorationHUDView>("ExplorationHUDView");
     RegisterComponent<HomeHUDView>("HomeHUDView");
     RegisterComponent<MainHomeScreen>("MainHomeScreen");
