@@ -44,6 +44,8 @@ void OnScreenJoystick::Construct(std::shared_ptr<Kestrel::Input::DragGestureHand
     dragGestureHandler = std::move(drags);
     cameraUtility = std::move(camera);
     sessionToken = token;
+    // The scene may inject after its start.
+    Subscribe();
 }
 
 OnScreenJoystick::~OnScreenJoystick() {
@@ -80,6 +82,10 @@ void OnScreenJoystick::Start() {
         originalAnchoredPosition = t->AnchoredPosition();
     }
     startDragAnchoredPosition = originalAnchoredPosition;
+    Subscribe();
+}
+
+void OnScreenJoystick::Subscribe() {
     if (dragGestureHandler && !subscribed) {
         dragSubscription = dragGestureHandler->OnDrag().Add([this](const Kestrel::Input::DragInput& d) { OnDrag(d); });
         releaseSubscription =

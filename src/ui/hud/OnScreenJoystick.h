@@ -87,6 +87,7 @@ private:
     void Reveal();
     void Hide();
     void Fade(float alpha);
+    void Subscribe();
     void Unsubscribe();
 
     Kestrel::Engine::Ref<Kestrel::Engine::RectTransform> drawRect;

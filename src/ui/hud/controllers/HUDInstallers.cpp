@@ -8,6 +8,9 @@
 #include "input/handlers/GestureHandlers.h"
 #include "items/components/InventoryModel.h"
 #include "platform/di/Container.h"
+#include "quests/IQuestService.h"
+#include "quests/hints/HintSettings.h"
+#include "quests/hints/IHintService.h"
 #include "quests/hints/IPopupMessage.h"
 #include "stages/StageTokenSource.h"
 #include "ui/WindowsEventBus.h"
@@ -22,6 +25,7 @@
 #include "ui/hud/HUDView.h"
 #include "ui/hud/HudVFXPlayer.h"
 #include "ui/hud/OnScreenJoystick.h"
+#include "ui/hud/QuestView.h"
 #include "ui/hud/controllers/HUDControllers.h"
 
 namespace Cobbleton::Ui {
@@ -47,6 +51,7 @@ void BaseHUDInstaller::DeclareFields(Kestrel::Engine::FieldList<BaseHUDInstaller
 
 void BaseHUDInstaller::InstallBindings(Kestrel::Di::Container& c) {
     c.Bind<BackpackView>().FromComponentInHierarchy().AsSingle();
+    c.Bind<QuestView>().FromComponentInHierarchy().AsSingle();
     c.BindInterfacesAndSelfTo<HUDModel>().AsSingle();
     BindFlyingPool(c, flyingViewTemplate, HudPoolIds::BaseResourceAnimationId);
     c.BindInterfacesTo<HudVFXPlayer>().AsSingle();
@@ -73,6 +78,7 @@ void RegisterHudComponents() {
     using Kestrel::Engine::RegisterComponent;
     RegisterComponent<BackpackView>("BackpackView");
     RegisterComponent<OnScreenJoystick>("OnScreenJoystick");
+    RegisterComponent<QuestView>("QuestView");
     RegisterComponent<ExplorationHUDView>("ExplorationHUDView");
     RegisterComponent<HomeHUDView>("HomeHUDView");
     RegisterComponent<MainHomeScreen>("MainHomeScreen");
