@@ -17,6 +17,7 @@
 #include "ui/WindowFixture.h"
 #include "ui/hud/HUDModel.h"
 #include "ui/hud/HUDView.h"
+#include "ui/hud/ZoomButtonView.h"
 #include "ui/hud/controllers/HUDControllers.h"
 #include "ui/lockers/Lockers.h"
 #include "world/ICobbleWorld.h"
@@ -256,6 +257,31 @@ TEST(HudModelTest, AnInventoryChangeReachesTheHud) {
     model.Dispose();
     inventory->OnResourcesUpdate().Raise(Items::CountedEntityItem{});
     EXPECT_EQ(updates, 1);
+}
+
+}  // namespace
+}  // namespace Cobbleton::Ui
+
+namespace Cobbleton::Ui {
+namespace {
+
+TEST(ZoomButtonViewTest, ItStartsFromItsEditorStateAndFlipsOnEachTap) {
+    Kestrel::Testing::EngineHarness engine;
+    auto& button = Kestrel::Engine::GameObject::Create("ZoomButton");
+    auto& in = Kestrel::Engine::GameObject::Create("ZoomIn", &button.GetTransform());
+    auto& out = Kestrel::Engine::GameObject::Create("ZoomOut", &button.GetTransform());
+    button.SetActive(false);
+    auto& view = button.AddComponent<ZoomButtonView>();
+    view.zoomIn = &in;
+    view.zoomOut = &out;
+    view.isZoomedIn = true;
+    button.SetActive(true);
+    engine.RunFrame();
+    EXPECT_TRUE(in.ActiveSelf());
+    EXPECT_FALSE(out.ActiveSelf());
+    view.ChangeState();
+    EXPECT_FALSE(in.ActiveSelf());
+    EXPECT_TRUE(out.ActiveSelf());
 }
 
 }  // namespace

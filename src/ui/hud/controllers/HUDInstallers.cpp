@@ -26,6 +26,7 @@
 #include "ui/hud/HudVFXPlayer.h"
 #include "ui/hud/OnScreenJoystick.h"
 #include "ui/hud/QuestView.h"
+#include "ui/hud/ZoomButtonView.h"
 #include "ui/hud/controllers/HUDControllers.h"
 
 namespace Cobbleton::Ui {
@@ -79,6 +80,7 @@ void RegisterHudComponents() {
     RegisterComponent<BackpackView>("BackpackView");
     RegisterComponent<OnScreenJoystick>("OnScreenJoystick");
     RegisterComponent<QuestView>("QuestView");
+    RegisterComponent<ZoomButtonView>("ZoomButtonView");
     RegisterComponent<ExplorationHUDView>("ExplorationHUDView");
     RegisterComponent<HomeHUDView>("HomeHUDView");
     RegisterComponent<MainHomeScreen>("MainHomeScreen");
