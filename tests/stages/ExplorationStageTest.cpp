@@ -756,6 +756,7 @@ protected:
         main->BindInterfacesTo<FlatCameraUtility, Kestrel::ICameraUtility, Kestrel::ICameraRectTransformUtility>()
             .AsSingle();
         main->Bind<Items::InventoryModel>().FromInstance(std::make_shared<Items::InventoryModel>());
+        main->Bind<Items::BackpackModel>().FromInstance(std::make_shared<Items::BackpackModel>());
         auto models = std::make_shared<App::ModelsRepository>();
         models->AddModel(stage);
         models->AddModel(std::dynamic_pointer_cast<App::BaseDataModel>(source->FindModel("UNIT_PLAYER_NEW")));

@@ -31,7 +31,8 @@ class OnScreenJoystick;
 // With an open current quest that shows its own hint on start, it waits for that hint first.
 class JoystickHint : public Kestrel::Di::IInitializable, public Kestrel::Di::IDisposable {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Kestrel::Input::DragGestureHandler>,
+    // Without a drag handler (no touch input) only the stage's end stops the hint.
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<Kestrel::Input::DragGestureHandler>,
                                              std::shared_ptr<Quest::IQuestService>, std::shared_ptr<Quest::IHintService>,
                                              std::shared_ptr<Quest::HintSettings>, std::shared_ptr<OnScreenJoystick>>;
     using Interfaces = Kestrel::Di::Types<Kestrel::Di::IInitializable, Kestrel::Di::IDisposable>;

@@ -39,9 +39,10 @@ public:
     // "revealWithAnimation".
     static void DeclareFields(Kestrel::Engine::FieldList<OnScreenJoystick>& fields);
     using ConstructDependencies =
-        Kestrel::Di::Inject<std::shared_ptr<Kestrel::Input::DragGestureHandler>,
-                            std::shared_ptr<Kestrel::ICameraRectTransformUtility>,
+        Kestrel::Di::Inject<Kestrel::Di::Optional<Kestrel::Input::DragGestureHandler>,
+                            Kestrel::Di::Optional<Kestrel::ICameraRectTransformUtility>,
                             Kestrel::Di::Id<Kestrel::CancellationTokenIds::Session, Kestrel::CancellationToken>>;
+    // Without a drag handler (a stage without touch input) the stick takes no drags.
     void Construct(std::shared_ptr<Kestrel::Input::DragGestureHandler> dragGestureHandler,
                    std::shared_ptr<Kestrel::ICameraRectTransformUtility> cameraUtility,
                    Kestrel::CancellationToken sessionToken);
