@@ -53,6 +53,8 @@
 #include "quests/hints/service/HintInstaller.h"
 #include "quests/prices/QuestPricePanel.h"
 #include "ui/hud/HudVFXPlayer.h"
+#include "ui/hud/BackpackView.h"
+#include "ui/hud/QuestView.h"
 #include "ui/hud/controllers/HUDInstallers.h"
 #include "ui/loading/LoadingUiInstaller.h"
 #include "ui/screens/ScreensRegistration.h"
@@ -81,6 +83,22 @@ namespace {
 // The player's own lines go straight to the console: the client logger drops plain engine messages.
 void Say(const std::string& line) {
     Debug::DefaultHandler()->LogFormat(LogType::Log, line);
+}
+
+// The stage's HUD tells what it shows: each quest-view change and each new backpack text.
+void WatchHud(const Scene& scene) {
+    for (GameObject* root : scene.GetRootGameObjects()) {
+        std::vector<Cobbleton::Ui::QuestView*> questViews;
+        root->GetComponentsInChildren(questViews, true);
+        for (auto* view : questViews) {
+            view->OnShown.Add([](const std::string& line) { Say("cobbleton: quest view " + line); });
+        }
+        std::vector<Cobbleton::Ui::BackpackView*> backpacks;
+        root->GetComponentsInChildren(backpacks, true);
+        for (auto* view : backpacks) {
+            view->OnTextChanged.Add([](const std::string& text) { Say("cobbleton: backpack " + text); });
+        }
+    }
 }
 
 }  // namespace
@@ -196,6 +214,7 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
         } else {
             additive->push_back(scene);
             Say(fmt::format("cobbleton: scene \"{}\" loaded additively", scene.Name()));
+            WatchHud(scene);
         }
     });
     // Stages come and go next to the boot scene.

@@ -3,6 +3,10 @@
 #include <fmt/format.h>
 
 #include "fx/VFXPlayer.h"
+#include "input/handlers/GestureHandlers.h"
+#include "quests/IQuestService.h"
+#include "quests/hints/HintSettings.h"
+#include "quests/hints/IHintService.h"
 #include "platform/base/Exceptions.h"
 #include "platform/di/Container.h"
 #include "platform/engine/objects/GameObject.h"
@@ -10,6 +14,8 @@
 #include "stages/commands/StageCommands.h"
 #include "stages/installers/ExplorationWorldSystemsInstaller.h"
 #include "ui/hud/JoystickHint.h"
+#include "ui/hud/OnScreenJoystick.h"
+#include "ui/lockers/Lockers.h"
 #include "world/randomizer/EngineRandom.h"
 #include "world/randomizer/PositionRandomizer.h"
 
@@ -37,7 +43,8 @@ std::shared_ptr<ExplorationStageModel::TileNodeMap> TileIdNodeMap(const Explorat
 }  // namespace
 
 void ExplorationStageInstaller::DeclareFields(Kestrel::Engine::FieldList<ExplorationStageInstaller>& fields) {
-    fields.Add("systemSettings", &ExplorationStageInstaller::systemSettings);
+    fields.Add("systemSettings", &ExplorationStageInstaller::systemSettings)
+        .Add("joystick", &ExplorationStageInstaller::joystick);
 }
 
 void ExplorationStageInstaller::InstallBindings(Kestrel::Di::Container& c) {
@@ -46,6 +53,11 @@ void ExplorationStageInstaller::InstallBindings(Kestrel::Di::Container& c) {
     c.Bind<Kestrel::Nav::PathFinderComponent>().FromComponentInHierarchy().AsSingle();
     c.Bind<Ecs::Randomizer::IRandomizer>().To<Ecs::Randomizer::EngineRandom>().AsSingle();
     c.Bind<Ecs::Randomizer::PositionRandomizer>().AsSingle();
+    if (Ui::OnScreenJoystick* stick = joystick.Get()) {
+        c.Bind<Ui::OnScreenJoystick>().FromInstance(std::static_pointer_cast<Ui::OnScreenJoystick>(stick->shared_from_this())).AsSingle().WhenInjectedInto<Locker::JoystickLocker, Ui::JoystickHint>();
+        c.BindInterfacesAndSelfTo<Ui::JoystickHint>().AsSingle().NonLazy();
+        c.Bind<Locker::JoystickLocker>().AsSingle();
+    }
     // The tiles' containers sit below this one, not below the system group's: they and the units
     // share this effect player until the effects' installer binds the pooled one.
     c.Bind<Fx::IVFXPlayer>().To<Fx::VFXPlayer>().AsSingle().IfNotBound();

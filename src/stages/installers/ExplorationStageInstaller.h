@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/engine/objects/Ref.h"
 #include "platform/engine/scenes/Fields.h"
 #include "stages/exploration/ExplorationStageModel.h"
 #include "stages/exploration/ExplorationStageView.h"
@@ -13,6 +14,14 @@ namespace Cobbleton::Stages {
 // The installer of an exploration stage scene: the base stage bindings, the home command, the
 // scene's path finder and the randomizers; in the model's container the tile graph (given only to
 // the model) and the stage's system list.
+}  // namespace Cobbleton::Stages
+
+namespace Cobbleton::Ui {
+class OnScreenJoystick;
+}
+
+namespace Cobbleton::Stages {
+
 class ExplorationStageInstaller final
     : public BaseStageInstaller<ExplorationStageView, ExplorationStageModel> {
 public:
@@ -21,6 +30,8 @@ public:
     void InstallBindings(Kestrel::Di::Container& c) override;
 
     ExplorationWorldSystemSettings systemSettings;
+    // The HUD's joystick: given to the joystick locker and the joystick hint only. Optional.
+    Kestrel::Engine::Ref<Ui::OnScreenJoystick> joystick;
 
 protected:
     void InstallSubContainer(Kestrel::Di::Container& subContainer) override;

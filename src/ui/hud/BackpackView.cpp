@@ -38,6 +38,7 @@ void BackpackView::UpdateData() {
     }
     currentCount = n;
     onUpdated.Invoke();
+    OnTextChanged.Raise(text);
 }
 
 }  // namespace Cobbleton::Ui

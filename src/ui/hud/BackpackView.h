@@ -39,6 +39,8 @@ public:
     Kestrel::Engine::Ref<Kestrel::Engine::Text> counter;
     Kestrel::Engine::EngineEvent<> onUpdated;
     Kestrel::Event<> OnOpenInventory;
+    // With each new counter text.
+    Kestrel::Event<const std::string&> OnTextChanged;
 
 private:
     void Start() override;

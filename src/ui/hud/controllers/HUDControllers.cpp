@@ -102,12 +102,26 @@ void BaseHUDController::OnBeforeWindowClosed(BaseWindow&) {
 
 Kestrel::Task<void> BaseHUDController::OpenWindow(Kestrel::Ui::WindowType type,
                                                   std::shared_ptr<const Kestrel::Ui::WindowData> data) {
-    auto keepModel = model;
-    auto keepManager = windowManager;
-    if (!co_await keepModel->AcquireOpenWindow()) {
+    Kestrel::Task<bool> acquire = model->AcquireOpenWindow();
+    if (acquire.IsCompleted()) {
+        // The usual case: no frame of this controller stays suspended on the manager's queue,
+        // which drops its waiting requests when the stage unloads.
+        if (!acquire.Result()) {
+            return Kestrel::Task<void>::CompletedTask();
+        }
+        return windowManager->Queue(type, std::move(data), 0, false);
+    }
+    return OpenAfterAcquire(std::move(acquire), windowManager, type, std::move(data));
+}
+
+Kestrel::Task<void> BaseHUDController::OpenAfterAcquire(Kestrel::Task<bool> acquire,
+                                                        std::shared_ptr<Kestrel::Ui::WindowManager> manager,
+                                                        Kestrel::Ui::WindowType type,
+                                                        std::shared_ptr<const Kestrel::Ui::WindowData> data) {
+    if (!co_await acquire) {
         co_return;
     }
-    co_await keepManager->Queue(type, std::move(data), 0, false);
+    co_await manager->Queue(type, std::move(data), 0, false);
 }
 
 ExplorationHUDController::ExplorationHUDController(

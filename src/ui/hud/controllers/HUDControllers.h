@@ -84,6 +84,10 @@ protected:
     virtual void OnBeforeWindowOpened(Kestrel::Ui::BaseWindow& window);
     virtual void OnBeforeWindowClosed(Kestrel::Ui::BaseWindow& window);
     bool CoversHud() const;
+    static Kestrel::Task<void> OpenAfterAcquire(Kestrel::Task<bool> acquire,
+                                                std::shared_ptr<Kestrel::Ui::WindowManager> manager,
+                                                Kestrel::Ui::WindowType type,
+                                                std::shared_ptr<const Kestrel::Ui::WindowData> data);
 
     std::shared_ptr<HUDView> view;
     std::shared_ptr<HUDModel> model;

@@ -5,8 +5,12 @@
 #include "camera/CameraInterfaces.h"
 #include "camera/IGameCameraController.h"
 #include "fx/IVFXPlayer.h"
+#include "input/handlers/GestureHandlers.h"
 #include "items/components/InventoryModel.h"
 #include "platform/di/Container.h"
+#include "quests/IQuestService.h"
+#include "quests/hints/HintSettings.h"
+#include "quests/hints/IHintService.h"
 #include "quests/hints/IPopupMessage.h"
 #include "stages/StageTokenSource.h"
 #include "ui/WindowsEventBus.h"
@@ -20,6 +24,9 @@
 #include "ui/hud/HUDResourceAnimator.h"
 #include "ui/hud/HUDView.h"
 #include "ui/hud/HudVFXPlayer.h"
+#include "ui/hud/OnScreenJoystick.h"
+#include "ui/hud/QuestView.h"
+#include "ui/hud/ZoomButtonView.h"
 #include "ui/hud/controllers/HUDControllers.h"
 
 namespace Cobbleton::Ui {
@@ -45,6 +52,7 @@ void BaseHUDInstaller::DeclareFields(Kestrel::Engine::FieldList<BaseHUDInstaller
 
 void BaseHUDInstaller::InstallBindings(Kestrel::Di::Container& c) {
     c.Bind<BackpackView>().FromComponentInHierarchy().AsSingle();
+    c.Bind<QuestView>().FromComponentInHierarchy().AsSingle();
     c.BindInterfacesAndSelfTo<HUDModel>().AsSingle();
     BindFlyingPool(c, flyingViewTemplate, HudPoolIds::BaseResourceAnimationId);
     c.BindInterfacesTo<HudVFXPlayer>().AsSingle();
@@ -70,6 +78,9 @@ void HomeHUDInstaller::InstallBindings(Kestrel::Di::Container& c) {
 void RegisterHudComponents() {
     using Kestrel::Engine::RegisterComponent;
     RegisterComponent<BackpackView>("BackpackView");
+    RegisterComponent<OnScreenJoystick>("OnScreenJoystick");
+    RegisterComponent<QuestView>("QuestView");
+    RegisterComponent<ZoomButtonView>("ZoomButtonView");
     RegisterComponent<ExplorationHUDView>("ExplorationHUDView");
     RegisterComponent<HomeHUDView>("HomeHUDView");
     RegisterComponent<MainHomeScreen>("MainHomeScreen");

@@ -1,0 +1,146 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "main/PackBoot.h"
+#include "main/PackRun.h"
+#include "platform/engine/TempFolder.h"
+#include "platform/engine/input/InputDevice.h"
+#include "platform/engine/input/InputSystem.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "input/handlers/GestureHandlers.h"
+#include "platform/di/Container.h"
+#include "ui/hud/OnScreenJoystick.h"
+
+namespace Cobbleton {
+namespace {
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+namespace Engine = Kestrel::Engine;
+
+// Where LOC_1's HUD puts its elements on the 1920 x 1080 screen (y up): the joystick's area is the
+// lower left 640 x 540, the buttons sit in a column on the right.
+constexpr Engine::Vector2 JoystickStart{300, 250};
+constexpr Engine::Vector2 ZoomButton{1820, 540};
+constexpr Engine::Vector2 MapButton{1820, 700};
+constexpr Engine::Vector2 InventoryButton{1820, 860};
+constexpr Engine::Vector2 EquipmentButton{1820, 380};
+constexpr Engine::Vector2 HomeButton{1820, 220};
+constexpr Engine::Vector2 SettingsButton{1640, 980};
+constexpr Engine::Vector2 BackpackCounter{960, 1010};
+
+struct HudPackTest : ::testing::Test {
+    HudPackTest() { Testing::WriteAnEarlierRun(data); }
+
+    void Touch(Engine::TouchPhase phase, Engine::Vector2 at) {
+        run.engine.events.Enqueue(Engine::TouchEvent{4, phase, at.x, at.y});
+        run.engine.RunFrame();
+    }
+    void Tap(Engine::Vector2 at) {
+        Touch(Engine::TouchPhase::Began, at);
+        Touch(Engine::TouchPhase::Ended, at);
+        run.engine.RunFrames(3);
+    }
+    Engine::Vector2 Stick() {
+        return run.engine.runtime.GetInput().GetGamepad().FindControl("leftStick")->ReadVector2();
+    }
+    std::vector<std::string> NewLines() {
+        const auto& lines = run.console.Lines();
+        std::vector<std::string> fresh(lines.begin() + static_cast<std::ptrdiff_t>(seen), lines.end());
+        seen = lines.size();
+        return fresh;
+    }
+
+    Engine::Testing::TempFolder data;
+    Testing::PackRun run{COBBLETON_ASSETS_DIR, data.Path()};
+    std::size_t seen = 0;
+};
+
+TEST_F(HudPackTest, ADragOnTheJoystickWalksThePlayerAndTheReleaseStopsIt) {
+    ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
+    auto* stick = Engine::GameObject::FindObjectOfType<Ui::OnScreenJoystick>(true);
+    ASSERT_NE(stick, nullptr);
+    ASSERT_TRUE(stick->IsValid());
+    Engine::Transform* player = run.PlayerTransform();
+    ASSERT_NE(player, nullptr);
+    const float startX = player->Position().x;
+    int drags = 0;
+    auto boot = run.BootContainer();
+    auto handler = boot->Resolve<Kestrel::Input::DragGestureHandler>();
+    handler->OnDrag().Add([&](const Kestrel::Input::DragInput&) { ++drags; });
+    Touch(Engine::TouchPhase::Began, JoystickStart);
+    // Held a moment first: a quick stroke is a swipe, not a drag.
+    run.engine.RunFrames(15);
+    for (float x = JoystickStart.x - 5; x >= JoystickStart.x - 150; x -= 5) {
+        Touch(Engine::TouchPhase::Moved, {x, JoystickStart.y});
+    }
+    EXPECT_GT(drags, 0);
+    EXPECT_TRUE(stick->IsDragging());
+    EXPECT_NEAR(Stick().x, -1, 1e-3f) << "150 px past a range of 100";
+    EXPECT_NEAR(Stick().y, 0, 1e-3f);
+    for (int frame = 0; frame < 60; ++frame) {
+        Touch(Engine::TouchPhase::Stationary, {JoystickStart.x - 150, JoystickStart.y});
+    }
+    EXPECT_LT(player->Position().x, startX - 1) << "the drag steers the player west";
+
+    Touch(Engine::TouchPhase::Ended, {JoystickStart.x - 150, JoystickStart.y});
+    EXPECT_FALSE(stick->IsDragging());
+    EXPECT_NEAR(Stick().x, 0, 1e-6f);
+    run.engine.RunFrames(20);
+    const float stoppedX = player->Position().x;
+    run.engine.RunFrames(20);
+    EXPECT_NEAR(player->Position().x, stoppedX, 0.05f) << "released, the player stands";
+}
+
+TEST_F(HudPackTest, EachHudButtonAnswersItsTap) {
+    ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
+    NewLines();
+    struct Case {
+        const char* name;
+        Engine::Vector2 at;
+        const char* line;     // the log line of the tap, if any
+        const char* window;   // the window it fails to open (no template yet)
+    };
+    const Case cases[] = {
+        {"zoom out", ZoomButton, "Log: [LOG] UI: Увеличить зум", nullptr},
+        {"zoom back", ZoomButton, "Log: [LOG] UI: уменьшить зум", nullptr},
+        {"inventory", InventoryButton, "Log: [LOG] UI: Открыть инвентарь", "InventoryWindow"},
+        {"backpack", BackpackCounter, "Log: [LOG] UI: Открыть инвентарь", "InventoryWindow"},
+        {"map", MapButton, "Log: [LOG] UI: Открыть карту", "MapWindow"},
+        {"equipment", EquipmentButton, "Log: [LOG] UI: Открыть экипировку", "PlayerMenuWindow"},
+        {"settings", SettingsButton, nullptr, "SettingsWindow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tap(c.at);
+        run.engine.RunFrames(5);
+        const auto lines = NewLines();
+        if (c.line != nullptr) {
+            EXPECT_THAT(lines, Contains(c.line)) << ::testing::PrintToString(lines);
+        } else {
+            EXPECT_THAT(lines, Not(Contains(HasSubstr("UI: ")))) << ::testing::PrintToString(lines);
+        }
+        if (c.window != nullptr) {
+            EXPECT_THAT(lines, Contains(HasSubstr(std::string("\"") + c.window + "\"")))
+                << ::testing::PrintToString(lines);
+        }
+    }
+}
+
+TEST_F(HudPackTest, TheHomeButtonTakesThePlayerHome) {
+    ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
+    NewLines();
+    Tap(HomeButton);
+    EXPECT_THAT(NewLines(), Contains("Log: [LOG] UI: Переход на домашку"));
+}
+
+}  // namespace
+}  // namespace Cobbleton
