@@ -190,7 +190,10 @@ TEST_F(HintFactoryTest, TileConditionsPointAtTilesByWhetherTheyAreBuilt) {
 TEST_F(HintFactoryTest, ConditionKindsListWhatServesThem) {
     auto carry = [&](const std::string& id, bool inHands) {
         const Entity entity = Place(id, {1, 0, 0});
-        ecs->GetStash<Items::CarryItemComponent>().Set(entity, {"BOX", inHands});
+        Items::CarryItemComponent item;
+        item.id = "BOX";
+        item.isInHands = inHands;
+        ecs->GetStash<Items::CarryItemComponent>().Set(entity, std::move(item));
         return entity;
     };
     const Entity lying = carry("lying", false);
