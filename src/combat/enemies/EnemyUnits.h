@@ -5,12 +5,9 @@
 #include "combat/enemies/EnemyComponents.h"
 #include "combat/enemies/EnemyDataModels.h"
 #include "platform/di/Inject.h"
+#include "stages/spawn/CountedItemLoader.h"
 #include "units/UnitFactory.h"
 #include "units/UnitStateLoader.h"
-
-namespace Cobbleton::Stages {
-class CountedItemLoader;
-}
 
 namespace Cobbleton::Combat {
 
