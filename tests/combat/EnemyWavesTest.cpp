@@ -18,6 +18,7 @@
 #include "units/fsm/FiniteStateMachine.h"
 #include "world/common/EntityRegistry.h"
 #include "world/common/ProcessorComponent.h"
+#include "world/common/oneframe/DestroyEntityFlag.h"
 #include "world/common/activation/ActivationTags.h"
 
 namespace Cobbleton::Combat {
@@ -168,8 +169,10 @@ TEST_F(WavesWorld, CyclesPastTheWavesRepeatTheLastAndCompleteOnceAllAreDead) {
     EXPECT_TRUE(Completed(point));
     EXPECT_EQ(world->GetStash<EnemySpawnPointComponent>().Get(point).spawnedCycle, 3);
     EXPECT_EQ(log->waves.size(), 3u);
-    Frame();  // destroy duration 0: gone in the next late phase
-    EXPECT_FALSE(point.IsAlive());
+    // The completing frame's late phase started the destroy animation (0 s); the next one removes it.
+    EXPECT_FALSE(world->GetStash<Ecs::Common::OneFrame::DestroyEntityFlag>().Has(point));
+    Frame();
+    EXPECT_TRUE(world->GetStash<Ecs::Common::OneFrame::DestroyEntityFlag>().Has(point));
 }
 
 TEST_F(WavesWorld, NoCyclesNeverCompletesAndKeepsRepeatingTheLastWave) {
