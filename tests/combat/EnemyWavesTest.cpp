@@ -256,10 +256,10 @@ TEST_F(WavesWorld, PassiveEnemiesCountOnceAndWakeTogetherWhenTheSpawnPointTurnsA
 
     world->GetStash<CanSpawnAggressiveEnemiesFlag>().Add(point);
     world->Update(1);
-    for (const Entity enemy : {spawned[0], spawned[2]}) {
-        EXPECT_FALSE(passive.Has(enemy)) << "the corpse is woken like the living";
-        EXPECT_FALSE(blocked.Has(enemy));
-    }
+    EXPECT_FALSE(passive.Has(spawned[2]));
+    EXPECT_FALSE(blocked.Has(spawned[2]));
+    EXPECT_FALSE(passive.Has(spawned[0])) << "the corpse is no longer passive";
+    EXPECT_TRUE(blocked.Has(spawned[0])) << "but keeps its death's freeze";
     EXPECT_FALSE(world->GetStash<Ecs::Common::EntityRegistry>().Has(point));
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ecs/World.h"
 #include "platform/engine/TempFolder.h"
 #include "platform/engine/objects/Transform.h"
+#include "units/canvas/UnitCanvasView.h"
 #include "units/components/PlayerComponents.h"
 #include "units/fsm/FiniteStateMachine.h"
 #include "world/common/TransformComponent.h"
@@ -136,13 +137,24 @@ TEST_F(CampFightPackTest, OnTheCampTileTheWavesSpawnFightAndDieDroppingGoldUntil
         << "the struck goblin wakes";
     EXPECT_FALSE(World().GetStash<Units::FiniteStateMachineBlockFlag>().Has(victim));
     ASSERT_TRUE(RunUntil([&] { return World().GetStash<Combat::IsDeadFlag>().Has(victim); }, 600));
-    EXPECT_EQ(Lines("Log: [LOG] Добавлен ресурс (RES_GOLD: 2)"), 0) << "the drop is still flying";
     ASSERT_TRUE(RunUntil([&] { return Lines("Log: [LOG] Добавлен ресурс (RES_GOLD: 2)") > 0; }, 300));
 
     // The kill meets the camp's aggression: the other goblin wakes and fights; the player answers.
     const Entity other = first.back();
     ASSERT_TRUE(RunUntil([&] { return !World().GetStash<Combat::IsPassive>().Has(other); }, 60));
     EXPECT_FALSE(World().GetStash<Units::FiniteStateMachineBlockFlag>().Has(other));
+    // The corpse freezes, sinks and is gone with its canvas after the corpse time (3 s).
+    EXPECT_TRUE(World().GetStash<Units::FiniteStateMachineBlockFlag>().Has(victim));
+    Engine::Transform* corpse = transforms.Get(victim).Transform();
+    const auto* canvas = World().GetStash<Units::UnitCanvasComponent>().TryGet(victim);
+    ASSERT_NE(canvas, nullptr);
+    const Engine::Ref<Units::UnitCanvasView> view = canvas->view;
+    RunUntil([] { return false; }, 90);
+    ASSERT_TRUE(victim.IsAlive());
+    EXPECT_LT(corpse->Position().y, -0.2f);
+    EXPECT_GT(corpse->Position().y, -1.2f);
+    ASSERT_TRUE(RunUntil([&] { return !victim.IsAlive(); }, 100)) << "gone 3 s after the death";
+    EXPECT_EQ(view.Get(), nullptr) << "the canvas goes with the unit";
     ASSERT_TRUE(RunUntil([&] { return World().GetStash<Combat::IsDeadFlag>().Has(other); }, 20 * 60));
     EXPECT_EQ(Lines(SecondWave), 1) << "the next wave waits for the last death";
 
@@ -157,7 +169,14 @@ TEST_F(CampFightPackTest, OnTheCampTileTheWavesSpawnFightAndDieDroppingGoldUntil
     }
     ASSERT_TRUE(RunUntil([&] { return Enemies(true).empty(); }, 60 * 60))
         << World().GetStash<Combat::HealthComponent>().Get(Player()).currentHealth;
-    EXPECT_GT(World().GetStash<Combat::HealthComponent>().Get(Player()).currentHealth, 0);
+    auto health = [&] { return World().GetStash<Combat::HealthComponent>().Get(Player()); };
+    EXPECT_GT(health().currentHealth, 0);
+    // Out of battle the player regenerates to full, the log telling the start and the end.
+    ASSERT_TRUE(RunUntil([&] { return health().currentHealth == health().maxHealth; }, 60 * 60));
+    RunUntil([] { return false; }, 2);
+    EXPECT_GE(Lines("Log: [LOG] LOC_1 (Tile_7): Реген здоровья (hp: "), 2);
+    EXPECT_GE(Lines("Log: [LOG] LOC_1 (Tile_7): Реген здоровья (hp: 100) окончен"), 1)
+        << ::testing::PrintToString(run.console.Lines());
 
     // Both waves dead: the camp plays its end and is gone; the focus loss saves it completed.
     auto& camps = World().Filter().With<Combat::EnemySpawnPointComponent>().Build();

@@ -335,6 +335,7 @@ void EnemySpawnPointSystem::ActivatePassive() {
     auto& registries = world.GetStash<Ecs::Common::EntityRegistry>();
     auto& passive = world.GetStash<IsPassive>();
     auto& blocks = world.GetStash<Units::FiniteStateMachineBlockFlag>();
+    auto& dead = world.GetStash<IsDeadFlag>();
     for (const Entity spawnPoint : *aggression_) {
         Ecs::Common::EntityRegistry& registry = registries.Get(spawnPoint);
         for (std::size_t i = 0; i < registry.Count(); ++i) {
@@ -343,7 +344,10 @@ void EnemySpawnPointSystem::ActivatePassive() {
                 continue;
             }
             passive.Remove(enemy);
-            blocks.Remove(enemy);
+            // A corpse keeps the freeze its death gave it: woken, its graph would let it move again.
+            if (!dead.Has(enemy)) {
+                blocks.Remove(enemy);
+            }
         }
         registry.Clear();
         registries.Remove(spawnPoint);
