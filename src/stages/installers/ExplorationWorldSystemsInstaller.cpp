@@ -204,8 +204,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Buildings::ShowMeObjectSpawnSystem>(s);
     Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
-    Bind<ISystem, Items::LocationItemSpawnSystem>(s);
     Bind<ISystem, Combat::EnemySpawnPointSpawnSystem>(s);
+    Bind<ISystem, Items::LocationItemSpawnSystem>(s);
     Bind<ISystem, Combat::EnemySpawnPointSystem>(s);
     Bind<ISystem, Combat::AggressionEffectSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
