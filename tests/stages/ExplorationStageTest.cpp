@@ -934,7 +934,7 @@ TEST_F(ExplorationStageTest, TheMapHoldsTheOpenTilesAndPaintsExactlyTheirParts) 
     auto map = main->Resolve<IMapService>();
     ASSERT_TRUE(map->HasRuntimeMap());
     EXPECT_EQ(map->GetMapData()->Name(), "MAP_LOC_1");
-    EXPECT_EQ(map->OpenedTilesId(), (std::vector<std::string>{"Tile_1", "Tile_2"})) << "the start tiles";
+    EXPECT_EQ(map->OpenedTilesId(), (std::vector<std::string>{"Tile_1", "Tile_2", "Tile_7"})) << "the start tiles";
 
     map->UpdateRuntimeTexture();
     const auto texture = map->RuntimeTexture();
@@ -950,7 +950,7 @@ TEST_F(ExplorationStageTest, TheMapHoldsTheOpenTilesAndPaintsExactlyTheirParts) 
     for (int y = 0; y < texture->Height(); ++y) {
         for (int x = 0; x < texture->Width(); ++x) {
             bool open = false;
-            for (const std::string tile : {"Tile_1", "Tile_2"}) {
+            for (const std::string tile : {"Tile_1", "Tile_2", "Tile_7"}) {
                 const auto& part = data.FindLogic(tile)->subLogicData.front();
                 open = open || ColorsEqual(logic->GetPixel(x, y), part.Color());
             }
@@ -962,7 +962,7 @@ TEST_F(ExplorationStageTest, TheMapHoldsTheOpenTilesAndPaintsExactlyTheirParts) 
             painted += open ? 1 : 0;
         }
     }
-    EXPECT_EQ(painted, 36 * 24 + 20 * 16) << "Tile_1's and Tile_2's rectangles";
+    EXPECT_EQ(painted, 36 * 24 + 20 * 16 + 20 * 16) << "Tile_1's, Tile_2's and Tile_7's rectangles";
 
     // A unit standing on a start tile: its pixel is in that part's rectangle, offset by the border.
     // (This rig spawns no player: a stand-in carries the player's mark.)

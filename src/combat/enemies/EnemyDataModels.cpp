@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "combat/Registration.h"
 #include "combat/enemies/KillEnemyCondition.h"
 #include "core/assets/DataAssetRegistry.h"
 #include "platform/json/Reader.h"
@@ -148,6 +149,8 @@ void EnemySpawnPointModel::ReadJson(const Kestrel::Json::Reader& reader) {
 }
 
 void RegisterEnemyDataAssets(Kestrel::DataAssetRegistry& registry) {
+    // The levels name their weapons by the modification kinds.
+    RegisterComponents();
     registry.Register<EnemyBaseDataModel>();
     registry.Register<EnemyUnitDataModel>();
     registry.Register<EnemySpawnPointModel>();

@@ -18,6 +18,10 @@
 #include "combat/battle/HitSystems.h"
 #include "combat/battlestate/BattleStateSystems.h"
 #include "combat/death/LethalDamageSystems.h"
+#include "combat/enemies/EnemyChaseSystems.h"
+#include "combat/enemies/EnemyDeathSystems.h"
+#include "combat/enemies/KillEnemyCondition.h"
+#include "combat/enemies/SpawnPointSystems.h"
 #include "combat/health/HealthAnimationSystem.h"
 #include "combat/health/HealthSystems.h"
 #include "combat/targeting/TargetingSystems.h"
@@ -226,8 +230,11 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Buildings::ShowMeObjectSpawnSystem>(s);
     Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
+    Bind<ISystem, Combat::EnemySpawnPointSpawnSystem>(s);
     Bind<ISystem, Items::CarryItemSpawnSystem>(s);
     Bind<ISystem, Items::LocationItemSpawnSystem>(s);
+    Bind<ISystem, Combat::EnemySpawnPointSystem>(s);
+    Bind<ISystem, Combat::AggressionEffectSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
     Bind<ISystem, Combat::PlayerTemporaryInvincibilitySystem>(s);
@@ -239,7 +246,9 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::PlayerJoystickMovementSystem>(s);
     Bind<ISystem, Units::InteractionInterruptSystem>(s);
     Bind<ISystem, Units::InteractionMovementSystem>(s);
+    Bind<ISystem, Combat::EnemyMovementProcessSystem>(s);
     Bind<ISystem, Units::PlayerMovementProcessSystem>(s);
+    Bind<ISystem, Combat::EnemyMovementDestinationSystem>(s);
     Bind<ISystem, Units::FiniteStateMachineSystem>(s);
     Bind<ISystem, Units::InteractionProcessSystem>(s);
     Bind<ISystem, Units::CurrentTileSystem>(s);
@@ -276,6 +285,11 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::ExplosiveDeathHitSystem>(s);
     Bind<ISystem, Units::UnitDeathSystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathSystem>(s);
+    Bind<ISystem, Ecs::Enemies::Conditions::KillEnemyConditionTrackSystem>(s);
+    Bind<ISystem, Combat::EnemyRespawnSystem>(s);
+    Bind<ISystem, Combat::EnemyExplosionSystem>(s);
+    Bind<ISystem, Combat::EnemyDeathAnimationSystem>(s);
+    Bind<ISystem, Combat::EnemyDeathSystem>(s);
     Bind<ISystem, Combat::HealthRegenerationSystem>(s);
     BindPickupSystems(s);
     Bind<ISystem, Items::CarryItemMarkerTargetRestoreSystem>(s);
@@ -326,6 +340,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Combat::AmmoDestroyEffectSystem>(s);
     Bind<ILateSystem, Units::UnitDecaySystem>(s);
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
+    Bind<ILateSystem, Combat::SpawnPointViewSystem>(s);
+    Bind<ILateSystem, Combat::SpawnPointDestroySystem>(s);
     Bind<ILateSystem, Ecs::Common::Activation::WorldObjectActivateSystem>(s);
     Bind<ILateSystem, Buildings::TileBuildingZoneViewSystem>(s);
     Bind<ILateSystem, Quest::HintSystem>(s);
@@ -429,6 +445,7 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::EvasionSystem>(s);
     Bind<ISystem, Combat::DefenseSystem>(s);
     Bind<ISystem, Combat::DamageSystem>(s);
+    Bind<ISystem, Combat::EnemyDamageSystem>(s);
 }
 
 // The turret systems come with combat.
@@ -486,6 +503,7 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Items::CarryItemSerializationSystem>(s);
     Bind<ILateSystem, Buildings::ShowMeObjectSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
+    Bind<ILateSystem, Combat::SpawnPointSerializationSystem>(s);
     Bind<ILateSystem, Items::PickupSerializationSystem>(s);
     Bind<ILateSystem, TileSerializationSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerSerializationSystem>(s);

@@ -1,5 +1,6 @@
 #include "stages/loaders/EntityFactoriesInstaller.h"
 
+#include "combat/enemies/EnemyUnits.h"
 #include "combat/modifications/ModificationsFactory.h"
 #include "platform/di/Container.h"
 #include "units/player/UnitFactoriesInstaller.h"
@@ -13,6 +14,9 @@ void EntityFactoriesInstaller::InstallBindings(Kestrel::Di::Container& c) {
     c.Bind<Combat::ModificationsFactory>().AsSingle();
     c.Bind<Ecs::Actions::ActionsFactory>().AsSingle();
     c.Bind<Ecs::Conditions::ConditionsFactory>().AsSingle();
+    c.Bind<Combat::EnemyUnitDataConverter>().AsSingle();
+    c.Bind<Combat::EnemyUnitStateLoader>().AsSingle();
+    c.Bind<Combat::EnemyFactory>().AsSingle();
 }
 
 }  // namespace Cobbleton::Stages

@@ -21,6 +21,9 @@ public:
     bool IsEnemyColor() const { return isEnemy_; }
     void SetLevelDisplay(bool shown) { levelShown_ = shown; }
     bool IsLevelShown() const { return levelShown_; }
+    // The level shown, 1-based.
+    void SetUnitLevel(int level) { unitLevel_ = level; }
+    int UnitLevel() const { return unitLevel_; }
     void SetHealthBarActive(bool active) { healthBarActive_ = active; }
     bool IsHealthBarActive() const { return healthBarActive_; }
     // Whether the canvas is shown (a dying unit hides it).
@@ -37,6 +40,7 @@ private:
     int maxHealth_ = 0;
     bool isEnemy_ = true;
     bool levelShown_ = true;
+    int unitLevel_ = 0;
     bool healthBarActive_ = true;
     bool active_ = true;
 };

@@ -1,0 +1,216 @@
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "combat/components/CombatComponents.h"
+#include "combat/enemies/EnemyComponents.h"
+#include "combat/components/DamageComponents.h"
+#include "combat/health/HealthComponent.h"
+#include "combat/health/IsDeadFlag.h"
+#include "combat/modifications/AddModifications.h"
+#include "combat/weapons/MeleeWeaponModification.h"
+#include "main/PackBoot.h"
+#include "main/PackRun.h"
+#include "platform/ecs/World.h"
+#include "platform/engine/TempFolder.h"
+#include "platform/engine/objects/Transform.h"
+#include "units/canvas/UnitCanvasView.h"
+#include "units/components/PlayerComponents.h"
+#include "units/fsm/FiniteStateMachine.h"
+#include "world/common/TransformComponent.h"
+#include "world/ControlledByPlayer.h"
+#include "world/extensions/WorldExtensions.h"
+
+namespace Cobbleton {
+namespace {
+
+namespace Engine = Kestrel::Engine;
+using Kestrel::Ecs::Entity;
+using Testing::PackRun;
+
+const std::string FirstWave = "Log: [LOG] LOC_1 (Tile_7): Спаун Врагов: Melee: 2;  Спавн поинт ESP_LOC1_CAMP, цикл 1";
+const std::string SecondWave = "Log: [LOG] LOC_1 (Tile_7): Спаун Врагов: ";
+
+// The camp on LOC_1's east tile, fought by the player's unit with a melee weapon in hand.
+struct CampFightPackTest : ::testing::Test {
+    CampFightPackTest() { Testing::WriteAnEarlierRun(data); }
+    // The first run ends (its world disposed) before a next one starts on its save.
+    void EndTheRun() { holder.reset(); }
+
+    Kestrel::Ecs::World& World() { return run.BootContainer()->Resolve<Ecs::ICobbleWorld>()->Get(); }
+    Entity Player() {
+        for (const Entity entity : World().Filter().With<Units::ControlledByPlayer>().Build()) {
+            return entity;
+        }
+        return {};
+    }
+    std::vector<Entity> Enemies(bool living) {
+        std::vector<Entity> found;
+        for (const Entity entity : World().Filter().With<Combat::EnemyUnitComponent>().Build()) {
+            if (!living || !World().GetStash<Combat::IsDeadFlag>().Has(entity)) {
+                found.push_back(entity);
+            }
+        }
+        return found;
+    }
+    bool RunUntil(const std::function<bool()>& done, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            run.engine.RunFrame();
+            if (done()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    long Lines(const std::string& prefix) {
+        const auto& lines = run.console.Lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    }
+    void Stick(float x, float y) { run.engine.events.Enqueue(Engine::StickEvent{"left", x, y}); }
+    Engine::Vector3 Position() { return run.PlayerTransform()->Position(); }
+    ::testing::AssertionResult Boot() {
+        run.engine.runtime.GetSceneManager().LoadScene(0);
+        run.engine.RunFrame();
+        if (!Testing::RunUntilTheFirstStageIsReady(run.engine, run.runner)) {
+            return ::testing::AssertionFailure() << "no first stage";
+        }
+        RunUntil([] { return false; }, 60);
+        return Player().IsNull() ? ::testing::AssertionFailure() << "no player" : ::testing::AssertionSuccess();
+    }
+    // The bat the demo's player carries into the camp: 5 damage, two swings a second.
+    void GiveTheBat() {
+        const Entity player = Player();
+        const Entity request = Ecs::Extensions::CreateOneFrameEntity(World());
+        World().GetStash<Combat::AddModifications>().Set(
+            request, {player, request,
+                      {std::make_shared<Combat::MeleeWeaponModification>(5, 2.0f, 1.2f, 90, Combat::AttachmentList{})}});
+        run.engine.RunFrame();
+    }
+
+    Engine::Testing::TempFolder data;
+    std::optional<PackRun> holder{std::in_place, COBBLETON_ASSETS_DIR, data.Path()};
+    PackRun& run = *holder;
+};
+
+TEST_F(CampFightPackTest, OnTheCampTileTheWavesSpawnFightAndDieDroppingGoldUntilTheCampIsGone) {
+    ASSERT_TRUE(Boot()) << ::testing::PrintToString(run.console.Lines());
+    GiveTheBat();
+    EXPECT_TRUE(Enemies(false).empty()) << "nothing spawns before the player reaches the camp tile";
+
+    // North of the east teleport's zone, then east onto the camp tile.
+    const float startZ = Position().z;
+    Stick(0, 1);
+    ASSERT_TRUE(RunUntil([&] { return Position().z > 3.5f; }, 600)) << startZ << " " << Position().z;
+    Stick(1, 0);
+    ASSERT_TRUE(RunUntil([&] { return Position().x > 15.5f; }, 600)) << Position().x << " " << Position().z;
+    Stick(0, 0);
+    ASSERT_TRUE(RunUntil([&] { return Lines(FirstWave) > 0; }, 6 * 60))
+        << ::testing::PrintToString(run.console.Lines());
+    const std::vector<Entity> first = Enemies(true);
+    ASSERT_EQ(first.size(), 2u);
+    for (const Entity goblin : first) {
+        EXPECT_TRUE(World().GetStash<Combat::IsPassive>().Has(goblin));
+        EXPECT_TRUE(World().GetStash<Units::FiniteStateMachineBlockFlag>().Has(goblin));
+    }
+
+    // Up to the nearer goblin: in reach, the player's unit takes it as target and swings.
+    const Entity victim = first.front();
+    auto& transforms = World().GetStash<Ecs::Common::TransformComponent>();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const Engine::Vector3 to = transforms.Get(victim).Position() - Position();
+            const float length = std::sqrt(to.x * to.x + to.z * to.z);
+            Stick(length > 1.2f ? to.x / length : 0, length > 1.2f ? to.z / length : 0);
+            return length <= 1.2f;
+        },
+        600));
+    ASSERT_TRUE(RunUntil([&] { return World().GetStash<Combat::AggressionEffectComponent>().Has(victim); }, 300))
+        << "the struck goblin wakes";
+    EXPECT_FALSE(World().GetStash<Units::FiniteStateMachineBlockFlag>().Has(victim));
+    ASSERT_TRUE(RunUntil([&] { return World().GetStash<Combat::IsDeadFlag>().Has(victim); }, 600));
+    ASSERT_TRUE(RunUntil([&] { return Lines("Log: [LOG] Добавлен ресурс (RES_GOLD: 2)") > 0; }, 300));
+
+    // The kill meets the camp's aggression: the other goblin wakes and fights; the player answers.
+    const Entity other = first.back();
+    ASSERT_TRUE(RunUntil([&] { return !World().GetStash<Combat::IsPassive>().Has(other); }, 60));
+    EXPECT_FALSE(World().GetStash<Units::FiniteStateMachineBlockFlag>().Has(other));
+    // The corpse freezes, sinks and is gone with its canvas after the corpse time (3 s).
+    EXPECT_TRUE(World().GetStash<Units::FiniteStateMachineBlockFlag>().Has(victim));
+    Engine::Transform* corpse = transforms.Get(victim).Transform();
+    const auto* canvas = World().GetStash<Units::UnitCanvasComponent>().TryGet(victim);
+    ASSERT_NE(canvas, nullptr);
+    const Engine::Ref<Units::UnitCanvasView> view = canvas->view;
+    RunUntil([] { return false; }, 90);
+    ASSERT_TRUE(victim.IsAlive());
+    EXPECT_LT(corpse->Position().y, -0.2f);
+    EXPECT_GT(corpse->Position().y, -1.2f);
+    ASSERT_TRUE(RunUntil([&] { return !victim.IsAlive(); }, 100)) << "gone 3 s after the death";
+    EXPECT_EQ(view.Get(), nullptr) << "the canvas goes with the unit";
+    ASSERT_TRUE(RunUntil([&] { return World().GetStash<Combat::IsDeadFlag>().Has(other); }, 20 * 60));
+    EXPECT_EQ(Lines(SecondWave), 1) << "the next wave waits for the last death";
+
+    // The second wave after its delay: a goblin of level 2 and the chief, aggressive at once.
+    ASSERT_TRUE(RunUntil([&] { return Lines(SecondWave) == 2; }, 6 * 60));
+    EXPECT_EQ(Lines("Log: [LOG] LOC_1 (Tile_7): Спаун Врагов: Melee: 1; Boss: 1;  Спавн поинт ESP_LOC1_CAMP, цикл 2"),
+              1);
+    const std::vector<Entity> second = Enemies(true);
+    ASSERT_EQ(second.size(), 2u);
+    for (const Entity enemy : second) {
+        EXPECT_FALSE(World().GetStash<Combat::IsPassive>().Has(enemy));
+    }
+    ASSERT_TRUE(RunUntil([&] { return Enemies(true).empty(); }, 60 * 60))
+        << World().GetStash<Combat::HealthComponent>().Get(Player()).currentHealth;
+    auto health = [&] { return World().GetStash<Combat::HealthComponent>().Get(Player()); };
+    EXPECT_GT(health().currentHealth, 0);
+    // Out of battle the player regenerates to full, the log telling the start and the end.
+    ASSERT_TRUE(RunUntil([&] { return health().currentHealth == health().maxHealth; }, 60 * 60));
+    RunUntil([] { return false; }, 2);
+    EXPECT_GE(Lines("Log: [LOG] LOC_1 (Tile_7): Реген здоровья (hp: "), 2);
+    EXPECT_GE(Lines("Log: [LOG] LOC_1 (Tile_7): Реген здоровья (hp: 100) окончен"), 1)
+        << ::testing::PrintToString(run.console.Lines());
+
+    // Both waves dead: the camp plays its end and is gone; the focus loss saves it completed.
+    auto& camps = World().Filter().With<Combat::EnemySpawnPointComponent>().Build();
+    ASSERT_TRUE(RunUntil([&] { return camps.IsEmpty(); }, 5 * 60));
+    run.LoseFocus();
+    std::string record;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(data.Path())) {
+        if (!file.is_regular_file()) {
+            continue;
+        }
+        std::ifstream in(file.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t start = text.find("\"type\": \"spawnPoint\"");
+        if (start != std::string::npos) {
+            record = text.substr(start, text.find("\"isCompleted\"", start) + 24 - start);
+        }
+    }
+    EXPECT_NE(record.find("\"modelId\": \"ESP_LOC1_CAMP\""), std::string::npos) << record;
+    EXPECT_NE(record.find("\"isCompleted\": true"), std::string::npos) << record;
+    EXPECT_NE(record.find("\"ENM_GOBLIN\": 1\n"), std::string::npos) << record;
+    EXPECT_NE(record.find("\"isPerformed\": true"), std::string::npos) << record;
+    EXPECT_EQ(record.find("\"isPerformed\": false"), std::string::npos) << record;
+
+    // The next run on that save spawns nothing at the camp.
+    EndTheRun();
+    PackRun next(COBBLETON_ASSETS_DIR, data.Path());
+    ASSERT_TRUE(next.Boot());
+    Kestrel::Ecs::World& nextWorld = next.BootContainer()->Resolve<Ecs::ICobbleWorld>()->Get();
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        next.engine.RunFrame();
+    }
+    EXPECT_TRUE(nextWorld.Filter().With<Combat::EnemySpawnPointComponent>().Build().IsEmpty());
+    EXPECT_TRUE(nextWorld.Filter().With<Combat::EnemyUnitComponent>().Build().IsEmpty());
+}
+
+}  // namespace
+}  // namespace Cobbleton
