@@ -57,7 +57,11 @@
 #include "ui/hud/QuestView.h"
 #include "ui/hud/controllers/HUDInstallers.h"
 #include "ui/loading/LoadingUiInstaller.h"
+#include "ui/WindowType.h"
+#include "ui/WindowsEventBus.h"
 #include "ui/screens/ScreensRegistration.h"
+#include "ui/screens/map/MapMovement.h"
+#include "ui/screens/map/MapWindow.h"
 #include "ui/terms/EULAWindow.h"
 #include "stages/installers/Registration.h"
 #include "units/leveling/LevelingRegistration.h"
@@ -285,6 +289,45 @@ void Player::ReportFirstStage() {
                     elapsed.count()));
 }
 
+void Player::WatchStageWindows() {
+    auto& scenes = runtime_->GetSceneManager();
+    const auto container = scenes.SceneCount() > 1 ? contexts_->ContainerOf(scenes.GetSceneAt(1)) : nullptr;
+    if (container == windowsWatchedContainer_.lock()) {
+        return;
+    }
+    windowsWatchedContainer_ = container;
+    // The bus goes with the stage's container, and its listeners with it.
+    if (auto bus = container ? container->TryResolve<Kestrel::Ui::WindowsEventBus>() : nullptr) {
+        // While the map is open, its pans and zooms too.
+        struct MapWatch {
+            Ref<Cobbleton::Ui::MapMovement> movement;
+            Kestrel::EventSubscription moved;
+            Kestrel::EventSubscription scaled;
+        };
+        auto watch = std::make_shared<MapWatch>();
+        bus->OnBeforeWindowOpened.Add([watch](Kestrel::Ui::BaseWindow& window) {
+            Say("cobbleton: window " + Kestrel::Ui::SimpleName(&typeid(window)) + " opens");
+            auto* map = dynamic_cast<Cobbleton::Ui::MapWindow*>(&window);
+            if (map == nullptr || !map->mapMovement || watch->movement) {
+                return;
+            }
+            watch->movement = map->mapMovement;
+            watch->moved = map->mapMovement->AddOnMoved(
+                [](Vector2 at) { Say(fmt::format("cobbleton: map moved to ({:.3f}, {:.3f})", at.x, at.y)); });
+            watch->scaled = map->mapMovement->AddOnScaleChanged(
+                [](float scale) { Say(fmt::format("cobbleton: map scale {:.3f}", scale)); });
+        });
+        bus->OnBeforeWindowClosed.Add([watch](Kestrel::Ui::BaseWindow& window) {
+            Say("cobbleton: window " + Kestrel::Ui::SimpleName(&typeid(window)) + " closes");
+            if (dynamic_cast<Cobbleton::Ui::MapWindow*>(&window) != nullptr && watch->movement) {
+                watch->movement->RemoveOnMoved(watch->moved);
+                watch->movement->RemoveOnScaleChanged(watch->scaled);
+                watch->movement = nullptr;
+            }
+        });
+    }
+}
+
 void Player::ReportHomePlayer() {
     const auto world = world_.lock();
     if (!world) {
@@ -335,6 +378,7 @@ bool Player::RunFrame() {
     }
     ReportFirstStage();
     ReportHomePlayer();
+    WatchStageWindows();
     if (boot_ && boot_->IsDone()) {
         boot_.reset();
     }

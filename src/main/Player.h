@@ -69,6 +69,8 @@ private:
     void ReportFirstStage();
     // A line when the home stage's player gets its equipment, and one when it gets its backpack.
     void ReportHomePlayer();
+    // A line per window the stage opens or closes.
+    void WatchStageWindows();
 
     PlayerOptions options_;
     std::shared_ptr<Kestrel::Engine::ManualClock> manualClock_;
@@ -92,6 +94,7 @@ private:
     std::optional<Kestrel::Engine::InputScript> script_;
     std::weak_ptr<Kestrel::Di::Container> stageWatchedContainer_;
     std::weak_ptr<Ecs::ICobbleWorld> world_;
+    std::weak_ptr<Kestrel::Di::Container> windowsWatchedContainer_;
     bool stageReported_ = true;
     // Built once per world.
     Kestrel::Ecs::World* homeFiltersWorld_ = nullptr;

@@ -74,11 +74,21 @@ protected:
         if constexpr (std::is_base_of_v<Poolable, T>) {
             static_cast<Poolable&>(*item).OnDespawned();
         }
-        item->GetGameObject().SetActive(false);
-        Kestrel::Engine::Transform& transform = item->GetGameObject().GetTransform();
+        Kestrel::Engine::GameObject& object = item->GetGameObject();
+        if (Gone(object)) {
+            return;
+        }
+        object.SetActive(false);
+        Kestrel::Engine::Transform& transform = object.GetTransform();
         if (transform.Parent() != parent_) {
             transform.SetParent(parent_, false);
         }
+    }
+
+public:
+    // Its object is destroyed, or going with its parent right now.
+    static bool Gone(const Kestrel::Engine::GameObject& object) {
+        return object.IsDestroyed() || object.IsBeingDestroyed();
     }
 
 private:
@@ -109,8 +119,16 @@ public:
     // Nothing when the template never had a pool.
     void ReturnElement(const std::shared_ptr<T>& instance, T* prefab) {
         const auto found = pools_.find(prefab);
-        if (found != pools_.end()) {
-            found->second->Despawn(instance);
+        if (found == pools_.end()) {
+            return;
+        }
+        Pool& pool = *found->second;
+        const int idle = pool.NumInactive();
+        pool.Despawn(instance);
+        // An item whose object goes with its scene (an effect under a stage object) is not kept
+        // for a later spawn: it is the last one made idle.
+        if (Pool::Gone(instance->GetGameObject()) && pool.NumInactive() > idle) {
+            pool.Resize(pool.NumInactive() - 1);
         }
     }
 

@@ -11,6 +11,8 @@
 #include "app/helpers/AnimatorExtensions.h"
 #include "app/helpers/CobbleMathTool.h"
 #include "app/helpers/ComponentPoolManager.h"
+#include "platform/engine/LogCapture.h"
+#include "platform/engine/lifetime/DestroyToken.h"
 #include "app/helpers/EnumerableExtensions.h"
 #include "app/helpers/IVersionCodeProvider.h"
 #include "app/helpers/VersionCodeInstaller.h"
@@ -163,6 +165,27 @@ TEST_F(ComponentPoolManagerTest, ItemsWhoseObjectsAreAlreadyGoneAreOnlyLetGoOnDi
     engine->RunFrame();
     EXPECT_TRUE(spawned->IsDestroyed());
     manager.Dispose();
+}
+
+// An effect returned by its wait, cancelled because the stage object it plays under is going.
+TEST_F(ComponentPoolManagerTest, AnElementReturnedWhileItsObjectGoesIsNotKeptForALaterSpawn) {
+    GameObject& root = GameObject::Create("Pools");
+    ComponentPoolManager<Chip> manager(container->Resolve<Kestrel::Di::Instantiator>(), {.InitialSize = 1},
+                                       &root.GetTransform());
+    Chip* prefab = LoadChip("Chip");
+    const std::shared_ptr<Chip> chip = manager.GetElement(prefab);
+    GameObject& stage = GameObject::Create("Stage");
+    chip->GetTransform().SetParent(&stage.GetTransform(), false);
+    const auto registration = Kestrel::Engine::GetCancellationTokenOnDestroy(stage).Register(
+        [&] { manager.ReturnElement(chip, prefab); });
+    Kestrel::Engine::Testing::LogCapture log;
+    Kestrel::Engine::Object::Destroy(&stage);
+    engine->RunFrame();
+    EXPECT_EQ(manager.GetPool(prefab).NumInactive(), 0) << "the dying copy is not parked";
+    EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Lines());
+    const std::shared_ptr<Chip> next = manager.GetElement(prefab);
+    EXPECT_NE(next, chip);
+    EXPECT_FALSE(next->IsDestroyed());
 }
 
 using VersionCodeTest = EngineTest;

@@ -140,6 +140,7 @@ void MapMovement::HandleZoom(float delta) {
 void MapMovement::HandleScroll(Vector2 delta) {
     moveData = Clamp01(moveData + (delta / ratio) * (speed / scale) * DeltaTime());
     MoveMap();
+    onMoved.Raise(moveData);
 }
 
 }  // namespace Cobbleton::Ui

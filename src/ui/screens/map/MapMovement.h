@@ -44,6 +44,11 @@ public:
         return onScaleChanged.Add(std::move(handler));
     }
     void RemoveOnScaleChanged(Kestrel::EventSubscription subscription) { onScaleChanged.Remove(subscription); }
+    // Raised with `moveData` after each pan.
+    Kestrel::EventSubscription AddOnMoved(std::function<void(Kestrel::Engine::Vector2)> handler) {
+        return onMoved.Add(std::move(handler));
+    }
+    void RemoveOnMoved(Kestrel::EventSubscription subscription) { onMoved.Remove(subscription); }
 
     Kestrel::Engine::Ref<Kestrel::Engine::RectTransform> rectTransform;
     float speed = 1;
@@ -63,6 +68,7 @@ private:
     Kestrel::EventSubscription moveSubscription;
     Kestrel::EventSubscription zoomSubscription;
     Kestrel::Event<float> onScaleChanged;
+    Kestrel::Event<Kestrel::Engine::Vector2> onMoved;
 };
 
 }  // namespace Cobbleton::Ui
