@@ -1,6 +1,11 @@
 #include "audio/AudioModuleInstaller.h"
 
+#include "audio/AudioCue.h"
 #include "audio/AudioModuleSettings.h"
+#include "audio/AudioRandom.h"
+#include "audio/AudioReport.h"
+#include "audio/AudioScheduler.h"
+#include "audio/SpatialAudio2D.h"
 #include "audio/IAmbienceController.h"
 #include "audio/IMusicPlayer.h"
 #include "core/assets/DataAssetFields.h"
@@ -54,7 +59,15 @@ void AudioModuleInstaller::InstallBindings(Kestrel::Di::Container& c) {
             .UnderTransform(Kestrel::Engine::EngineObjectModel::ObjectPtrOf(GetGameObject()))
             .AsSingle();
     }
-    // The listener's transform, spatial audio and the scheduler join here, with the scheduler.
+    sub->Bind<SpatialAudio2D>()
+        .FromMethod([](Kestrel::Di::InjectContext& ctx) {
+            auto listener = ctx.Resolve<AudioListener>();
+            return std::make_shared<SpatialAudio2D>(&listener->GetTransform(),
+                                                    ctx.Resolve<AudioModuleSettings>());
+        })
+        .AsSingle();
+    sub->BindInterfacesAndSelfTo<AudioScheduler, IAudioScheduler, Kestrel::Di::ITickable, Kestrel::Di::IDisposable>()
+        .AsSingle();
     sub->BindInterfacesTo<InertAmbienceController, IAmbienceController>().AsSingle();
     sub->BindInterfacesTo<InertMusicPlayer, IMusicPlayer>().AsSingle();
     // The cue source joins here, with the cues.
@@ -64,6 +77,13 @@ void AudioModuleInstaller::InstallBindings(Kestrel::Di::Container& c) {
             return settings;
         })
         .AsSingle();
+    // One seedable source for every draw of the module, and the run's lines, unless the game gives its own.
+    if (!c.HasBinding<IAudioRandom>()) {
+        sub->Bind<IAudioRandom>().To<SeededAudioRandom>().AsSingle();
+    }
+    if (!c.HasBinding<IAudioReport>()) {
+        sub->Bind<IAudioReport>().To<ConsoleAudioReport>().AsSingle();
+    }
     const std::string group(poolsOboeSourcePool);
     sub->BindMemoryPool<SfxSourcePool>().FromNewComponentOnNewGameObject().UnderTransformGroup(group);
     sub->BindMemoryPool<AmbienceSourcePool>().FromNewComponentOnNewGameObject().UnderTransformGroup(group);
@@ -85,6 +105,7 @@ void RegisterAudioComponents() {
 void RegisterAudioDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<AudioModuleSettings>();
     registry.Register<CrossfadeTransition>();
+    registry.Register<SfxCue>();
 }
 
 }  // namespace Cobbleton::Audio
