@@ -1,11 +1,14 @@
 #include "audio/AudioModuleInstaller.h"
 
+#include "audio/AddressableMusicPlayer.h"
+#include "audio/AmbienceController.h"
 #include "audio/AudioCue.h"
 #include "audio/AudioModuleSettings.h"
 #include "audio/AudioRandom.h"
 #include "audio/AudioReport.h"
 #include "audio/AudioScheduler.h"
 #include "audio/SpatialAudio2D.h"
+#include "core/assets/IAssetLoader.h"
 #include "audio/IAmbienceController.h"
 #include "audio/IMusicPlayer.h"
 #include "core/assets/DataAssetFields.h"
@@ -21,23 +24,6 @@ namespace Cobbleton::Audio {
 namespace {
 
 using Kestrel::Engine::AudioListener;
-
-// Plays nothing, until the music player joins the module.
-class InertMusicPlayer final : public IMusicPlayer {
-public:
-    Kestrel::Task<> LoadAndPlay(const Kestrel::Engine::AssetReference&, std::optional<MusicTransition>,
-                                Kestrel::CancellationToken) override {
-        co_return;
-    }
-    void Unload() override {}
-};
-
-// Has no zones, until the ambience controller joins the module.
-class InertAmbienceController final : public IAmbienceController {
-public:
-    void Enable() override {}
-    void Disable() override {}
-};
 
 }  // namespace
 
@@ -68,8 +54,9 @@ void AudioModuleInstaller::InstallBindings(Kestrel::Di::Container& c) {
         .AsSingle();
     sub->BindInterfacesAndSelfTo<AudioScheduler, IAudioScheduler, Kestrel::Di::ITickable, Kestrel::Di::IDisposable>()
         .AsSingle();
-    sub->BindInterfacesTo<InertAmbienceController, IAmbienceController>().AsSingle();
-    sub->BindInterfacesTo<InertMusicPlayer, IMusicPlayer>().AsSingle();
+    sub->BindInterfacesAndSelfTo<AmbienceController, IAmbienceController, Kestrel::Di::ITickable>().AsSingle();
+    sub->BindInterfacesTo<AddressableMusicPlayer, IMusicPlayer, IMusicZoneController, Kestrel::Di::IDisposable>()
+        .AsSingle();
     // The cue source joins here, with the cues.
     sub->BindInterfacesAndSelfTo<AudioModuleSettings, IAudioSettings>()
         .FromMethod([settings = audioModuleSettings](Kestrel::Di::InjectContext& ctx) {
@@ -95,6 +82,7 @@ void AudioModuleInstaller::InstallBindings(Kestrel::Di::Container& c) {
     }
     c.Bind<IAmbienceController>().FromSubContainerResolve(sub).AsCached();
     c.Bind<IMusicPlayer>().FromSubContainerResolve(sub).AsCached();
+    c.Bind<IMusicZoneController>().FromSubContainerResolve(sub).AsCached();
     c.Bind<IAudioSettings>().FromSubContainerResolve(sub).AsCached();
 }
 
@@ -106,6 +94,8 @@ void RegisterAudioDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<AudioModuleSettings>();
     registry.Register<CrossfadeTransition>();
     registry.Register<SfxCue>();
+    registry.Register<MusicCue>();
+    registry.Register<AmbienceCue>();
 }
 
 }  // namespace Cobbleton::Audio

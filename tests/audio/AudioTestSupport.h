@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "audio/AudioCue.h"
+#include "core/assets/IAssetLoader.h"
+#include "platform/async/CompletionSource.h"
+#include <any>
+#include <map>
 #include "audio/AudioModuleInstaller.h"
 #include "audio/AudioModuleSettings.h"
 #include "audio/AudioRandom.h"
@@ -58,6 +62,23 @@ public:
     void AmbienceSourceReturned(std::string_view cue) override { lines.push_back("returned " + std::string(cue)); }
 
     std::vector<std::string> lines;
+};
+
+// Loads data assets by key as they are released by the test.
+class PendingAssetLoader final : public Kestrel::IAssetLoader {
+public:
+    Kestrel::CompletionSource<std::any>& Pending(const std::string& key) { return loads[key]; }
+    void Finish(const std::string& key, std::shared_ptr<Kestrel::DataAsset> asset) {
+        Pending(key).TrySetResult(std::any(std::move(asset)));
+    }
+
+protected:
+    Kestrel::Task<std::any> LoadContentAsync(std::string guid, Kestrel::AssetType, Kestrel::CancellationToken) override {
+        return Pending(guid).Task();
+    }
+
+private:
+    std::map<std::string, Kestrel::CompletionSource<std::any>> loads;
 };
 
 inline std::shared_ptr<Kestrel::Engine::AudioClip> Clip(const std::string& name, float seconds) {
