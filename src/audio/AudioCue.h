@@ -7,6 +7,7 @@
 #include "core/assets/DataAsset.h"
 #include "platform/engine/math/AnimationCurve.h"
 #include "platform/engine/math/Vector3.h"
+#include "platform/engine/scenes/Fields.h"
 
 namespace Kestrel::Engine {
 class AudioClip;
@@ -77,6 +78,18 @@ public:
         int concurrencyLimit = 1;
 
         void ReadJson(const Kestrel::Json::Reader& reader);
+        static void DeclareFields(Kestrel::Engine::FieldList<PlaybackSettings>& fields) {
+            fields.Add("playbackProbability", &PlaybackSettings::playbackProbability)
+                .Add("reverbZoneMix", &PlaybackSettings::reverbZoneMix)
+                .Add("mixerGroup", &PlaybackSettings::mixerGroup)
+                .Add("volume", &PlaybackSettings::volume)
+                .Add("pitch", &PlaybackSettings::pitch)
+                .Add("pitchOffsetMin", &PlaybackSettings::pitchOffsetMin)
+                .Add("pitchOffsetMax", &PlaybackSettings::pitchOffsetMax)
+                .Add("hasConcurrencyLimit", &PlaybackSettings::hasConcurrencyLimit)
+                .Add("isRoundRobin", &PlaybackSettings::isRoundRobin)
+                .Add("concurrencyLimit", &PlaybackSettings::concurrencyLimit);
+        }
     };
 
     // Fails the load with "pitchOffsetMin > pitchOffsetMax" and the cue's name.

@@ -3,6 +3,8 @@
 #include "audio/AddressableMusicPlayer.h"
 #include "audio/AmbienceController.h"
 #include "audio/AudioCue.h"
+#include "audio/AudioCueSource.h"
+#include "audio/AudioCues.h"
 #include "audio/AudioModuleSettings.h"
 #include "audio/AudioRandom.h"
 #include "audio/AudioReport.h"
@@ -57,7 +59,7 @@ void AudioModuleInstaller::InstallBindings(Kestrel::Di::Container& c) {
     sub->BindInterfacesAndSelfTo<AmbienceController, IAmbienceController, Kestrel::Di::ITickable>().AsSingle();
     sub->BindInterfacesTo<AddressableMusicPlayer, IMusicPlayer, IMusicZoneController, Kestrel::Di::IDisposable>()
         .AsSingle();
-    // The cue source joins here, with the cues.
+    sub->Bind<AudioCueSource>().AsTransient();
     sub->BindInterfacesAndSelfTo<AudioModuleSettings, IAudioSettings>()
         .FromMethod([settings = audioModuleSettings](Kestrel::Di::InjectContext& ctx) {
             settings->SetContentSystem(ctx.Resolve<Kestrel::Content::IContentSystem>());
@@ -80,6 +82,7 @@ void AudioModuleInstaller::InstallBindings(Kestrel::Di::Container& c) {
     if (ownListener) {
         c.Bind<AudioListener>().FromSubContainerResolve(sub).AsCached();
     }
+    c.Bind<AudioCueSource>().FromSubContainerResolve(sub).AsTransient();
     c.Bind<IAmbienceController>().FromSubContainerResolve(sub).AsCached();
     c.Bind<IMusicPlayer>().FromSubContainerResolve(sub).AsCached();
     c.Bind<IMusicZoneController>().FromSubContainerResolve(sub).AsCached();
@@ -88,6 +91,7 @@ void AudioModuleInstaller::InstallBindings(Kestrel::Di::Container& c) {
 
 void RegisterAudioComponents() {
     Kestrel::Engine::RegisterComponent<AudioModuleInstaller>("AudioModuleInstaller");
+    RegisterAudioCueComponents();
 }
 
 void RegisterAudioDataAssets(Kestrel::DataAssetRegistry& registry) {

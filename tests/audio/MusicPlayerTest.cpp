@@ -80,6 +80,18 @@ TEST_F(MusicPlayerTest, PopOfABuriedThemeIsSilentAndPopOfTheLastFadesToSilence) 
     EXPECT_EQ(report->lines.back(), "music Camp -> ");
 }
 
+TEST_F(MusicPlayerTest, AZoneEnteredTwicePopsOneCopyOnTopAndAllWhenCovered) {
+    auto camp = Theme("Camp", {30});
+    player->Play(camp, nullptr);
+    player->Play(camp, nullptr);
+    player->Pop(camp, nullptr, {});
+    EXPECT_EQ(player->ThemeCount(), 1) << "one copy popped; it goes on playing";
+    player->Play(camp, nullptr);
+    player->Play(Theme("Comic", {30}), nullptr);
+    player->Pop(camp, nullptr, {});
+    EXPECT_EQ(player->ThemeCount(), 1) << "every covered copy removed";
+}
+
 TEST_F(MusicPlayerTest, ASingleClipRestartsAsItEndsWithoutAGap) {
     player->Play(Theme("Loop", {2}), nullptr);
     engine->RunFrames(40);
