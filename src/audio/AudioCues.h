@@ -9,6 +9,7 @@
 #include "audio/AudioCueSource.h"
 #include "audio/IAmbienceController.h"
 #include "audio/IMusicPlayer.h"
+#include "platform/di/Inject.h"
 #include "platform/engine/math/Vector3.h"
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/objects/Ref.h"
@@ -36,10 +37,19 @@ namespace Cobbleton::Audio {
 class BaseAudioCueContainer : public Kestrel::Engine::Component {
 public:
     static void DeclareFields(Kestrel::Engine::FieldList<BaseAudioCueContainer>& fields);
+    // Optional, so that scenes load without the audio module (tests); they then play nothing.
+    using ConstructDependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<AudioCueSource>>;
     void Construct(std::shared_ptr<AudioCueSource> source);
 
     // Nothing for no cue, or before the container has given the source.
     void Handle(const std::shared_ptr<SfxCue>& cue);
+    // Plays another cue through this container's source (for animator states).
+    void PlayAt(const std::shared_ptr<SfxCue>& cue, const AudioCueSource::State& playState,
+                const Kestrel::Engine::Transform& at) {
+        if (cue && audioCueSource) {
+            audioCueSource->Handle(cue, playState, at);
+        }
+    }
 
     AudioCueSource::State state;
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> sourceTransform;
@@ -144,6 +154,9 @@ public:
     static constexpr std::string_view playerTag = "Player";
 
     static void DeclareFields(Kestrel::Engine::FieldList<MusicZone>& fields);
+    using ConstructDependencies =
+        Kestrel::Di::Inject<Kestrel::Di::Optional<IMusicPlayer>, Kestrel::Di::Optional<IMusicZoneController>,
+                            Kestrel::Di::Optional<Stages::IStageTokenProvider>>;
     void Construct(std::shared_ptr<IMusicPlayer> musicPlayer, std::shared_ptr<IMusicZoneController> controller,
                    std::shared_ptr<Stages::IStageTokenProvider> stageToken);
 
@@ -175,6 +188,7 @@ private:
 class MusicCategoryCue final : public Kestrel::Engine::Component, public ICategoryCueListener {
 public:
     static void DeclareFields(Kestrel::Engine::FieldList<MusicCategoryCue>& fields);
+    using ConstructDependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<IMusicPlayer>>;
     void Construct(std::shared_ptr<IMusicPlayer> musicPlayer) { this->musicPlayer = std::move(musicPlayer); }
     void Enter(std::string_view category) override;
     void Exit(std::string_view category) override;
@@ -192,6 +206,7 @@ private:
 class MusicZoneSwitcher final : public Kestrel::Engine::Component, public ICategoryCueListener {
 public:
     static void DeclareFields(Kestrel::Engine::FieldList<MusicZoneSwitcher>& fields);
+    using ConstructDependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<IMusicZoneController>>;
     void Construct(std::shared_ptr<IMusicZoneController> controller) { musicZoneController = std::move(controller); }
     void Enter(std::string_view category) override;
     void Exit(std::string_view category) override;
@@ -210,6 +225,7 @@ private:
 class AmbienceZone final : public Kestrel::Engine::Component, public IAmbienceZone, public ICategoryCueListener {
 public:
     static void DeclareFields(Kestrel::Engine::FieldList<AmbienceZone>& fields);
+    using ConstructDependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<IAmbienceController>>;
     void Construct(std::shared_ptr<IAmbienceController> controller);
 
     const AmbienceCue* Cue() const override { return cue.get(); }
@@ -238,6 +254,7 @@ private:
 class AudioListenerAnchor final : public Kestrel::Engine::Component {
 public:
     static void DeclareFields(Kestrel::Engine::FieldList<AudioListenerAnchor>&) {}
+    using ConstructDependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<Kestrel::Engine::AudioListener>>;
     void Construct(std::shared_ptr<Kestrel::Engine::AudioListener> listener);
 
     bool HasSource() const { return added; }

@@ -1,6 +1,7 @@
 #include "audio/AudioModuleInstaller.h"
 
 #include "audio/AddressableMusicPlayer.h"
+#include "audio/AnimatorCues.h"
 #include "audio/AmbienceController.h"
 #include "audio/AudioCue.h"
 #include "audio/AudioCueSource.h"
@@ -92,6 +93,7 @@ void AudioModuleInstaller::InstallBindings(Kestrel::Di::Container& c) {
 void RegisterAudioComponents() {
     Kestrel::Engine::RegisterComponent<AudioModuleInstaller>("AudioModuleInstaller");
     RegisterAudioCueComponents();
+    RegisterAnimatorCues();
 }
 
 void RegisterAudioDataAssets(Kestrel::DataAssetRegistry& registry) {

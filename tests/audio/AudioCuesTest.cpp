@@ -4,6 +4,9 @@
 
 #include "AudioTestSupport.h"
 #include "audio/AmbienceController.h"
+#include "audio/AnimatorCues.h"
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/animation/AnimatorStateInfo.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/vcam/PositionConstraint.h"
@@ -167,6 +170,40 @@ TEST_F(AudioCuesTest, AnchorsHoldTheListenerAtTheirMeanAndRemoveTheirOwnSource) 
     b.GetTransform().SetPosition({6, 0, 6});
     engine->RunFrame();
     EXPECT_EQ(listenerObject.GetTransform().Position(), (Vector3{6, 0, 6}));
+}
+
+}  // namespace
+}  // namespace Cobbleton::Audio
+
+namespace Cobbleton::Audio {
+namespace {
+
+struct ListeningZone final : Kestrel::Engine::Component, ICategoryCueListener {
+    void Enter(std::string_view category) override { calls.push_back("enter " + std::string(category)); }
+    void Exit(std::string_view category) override { calls.push_back("exit " + std::string(category)); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(AudioCuesTest, ABroadcasterLeftAndEnteredInOneFrameSendsNothing) {
+    auto& object = GameObject::Create("Camp");
+    auto& animator = object.AddComponent<Kestrel::Engine::Animator>();
+    auto& child = GameObject::Create("Zone");
+    child.GetTransform().SetParent(&object.GetTransform());
+    auto& zone = child.AddComponent<ListeningZone>();
+    AnimatorCategoryBroadcaster broadcaster;
+    broadcaster.categoryId = "Camp";
+    const Kestrel::Engine::AnimatorStateInfo info{};
+
+    broadcaster.OnStateEnter(animator, info, 0);
+    broadcaster.OnStateExit(animator, info, 0);
+    broadcaster.OnStateEnter(animator, info, 0);
+    engine->RunFrames(3);
+    EXPECT_EQ(zone.calls, (std::vector<std::string>{"enter Camp"}));
+
+    broadcaster.OnStateExit(animator, info, 0);
+    EXPECT_EQ(zone.calls.size(), 1u) << "the exit waits a frame";
+    engine->RunFrames(2);
+    EXPECT_EQ(zone.calls, (std::vector<std::string>{"enter Camp", "exit Camp"}));
 }
 
 }  // namespace
