@@ -12,6 +12,7 @@
 #include "audio/AudioScheduler.h"
 #include "audio/SpatialAudio2D.h"
 #include "core/assets/IAssetLoader.h"
+#include "fx/animation/AnimationHelpers.h"
 #include "audio/IAmbienceController.h"
 #include "audio/IMusicPlayer.h"
 #include "core/assets/DataAssetFields.h"
@@ -69,7 +70,14 @@ void AudioModuleInstaller::InstallBindings(Kestrel::Di::Container& c) {
         .AsSingle();
     // One seedable source for every draw of the module, and the run's lines, unless the game gives its own.
     if (!c.HasBinding<IAudioRandom>()) {
-        sub->Bind<IAudioRandom>().To<SeededAudioRandom>().AsSingle();
+        sub->Bind<IAudioRandom>()
+            .FromMethod([](Kestrel::Di::InjectContext&) {
+                auto random = std::make_shared<SeededAudioRandom>();
+                // Animator state behaviours are not injected: the cycle offsets draw from here too.
+                Fx::CycleOffsetRandomizer::SetRandomSource(random);
+                return std::static_pointer_cast<IAudioRandom>(random);
+            })
+            .AsSingle();
     }
     if (!c.HasBinding<IAudioReport>()) {
         sub->Bind<IAudioReport>().To<ConsoleAudioReport>().AsSingle();
@@ -94,6 +102,7 @@ void RegisterAudioComponents() {
     Kestrel::Engine::RegisterComponent<AudioModuleInstaller>("AudioModuleInstaller");
     RegisterAudioCueComponents();
     RegisterAnimatorCues();
+    Fx::RegisterAnimationHelpers();
 }
 
 void RegisterAudioDataAssets(Kestrel::DataAssetRegistry& registry) {
