@@ -3,6 +3,7 @@
 #include "analytics/api/AnalyticsSettings.h"
 #include "audio/AudioModuleInstaller.h"
 #include "audio/feedback/UnitFeedback.h"
+#include "fx/prewarm/VfxPrewarmSystem.h"
 #include "analytics/performance/PerformanceTracker.h"
 #include "app/backend/BackendApiSettings.h"
 #include "app/ShaderPreloadingSettings.h"
@@ -88,6 +89,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Units::PlayerUnitDataModel>();
     registry.Register<Units::PlayerUnitDataState>();
     registry.Register<Audio::PlayerAudioFeedbackSettings>();
+    registry.Register<Fx::VfxPrewarmSettings>();
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

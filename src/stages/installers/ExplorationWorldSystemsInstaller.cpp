@@ -67,6 +67,7 @@
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
 #include "stages/StageInitializeSystem.h"
+#include "fx/prewarm/VfxPrewarmSystem.h"
 #include "stages/StageTokenSource.h"
 #include "stages/components/TileViewFinder.h"
 #include "stages/hints/ContextHints.h"
@@ -187,6 +188,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<IInitializer, Ecs::Common::EntityRegistryDisposeSystem>(s);
     Bind<IInitializer, Units::FiniteStateMachineInitializer>(s);
     Bind<IInitializer, Ecs::Common::Destroy::DestroyOnDisposeSystem>(s);
+    Bind<IInitializer, Fx::VfxPrewarmSystem>(s);
     Bind<IInitializer, Items::ItemStorageDisposeSystem>(s);
     BindMovementSystems(s);
 
