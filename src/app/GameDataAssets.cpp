@@ -3,6 +3,7 @@
 #include "analytics/api/AnalyticsSettings.h"
 #include "audio/AudioModuleInstaller.h"
 #include "audio/feedback/UnitFeedback.h"
+#include "fx/prewarm/VfxPrewarmSystem.h"
 #include "analytics/performance/PerformanceTracker.h"
 #include "app/backend/BackendApiSettings.h"
 #include "app/ShaderPreloadingSettings.h"
@@ -93,6 +94,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Audio::PlayerAudioFeedbackSettings>();
     // Enemies.
     Combat::RegisterEnemyDataAssets(registry);
+    registry.Register<Fx::VfxPrewarmSettings>();
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

@@ -1,6 +1,18 @@
 #include "audio/AudioModuleInstaller.h"
 
+#include "audio/AddressableMusicPlayer.h"
+#include "audio/AnimatorCues.h"
+#include "audio/AmbienceController.h"
+#include "audio/AudioCue.h"
+#include "audio/AudioCueSource.h"
+#include "audio/AudioCues.h"
 #include "audio/AudioModuleSettings.h"
+#include "audio/AudioRandom.h"
+#include "audio/AudioReport.h"
+#include "audio/AudioScheduler.h"
+#include "audio/SpatialAudio2D.h"
+#include "core/assets/IAssetLoader.h"
+#include "fx/animation/AnimationHelpers.h"
 #include "audio/IAmbienceController.h"
 #include "audio/IMusicPlayer.h"
 #include "core/assets/DataAssetFields.h"
@@ -16,23 +28,6 @@ namespace Cobbleton::Audio {
 namespace {
 
 using Kestrel::Engine::AudioListener;
-
-// Plays nothing, until the music player joins the module.
-class InertMusicPlayer final : public IMusicPlayer {
-public:
-    Kestrel::Task<> LoadAndPlay(const Kestrel::Engine::AssetReference&, std::optional<MusicTransition>,
-                                Kestrel::CancellationToken) override {
-        co_return;
-    }
-    void Unload() override {}
-};
-
-// Has no zones, until the ambience controller joins the module.
-class InertAmbienceController final : public IAmbienceController {
-public:
-    void Enable() override {}
-    void Disable() override {}
-};
 
 }  // namespace
 
@@ -54,16 +49,39 @@ void AudioModuleInstaller::InstallBindings(Kestrel::Di::Container& c) {
             .UnderTransform(Kestrel::Engine::EngineObjectModel::ObjectPtrOf(GetGameObject()))
             .AsSingle();
     }
-    // The listener's transform, spatial audio and the scheduler join here, with the scheduler.
-    sub->BindInterfacesTo<InertAmbienceController, IAmbienceController>().AsSingle();
-    sub->BindInterfacesTo<InertMusicPlayer, IMusicPlayer>().AsSingle();
-    // The cue source joins here, with the cues.
+    sub->Bind<SpatialAudio2D>()
+        .FromMethod([](Kestrel::Di::InjectContext& ctx) {
+            auto listener = ctx.Resolve<AudioListener>();
+            return std::make_shared<SpatialAudio2D>(&listener->GetTransform(),
+                                                    ctx.Resolve<AudioModuleSettings>());
+        })
+        .AsSingle();
+    sub->BindInterfacesAndSelfTo<AudioScheduler, IAudioScheduler, Kestrel::Di::ITickable, Kestrel::Di::IDisposable>()
+        .AsSingle();
+    sub->BindInterfacesAndSelfTo<AmbienceController, IAmbienceController, Kestrel::Di::ITickable>().AsSingle();
+    sub->BindInterfacesTo<AddressableMusicPlayer, IMusicPlayer, IMusicZoneController, Kestrel::Di::IDisposable>()
+        .AsSingle();
+    sub->Bind<AudioCueSource>().AsTransient();
     sub->BindInterfacesAndSelfTo<AudioModuleSettings, IAudioSettings>()
         .FromMethod([settings = audioModuleSettings](Kestrel::Di::InjectContext& ctx) {
             settings->SetContentSystem(ctx.Resolve<Kestrel::Content::IContentSystem>());
             return settings;
         })
         .AsSingle();
+    // One seedable source for every draw of the module, and the run's lines, unless the game gives its own.
+    if (!c.HasBinding<IAudioRandom>()) {
+        sub->Bind<IAudioRandom>()
+            .FromMethod([](Kestrel::Di::InjectContext&) {
+                auto random = std::make_shared<SeededAudioRandom>();
+                // Animator state behaviours are not injected: the cycle offsets draw from here too.
+                Fx::CycleOffsetRandomizer::SetRandomSource(random);
+                return std::static_pointer_cast<IAudioRandom>(random);
+            })
+            .AsSingle();
+    }
+    if (!c.HasBinding<IAudioReport>()) {
+        sub->Bind<IAudioReport>().To<ConsoleAudioReport>().AsSingle();
+    }
     const std::string group(poolsOboeSourcePool);
     sub->BindMemoryPool<SfxSourcePool>().FromNewComponentOnNewGameObject().UnderTransformGroup(group);
     sub->BindMemoryPool<AmbienceSourcePool>().FromNewComponentOnNewGameObject().UnderTransformGroup(group);
@@ -73,18 +91,26 @@ void AudioModuleInstaller::InstallBindings(Kestrel::Di::Container& c) {
     if (ownListener) {
         c.Bind<AudioListener>().FromSubContainerResolve(sub).AsCached();
     }
+    c.Bind<AudioCueSource>().FromSubContainerResolve(sub).AsTransient();
     c.Bind<IAmbienceController>().FromSubContainerResolve(sub).AsCached();
     c.Bind<IMusicPlayer>().FromSubContainerResolve(sub).AsCached();
+    c.Bind<IMusicZoneController>().FromSubContainerResolve(sub).AsCached();
     c.Bind<IAudioSettings>().FromSubContainerResolve(sub).AsCached();
 }
 
 void RegisterAudioComponents() {
     Kestrel::Engine::RegisterComponent<AudioModuleInstaller>("AudioModuleInstaller");
+    RegisterAudioCueComponents();
+    RegisterAnimatorCues();
+    Fx::RegisterAnimationHelpers();
 }
 
 void RegisterAudioDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<AudioModuleSettings>();
     registry.Register<CrossfadeTransition>();
+    registry.Register<SfxCue>();
+    registry.Register<MusicCue>();
+    registry.Register<AmbienceCue>();
 }
 
 }  // namespace Cobbleton::Audio

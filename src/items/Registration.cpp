@@ -1,7 +1,7 @@
 #include "items/Registration.h"
 
 #include "app/errors/IReloadingLocker.h"
-#include "audio/SfxCategoryCue.h"
+#include "audio/AudioCues.h"
 #include "core/assets/DataAssetRegistry.h"
 #include "items/animation/ResourceDynamicPickupAnimator.h"
 #include "items/carry/CarryItem.h"

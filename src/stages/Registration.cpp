@@ -42,7 +42,7 @@ void RegisterComponents() {
     registry.Register<BuildingZoneContainer>("BuildingZoneContainer");
     registry.Register<TileParentProvider>("TileParentProvider");
     registry.Register<Buildings::TileBuildingZoneProvider>("TileBuildingZoneProvider");
-    registry.Register<Audio::AudioCueSource>("AudioCueSource");
+    registry.Register<Audio::AudioCueSourceComponent>("AudioCueSource");
     RegisterTileConditionKinds();
     // The stage scene's shader globals.
     registry.Register<SceneMasksSettings>("SceneMasksSettings");

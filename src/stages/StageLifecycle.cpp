@@ -19,7 +19,7 @@ namespace {
 void OnEnter(const StageLifecycle::Services& services, const std::shared_ptr<StageDataModel>& model) {
     services.questService->Initialize(model->questState.Get(), model->Id());
     if (model->musicReference.RuntimeKeyIsValid()) {
-        services.musicPlayer->LoadAndPlay(model->musicReference, std::nullopt, services.stageToken).Forget();
+        services.musicPlayer->LoadAndPlay(model->musicReference, nullptr, services.stageToken).Forget();
     }
     services.ambienceController->Enable();
 }

@@ -7,6 +7,7 @@
 #include "audio/AudioModuleSettings.h"
 #include "audio/IAmbienceController.h"
 #include "audio/IMusicPlayer.h"
+#include "AudioTestSupport.h"
 #include "platform/addressables/FakeContentSystem.h"
 #include "platform/di/Container.h"
 #include "platform/engine/objects/EngineObjectModel.h"
@@ -41,15 +42,15 @@ struct AudioModuleInstallerTest : ::testing::Test {
     AudioModuleInstaller* installer = nullptr;
 };
 
-TEST_F(AudioModuleInstallerTest, ExposesTheSettingsStandInsAndAListenerUnderItself) {
+TEST_F(AudioModuleInstallerTest, ExposesTheSettingsPlayersAndAListenerUnderItself) {
+    container->Bind<Kestrel::IAssetLoader>().To<Testing::PendingAssetLoader>().AsSingle();
     installer->InstallBindings(*container);
     EXPECT_EQ(container->Resolve<IAudioSettings>().get(), settings.get());
     auto music = container->Resolve<IMusicPlayer>();
-    auto play = music->LoadAndPlay(Kestrel::Engine::AssetReference{"Theme"}, std::nullopt, {});
-    EXPECT_TRUE(play.IsCompletedSuccessfully()) << "the stand-in plays nothing and ends at once";
     music->Unload();
     container->Resolve<IAmbienceController>()->Enable();
     EXPECT_EQ(container->Resolve<IMusicPlayer>(), music) << "cached";
+    EXPECT_EQ(dynamic_cast<IMusicZoneController*>(music.get()), container->Resolve<IMusicZoneController>().get());
 
     auto listener = container->Resolve<AudioListener>();
     EXPECT_EQ(listener->GetGameObject().Name(), "AudioListener");

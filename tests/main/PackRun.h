@@ -125,7 +125,7 @@ struct PackRun {
     }
     // How often the tile's opening sound played: once per animated opening.
     int OpeningsPlayed(const std::string& id) {
-        return Tile(id).GetGameObject().GetComponent<Audio::AudioCueSource>()->played;
+        return Tile(id).GetGameObject().GetComponent<Audio::AudioCueSourceComponent>()->played;
     }
     bool GroundShown(const std::string& id) { return Tile(id).skin->ActiveInHierarchy(); }
     bool PriceZoneShown(const std::string& id) {

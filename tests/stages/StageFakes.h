@@ -159,11 +159,21 @@ class RecordingMusic final : public Audio::IMusicPlayer, public Audio::IAmbience
 public:
     explicit RecordingMusic(Journal& journal) : journal(&journal) {}
     Kestrel::Task<> LoadAndPlay(const Kestrel::Engine::AssetReference& reference,
-                                std::optional<Audio::MusicTransition>, Kestrel::CancellationToken) override {
+                                std::shared_ptr<Audio::CrossfadeTransition>, Kestrel::CancellationToken) override {
         journal->push_back("music " + reference.key);
         return Kestrel::Task<>::CompletedTask();
     }
     void Unload() override { journal->push_back("music unloaded"); }
+    void Mute() override {}
+    void Resume() override {}
+    void Play(std::shared_ptr<Audio::MusicCue>, std::shared_ptr<Audio::CrossfadeTransition>) override {}
+    void Pop(std::shared_ptr<Audio::MusicCue>, std::shared_ptr<Audio::CrossfadeTransition>,
+             Kestrel::CancellationToken) override {}
+    void MuteZones() override {}
+    void ResumeZones() override {}
+    void RegisterZone(Audio::IAmbienceZone&) override {}
+    void UnregisterZone(Audio::IAmbienceZone&) override {}
+    void ClearZones() override {}
     void Enable() override { journal->push_back("ambience on"); }
     void Disable() override { journal->push_back("ambience off"); }
 

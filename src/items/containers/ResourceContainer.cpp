@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "audio/SfxCategoryCue.h"
+#include "audio/AudioCues.h"
 #include "core/assets/DataAssetFields.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Debug.h"

@@ -7,9 +7,7 @@
 
 namespace Kestrel::VCam {
 
-PositionConstraint::PositionConstraint() {
-    DropAllMessages();
-}
+PositionConstraint::PositionConstraint() = default;
 
 PositionConstraint::~PositionConstraint() {
     Leave();
@@ -45,6 +43,16 @@ int PositionConstraint::AddSource(ConstraintSource source) {
 void PositionConstraint::RemoveSource(int index) {
     CheckIndex(index);
     sources_.erase(sources_.begin() + index);
+}
+
+bool PositionConstraint::RemoveSource(const Engine::Transform& transform) {
+    for (auto it = sources_.begin(); it != sources_.end(); ++it) {
+        if (it->sourceTransform.Get() == &transform) {
+            sources_.erase(it);
+            return true;
+        }
+    }
+    return false;
 }
 
 ConstraintSource PositionConstraint::GetSource(int index) const {

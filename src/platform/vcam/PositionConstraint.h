@@ -23,8 +23,8 @@ struct ConstraintSource {
 
 // Holds its object at the weighted average of its sources' positions (plus an offset) while the
 // constraint is active and the component enabled. Sources that are gone or weigh nothing do not
-// count; with none left the object stays. Evaluated once a frame by the camera brains, before they
-// place the camera.
+// count; with none left the object stays. Applied every frame in the update phase (so before late
+// update), and again by the camera brains before they place the camera.
 // Scene fields: "constraintActive", "weight", "translationOffset", "sources" [{"sourceTransform", "weight"}].
 class PositionConstraint : public Engine::Component {
 public:
@@ -41,6 +41,8 @@ public:
     // Returns the index of the new source; removing one moves those after it down by one.
     int AddSource(ConstraintSource source);
     void RemoveSource(int index);
+    // Removes the first source of that transform; false when it has none.
+    bool RemoveSource(const Engine::Transform& transform);
     ConstraintSource GetSource(int index) const;
     void SetSource(int index, ConstraintSource source);
     int SourceCount() const { return static_cast<int>(sources_.size()); }
@@ -57,6 +59,7 @@ public:
 
 private:
     void Awake() override;
+    void Update() override { Evaluate(); }
     void OnDestroy() override;
     void Leave();
     void CheckIndex(int index) const;

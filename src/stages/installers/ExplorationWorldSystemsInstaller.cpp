@@ -79,6 +79,8 @@
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
 #include "stages/StageInitializeSystem.h"
+#include "fx/pools/VFXPools.h"
+#include "fx/prewarm/VfxPrewarmSystem.h"
 #include "stages/StageTokenSource.h"
 #include "stages/components/TileViewFinder.h"
 #include "stages/dynamic/DynamicObjects.h"
@@ -213,6 +215,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<IInitializer, StageInitializeSystem>(s);
     Bind<IInitializer, Ecs::Common::EntityRegistryDisposeSystem>(s);
     Bind<IInitializer, Units::FiniteStateMachineInitializer>(s);
+    Bind<IInitializer, Fx::VfxPrewarmSystem>(s);
     Bind<IInitializer, Ecs::Common::Destroy::DestroyOnDisposeSystem>(s);
     Bind<IInitializer, Items::ItemStorageDisposeSystem>(s);
     BindMovementSystems(s);

@@ -9,7 +9,7 @@
 #include "platform/engine/scenes/Fields.h"
 
 namespace Cobbleton::Audio {
-class AudioCueSource;
+class AudioCueSourceComponent;
 }
 
 namespace Cobbleton::Stages {
@@ -31,7 +31,7 @@ public:
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> buildingZone;
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> decorations;
     std::vector<Kestrel::Engine::Ref<Kestrel::Engine::Transform>> skins;
-    Kestrel::Engine::Ref<Audio::AudioCueSource> audioCueSource;
+    Kestrel::Engine::Ref<Audio::AudioCueSourceComponent> audioCueSource;
 
 private:
     void Step(float progress);
