@@ -14,7 +14,11 @@
 #include "buildings/conditions/Registration.h"
 #include "buildings/construction/ConstructionView.h"
 #include "buildings/showme/ShowMeObject.h"
+#include "buildings/repair/RepairComponents.h"
 #include "home/Registration.h"
+#include "world/actions/UnlockComponents.h"
+#include "home/components/BaseCarriageComponent.h"
+#include "home/locomotive/LocomotiveComponents.h"
 #include "home/player/HomePlayerInitializeSystem.h"
 #include "items/components/ItemStorage.h"
 #include "units/equipment/UnitEquipmentComponent.h"
@@ -274,7 +278,9 @@ void Player::ReportHomePlayer() {
         homeFiltersWorld_ = &ecs;
         homeEquipped_ = &ecs.Filter().With<Home::HomePlayerFlag>().With<Units::UnitEquipmentComponent>().Build();
         homeBackpacks_ = &ecs.Filter().With<Home::HomePlayerFlag>().With<Items::ItemStorage>().Build();
+        locomotives_ = &ecs.Filter().With<Home::LocomotiveComponent>().With<Home::BaseCarriageComponent>().Build();
     }
+    ReportTrain(ecs);
     for (const Kestrel::Ecs::Entity entity : *homeEquipped_) {
         if (entity != homeEquipmentReported_) {
             homeEquipmentReported_ = entity;
@@ -292,6 +298,22 @@ void Player::ReportHomePlayer() {
                 count += item.count;
             }
             Say(fmt::format("cobbleton: home player backpack: {} kinds, {} items", items.size(), count));
+        }
+    }
+}
+
+void Player::ReportTrain(Kestrel::Ecs::World& ecs) {
+    static constexpr const char* States[] = {"idle", "constructing", "built, not opened"};
+    for (const Kestrel::Ecs::Entity entity : *locomotives_) {
+        const int level = ecs.GetStash<Home::BaseCarriageComponent>().Get(entity).currentLevelIndex;
+        const bool locked = ecs.GetStash<Ecs::Actions::IsLocked>().Has(entity);
+        const bool building = ecs.GetStash<Buildings::BrokenObjectComponent>().Has(entity);
+        const int state = !locked ? 0 : building ? 1 : 2;
+        if (entity != locomotiveReported_ || level != locomotiveLevelReported_ || state != locomotiveStateReported_) {
+            locomotiveReported_ = entity;
+            locomotiveLevelReported_ = level;
+            locomotiveStateReported_ = state;
+            Say(fmt::format("cobbleton: locomotive level {}, {}", level, States[state]));
         }
     }
 }

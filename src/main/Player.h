@@ -69,6 +69,8 @@ private:
     void ReportFirstStage();
     // A line when the home stage's player gets its equipment, and one when it gets its backpack.
     void ReportHomePlayer();
+    // A line whenever the locomotive's level or state changes.
+    void ReportTrain(Kestrel::Ecs::World& ecs);
 
     PlayerOptions options_;
     std::shared_ptr<Kestrel::Engine::ManualClock> manualClock_;
@@ -99,6 +101,10 @@ private:
     Kestrel::Ecs::Filter* homeBackpacks_ = nullptr;
     Kestrel::Ecs::Entity homeEquipmentReported_;
     Kestrel::Ecs::Entity homeBackpackReported_;
+    Kestrel::Ecs::Filter* locomotives_ = nullptr;
+    Kestrel::Ecs::Entity locomotiveReported_;
+    int locomotiveLevelReported_ = -1;
+    int locomotiveStateReported_ = -1;
     bool quitRequested_ = false;
     bool contextFailed_ = false;
     // The scenes loaded next to the boot scene (the stages), to tell of them as they go.

@@ -3,14 +3,20 @@
 #include <memory>
 #include <string>
 
+#include "home/carriages/CarriageComponents.h"
+#include "home/components/BaseCarriageComponent.h"
+#include "home/locomotive/LocomotiveComponents.h"
 #include "home/player/HomePlayerInitializeSystem.h"
+#include "items/components/ItemStorage.h"
 #include "main/PackBoot.h"
 #include "main/PackRun.h"
 #include "platform/engine/TempFolder.h"
 #include "stages/CurrentStageProvider.h"
+#include "stages/components/IsLoadingFlag.h"
 #include "units/components/PlayerComponents.h"
 #include "units/equipment/UnitEquipmentComponent.h"
 #include "world/ICobbleWorld.h"
+#include "world/actions/UnlockComponents.h"
 
 namespace Cobbleton {
 namespace {
@@ -69,6 +75,20 @@ TEST_F(HomeStagePackTest, TheHomeButtonLoadsTheTrainWithItsPlayerAndTheBackButto
         EXPECT_FALSE(ecs.GetStash<Units::PlayerUnitStateComponent>().Get(player).id.empty());
     }
     EXPECT_EQ(players, 1);
+    EXPECT_FALSE(ecs.Filter().With<Home::HomePlayerFlag>().With<Items::ItemStorage>().Build().IsEmpty())
+        << "the home player gets its backpack once the locomotive stands";
+
+    int locomotives = 0;
+    for (const Kestrel::Ecs::Entity locomotive :
+         ecs.Filter().With<Home::LocomotiveComponent>().With<Home::BaseCarriageComponent>().Build()) {
+        ++locomotives;
+        EXPECT_EQ(ecs.GetStash<Home::BaseCarriageComponent>().Get(locomotive).currentLevelIndex, 0);
+        EXPECT_FALSE(ecs.GetStash<Stages::IsLoadingFlag>().Has(locomotive));
+        EXPECT_FALSE(ecs.GetStash<Ecs::Actions::IsLocked>().Has(locomotive)) << "a first visit has nothing to open";
+        EXPECT_EQ(ecs.GetStash<Home::WorkerPlacementComponent>().Get(locomotive).workers.size(), 1u)
+            << "the player's figure";
+    }
+    EXPECT_EQ(locomotives, 1);
     EXPECT_EQ(run.PlayerTransform(), nullptr) << "the home has no walking character";
 
     Tap(BackX, BackY);

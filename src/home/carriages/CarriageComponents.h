@@ -7,8 +7,9 @@
 #include "platform/engine/objects/Ref.h"
 
 namespace Kestrel::Engine {
+class GameObject;
 class Transform;
-}
+}  // namespace Kestrel::Engine
 namespace Cobbleton::Stages {
 class CarriageDataModel;
 }
@@ -66,14 +67,40 @@ struct CarriageFillSlotFrame {
     float timeUntilConstruction = 0;
 };
 
+// Who may take a worker place.
+enum class InhabitantRole { Any = 0 };
+
 // The worker places of a carriage (or of the locomotive, for the player figure).
 struct WorkerPlacementComponent {
-    std::vector<Kestrel::Engine::Ref<Kestrel::Engine::Transform>> places;
+    static WorkerPlacementComponent Create(int maxCount, InhabitantRole role) { return {{}, maxCount, role}; }
+    bool HasEmptySlot() const { return static_cast<int>(workers.size()) < maxCount; }
+    bool TryAdd(Kestrel::Ecs::Entity worker) {
+        if (!HasEmptySlot()) {
+            return false;
+        }
+        workers.push_back(worker);
+        return true;
+    }
+
+    std::vector<Kestrel::Ecs::Entity> workers;
+    int maxCount = 0;
+    InhabitantRole inhabitantRole = InhabitantRole::Any;
 };
 
-// The view of an inhabitant's home in its carriage.
+// The figure shown for an inhabitant (or the player) at a worker place.
 struct InhabitantHomeView {
-    Kestrel::Engine::Ref<Kestrel::Engine::Transform> root;
+    std::shared_ptr<Kestrel::Engine::GameObject> skinPrefab;
+};
+
+// On a carriage slot or the locomotive: start the next level's construction (removed in the
+// update that serves it).
+struct CarriageUpgradeRequest {};
+// One frame (cleanup): an upgrade was paid and its construction started in this frame.
+struct CarriageUpgradeFrame {};
+
+// On a spawned locomotive: the saved carriages to put back on the train.
+struct CarriageStateRestoreRequest {
+    std::vector<std::shared_ptr<CarriageState>> states;
 };
 
 // On a slot: play the effect of a finished construction.

@@ -5,9 +5,12 @@
 #include "app/interfaces/ISnapshotService.h"
 #include "buildings/repair/RepairSystem.h"
 #include "core/assets/DataAssetFields.h"
+#include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
 #include "core/storage/IDataStorage.h"
 #include "home/carriages/CarriageTemplateLoader.h"
+#include "home/carriages/CarriageUtility.h"
+#include "home/locomotive/LocomotiveSystems.h"
 #include "home/player/HomePlayerInitializeSystem.h"
 #include "home/settings/HomeSettings.h"
 #include "items/backport/InventoryModelBackportSystem.h"
@@ -29,16 +32,19 @@
 #include "stages/IStageStateRepository.h"
 #include "stages/StageTokenSource.h"
 #include "stages/StageInitializeSystem.h"
+#include "stages/spawn/CountedItemLoader.h"
 #include "stages/worldobjects/DisposedWorldObjectSerializationSystem.h"
 #include "ui/home/HomeHUDResourceAnimatorSettings.h"
 #include "units/fsm/FiniteStateMachineSystems.h"
 #include "units/movement/MovementSystems.h"
 #include "units/player/IPlayerStateRepository.h"
 #include "units/player/PlayerSerializationSystems.h"
+#include "world/ICobbleWorld.h"
 #include "world/actions/UnlockSystem.h"
 #include "world/common/EntityRegistryDisposeSystem.h"
 #include "world/common/LoadingCompleteTrackSystem.h"
 #include "world/common/destroy/DestroyOnDisposeSystem.h"
+#include "world/database/IRuntimeDatabase.h"
 #include "world/database/SaveSystem.h"
 #include "world/installers/WorldCommonSystemsInstaller.h"
 #include "world/systems/WorldSystemGroup.h"
@@ -115,7 +121,7 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     s.Bind<Ecs::Systems::WorldSystemGroup>().AsSingle().WithArguments(Ecs::SystemGroupIds::Stage);
     WorldSystemSettings().BindSubContainer(s);
     BindInventoryState(s);
-    // CarriageUtility joins with the carriages' restore.
+    s.Bind<Home::CarriageUtility>().AsCached();
 
     // Initializers (the inventory's first; the effects' prewarm joins at 5).
     Bind<IInitializer, StageInitializeSystem>(s);
@@ -136,6 +142,9 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     BindWith<ISystem, Ecs::Timers::TimerFocusSyncSystem, Kestrel::IFocusService>(s);
     Bind<ISystem, Ecs::Timers::TimerSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
+    Bind<ISystem, Home::LocomotiveSpawnSystem>(s);
+    Bind<ISystem, Home::LocomotiveRestoreSystem>(s);
+    Bind<ISystem, Home::LocomotiveUpgradeSystem>(s);
     BindWorkshop(s);
     Bind<ISystem, Items::InventoryModelBackportSystem>(s);
 
@@ -165,6 +174,7 @@ void HomeWorldSystemsInstaller::BindWorkshop(Container& s) {
 // The train's serialization systems join with their kinds.
 void HomeWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Units::PlayerSerializationSystem>(s);
+    Bind<ILateSystem, Home::LocomotiveSerializationSystem>(s);
     Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
 }
