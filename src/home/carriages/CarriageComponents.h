@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "home/locomotive/CarriageInfo.h"
 #include "platform/ecs/Entity.h"
 #include "platform/engine/objects/Ref.h"
 
@@ -24,12 +25,28 @@ struct CarriageLine {
     int lineIndex = 0;
 };
 
+class CarriageSkin;
+
 // A slot of a line; `index` is 0 or 1.
 struct CarriageSlotComponent {
     int lineIndex = 0;
     int index = 0;
-    Kestrel::Engine::Ref<Kestrel::Engine::Transform> transform;
+    // The carriage's skin is placed under it.
+    Kestrel::Engine::Ref<Kestrel::Engine::Transform> visualHolder;
+    // The skin shown in the slot; none until the slot is filled.
+    Kestrel::Engine::Ref<CarriageSkin> skin;
 };
+
+// The slot holds a finished carriage (also while an upgrade of it is built).
+struct IsBuilt {};
+
+// On an entity of its own, from the build window: build this carriage into a free slot.
+struct CarriageBuildRequest {
+    CarriageDataModelInfo info;
+};
+
+// On a carriage whose upgrade started, until the reception next reassigns the workers.
+struct WaitingForAssignmentFlag {};
 
 // The pooled line objects of the home stage: a line placed under the container with its index,
 // as its entity (with CarriageLine).
