@@ -105,6 +105,14 @@ private:
     Kestrel::Ecs::Entity locomotiveReported_;
     int locomotiveLevelReported_ = -1;
     int locomotiveStateReported_ = -1;
+    Kestrel::Ecs::Filter* carriageSlots_ = nullptr;
+    // Per slot entity: the level and state last reported.
+    struct SlotReport {
+        Kestrel::Ecs::Entity slot;
+        int level = -1;
+        int state = -1;
+    };
+    std::vector<SlotReport> slotsReported_;
     bool quitRequested_ = false;
     bool contextFailed_ = false;
     // The scenes loaded next to the boot scene (the stages), to tell of them as they go.

@@ -115,10 +115,17 @@ struct CarriageUpgradeRequest {};
 // One frame (cleanup): an upgrade was paid and its construction started in this frame.
 struct CarriageUpgradeFrame {};
 
-// On a spawned locomotive: the saved carriages to put back on the train.
+// On a spawned locomotive: the saved carriages to put back on the train; the prebuilt ones of the
+// design that have no record yet are gathered while it is served.
 struct CarriageStateRestoreRequest {
     std::vector<std::shared_ptr<CarriageState>> states;
+    std::vector<CarriageDataModelInfo> prebuiltCarriages;
 };
+
+// The slot shows the coming-soon placeholder.
+struct ComingSoonCarriage {};
+// One frame (cleanup): the slot received a stub or coming-soon placeholder in this frame.
+struct StubCarriageSpawnFrame {};
 
 // On a slot: play the effect of a finished construction.
 struct PlayRepairVfxRequest {};

@@ -1,6 +1,8 @@
 #include "stages/installers/HomeWorldSystemsInstaller.h"
 
 #include "analytics/api/IAnalyticsService.h"
+#include "analytics/sender/IAnalyticEventsSender.h"
+#include "app/models/IModelsRepository.h"
 #include "app/interfaces/ILogger.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "buildings/repair/RepairSystem.h"
@@ -9,6 +11,8 @@
 #include "core/lifecycle/IFocusService.h"
 #include "core/storage/IDataStorage.h"
 #include "home/carriages/CarriageTemplateLoader.h"
+#include "home/carriages/CarriageRestoreSystems.h"
+#include "home/carriages/CarriageSystems.h"
 #include "home/carriages/CarriageUtility.h"
 #include "home/locomotive/LocomotiveSystems.h"
 #include "home/player/HomePlayerInitializeSystem.h"
@@ -33,6 +37,7 @@
 #include "stages/StageTokenSource.h"
 #include "stages/StageInitializeSystem.h"
 #include "stages/spawn/CountedItemLoader.h"
+#include "stages/worldobjects/IWorldObjectRegistry.h"
 #include "stages/worldobjects/DisposedWorldObjectSerializationSystem.h"
 #include "ui/home/HomeHUDResourceAnimatorSettings.h"
 #include "units/fsm/FiniteStateMachineSystems.h"
@@ -144,7 +149,14 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
     Bind<ISystem, Home::LocomotiveSpawnSystem>(s);
     Bind<ISystem, Home::LocomotiveRestoreSystem>(s);
+    Bind<ISystem, Home::CarriageRestoreSystem>(s);
+    // The four carriage kinds' spawn systems join here, before the build.
+    Bind<ISystem, Home::CarriageBuildSystem>(s);
+    Bind<ISystem, Home::CarriageUpgradeSystem>(s);
     Bind<ISystem, Home::LocomotiveUpgradeSystem>(s);
+    Bind<ISystem, Home::CarriageRepairSystem>(s);
+    Bind<ISystem, Home::CarriageUnlockSystem>(s);
+    Bind<ISystem, Home::CarriageFillSlotSystem>(s);
     BindWorkshop(s);
     Bind<ISystem, Items::InventoryModelBackportSystem>(s);
 
