@@ -5,6 +5,7 @@
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "world/ICobbleWorld.h"
+#include "world/common/TransformComponent.h"
 #include "world/extensions/EntityExtensions.h"
 
 namespace Cobbleton::Home {
@@ -27,6 +28,8 @@ Entity CarriageLinePool::Spawn(Kestrel::Engine::Transform* container, int lineIn
     }
     const Entity entity = ecs.CreateEntity();
     ecs.GetStash<CarriageLine>().Set(entity, std::move(line));
+    // The home view centres lines, not slots.
+    ecs.GetStash<Ecs::Common::TransformComponent>().Set(entity, {&object.GetTransform()});
     Ecs::Extensions::DestroyWithSystems(entity);
     return entity;
 }

@@ -11,6 +11,7 @@
 #include "core/lifecycle/IFocusService.h"
 #include "core/storage/IDataStorage.h"
 #include "home/carriages/CarriageTemplateLoader.h"
+#include "home/carriages/CarriageFocusSystem.h"
 #include "home/carriages/CarriageRestoreSystems.h"
 #include "home/carriages/CarriageSystems.h"
 #include "home/carriages/CarriageUtility.h"
@@ -39,6 +40,7 @@
 #include "stages/spawn/CountedItemLoader.h"
 #include "stages/worldobjects/IWorldObjectRegistry.h"
 #include "stages/worldobjects/DisposedWorldObjectSerializationSystem.h"
+#include "ui/home/CarriageScrollFocus.h"
 #include "ui/home/HomeHUDResourceAnimatorSettings.h"
 #include "units/fsm/FiniteStateMachineSystems.h"
 #include "units/movement/MovementSystems.h"
@@ -127,6 +129,8 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     WorldSystemSettings().BindSubContainer(s);
     BindInventoryState(s);
     s.Bind<Home::CarriageUtility>().AsCached();
+    // The home view's scroll binds its own focus when it lands.
+    s.Bind<Ui::CarriageScrollFocus>().AsSingle().IfNotBound();
 
     // Initializers (the inventory's first; the effects' prewarm joins at 5).
     Bind<IInitializer, StageInitializeSystem>(s);
@@ -160,7 +164,8 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     BindWorkshop(s);
     Bind<ISystem, Items::InventoryModelBackportSystem>(s);
 
-    // Late update (the train's views from 1 to 21).
+    // Late update (the train's views from 1 to 21; the focus at 6, after the reception's assignment).
+    Bind<ILateSystem, Home::CarriageFocusSystem>(s);
     BindSerialization(s);
     Bind<ILateSystem, Ecs::Initialization::LoadingCompleteTrackSystem>(s);
     BindWith<ILateSystem, Ecs::Database::SaveSystem, Kestrel::IDataStorage, Kestrel::Analytics::IAnalyticsService,
