@@ -7,13 +7,21 @@
 
 #include "app/models/ModelsRepository.h"
 #include "buildings/repair/RepairComponents.h"
+#include "home/carriages/CarriageFocusSystem.h"
+#include "home/carriages/CarriageLinePool.h"
 #include "home/carriages/CarriageRestoreSystems.h"
 #include "home/carriages/CarriageSystems.h"
 #include "home/records/CarriageState.h"
 #include "items/ItemsTestSupport.h"
 #include "quests/events/QuestEventHandler.h"
 #include "quests/events/QuestEvents.h"
+#include "home/components/CarriageFocusRequest.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/objects/Transform.h"
+#include "support/EngineHarness.h"
 #include "support/LogCapture.h"
+#include "ui/home/CarriageScrollFocus.h"
+#include "world/common/TransformComponent.h"
 #include "support/QuietAnalyticEventsSender.h"
 #include "world/actions/UnlockComponents.h"
 #include "world/database/IsDirtyFlag.h"
@@ -219,6 +227,69 @@ TEST_F(CarriageRestoreSystemsTest, AnEndedConstructionWaitsLockedAndItsUnlockRea
     items.world->Update(0.1f);
     EXPECT_EQ(quests->unlocked, std::vector<std::string>{"CARRIAGE_WORKSHOP"});
     EXPECT_TRUE(Has<Ecs::Database::IsDirtyFlag>(slot)) << "its record is written unlocked";
+}
+
+TEST(CarriageFocusTest, TheViewTurnsToTheLineOfAStartedEndedOrRequestedCarriageButNotForTheLocomotive) {
+    Kestrel::Testing::EngineHarness engine;
+    ItemWorld items;
+    auto focus = std::make_shared<Ui::CarriageScrollFocus>();
+    auto pool = std::make_shared<CarriageLinePool>(items.cobble);
+    items.cobble->PushSystems(
+        GroupBuilder(Ecs::SystemGroupIds::Stage).Late(std::make_shared<CarriageFocusSystem>(focus)).Build());
+    items.Frame();
+    World& world = *items.world;
+    auto& container = Kestrel::Engine::GameObject::Create("Lines");
+    const Entity locomotive = world.CreateEntity();
+    LocomotiveComponent component;
+    component.carriageLineContainer = &container.GetTransform();
+    component.carriageLines = {pool->Spawn(&container.GetTransform(), 0), pool->Spawn(&container.GetTransform(), 1)};
+    world.GetStash<LocomotiveComponent>().Set(locomotive, component);
+    const auto& line1 = world.GetStash<CarriageLine>().Get(component.carriageLines[1]);
+    ASSERT_EQ(line1.carriageSlots.size(), 2u);
+    Kestrel::Engine::Transform* line1Transform =
+        world.GetStash<Ecs::Common::TransformComponent>().Get(component.carriageLines[1]).Transform();
+    ASSERT_NE(line1Transform, nullptr);
+    EXPECT_EQ(line1Transform->GetGameObject().Name(), "CarriageLine 1");
+    EXPECT_EQ(line1Transform->Parent(), &container.GetTransform());
+    const Entity slot = line1.carriageSlots[1];
+    EXPECT_EQ(world.GetStash<CarriageSlotComponent>().Get(slot).visualHolder->Parent(), line1Transform);
+
+    struct Case {
+        const char* name;
+        bool onLocomotive;
+        int frame;  // 0 start, 1 complete, 2 request
+        bool centred;
+    };
+    const Case cases[] = {
+        {"a construction started", false, 0, true},
+        {"a construction ended", false, 1, true},
+        {"the show-me routing asked", false, 2, true},
+        {"the locomotive's own construction", true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Entity target = c.onLocomotive ? locomotive : slot;
+        const int before = focus->CentredCount();
+        if (c.frame == 0) {
+            world.GetStash<Buildings::RepairStartFrame>().Set(target, {});
+        } else if (c.frame == 1) {
+            world.GetStash<Buildings::RepairCompleteFrame>().Set(target, {});
+        } else {
+            world.GetStash<CarriageFocusRequest>().Set(target, {});
+        }
+        world.Commit();
+        world.LateUpdate(0.1f);
+        world.Commit();
+        EXPECT_EQ(focus->CentredCount() - before, c.centred ? 1 : 0);
+        if (c.centred) {
+            EXPECT_EQ(focus->CentredOn().Get(), line1Transform) << "the line, not the slot";
+        }
+        EXPECT_FALSE(world.GetStash<CarriageFocusRequest>().Has(target));
+        world.GetStash<Buildings::RepairStartFrame>().Remove(target);
+        world.GetStash<Buildings::RepairCompleteFrame>().Remove(target);
+        world.Commit();
+    }
+    items.cobble->PopSystems();
 }
 
 }  // namespace
