@@ -2,9 +2,7 @@
 
 #include <memory>
 
-#include "home/carriages/CarriageLinePool.h"
 #include "platform/di/Container.h"
-#include "world/ICobbleWorld.h"
 
 namespace Cobbleton::Stages {
 
@@ -13,7 +11,6 @@ void HomeStageInstaller::DeclareFields(Kestrel::Engine::FieldList<HomeStageInsta
 }
 
 void HomeStageInstaller::InstallSubContainer(Kestrel::Di::Container& s) {
-    s.Bind<Home::CarriageLineProvider::Pool>().To<Home::CarriageLinePool>().AsSingle();
     s.Install<HomeWorldSystemsInstaller>(std::make_shared<HomeWorldSystemsSettings>(systemSettings));
 }
 

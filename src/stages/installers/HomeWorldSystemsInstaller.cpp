@@ -12,6 +12,7 @@
 #include "core/storage/IDataStorage.h"
 #include "home/carriages/CarriageTemplateLoader.h"
 #include "home/carriages/CarriageFocusSystem.h"
+#include "home/carriages/CarriageLinePool.h"
 #include "home/carriages/CarriageRestoreSystems.h"
 #include "home/carriages/CarriageSystems.h"
 #include "home/carriages/CarriageUtility.h"
@@ -115,6 +116,8 @@ void HomeWorldSystemsInstaller::InstallBindings(Container& c) {
     BaseSystemInstaller::InstallBindings(c);
     c.Install<Ecs::WorldCommonSystemsInstaller>();
     c.Install<Home::CarriageLoaderInstaller>();
+    // The train's lines, for the spawn, restore and build systems of the list.
+    c.Bind<Home::CarriageLineProvider::Pool>().To<Home::CarriageLinePool>().AsSingle();
     c.Bind<Ecs::Systems::WorldSystemGroup>()
         .WithId(Ecs::SystemGroupIds::Stage)
         .FromSubContainerResolve()
