@@ -14,7 +14,15 @@
 #include "buildings/conditions/Registration.h"
 #include "buildings/construction/ConstructionView.h"
 #include "buildings/showme/ShowMeObject.h"
+#include "buildings/repair/RepairComponents.h"
 #include "home/Registration.h"
+#include "world/actions/UnlockComponents.h"
+#include "home/carriages/CarriageComponents.h"
+#include "home/components/BaseCarriageComponent.h"
+#include "platform/engine/objects/Transform.h"
+#include "stages/components/WorldObjectComponent.h"
+#include "stages/train/TrainDataModels.h"
+#include "home/locomotive/LocomotiveComponents.h"
 #include "home/player/HomePlayerInitializeSystem.h"
 #include "items/components/ItemStorage.h"
 #include "units/equipment/UnitEquipmentComponent.h"
@@ -338,7 +346,11 @@ void Player::ReportHomePlayer() {
         homeFiltersWorld_ = &ecs;
         homeEquipped_ = &ecs.Filter().With<Home::HomePlayerFlag>().With<Units::UnitEquipmentComponent>().Build();
         homeBackpacks_ = &ecs.Filter().With<Home::HomePlayerFlag>().With<Items::ItemStorage>().Build();
+        locomotives_ = &ecs.Filter().With<Home::LocomotiveComponent>().With<Home::BaseCarriageComponent>().Build();
+        carriageSlots_ = &ecs.Filter().With<Home::CarriageSlotComponent>().Build();
+        slotsReported_.clear();
     }
+    ReportTrain(ecs);
     for (const Kestrel::Ecs::Entity entity : *homeEquipped_) {
         if (entity != homeEquipmentReported_) {
             homeEquipmentReported_ = entity;
@@ -357,6 +369,63 @@ void Player::ReportHomePlayer() {
             }
             Say(fmt::format("cobbleton: home player backpack: {} kinds, {} items", items.size(), count));
         }
+    }
+}
+
+void Player::ReportTrain(Kestrel::Ecs::World& ecs) {
+    static constexpr const char* States[] = {"idle", "constructing", "built, not opened"};
+    for (const Kestrel::Ecs::Entity entity : *locomotives_) {
+        const int level = ecs.GetStash<Home::BaseCarriageComponent>().Get(entity).currentLevelIndex;
+        const bool locked = ecs.GetStash<Ecs::Actions::IsLocked>().Has(entity);
+        const bool building = ecs.GetStash<Buildings::BrokenObjectComponent>().Has(entity);
+        const int state = !locked ? 0 : building ? 1 : 2;
+        if (entity != locomotiveReported_ || level != locomotiveLevelReported_ || state != locomotiveStateReported_) {
+            locomotiveReported_ = entity;
+            locomotiveLevelReported_ = level;
+            locomotiveStateReported_ = state;
+            Say(fmt::format("cobbleton: locomotive level {}, {}", level, States[state]));
+        }
+    }
+    // Slot states: empty (not reported), stub, coming soon, spawn requested, first construction,
+    // waiting to be opened, built, upgrading.
+    static constexpr const char* SlotStates[] = {"empty", "stub", "coming soon", "spawn requested",
+                                                 "first construction", "waiting to be opened", "built", "upgrading"};
+    for (const Kestrel::Ecs::Entity slot : *carriageSlots_) {
+        const auto& place = ecs.GetStash<Home::CarriageSlotComponent>().Get(slot);
+        const auto* base = ecs.GetStash<Home::BaseCarriageComponent>().TryGet(slot);
+        const bool locked = ecs.GetStash<Ecs::Actions::IsLocked>().Has(slot);
+        const bool building = ecs.GetStash<Buildings::BrokenObjectComponent>().Has(slot);
+        const bool built = ecs.GetStash<Home::IsBuilt>().Has(slot);
+        int state = 0;
+        if (base != nullptr) {
+            state = building ? (built ? 7 : 4) : locked ? 5 : 6;
+        } else if (ecs.GetStash<Home::CarriageSpawnRequest>().Has(slot)) {
+            state = 3;
+        } else if (ecs.GetStash<Home::ComingSoonCarriage>().Has(slot)) {
+            state = 2;
+        } else if (place.visualHolder && place.visualHolder.Get()->ChildCount() > 0) {
+            state = 1;
+        }
+        const int level = base != nullptr ? base->currentLevelIndex : -1;
+        auto reported = std::find_if(slotsReported_.begin(), slotsReported_.end(),
+                                     [slot](const SlotReport& r) { return r.slot == slot; });
+        if (reported == slotsReported_.end()) {
+            reported = slotsReported_.insert(slotsReported_.end(), SlotReport{slot, -1, 0});
+        }
+        if (reported->state == state && reported->level == level) {
+            continue;
+        }
+        reported->state = state;
+        reported->level = level;
+        std::string model = "-";
+        if (const auto* object = ecs.GetStash<Stages::WorldObjectComponent>().TryGet(slot); object != nullptr && base) {
+            model = object->modelId;
+        } else if (const auto* request = ecs.GetStash<Home::CarriageSpawnRequest>().TryGet(slot);
+                   request != nullptr && request->model) {
+            model = request->model->Id();
+        }
+        Say(fmt::format("cobbleton: carriage line {} slot {}: {} level {}, {}", place.lineIndex, place.index, model,
+                        level, SlotStates[state]));
     }
 }
 

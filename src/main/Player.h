@@ -71,6 +71,8 @@ private:
     void ReportHomePlayer();
     // A line per window the stage opens or closes.
     void WatchStageWindows();
+    // A line whenever the locomotive's level or state changes.
+    void ReportTrain(Kestrel::Ecs::World& ecs);
 
     PlayerOptions options_;
     std::shared_ptr<Kestrel::Engine::ManualClock> manualClock_;
@@ -102,6 +104,18 @@ private:
     Kestrel::Ecs::Filter* homeBackpacks_ = nullptr;
     Kestrel::Ecs::Entity homeEquipmentReported_;
     Kestrel::Ecs::Entity homeBackpackReported_;
+    Kestrel::Ecs::Filter* locomotives_ = nullptr;
+    Kestrel::Ecs::Entity locomotiveReported_;
+    int locomotiveLevelReported_ = -1;
+    int locomotiveStateReported_ = -1;
+    Kestrel::Ecs::Filter* carriageSlots_ = nullptr;
+    // Per slot entity: the level and state last reported.
+    struct SlotReport {
+        Kestrel::Ecs::Entity slot;
+        int level = -1;
+        int state = -1;
+    };
+    std::vector<SlotReport> slotsReported_;
     bool quitRequested_ = false;
     bool contextFailed_ = false;
     // The scenes loaded next to the boot scene (the stages), to tell of them as they go.

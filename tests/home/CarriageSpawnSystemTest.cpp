@@ -122,8 +122,11 @@ public:
 
 class FixedUtility final : public CarriageUtility {
 public:
-    float CalculateRepairTimeInSeconds(float, Kestrel::Json::UtcDateTime) const override { return left; }
-    float left = 0;
+    int CalculateRepairTimeInSeconds(float, Kestrel::Json::UtcDateTime, int& reminder) const override {
+        reminder = left < 0 ? -left : 0;
+        return left > 0 ? left : 0;
+    }
+    int left = 0;
 };
 
 // A locomotive at level 0 whose layout offers the test kind unreserved, reserves line 1 slot 0
@@ -234,7 +237,7 @@ TEST_F(CarriageSpawnSystemTest, ANewPrebuiltOrRestoredCarriageIsFilledWithItsTim
         const char* name;
         bool prebuilt;
         bool saved, locked;
-        float utilityLeft;
+        int utilityLeft;
         float timeUntil;
         bool built;       // CarriageBuildFrame and dirty
         bool waitsToOpen; // completion frame, lock and repair effect

@@ -1,16 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 
+#include "home/carriages/CarriageComponents.h"
+#include "home/components/BaseCarriageComponent.h"
+#include "home/locomotive/LocomotiveAspect.h"
+#include "home/locomotive/LocomotiveComponents.h"
 #include "home/player/HomePlayerInitializeSystem.h"
+#include "items/components/ItemStorage.h"
 #include "main/PackBoot.h"
 #include "main/PackRun.h"
 #include "platform/engine/TempFolder.h"
+#include "platform/engine/objects/Transform.h"
 #include "stages/CurrentStageProvider.h"
+#include "stages/components/IsLoadingFlag.h"
 #include "units/components/PlayerComponents.h"
 #include "units/equipment/UnitEquipmentComponent.h"
 #include "world/ICobbleWorld.h"
+#include "world/actions/UnlockComponents.h"
+#include "world/uniqueid/UniqueIdComponent.h"
 
 namespace Cobbleton {
 namespace {
@@ -69,6 +81,66 @@ TEST_F(HomeStagePackTest, TheHomeButtonLoadsTheTrainWithItsPlayerAndTheBackButto
         EXPECT_FALSE(ecs.GetStash<Units::PlayerUnitStateComponent>().Get(player).id.empty());
     }
     EXPECT_EQ(players, 1);
+    EXPECT_FALSE(ecs.Filter().With<Home::HomePlayerFlag>().With<Items::ItemStorage>().Build().IsEmpty())
+        << "the home player gets its backpack once the locomotive stands";
+
+    int locomotives = 0;
+    for (const Kestrel::Ecs::Entity locomotive :
+         ecs.Filter().With<Home::LocomotiveComponent>().With<Home::BaseCarriageComponent>().Build()) {
+        ++locomotives;
+        EXPECT_EQ(ecs.GetStash<Home::BaseCarriageComponent>().Get(locomotive).currentLevelIndex, 0);
+        EXPECT_FALSE(ecs.GetStash<Stages::IsLoadingFlag>().Has(locomotive));
+        EXPECT_FALSE(ecs.GetStash<Ecs::Actions::IsLocked>().Has(locomotive)) << "a first visit has nothing to open";
+        EXPECT_EQ(ecs.GetStash<Home::WorkerPlacementComponent>().Get(locomotive).workers.size(), 1u)
+            << "the player's figure";
+    }
+    EXPECT_EQ(locomotives, 1);
+
+    // The train's design: the prebuilt warehouse asked for at place 1, a stub at place 2 and
+    // coming soon at place 4 (the warehouse itself stands once its kind spawns it).
+    std::map<std::pair<int, int>, Kestrel::Ecs::Entity> slots;
+    for (const Kestrel::Ecs::Entity slot : ecs.Filter().With<Home::CarriageSlotComponent>().Build()) {
+        const auto& place = ecs.GetStash<Home::CarriageSlotComponent>().Get(slot);
+        slots[{place.lineIndex, place.index}] = slot;
+    }
+    ASSERT_EQ(slots.size(), 4u) << "CarriageLine 0 and CarriageLine 1";
+    const auto* prebuilt = ecs.GetStash<Home::CarriageSpawnRequest>().TryGet(slots[{0, 0}]);
+    ASSERT_NE(prebuilt, nullptr);
+    EXPECT_TRUE(prebuilt->isPrebuilt);
+    EXPECT_EQ(prebuilt->model->Id(), "CARRIAGE_WAREHOUSE");
+    EXPECT_EQ(ecs.GetStash<Ecs::UniqueId::UniqueIdComponent>().Get(slots[{0, 0}]).id, "WAREHOUSE_START");
+    EXPECT_EQ(ecs.GetStash<Home::CarriageSlotComponent>().Get(slots[{0, 1}]).visualHolder.Get()->ChildCount(),
+              1) << "the stub";
+    EXPECT_TRUE(ecs.GetStash<Home::ComingSoonCarriage>().Has(slots[{1, 1}]));
+
+    // A build from the window's offer: paid and asked of the kind in one frame, into the
+    // warehouse's reserved place 2.
+    const Home::LocomotiveAspect train = ecs.GetAspectFactory<Home::LocomotiveAspect>().Get(
+        *ecs.Filter().With<Home::LocomotiveComponent>().Build().begin());
+    std::optional<Home::CarriageDataModelInfo> offer;
+    for (const auto& info : train.GetCarriageModels(0)) {
+        if (info.model() != nullptr && !info.isReserved() && info.buildInfo() != nullptr) {
+            offer = info;
+        }
+    }
+    ASSERT_TRUE(offer.has_value());
+    const Kestrel::Ecs::Entity homePlayer =
+        *ecs.Filter().With<Home::HomePlayerFlag>().With<Items::ItemStorage>().Build().begin();
+    // The earlier run brought no wood home: the build's price is handed to the player.
+    for (const auto& item : offer->buildInfo()->price) {
+        ecs.GetStash<Items::ItemStorage>().Get(homePlayer).AddItem(item);
+    }
+    const int wood = ecs.GetStash<Items::ItemStorage>().Get(homePlayer).GetItemCount("RES_WOOD");
+    ASSERT_GE(wood, 3);
+    const Kestrel::Ecs::Entity request = ecs.CreateEntity();
+    ecs.GetStash<Home::CarriageBuildRequest>().Set(request, {*offer});
+    run.engine.RunFrame();
+    EXPECT_EQ(ecs.GetStash<Items::ItemStorage>().Get(homePlayer).GetItemCount("RES_WOOD"), wood - 3);
+    const auto* built = ecs.GetStash<Home::CarriageSpawnRequest>().TryGet(slots[{0, 1}]);
+    ASSERT_NE(built, nullptr);
+    EXPECT_FALSE(built->isPrebuilt);
+    EXPECT_EQ(ecs.GetStash<Ecs::UniqueId::UniqueIdComponent>().Get(slots[{0, 1}]).id.rfind("RUNTIME_CARRIAGE_WAREHOUSE_", 0),
+              0u);
     EXPECT_EQ(run.PlayerTransform(), nullptr) << "the home has no walking character";
 
     Tap(BackX, BackY);

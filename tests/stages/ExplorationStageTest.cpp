@@ -56,6 +56,7 @@
 #include "stages/StageTestSupport.h"
 #include "stages/commands/StageCommands.h"
 #include "stages/installers/ExplorationWorldSystemsInstaller.h"
+#include "quests/InertQuests.h"
 #include "stages/installers/HomeWorldSystemsInstaller.h"
 #include "home/carriages/CarriageTemplateLoader.h"
 #include "home/settings/HomeSettings.h"
@@ -1008,6 +1009,8 @@ TEST_F(ExplorationStageTest, TheHomeGroupHoldsTheTrainsSystemsInTheirPhasesAndOr
     settings->inventorySettings = std::make_shared<Items::InventorySettings>();
     settings->itemTransactionSettings = std::make_shared<Items::ItemTransactionSettings>();
     settings->homeSettings = std::make_shared<Home::HomeSettings>();
+    // The boot binds the quest bus; this test's boot stops short of it.
+    stageContainer->Bind<Quest::QuestEventHandler>().To<Quest::InertQuestEventHandler>().AsSingle().IfNotBound();
     stageContainer->Install<Stages::HomeWorldSystemsInstaller>(settings);
     const auto group = stageContainer->Resolve<Ecs::Systems::WorldSystemGroup>(Ecs::SystemGroupIds::Stage);
     ASSERT_EQ(group->id, Ecs::SystemGroupIds::Stage);
@@ -1025,11 +1028,14 @@ TEST_F(ExplorationStageTest, TheHomeGroupHoldsTheTrainsSystemsInTheirPhasesAndOr
         {"update", Names(group->systems),
          {"HomePlayerInitializeSystem", "ItemTransactionLoadingSystem", "ItemTransactionRestoreSystem",
           "ItemTemplateRequestSystem", "ItemTransactionRegisterSystem", "ItemTransactionSystem", "RepairSystem",
-          "TimerFocusSyncSystem", "TimerSystem", "UnlockSystem", "RemoveIsNewEquipmentSystem",
+          "TimerFocusSyncSystem", "TimerSystem", "UnlockSystem", "LocomotiveSpawnSystem", "LocomotiveRestoreSystem",
+          "CarriageRestoreSystem", "CarriageBuildSystem", "CarriageUpgradeSystem", "LocomotiveUpgradeSystem",
+          "CarriageRepairSystem", "CarriageUnlockSystem", "CarriageFillSlotSystem", "RemoveIsNewEquipmentSystem",
           "RemoveIsNewEquipmentInWorkshopSystem", "EquipmentUpgradeSystem", "InventoryModelBackportSystem"}},
         {"fixed", Names(group->fixedSystems), {}},
         {"late", Names(group->lateSystems),
-         {"PlayerSerializationSystem", "ItemTransactionSerializationSystem", "DisposedWorldObjectSerializationSystem",
+         {"CarriageFocusSystem", "PlayerSerializationSystem", "LocomotiveSerializationSystem",
+          "ItemTransactionSerializationSystem", "DisposedWorldObjectSerializationSystem",
           "LoadingCompleteTrackSystem", "SaveSystem"}},
         {"cleanup", Names(group->cleanupSystems), {}},
     };

@@ -3,12 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include "home/locomotive/CarriageInfo.h"
 #include "platform/ecs/Entity.h"
 #include "platform/engine/objects/Ref.h"
 
 namespace Kestrel::Engine {
+class GameObject;
 class Transform;
-}
+}  // namespace Kestrel::Engine
 namespace Cobbleton::Stages {
 class CarriageDataModel;
 }
@@ -23,12 +25,28 @@ struct CarriageLine {
     int lineIndex = 0;
 };
 
+class CarriageSkin;
+
 // A slot of a line; `index` is 0 or 1.
 struct CarriageSlotComponent {
     int lineIndex = 0;
     int index = 0;
-    Kestrel::Engine::Ref<Kestrel::Engine::Transform> transform;
+    // The carriage's skin is placed under it.
+    Kestrel::Engine::Ref<Kestrel::Engine::Transform> visualHolder;
+    // The skin shown in the slot; none until the slot is filled.
+    Kestrel::Engine::Ref<CarriageSkin> skin;
 };
+
+// The slot holds a finished carriage (also while an upgrade of it is built).
+struct IsBuilt {};
+
+// On an entity of its own, from the build window: build this carriage into a free slot.
+struct CarriageBuildRequest {
+    CarriageDataModelInfo info;
+};
+
+// On a carriage whose upgrade started, until the reception next reassigns the workers.
+struct WaitingForAssignmentFlag {};
 
 // The pooled line objects of the home stage: a line placed under the container with its index,
 // as its entity (with CarriageLine).
@@ -66,15 +84,48 @@ struct CarriageFillSlotFrame {
     float timeUntilConstruction = 0;
 };
 
+// Who may take a worker place.
+enum class InhabitantRole { Any = 0 };
+
 // The worker places of a carriage (or of the locomotive, for the player figure).
 struct WorkerPlacementComponent {
-    std::vector<Kestrel::Engine::Ref<Kestrel::Engine::Transform>> places;
+    static WorkerPlacementComponent Create(int maxCount, InhabitantRole role) { return {{}, maxCount, role}; }
+    bool HasEmptySlot() const { return static_cast<int>(workers.size()) < maxCount; }
+    bool TryAdd(Kestrel::Ecs::Entity worker) {
+        if (!HasEmptySlot()) {
+            return false;
+        }
+        workers.push_back(worker);
+        return true;
+    }
+
+    std::vector<Kestrel::Ecs::Entity> workers;
+    int maxCount = 0;
+    InhabitantRole inhabitantRole = InhabitantRole::Any;
 };
 
-// The view of an inhabitant's home in its carriage.
+// The figure shown for an inhabitant (or the player) at a worker place.
 struct InhabitantHomeView {
-    Kestrel::Engine::Ref<Kestrel::Engine::Transform> root;
+    std::shared_ptr<Kestrel::Engine::GameObject> skinPrefab;
 };
+
+// On a carriage slot or the locomotive: start the next level's construction (removed in the
+// update that serves it).
+struct CarriageUpgradeRequest {};
+// One frame (cleanup): an upgrade was paid and its construction started in this frame.
+struct CarriageUpgradeFrame {};
+
+// On a spawned locomotive: the saved carriages to put back on the train; the prebuilt ones of the
+// design that have no record yet are gathered while it is served.
+struct CarriageStateRestoreRequest {
+    std::vector<std::shared_ptr<CarriageState>> states;
+    std::vector<CarriageDataModelInfo> prebuiltCarriages;
+};
+
+// The slot shows the coming-soon placeholder.
+struct ComingSoonCarriage {};
+// One frame (cleanup): the slot received a stub or coming-soon placeholder in this frame.
+struct StubCarriageSpawnFrame {};
 
 // On a slot: play the effect of a finished construction.
 struct PlayRepairVfxRequest {};

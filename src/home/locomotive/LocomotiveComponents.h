@@ -9,6 +9,7 @@
 #include "platform/engine/entities/ComponentProvider.h"
 #include "platform/engine/objects/Ref.h"
 #include "platform/engine/scenes/Fields.h"
+#include "platform/json/UtcDateTime.h"
 #include "stages/spawn/IDataComponent.h"
 
 namespace Kestrel::Engine {
@@ -55,6 +56,13 @@ struct LocomotiveComponent {
     std::vector<Kestrel::Ecs::Entity> carriageLines;
     // One entry per carriage standing on the train, in spawn order.
     std::vector<CarriageDataModelInfo> builtTemplates;
+};
+
+// On a locomotive spawned from its saved record: resume or end the saved upgrade construction
+// (consumed by the restore right after the spawn, in the same update).
+struct LocomotiveStateRestoreRequest {
+    Kestrel::Json::UtcDateTime constructionTimeDate = Kestrel::Json::MinUtcDateTime;
+    bool isLocked = false;
 };
 
 // On the locomotive's template entity: the carriages each locomotive level unlocks.

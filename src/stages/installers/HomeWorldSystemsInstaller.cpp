@@ -1,13 +1,22 @@
 #include "stages/installers/HomeWorldSystemsInstaller.h"
 
 #include "analytics/api/IAnalyticsService.h"
+#include "analytics/sender/IAnalyticEventsSender.h"
+#include "app/models/IModelsRepository.h"
 #include "app/interfaces/ILogger.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "buildings/repair/RepairSystem.h"
 #include "core/assets/DataAssetFields.h"
+#include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
 #include "core/storage/IDataStorage.h"
 #include "home/carriages/CarriageTemplateLoader.h"
+#include "home/carriages/CarriageFocusSystem.h"
+#include "home/carriages/CarriageLinePool.h"
+#include "home/carriages/CarriageRestoreSystems.h"
+#include "home/carriages/CarriageSystems.h"
+#include "home/carriages/CarriageUtility.h"
+#include "home/locomotive/LocomotiveSystems.h"
 #include "home/player/HomePlayerInitializeSystem.h"
 #include "home/settings/HomeSettings.h"
 #include "items/backport/InventoryModelBackportSystem.h"
@@ -29,16 +38,21 @@
 #include "stages/IStageStateRepository.h"
 #include "stages/StageTokenSource.h"
 #include "stages/StageInitializeSystem.h"
+#include "stages/spawn/CountedItemLoader.h"
+#include "stages/worldobjects/IWorldObjectRegistry.h"
 #include "stages/worldobjects/DisposedWorldObjectSerializationSystem.h"
+#include "ui/home/CarriageScrollFocus.h"
 #include "ui/home/HomeHUDResourceAnimatorSettings.h"
 #include "units/fsm/FiniteStateMachineSystems.h"
 #include "units/movement/MovementSystems.h"
 #include "units/player/IPlayerStateRepository.h"
 #include "units/player/PlayerSerializationSystems.h"
+#include "world/ICobbleWorld.h"
 #include "world/actions/UnlockSystem.h"
 #include "world/common/EntityRegistryDisposeSystem.h"
 #include "world/common/LoadingCompleteTrackSystem.h"
 #include "world/common/destroy/DestroyOnDisposeSystem.h"
+#include "world/database/IRuntimeDatabase.h"
 #include "world/database/SaveSystem.h"
 #include "world/installers/WorldCommonSystemsInstaller.h"
 #include "world/systems/WorldSystemGroup.h"
@@ -102,6 +116,8 @@ void HomeWorldSystemsInstaller::InstallBindings(Container& c) {
     BaseSystemInstaller::InstallBindings(c);
     c.Install<Ecs::WorldCommonSystemsInstaller>();
     c.Install<Home::CarriageLoaderInstaller>();
+    // The train's lines, for the spawn, restore and build systems of the list.
+    c.Bind<Home::CarriageLineProvider::Pool>().To<Home::CarriageLinePool>().AsSingle();
     c.Bind<Ecs::Systems::WorldSystemGroup>()
         .WithId(Ecs::SystemGroupIds::Stage)
         .FromSubContainerResolve()
@@ -115,7 +131,9 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     s.Bind<Ecs::Systems::WorldSystemGroup>().AsSingle().WithArguments(Ecs::SystemGroupIds::Stage);
     WorldSystemSettings().BindSubContainer(s);
     BindInventoryState(s);
-    // CarriageUtility joins with the carriages' restore.
+    s.Bind<Home::CarriageUtility>().AsCached();
+    // The home view's scroll binds its own focus when it lands.
+    s.Bind<Ui::CarriageScrollFocus>().AsSingle().IfNotBound();
 
     // Initializers (the inventory's first; the effects' prewarm joins at 5).
     Bind<IInitializer, StageInitializeSystem>(s);
@@ -136,10 +154,21 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     BindWith<ISystem, Ecs::Timers::TimerFocusSyncSystem, Kestrel::IFocusService>(s);
     Bind<ISystem, Ecs::Timers::TimerSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
+    Bind<ISystem, Home::LocomotiveSpawnSystem>(s);
+    Bind<ISystem, Home::LocomotiveRestoreSystem>(s);
+    Bind<ISystem, Home::CarriageRestoreSystem>(s);
+    // The four carriage kinds' spawn systems join here, before the build.
+    Bind<ISystem, Home::CarriageBuildSystem>(s);
+    Bind<ISystem, Home::CarriageUpgradeSystem>(s);
+    Bind<ISystem, Home::LocomotiveUpgradeSystem>(s);
+    Bind<ISystem, Home::CarriageRepairSystem>(s);
+    Bind<ISystem, Home::CarriageUnlockSystem>(s);
+    Bind<ISystem, Home::CarriageFillSlotSystem>(s);
     BindWorkshop(s);
     Bind<ISystem, Items::InventoryModelBackportSystem>(s);
 
-    // Late update (the train's views from 1 to 21).
+    // Late update (the train's views from 1 to 21; the focus at 6, after the reception's assignment).
+    Bind<ILateSystem, Home::CarriageFocusSystem>(s);
     BindSerialization(s);
     Bind<ILateSystem, Ecs::Initialization::LoadingCompleteTrackSystem>(s);
     BindWith<ILateSystem, Ecs::Database::SaveSystem, Kestrel::IDataStorage, Kestrel::Analytics::IAnalyticsService,
@@ -165,6 +194,7 @@ void HomeWorldSystemsInstaller::BindWorkshop(Container& s) {
 // The train's serialization systems join with their kinds.
 void HomeWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Units::PlayerSerializationSystem>(s);
+    Bind<ILateSystem, Home::LocomotiveSerializationSystem>(s);
     Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
 }
