@@ -80,13 +80,18 @@ void TurretFactory::Create(World& world, const Turret& data, const TurretTemplat
     if (pendingReload) {
         // Saved while waiting for its reload: out of ammo with a full counter, and a paid reload
         // under way with the payment so far.
+        world.GetStash<TurretClipComponent>().Get(entity).remainShots = objectTemplate.shotsBeforeReload;
         world.GetStash<TurretOutOfAmmoFlag>().Set(entity, {});
         if (!objectTemplate.reloadPrice.empty()) {
             world.GetStash<TurretReloadingFlag>().Set(entity, {});
             auto& receivers = world.GetAspectFactory<Items::ItemReceiverAspect>();
             if (receivers.Get(zone).IsFilled()) {
+                // Paid in full before the restart: completed as a last payment would.
                 world.GetStash<TurretReloadRequest>().Set(entity, {});
                 world.GetStash<TurretStorageFilledFrame>().Set(entity, {});
+                if (auto* provider = data.priceInputZone.Get()) {
+                    provider->GetGameObject().SetActive(false);
+                }
             }
         }
     }

@@ -3,20 +3,17 @@
 #include <memory>
 #include <vector>
 
+#include "combat/modifications/ModificationsFactory.h"
 #include "combat/records/TurretBuildingState.h"
 #include "combat/turrets/Turret.h"
 #include "combat/turrets/TurretComponents.h"
 #include "combat/turrets/TurretModel.h"
 #include "platform/di/Inject.h"
+#include "stages/spawn/CountedItemLoader.h"
 #include "stages/spawn/SpawnSystem.h"
 
-namespace Cobbleton::Stages {
-class CountedItemLoader;
-}
 
 namespace Cobbleton::Combat {
-
-class ModificationsFactory;
 
 // Builds a turret's components on its entity from its scene data, its template and its saved
 // record (none for a fresh turret). Saved values are taken defensively: the shots left are

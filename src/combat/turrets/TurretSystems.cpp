@@ -136,6 +136,22 @@ void TurretTimeReloadSystem::OnAwake() {
 void TurretTimeReloadSystem::OnUpdate(float deltaTime) {
     Kestrel::Ecs::World& world = *World();
     auto& reloads = world.GetStash<TurretTimeReloadComponent>();
+    const auto count = [&world, deltaTime](Entity turret, TurretTimeReloadComponent& reload) {
+        reload.remainReloadTime -= deltaTime;
+        if (reload.remainReloadTime <= 0) {
+            world.GetStash<TurretCompleteTimeReloadFrame>().Set(turret, {});
+            world.GetStash<TurretReloadTimePassedFlag>().Set(turret, {});
+            world.GetStash<ShouldLoadTurretClipFlag>().Set(turret, {});
+            world.GetStash<TurretReloadingFlag>().Remove(turret);
+            world.GetStash<TurretTimeReloadingFlag>().Remove(turret);
+        }
+    };
+    // Those counting from before this frame; a reload started now counts in its start below.
+    if (!counting->IsEmpty()) {
+        for (const Entity turret : *counting) {
+            count(turret, reloads.Get(turret));
+        }
+    }
     if (!starting->IsEmpty()) {
         for (const Entity turret : *starting) {
             world.GetStash<TurretStartTimeReloadFrame>().Set(turret, {});
@@ -144,19 +160,7 @@ void TurretTimeReloadSystem::OnUpdate(float deltaTime) {
             world.GetStash<ShouldLoadTurretClipFlag>().Remove(turret);
             auto& reload = reloads.Get(turret);
             reload.remainReloadTime = reload.reloadTime;
-        }
-    }
-    if (!counting->IsEmpty()) {
-        for (const Entity turret : *counting) {
-            auto& reload = reloads.Get(turret);
-            reload.remainReloadTime -= deltaTime;
-            if (reload.remainReloadTime <= 0) {
-                world.GetStash<TurretCompleteTimeReloadFrame>().Set(turret, {});
-                world.GetStash<TurretReloadTimePassedFlag>().Set(turret, {});
-                world.GetStash<ShouldLoadTurretClipFlag>().Set(turret, {});
-                world.GetStash<TurretReloadingFlag>().Remove(turret);
-                world.GetStash<TurretTimeReloadingFlag>().Remove(turret);
-            }
+            count(turret, reload);
         }
     }
 }
