@@ -11,6 +11,7 @@
 #include "buildings/showme/ShowMeObject.h"
 #include "camera/CamerasInstaller.h"
 #include "combat/enemies/EnemyDataModels.h"
+#include "combat/turrets/TurretModel.h"
 #include "home/settings/HomeSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
@@ -93,6 +94,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Audio::PlayerAudioFeedbackSettings>();
     // Enemies.
     Combat::RegisterEnemyDataAssets(registry);
+    // Turrets.
+    Combat::RegisterTurretDataAssets(registry);
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

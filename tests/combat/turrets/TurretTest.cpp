@@ -29,6 +29,9 @@
 #include "stages/components/WorldObjectComponent.h"
 #include "platform/engine/entities/EntityProvider.h"
 #include "support/EngineHarness.h"
+#include "support/QuietGameLogger.h"
+#include "combat/components/DamageComponents.h"
+#include "platform/engine/particles/ParticleSystem.h"
 #include "ui/common/CommonControls.h"
 #include "units/player/PlayerComponents.h"
 #include "world/CobbleWorld.h"
@@ -518,6 +521,56 @@ TEST_F(TurretExitButtonTest, WithoutAViewNothingHappens) {
     world->GetStash<PlayerTurretUsageFinishedFrame>().Set(player, {});
     EXPECT_NO_THROW(Frame());
     EXPECT_NO_THROW(Frame(5));
+}
+
+class DamageLines final : public QuietGameLogger {
+public:
+    void LogTurretDamage(std::string_view id, int damage) override {
+        lines.push_back(std::string(id) + " " + std::to_string(damage));
+    }
+    std::vector<std::string> lines;
+};
+
+TEST(TurretDamageTest, OnlyDamageTheMannedTurretTakesIsLogged) {
+    Kestrel::Testing::EngineHarness engine;
+    auto world = MakeWorld();
+    auto logger = std::make_shared<DamageLines>();
+    GroupBuilder builder(Ecs::SystemGroupIds::Stage);
+    builder.Update(std::make_shared<TurretDamageSystem>(logger));
+    Ecs::CobbleWorld cobble(world);
+    cobble.PushSystems(builder.Build());
+    const Entity manned = world->CreateEntity();
+    world->GetStash<TurretComponent>().Set(manned, TurretComponent{"TURRET_1", {}});
+    world->GetStash<Units::ControlledByPlayer>().Set(manned, {});
+    const Entity empty = world->CreateEntity();
+    world->GetStash<TurretComponent>().Set(empty, TurretComponent{"TURRET_2", {}});
+    const Entity enemy = world->CreateEntity();
+    const auto damage = [&](Entity applier, int value) {
+        world->GetStash<Damage>().Set(world->CreateEntity(), Damage{applier, value});
+    };
+    damage(manned, 7);  // taken by the manned turret
+    damage(empty, 5);   // taken by a turret nobody sits in
+    damage(enemy, 9);   // dealt by the turret to an enemy
+    RunFrame(*world, 0.1f);
+    EXPECT_EQ(logger->lines, (std::vector<std::string>{"TURRET_1 7"}));
+    world->Dispose();
+}
+
+TEST(TurretAnimatorTest, SettingTheCurrentValueTouchesNothing) {
+    Kestrel::Testing::EngineHarness engine;
+    auto& muzzle = Kestrel::Engine::GameObject::Create("Muzzle").AddComponent<Kestrel::Engine::ParticleSystem>();
+    muzzle.Stop();
+    TurretAnimator animator{nullptr, nullptr, &muzzle, false};
+    animator.SetAttacking(false);
+    EXPECT_FALSE(muzzle.IsPlaying()) << "already not attacking";
+    animator.SetAttacking(true);
+    EXPECT_TRUE(muzzle.IsPlaying());
+    muzzle.Stop();
+    animator.SetAttacking(true);
+    EXPECT_FALSE(muzzle.IsPlaying()) << "a second true leaves the particles alone";
+    animator.SetAttacking(false);
+    animator.SetAttacking(true);
+    EXPECT_TRUE(muzzle.IsPlaying());
 }
 
 }  // namespace
