@@ -12,6 +12,7 @@
 #include "buildings/showme/ShowMeObject.h"
 #include "camera/CamerasInstaller.h"
 #include "combat/enemies/EnemyDataModels.h"
+#include "combat/turrets/TurretModel.h"
 #include "home/settings/HomeSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
@@ -95,6 +96,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     // Enemies.
     Combat::RegisterEnemyDataAssets(registry);
     registry.Register<Fx::VfxPrewarmSettings>();
+    // Turrets.
+    Combat::RegisterTurretDataAssets(registry);
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

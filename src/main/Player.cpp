@@ -28,6 +28,7 @@
 #include "units/equipment/UnitEquipmentComponent.h"
 #include "combat/Registration.h"
 #include "combat/enemies/Registration.h"
+#include "combat/turrets/Turret.h"
 #include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
 #include "audio/AudioModuleInstaller.h"
@@ -142,6 +143,7 @@ void RegisterComponents() {
     Cobbleton::Units::RegisterLevelingComponents();
     Cobbleton::Combat::RegisterComponents();
     Cobbleton::Combat::RegisterEnemyComponents();
+    Cobbleton::Combat::RegisterTurretComponents();
     Cobbleton::Buildings::RegisterBuildingKinds();
     Cobbleton::Buildings::RegisterShowMeObjectComponents();
     Cobbleton::Buildings::RegisterConstructionComponents();

@@ -909,6 +909,20 @@ TEST_F(ExplorationStageTest, TheStageGroupHoldsItsSystemsInTheirPhasesAndOrder) 
                               "TeleportDepartureSystem"},
                              phases[3].bound));
     EXPECT_TRUE(FollowsOrder({"DestroyWorldObjectEntityCleanupSystem"}, phases[4].bound));
+    // The turrets: spawn, payments and reloads, the clip, the zone's input, the exit button's
+    // pulse (a late system bound among the update systems) and the damage log; views, the record and
+    // the reloads' cleanup.
+    EXPECT_TRUE(FollowsOrder({"RepairSystem", "TurretSpawnSystem", "TurretStartPriceReloadSystem",
+                              "TurretRepairingSystem", "TurretCompletePriceReloadSystem", "TurretTimeReloadSystem",
+                              "ModificationSystem", "TurretClipSystem", "TurretOutOfAmmoGetOutSystem",
+                              "TimerSystem", "TurretInputSystem", "TurretExitButtonViewSystem",
+                              "TurretDamageSystem", "LethalDamageSystem"},
+                             phases[1].bound));
+    EXPECT_TRUE(FollowsOrder({"MovementAnimationSystem", "TurretAttackAnimationSystem", "TurretTimeReloadViewSystem",
+                              "TurretRepairingViewSystem", "TurretInputZoneViewSystem", "TeleportSerializationSystem",
+                              "TurretSerializationSystem", "SaveSystem"},
+                             phases[3].bound));
+    EXPECT_TRUE(FollowsOrder({"TurretTimeReloadCleanupSystem", "TurretPriceReloadCleanupSystem"}, phases[4].bound));
     stageContainer->Teardown();
 }
 

@@ -25,6 +25,8 @@
 #include "combat/health/HealthAnimationSystem.h"
 #include "combat/health/HealthSystems.h"
 #include "combat/targeting/TargetingSystems.h"
+#include "combat/turrets/TurretSpawnSystem.h"
+#include "combat/turrets/TurretSystems.h"
 #include "combat/weapons/AmmoRegistrySystems.h"
 #include "combat/weapons/BoomerangSystems.h"
 #include "combat/weapons/GunSystems.h"
@@ -232,6 +234,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Quest::QuestCompleteConditionTrackSystem>(s);
     Bind<ISystem, Buildings::ShowMeObjectSpawnSystem>(s);
     Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
+    Bind<ISystem, Combat::TurretSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
     Bind<ISystem, Combat::EnemySpawnPointSpawnSystem>(s);
     Bind<ISystem, Items::CarryItemSpawnSystem>(s);
@@ -263,6 +266,10 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::ResourceContainerPushSystem>(s);
     Bind<ISystem, Items::ToolUpgradeSystem>(s);
     Bind<ISystem, Items::EquipmentUpgradeSystem>(s);
+    Bind<ISystem, Combat::TurretStartPriceReloadSystem>(s);
+    Bind<ISystem, Combat::TurretRepairingSystem>(s);
+    Bind<ISystem, Combat::TurretCompletePriceReloadSystem>(s);
+    Bind<ISystem, Combat::TurretTimeReloadSystem>(s);
     Bind<ISystem, Combat::BattleStateTrackSystem>(s);
     Bind<ISystem, Combat::BattleStateSystem>(s);
     Bind<ISystem, Units::UnitEquipmentWearableSystem>(s);
@@ -273,7 +280,6 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::ModificationSystem>(s);
     Bind<ISystem, Units::UnitSleepSystem>(s);
     BindBattleSystem(s);
-    BindTurretSystems(s);
     Bind<ISystem, Items::ItemReceiverTrackSystem>(s);
     Bind<ISystem, Items::ItemTransactionRegisterSystem>(s);
     BindWith<ISystem, Ecs::Timers::TimerFocusSyncSystem, Kestrel::IFocusService>(s);
@@ -284,6 +290,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::PlayerBattleStateTrackSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
     Bind<ISystem, Items::CarryItemPickupSystem>(s);
+    BindTurretSystems(s);
     Bind<ISystem, Combat::LethalDamageSystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathHitSystem>(s);
     Bind<ISystem, Units::UnitDeathSystem>(s);
@@ -374,6 +381,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ICleanupSystem, DynamicObjectsCleanupSystem>(s);
     Bind<ICleanupSystem, Units::UnitDestroySystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectDestroyCleanupSystem>(s);
+    Bind<ICleanupSystem, Combat::TurretTimeReloadCleanupSystem>(s);
+    Bind<ICleanupSystem, Combat::TurretPriceReloadCleanupSystem>(s);
     Bind<ICleanupSystem, UI::ProgressBarCleanupSystem>(s);
     Bind<ICleanupSystem, Buildings::TransformDestroySystem>(s);
     Bind<ICleanupSystem, DestroyWorldObjectEntityCleanupSystem>(s);
@@ -406,6 +415,8 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::RangedAttackProcessSystem>(s);
     Bind<ISystem, Combat::AttackProcessSystem>(s);
     Bind<ISystem, Combat::AttackModificationSystem>(s);
+    Bind<ISystem, Combat::TurretClipSystem>(s);
+    Bind<ISystem, Combat::TurretOutOfAmmoGetOutSystem>(s);
     Bind<ISystem, Combat::OneShotSystem>(s);
     Bind<ISystem, Combat::RapidFireSystem>(s);
     Bind<ISystem, Combat::DelayedShotSystem>(s);
@@ -451,8 +462,18 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::EnemyDamageSystem>(s);
 }
 
-// The turret systems come with combat.
-void ExplorationWorldSystemsInstaller::BindTurretSystems(Container&) {}
+// The turret block after the carried items' pickup: payment zone, exit button pulse, damage log
+// (the seat and usage systems join at their places); then the turret views, led by the attack
+// animation. The exit button's view is a late system bound here, so it runs first of the late phase.
+void ExplorationWorldSystemsInstaller::BindTurretSystems(Container& s) {
+    Bind<ISystem, Combat::TurretInputSystem>(s);
+    Bind<ISystem, Combat::TurretExitButtonViewSystem>(s);
+    Bind<ISystem, Combat::TurretDamageSystem>(s);
+    Bind<ILateSystem, Combat::TurretAttackAnimationSystem>(s);
+    Bind<ILateSystem, Combat::TurretTimeReloadViewSystem>(s);
+    Bind<ILateSystem, Combat::TurretRepairingViewSystem>(s);
+    Bind<ILateSystem, Combat::TurretInputZoneViewSystem>(s);
+}
 
 // The pickup systems; the equipment pickup stands first of the stored item's consumers (before the
 // tool pickup), the new-mark systems after the unit pickups.
@@ -506,6 +527,7 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Items::CarryItemSerializationSystem>(s);
     Bind<ILateSystem, Buildings::ShowMeObjectSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
+    Bind<ILateSystem, Combat::TurretSerializationSystem>(s);
     Bind<ILateSystem, Combat::SpawnPointSerializationSystem>(s);
     Bind<ILateSystem, Items::PickupSerializationSystem>(s);
     Bind<ILateSystem, TileSerializationSystem>(s);
