@@ -147,9 +147,14 @@ TEST_F(DemoWalkPackTest, TheWalkShowsTheHintsGathersTheWoodPaysTheTileOpenAndBui
     ASSERT_TRUE(RunUntil([&] { return Held("RES_WOOD") >= 9; }, 8 * 60)) << Held("RES_WOOD");
     RunUntil([] { return false; }, 60);
 
-    // West past the oak (a tree for the axe's second level).
-    ASSERT_TRUE(Walk(-1, 0, [](Engine::Vector3 at) { return at.x < -9.1f; }, "the oak"));
-    RunUntil([] { return false; }, 120);
+    // West to the oak (a tree for the axe's second level), short of the western teleport's reach: idle
+    // by it, the axe's upgrade hint shows after 1.5 s, and not before.
+    ASSERT_TRUE(Walk(-1, 0, [](Engine::Vector3 at) { return at.x < -8.6f; }, "the oak"));
+    RunUntil([] { return false; }, 60);
+    EXPECT_FALSE(Balloon().isShown) << "the hint waits for 1.5 s of idle contact";
+    ASSERT_TRUE(RunUntil([&] { return Balloon().isShown; }, 60)) << Position().x << ", " << Position().z;
+    EXPECT_EQ(Balloon().view->CurrentHintType(), Stages::HintType::Detailed);
+    RunUntil([] { return false; }, 30);
 
     // South-west into the western teleport, to Point1; north into the priced tile's zone.
     ASSERT_TRUE(Walk(-0.6f, -0.8f, [&](Engine::Vector3) { return Lines("Log: [LOG] LOC_1 (Tile_2): Телепорт внутри стейджа в Point1") > 0; },
