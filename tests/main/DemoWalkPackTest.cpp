@@ -12,6 +12,7 @@
 #include "main/PackRun.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/TempFolder.h"
+#include "platform/engine/localization/LocalizeStringEvent.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/rendering/Texture.h"
 #include "quests/events/QuestEventHandler.h"
@@ -154,6 +155,10 @@ TEST_F(DemoWalkPackTest, TheWalkShowsTheHintsGathersTheWoodPaysTheTileOpenAndBui
     EXPECT_FALSE(Balloon().isShown) << "the hint waits for 1.5 s of idle contact";
     ASSERT_TRUE(RunUntil([&] { return Balloon().isShown; }, 60)) << Position().x << ", " << Position().z;
     EXPECT_EQ(Balloon().view->CurrentHintType(), Stages::HintType::Detailed);
+    ASSERT_NE(Balloon().view->caption.Get(), nullptr);
+    EXPECT_EQ(Balloon().view->caption->StringReference().Arguments(),
+              (std::vector<Engine::LocalizedArgument>{Engine::LocalizedArgument(2)}))
+        << "the caption names the level the oak asks for";
     RunUntil([] { return false; }, 30);
 
     // South-west into the western teleport, to Point1; north into the priced tile's zone.
