@@ -12,6 +12,7 @@
 #include "main/PackRun.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/TempFolder.h"
+#include "platform/engine/localization/LocalizeStringEvent.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/rendering/Texture.h"
 #include "quests/events/QuestEventHandler.h"
@@ -147,9 +148,18 @@ TEST_F(DemoWalkPackTest, TheWalkShowsTheHintsGathersTheWoodPaysTheTileOpenAndBui
     ASSERT_TRUE(RunUntil([&] { return Held("RES_WOOD") >= 9; }, 8 * 60)) << Held("RES_WOOD");
     RunUntil([] { return false; }, 60);
 
-    // West past the oak (a tree for the axe's second level).
-    ASSERT_TRUE(Walk(-1, 0, [](Engine::Vector3 at) { return at.x < -9.1f; }, "the oak"));
-    RunUntil([] { return false; }, 120);
+    // West to the oak (a tree for the axe's second level), short of the western teleport's reach: idle
+    // by it, the axe's upgrade hint shows after 1.5 s, and not before.
+    ASSERT_TRUE(Walk(-1, 0, [](Engine::Vector3 at) { return at.x < -8.6f; }, "the oak"));
+    RunUntil([] { return false; }, 60);
+    EXPECT_FALSE(Balloon().isShown) << "the hint waits for 1.5 s of idle contact";
+    ASSERT_TRUE(RunUntil([&] { return Balloon().isShown; }, 60)) << Position().x << ", " << Position().z;
+    EXPECT_EQ(Balloon().view->CurrentHintType(), Stages::HintType::Detailed);
+    ASSERT_NE(Balloon().view->caption.Get(), nullptr);
+    EXPECT_EQ(Balloon().view->caption->StringReference().Arguments(),
+              (std::vector<Engine::LocalizedArgument>{Engine::LocalizedArgument(2)}))
+        << "the caption names the level the oak asks for";
+    RunUntil([] { return false; }, 30);
 
     // South-west into the western teleport, to Point1; north into the priced tile's zone.
     ASSERT_TRUE(Walk(-0.6f, -0.8f, [&](Engine::Vector3) { return Lines("Log: [LOG] LOC_1 (Tile_2): Телепорт внутри стейджа в Point1") > 0; },

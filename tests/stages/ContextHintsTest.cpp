@@ -304,8 +304,8 @@ TEST_F(ContextHintsTest, OfTwoRequestsTheNearerWinsAndTheFirstOfEquals) {
         const Entity first = Placed(world->CreateEntity(), "First", c.first);
         const Entity second = Placed(world->CreateEntity(), "Second", c.second);
         world->Commit();
-        world->GetStash<ShowContextHintFrame>().Set(first, {HintType::Default, LocalizedString("UI", "first"), {}, {}});
-        world->GetStash<ShowContextHintFrame>().Set(second, {HintType::Default, LocalizedString("UI", "second"), {}, {}});
+        world->GetStash<ShowContextHintFrame>().Set(first, {HintType::Default, std::make_shared<const LocalizedString>("UI", "first"), {}, {}});
+        world->GetStash<ShowContextHintFrame>().Set(second, {HintType::Default, std::make_shared<const LocalizedString>("UI", "second"), {}, {}});
         world->Commit();
         balloons.OnUpdate(0.1f);
         EXPECT_TRUE(Shown());

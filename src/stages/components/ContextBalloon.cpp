@@ -29,10 +29,40 @@ void SetShown(const Ref<T>& element, bool shown) {
     }
 }
 
-void SetMessage(const Ref<LocalizeStringEvent>& binding, const LocalizedString& message) {
-    if (LocalizeStringEvent* found = binding.Get()) {
-        found->SetStringReference(message);
-        found->RefreshString();
+bool SameString(const LocalizedString& a, const LocalizedString& b) {
+    return a == b && a.Arguments() == b.Arguments();
+}
+
+// An unchanged string is not rendered again: a balloon kept up frame after frame costs nothing.
+void SetMessage(const Ref<LocalizeStringEvent>& binding, const std::shared_ptr<const LocalizedString>& message) {
+    LocalizeStringEvent* found = binding.Get();
+    if (found == nullptr) {
+        return;
+    }
+    static const LocalizedString none;
+    const LocalizedString& wanted = message ? *message : none;
+    if (SameString(found->StringReference(), wanted)) {
+        return;
+    }
+    found->SetStringReference(wanted);
+    found->RefreshString();
+}
+
+void SetCaption(const Ref<LocalizeStringEvent>& binding, const std::shared_ptr<const LocalizedString>& caption) {
+    LocalizeStringEvent* found = binding.Get();
+    if (found == nullptr) {
+        return;
+    }
+    static const LocalizedString none;
+    const LocalizedString& wanted = caption ? *caption : none;
+    if (!SameString(found->StringReference(), wanted)) {
+        found->SetStringReference(wanted);
+    }
+}
+
+void SetIcon(const Ref<Image>& image, const std::shared_ptr<Sprite>& sprite) {
+    if (Image* found = image.Get(); found != nullptr && found->GetSprite() != sprite) {
+        found->SetSprite(sprite);
     }
 }
 
@@ -85,24 +115,16 @@ void ContextBalloon::RenderContent(const ShowContextHintFrame& content) {
             SetMessage(localizedMessage, content.message);
             break;
         case HintType::JustIcon:
-            if (icon.Get() != nullptr) {
-                icon->SetSprite(content.icon);
-            }
+            SetIcon(icon, content.icon);
             break;
         case HintType::SimpleTextAndIcon:
             SetMessage(localizedMessage, content.message);
-            if (icon.Get() != nullptr) {
-                icon->SetSprite(content.icon);
-            }
+            SetIcon(icon, content.icon);
             break;
         case HintType::Detailed:
             SetMessage(localizedMessage, content.message);
-            if (icon.Get() != nullptr) {
-                icon->SetSprite(content.icon);
-            }
-            if (caption.Get() != nullptr) {
-                caption->SetStringReference(content.caption);
-            }
+            SetIcon(icon, content.icon);
+            SetCaption(caption, content.caption);
             break;
         default:
             Unsupported(hintType);

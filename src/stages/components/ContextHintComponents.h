@@ -18,10 +18,12 @@ enum class HintType : std::int32_t { Default = 0, JustIcon = 1, SimpleTextAndIco
 // nearest to the balloon wins).
 struct ShowContextHintFrame {
     HintType type = HintType::Default;
-    Kestrel::Engine::LocalizedString message;
+    // Shared with their owners (a condition's hint, a tool hint's marker), so a request raised every
+    // frame copies no text.
+    std::shared_ptr<const Kestrel::Engine::LocalizedString> message;
     std::shared_ptr<Kestrel::Engine::Sprite> icon;
     // The second line of a detailed hint.
-    Kestrel::Engine::LocalizedString caption;
+    std::shared_ptr<const Kestrel::Engine::LocalizedString> caption;
 };
 
 }  // namespace Cobbleton::Stages

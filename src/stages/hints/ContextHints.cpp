@@ -111,6 +111,7 @@ ConditionHintSystem::ConditionHintSystem(std::shared_ptr<Items::InventoryModel> 
 void ConditionHintSystem::OnAwake() {
     Kestrel::Ecs::World& world = *this->World();
     Ecs::Extensions::RegisterOneFrameFilter<ShowContextHintFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    frames = &world.GetStash<ShowContextHintFrame>();
     withConditions = &world.Filter().With<ConditionHintCollision>().With<Ecs::Conditions::ConditionComponent>().Build();
     withoutConditions =
         &world.Filter().With<ConditionHintCollision>().Without<Ecs::Conditions::ConditionComponent>().Build();
@@ -131,12 +132,13 @@ void ConditionHintSystem::OnUpdate(float) {
     if (withoutConditions->IsEmpty()) {
         return;
     }
+    // One pass over the handlers, each object's in their order, so a later handler's hint still wins.
     auto& handlerStash = world.GetStash<Ecs::Handlers::HandlerComponent>();
-    for (const Entity entity : *withoutConditions) {
-        for (const Entity handler : *handlers) {
-            if (handlerStash.Get(handler).target == entity) {
-                ApplyHint(entity, conditions.Get(handler));
-            }
+    auto& touched = world.GetStash<ConditionHintCollision>();
+    for (const Entity handler : *handlers) {
+        const Entity target = handlerStash.Get(handler).target;
+        if (touched.Has(target) && !conditions.Has(target)) {
+            ApplyHint(target, conditions.Get(handler));
         }
     }
 }
@@ -157,10 +159,14 @@ void ConditionHintSystem::ApplyHint(Entity entity, const Ecs::Conditions::Condit
         }
         const auto& hint = condition->HintData();
         if (hint && !hint->Hint().IsEmpty()) {
+            ShowContextHintFrame* shown = frames->TryGet(entity);
+            if (shown != nullptr && shown->type == HintType::Default && shown->message.get() == &hint->Hint()) {
+                return;  // the same hint, raised again by another handler
+            }
             ShowContextHintFrame frame;
             frame.type = HintType::Default;
-            frame.message = hint->Hint();
-            this->World()->GetStash<ShowContextHintFrame>().Set(entity, std::move(frame));
+            frame.message = std::shared_ptr<const Kestrel::Engine::LocalizedString>(hint, &hint->Hint());
+            frames->Set(entity, std::move(frame));
             return;
         }
     }
@@ -222,6 +228,30 @@ void UpgradeToolHintCollisionSystem::OnUpdate(float) {
 UpgradeToolHintSystem::UpgradeToolHintSystem(std::shared_ptr<Units::PerformSystemSettings> settings)
     : settings(std::move(settings)) {}
 
+void UpgradeToolHintSystem::Build(Kestrel::Ecs::World& world, UpgradeToolHintCollision& hint) const {
+    std::string name = hint.name.GetLocalizedString();
+    if (hint.message && name == hint.shownName) {
+        return;
+    }
+    auto message = std::make_shared<Kestrel::Engine::LocalizedString>();
+    auto caption = std::make_shared<Kestrel::Engine::LocalizedString>();
+    if (settings) {
+        *message = settings->shouldUpgradeToolMessage;
+        message->SetArguments({Kestrel::Engine::LocalizedArgument(name)});
+        *caption = settings->toolLevelCaption;
+        caption->SetArguments({Kestrel::Engine::LocalizedArgument(hint.levelIndex + 1)});
+    }
+    hint.message = std::move(message);
+    hint.caption = std::move(caption);
+    hint.shownName = std::move(name);
+    hint.icon = nullptr;
+    const Items::ToolAspect aspect(world, hint.toolEntity);
+    if (aspect.IsValid() && hint.levelIndex >= 0 &&
+        hint.levelIndex < static_cast<int>(aspect.Template().levels.size())) {
+        hint.icon = aspect.GetLevel(hint.levelIndex).icon;
+    }
+}
+
 void UpgradeToolHintSystem::OnAwake() { marked = &this->World()->Filter().With<UpgradeToolHintCollision>().Build(); }
 
 void UpgradeToolHintSystem::OnUpdate(float deltaTime) {
@@ -237,19 +267,14 @@ void UpgradeToolHintSystem::OnUpdate(float deltaTime) {
         const Entity request = Ecs::Extensions::CreateOneFrameEntity(world);
         world.GetStash<Items::DisplayToolRequest>().Set(request, Items::DisplayToolRequest{hint.toolEntity});
 
+        if (!hint.message || (hint.shownName.empty() && !hint.name.IsEmpty())) {
+            Build(world, hint);
+        }
         ShowContextHintFrame frame;
         frame.type = HintType::Detailed;
-        if (settings) {
-            frame.message = settings->shouldUpgradeToolMessage;
-            frame.message.SetArguments({Kestrel::Engine::LocalizedArgument(hint.name.GetLocalizedString())});
-            frame.caption = settings->toolLevelCaption;
-            frame.caption.SetArguments({Kestrel::Engine::LocalizedArgument(hint.levelIndex + 1)});
-        }
-        const Items::ToolAspect aspect(world, hint.toolEntity);
-        if (aspect.IsValid() && hint.levelIndex >= 0 &&
-            hint.levelIndex < static_cast<int>(aspect.Template().levels.size())) {
-            frame.icon = aspect.GetLevel(hint.levelIndex).icon;
-        }
+        frame.message = hint.message;
+        frame.caption = hint.caption;
+        frame.icon = hint.icon;
         frames.Set(container, std::move(frame));
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/di/Inject.h"
@@ -12,6 +13,9 @@
 #include "world/systems/SimpleLateUpdateSystem.h"
 #include "world/systems/SimpleUpdateSystem.h"
 
+namespace Kestrel::Engine {
+class Sprite;
+}
 namespace Cobbleton::Items {
 class InventoryModel;
 }
@@ -24,6 +28,8 @@ struct ConditionComponent;
 
 namespace Cobbleton::Stages {
 
+struct ShowContextHintFrame;
+
 // On a locked resource container the player touches: the tool to upgrade, its name, the time still to
 // wait before the hint shows and the (0-based) level the container asks for.
 struct UpgradeToolHintCollision {
@@ -31,6 +37,12 @@ struct UpgradeToolHintCollision {
     Kestrel::Engine::LocalizedString name;
     float delay = 0;
     int levelIndex = 0;
+    // The hint's texts and icon, built once the delay is over and kept while the marker lives, so the
+    // request raised each frame copies nothing; built again until the tool's name has a text.
+    std::shared_ptr<const Kestrel::Engine::LocalizedString> message;
+    std::shared_ptr<const Kestrel::Engine::LocalizedString> caption;
+    std::shared_ptr<Kestrel::Engine::Sprite> icon;
+    std::string shownName;
 };
 
 // An object that shows the hint of its first unmet condition while the player touches its target.
@@ -80,6 +92,7 @@ private:
     void ApplyHint(Kestrel::Ecs::Entity entity, const Ecs::Conditions::ConditionComponent& conditions);
 
     std::shared_ptr<Items::InventoryModel> inventory;
+    Kestrel::Ecs::Stash<ShowContextHintFrame>* frames = nullptr;
     Kestrel::Ecs::Filter* withConditions = nullptr;
     Kestrel::Ecs::Filter* withoutConditions = nullptr;
     Kestrel::Ecs::Filter* handlers = nullptr;
@@ -110,6 +123,8 @@ public:
     void OnUpdate(float deltaTime) override;
 
 private:
+    void Build(Kestrel::Ecs::World& world, UpgradeToolHintCollision& hint) const;
+
     std::shared_ptr<Units::PerformSystemSettings> settings;
     Kestrel::Ecs::Filter* marked = nullptr;
 };

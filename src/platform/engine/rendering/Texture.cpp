@@ -172,6 +172,17 @@ std::vector<Color32> Texture2D::GetPixels32() const {
 }
 
 void Texture2D::SetPixels32(const std::vector<Color32>& colors) {
+    if (format_ == TextureFormat::RGBA32 || format_ == TextureFormat::ARGB32) {
+        // Four 8-bit channels store bytes as they come: no trip through floats.
+        CheckReadable();
+        if (colors.size() != PixelCount()) {
+            throw ArgumentException(
+                fmt::format("Texture '{}' has {} pixels, {} were given", name_, PixelCount(), colors.size()));
+        }
+        bytes_.assign(colors.begin(), colors.end());
+        pending_ = true;
+        return;
+    }
     std::vector<Color> converted;
     converted.reserve(colors.size());
     for (const Color32& c : colors) {

@@ -151,6 +151,30 @@ TEST(TextureTest, PixelsAreStoredOnlyOnceWrittenAtFourBytesEach) {
     EXPECT_EQ(floats.StoredPixelBytes(), 0u) << "an unreadable texture lets its pixels go";
 }
 
+// Bytes written whole read back as the per-pixel float path stores them, in every format, and a
+// wrong count is refused leaving the pixels as they were.
+TEST(TextureTest, BytesWrittenWholeReadBackAsEachFormatStoresThem) {
+    const std::vector<Color32> written{{0, 1, 2, 3}, {128, 64, 255, 0}, {255, 255, 255, 255}, {7, 200, 13, 90}};
+    for (const TextureFormat format : {TextureFormat::RGBA32, TextureFormat::ARGB32, TextureFormat::RGB24,
+                                       TextureFormat::R8, TextureFormat::Alpha8, TextureFormat::RGBAFloat}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        Texture2D whole(2, 2, format, false);
+        Texture2D onePerPixel(2, 2, format, false);
+        whole.SetPixels32(written);
+        for (int i = 0; i < 4; ++i) {
+            onePerPixel.SetPixel(i % 2, i / 2, written[static_cast<std::size_t>(i)].ToColor());
+        }
+        EXPECT_TRUE(whole.HasPendingChanges());
+        EXPECT_EQ(whole.GetPixels32(), onePerPixel.GetPixels32());
+        EXPECT_EQ(whole.GetPixels(), onePerPixel.GetPixels());
+
+        EXPECT_THROW(whole.SetPixels32(std::vector<Color32>(3)), ArgumentException);
+        EXPECT_EQ(whole.GetPixels32(), onePerPixel.GetPixels32());
+        whole.Apply(false, true);
+        EXPECT_THROW(whole.SetPixels32(written), InvalidOperationException);
+    }
+}
+
 TEST(TextureTest, FilesPaintTheirRectanglesOverTheFillInOrder) {
     ContentPack pack;
     pack.Write("textures/Map.json", R"({"width": 4, "height": 3, "format": "RGBA32", "fill": [0, 0, 0, 1],
