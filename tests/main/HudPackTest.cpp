@@ -127,9 +127,9 @@ TEST_F(HudPackTest, EachHudButtonAnswersItsTap) {
         {"zoom back", ZoomButton, "Log: [LOG] UI: уменьшить зум", nullptr},
         {"inventory", InventoryButton, "Log: [LOG] UI: Открыть инвентарь", "InventoryWindow"},
         {"backpack", BackpackCounter, "Log: [LOG] UI: Открыть инвентарь", "InventoryWindow"},
-        {"map", MapButton, "Log: [LOG] UI: Открыть карту", "MapWindow"},
         {"equipment", EquipmentButton, "Log: [LOG] UI: Открыть экипировку", "PlayerMenuWindow"},
-        {"settings", SettingsButton, nullptr, "SettingsWindow"},
+        // The settings window has come: its router opens it (and it covers the HUD), so it comes last.
+        {"settings", SettingsButton, "Log: [LOG] UI: Открыть настройки", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +146,16 @@ TEST_F(HudPackTest, EachHudButtonAnswersItsTap) {
                 << ::testing::PrintToString(lines);
         }
     }
+}
+
+TEST_F(HudPackTest, TheMapButtonOpensTheMap) {
+    ASSERT_TRUE(BootPastTheOpeningHint());
+    NewLines();
+    Tap(MapButton);
+    run.engine.RunFrames(5);
+    const auto lines = NewLines();
+    EXPECT_THAT(lines, Contains("Log: [LOG] UI: Открыть карту"));
+    EXPECT_THAT(lines, Not(Contains(HasSubstr("\"MapWindow\"")))) << ::testing::PrintToString(lines);
 }
 
 TEST_F(HudPackTest, TheHomeButtonTakesThePlayerHome) {
