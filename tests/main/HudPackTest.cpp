@@ -16,7 +16,11 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "input/handlers/GestureHandlers.h"
 #include "platform/di/Container.h"
+#include "ui/hud/MarkerComponents.h"
 #include "ui/hud/OnScreenJoystick.h"
+#include "world/ICobbleWorld.h"
+#include "world/common/CommonTags.h"
+#include "world/common/activation/ActivationTags.h"
 
 namespace Cobbleton {
 namespace {
@@ -51,6 +55,15 @@ struct HudPackTest : ::testing::Test {
     }
     Engine::Vector2 Stick() {
         return run.engine.runtime.GetInput().GetGamepad().FindControl("leftStick")->ReadVector2();
+    }
+    // The opening quest's show-me holds the input while the camera flies there and back (some
+    // fifteen seconds): taps wait for its end.
+    ::testing::AssertionResult BootPastTheOpeningHint() {
+        if (!run.Boot()) {
+            return ::testing::AssertionFailure() << ::testing::PrintToString(run.console.Lines());
+        }
+        run.engine.RunFrames(1200);
+        return ::testing::AssertionSuccess();
     }
     std::vector<std::string> NewLines() {
         const auto& lines = run.console.Lines();
@@ -101,7 +114,7 @@ TEST_F(HudPackTest, ADragOnTheJoystickWalksThePlayerAndTheReleaseStopsIt) {
 }
 
 TEST_F(HudPackTest, EachHudButtonAnswersItsTap) {
-    ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
+    ASSERT_TRUE(BootPastTheOpeningHint());
     NewLines();
     struct Case {
         const char* name;
@@ -114,9 +127,9 @@ TEST_F(HudPackTest, EachHudButtonAnswersItsTap) {
         {"zoom back", ZoomButton, "Log: [LOG] UI: уменьшить зум", nullptr},
         {"inventory", InventoryButton, "Log: [LOG] UI: Открыть инвентарь", "InventoryWindow"},
         {"backpack", BackpackCounter, "Log: [LOG] UI: Открыть инвентарь", "InventoryWindow"},
-        {"map", MapButton, "Log: [LOG] UI: Открыть карту", "MapWindow"},
         {"equipment", EquipmentButton, "Log: [LOG] UI: Открыть экипировку", "PlayerMenuWindow"},
-        {"settings", SettingsButton, nullptr, "SettingsWindow"},
+        // The settings window has come: its router opens it (and it covers the HUD), so it comes last.
+        {"settings", SettingsButton, "Log: [LOG] UI: Открыть настройки", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,11 +148,51 @@ TEST_F(HudPackTest, EachHudButtonAnswersItsTap) {
     }
 }
 
+TEST_F(HudPackTest, TheMapButtonOpensTheMap) {
+    ASSERT_TRUE(BootPastTheOpeningHint());
+    NewLines();
+    Tap(MapButton);
+    run.engine.RunFrames(5);
+    const auto lines = NewLines();
+    EXPECT_THAT(lines, Contains("Log: [LOG] UI: Открыть карту"));
+    EXPECT_THAT(lines, Not(Contains(HasSubstr("\"MapWindow\"")))) << ::testing::PrintToString(lines);
+}
+
 TEST_F(HudPackTest, TheHomeButtonTakesThePlayerHome) {
-    ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
+    ASSERT_TRUE(BootPastTheOpeningHint());
     NewLines();
     Tap(HomeButton);
     EXPECT_THAT(NewLines(), Contains("Log: [LOG] UI: Переход на домашку"));
+}
+
+TEST_F(HudPackTest, TheOffScreenMarkerShowsForAQueuedTargetOutOfSightAndHidesOnceItIsInView) {
+    ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
+    Kestrel::Ecs::World& world = run.BootContainer()->Resolve<Ecs::ICobbleWorld>()->Get();
+    auto& views = world.Filter().With<Ui::MarkerView>().Build();
+    auto& queues = world.Filter().With<Ui::MarkerTargetQueue>().Build();
+    ASSERT_FALSE(views.IsEmpty());
+    ASSERT_FALSE(queues.IsEmpty());
+    const Kestrel::Ecs::Entity view = views.First();
+    EXPECT_TRUE(world.GetStash<Ecs::Common::IsInitialized>().Has(view)) << "its show-me button is wired";
+    Engine::GameObject* visual = world.GetStash<Ui::MarkerView>().Get(view).visual.Get();
+    ASSERT_NE(visual, nullptr);
+    EXPECT_FALSE(visual->ActiveSelf());
+
+    // A queued target far beyond the view, where a dropped carried item would stand.
+    auto& far = Engine::GameObject::Create("FarTarget");
+    far.GetTransform().SetPosition({400, 0, 400});
+    const Kestrel::Ecs::Entity target = world.CreateEntity();
+    world.GetStash<Ui::OffScreenMarkerTarget>().Set(target, Ui::OffScreenMarkerTarget{nullptr, &far});
+    world.GetStash<Ecs::Common::Activation::IsActive>().Set(target, {});
+    world.GetStash<Ui::MarkerTargetQueue>().Get(queues.First()).queue.push_back(target);
+    run.engine.RunFrames(3);
+    EXPECT_TRUE(visual->ActiveSelf()) << "off screen";
+
+    Engine::Transform* player = run.PlayerTransform();
+    ASSERT_NE(player, nullptr);
+    far.GetTransform().SetPosition(player->Position());
+    run.engine.RunFrames(3);
+    EXPECT_FALSE(visual->ActiveSelf()) << "beside the player, in view";
 }
 
 }  // namespace

@@ -101,6 +101,7 @@
 #include "stages/worldobjects/IWorldObjectRegistry.h"
 #include "ui/WindowManager.h"
 #include "ui/lockers/Lockers.h"
+#include "ui/hud/controllers/HudSystems.h"
 #include "units/animation/UnitAnimationSystems.h"
 #include "units/canvas/UnitHealthBarStateSystem.h"
 #include "units/collision/CollisionSystems.h"
@@ -322,6 +323,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     BindWith<ISystem, Units::StageDurationSystem, Kestrel::IDataStorage>(s);
     Bind<ISystem, Quest::QuestDurationSystem>(s);
     Bind<ISystem, Items::CarryItemMarkerQueueSystem>(s);
+    Bind<ISystem, Ui::MarkerHintTargetSystem>(s);
+    Bind<ISystem, Ui::MarkerTargetingSystem>(s);
     Bind<ISystem, Quest::ObjectBuiltQuestTrackSystem>(s);
     BindHomeBasedSystems(s);
 
@@ -329,6 +332,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     BindCollisionSystem(s);
 
     // Late update.
+    Bind<ILateSystem, Ui::HomeButtonViewSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerAnimationSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerLockSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerViewSystem>(s);
@@ -359,7 +363,9 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, UpgradeToolHintCollisionSystem>(s);
     Bind<ILateSystem, UpgradeToolHintSystem>(s);
     Bind<ILateSystem, ContextBalloonSystem>(s);
+    Bind<ILateSystem, Ui::HudNotificationSystem>(s);
     Bind<ILateSystem, Items::ToolHUDViewSystem>(s);
+    Bind<ILateSystem, Ui::ZoomButtonSystem>(s);
     Bind<ILateSystem, Ecs::Common::RemoveOverrideEffectSystem>(s);
     BindFeedback(s);
     BindSerialization(s);

@@ -17,6 +17,7 @@
 #include "ui/lockers/Lockers.h"
 #include "world/ICobbleWorld.h"
 #include "platform/engine/injection/RegisterComponent.h"
+#include "platform/engine/scenes/ComponentRegistry.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "ui/hud/BackpackView.h"
@@ -26,6 +27,7 @@
 #include "ui/hud/HudVFXPlayer.h"
 #include "ui/hud/OnScreenJoystick.h"
 #include "ui/hud/QuestView.h"
+#include "ui/hud/MarkerComponents.h"
 #include "ui/hud/ZoomButtonView.h"
 #include "ui/hud/controllers/HUDControllers.h"
 
@@ -87,6 +89,11 @@ void RegisterHudComponents() {
     RegisterComponent<CarriageStatusViewContainer>("CarriageStatusViewContainer");
     RegisterComponent<ExplorationHUDInstaller>("ExplorationHUDInstaller");
     RegisterComponent<HomeHUDInstaller>("HomeHUDInstaller");
+    auto& registry = Kestrel::Engine::ComponentRegistry::Global();
+    registry.Register<MarkerViewProvider>("MarkerViewProvider");
+    registry.Register<ZoomButtonProvider>("ZoomButtonProvider");
+    registry.Register<HomeButtonViewProvider>("HomeButtonViewProvider");
+    registry.Register<EquipmentWindowButtonProvider>("EquipmentWindowButtonProvider");
 }
 
 }  // namespace Cobbleton::Ui
