@@ -3,6 +3,7 @@
 #include "analytics/api/IAnalyticsService.h"
 #include "analytics/sender/IAnalyticEventsSender.h"
 #include "app/errors/IErrorHandler.h"
+#include "app/errors/IReloadingLocker.h"
 #include "app/interfaces/ILogger.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "buildings/conditions/BuildObjectCondition.h"
@@ -95,7 +96,9 @@
 #include "units/interaction/PerformSystems.h"
 #include "units/movement/MovementSystems.h"
 #include "units/player/IPlayerStateRepository.h"
+#include "units/player/PlayerDeathSystems.h"
 #include "units/player/PlayerFactory.h"
+#include "units/player/PlayerRespawn.h"
 #include "units/player/PlayerSerializationSystems.h"
 #include "units/player/PlayerSpawnSystems.h"
 #include "units/player/PlayerTeleportSystems.h"
@@ -206,6 +209,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, TeleportSpawnSystem>(s);
     Bind<ISystem, Items::LocationItemSpawnSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
+    Bind<ISystem, Units::PlayerRespawnSystem>(s);
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
     Bind<ISystem, Combat::PlayerTemporaryInvincibilitySystem>(s);
     Bind<ISystem, Units::PlayerLevelingSystem>(s);
@@ -250,6 +254,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::ExplosiveDeathHitSystem>(s);
     Bind<ISystem, Units::UnitDeathSystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathSystem>(s);
+    Bind<ISystem, Units::PlayerDeathSystem>(s);
     Bind<ISystem, Combat::HealthRegenerationSystem>(s);
     BindPickupSystems(s);
     Bind<ISystem, Items::InventoryModelBackportSystem>(s);
@@ -312,6 +317,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ICleanupSystem, Combat::HitDamageRegistryCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::HitCleanupSystem>(s);
     Bind<ICleanupSystem, Items::PickupDespawnSystem>(s);
+    Bind<ICleanupSystem, Units::PlayerDeathCleanupSystem>(s);
     Bind<ICleanupSystem, Units::UnitDestroySystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectDestroyCleanupSystem>(s);
     Bind<ICleanupSystem, UI::ProgressBarCleanupSystem>(s);
