@@ -2,7 +2,8 @@
 
 namespace Cobbleton::Units {
 
-// Registers the player's component classes that templates name ("PlayerUnitProvider").
+// Registers the player's component classes that templates name ("PlayerUnitProvider") and the
+// action data that handlers name ("OverridePlayerSkinActionData").
 void RegisterPlayerComponents();
 
 }  // namespace Cobbleton::Units
