@@ -238,6 +238,14 @@ TEST_F(PlayerDeathWorld, TheDeathFrameMakesACorpseAndReportsWhoKilledIt) {
         EXPECT_TRUE(Holds<EquipDelayRequest>(unit)) << "a change parked during an attack stays on the corpse";
         EXPECT_FALSE(world->GetStash<MovementComponent>().Get(unit).isMoving);
         EXPECT_FALSE(Holds<PlayerDiedFrame>(unit)) << "one frame only";
+
+        // A corpse marked again (a strike still in the air) dies no second time.
+        world->GetStash<PlayerDeathTimeProcess>().Get(unit).time = 1;
+        Kill();
+        Frame();
+        EXPECT_EQ(analytics->deaths.size(), 1u);
+        EXPECT_FALSE(Holds<Combat::ShouldDieFlag>(unit));
+        EXPECT_GT(world->GetStash<PlayerDeathTimeProcess>().Get(unit).time, 1) << "its timer runs on";
     }
 }
 

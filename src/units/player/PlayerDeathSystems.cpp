@@ -85,6 +85,11 @@ void PlayerDeathSystem::OnUpdate(float deltaTime) {
 
 void PlayerDeathSystem::Die(Entity unit, float deltaTime) {
     auto& world = *World();
+    // A corpse dies once: a later death mark would report it again and restart its timer.
+    if (world.GetStash<Combat::IsDeadFlag>().Has(unit)) {
+        world.GetStash<Combat::ShouldDieFlag>().Remove(unit);
+        return;
+    }
     if (UnitAnimator* animator = world.GetStash<UnitAnimator>().TryGet(unit)) {
         animator->AnimateDeath();
         animator->SetLocomotionMovement(0, deltaTime);
