@@ -98,6 +98,7 @@
 #include "units/player/IPlayerStateRepository.h"
 #include "units/player/PlayerDeathSystems.h"
 #include "units/player/PlayerFactory.h"
+#include "units/player/PlayerMenu.h"
 #include "units/player/PlayerRespawn.h"
 #include "units/player/PlayerSerializationSystems.h"
 #include "units/player/PlayerSpawnSystems.h"
@@ -300,6 +301,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, UpgradeToolHintCollisionSystem>(s);
     Bind<ILateSystem, UpgradeToolHintSystem>(s);
     Bind<ILateSystem, ContextBalloonSystem>(s);
+    Bind<ILateSystem, Units::PlayerMenuWindowSystem>(s);
     Bind<ILateSystem, Items::ToolHUDViewSystem>(s);
     Bind<ILateSystem, Ecs::Common::RemoveOverrideEffectSystem>(s);
     BindFeedback(s);
