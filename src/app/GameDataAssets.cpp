@@ -32,6 +32,7 @@
 #include "units/fsm/FsmRegistration.h"
 #include "units/interaction/InteractionComponents.h"
 #include "units/interaction/PerformSystems.h"
+#include "units/player/PlayerRespawn.h"
 #include "units/player/PlayerUnitData.h"
 #include "ui/UIInstallers.h"
 #include "app/settings/EulaURLs.h"
@@ -92,6 +93,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Units::InteractAnimationSettings>();
     registry.Register<Units::PlayerUnitDataModel>();
     registry.Register<Units::PlayerUnitDataState>();
+    registry.Register<Units::PlayerRespawnSettings>();
     registry.Register<Audio::PlayerAudioFeedbackSettings>();
     // Enemies.
     Combat::RegisterEnemyDataAssets(registry);

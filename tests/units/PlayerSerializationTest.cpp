@@ -155,7 +155,8 @@ TEST_F(PlayerSerializationTest, KeepsWhatTheUnitCannotTellYet) {
     EXPECT_EQ(repository->unit->skinGuid, "skin-1");
 
     world->GetStash<RestoreSkinRequest>().Remove(player);
-    skin.SetOverrideSkin("skin-2", nullptr);
+    const PlayerSkin& other = GameObject::Create("Other").AddComponent<PlayerSkin>();
+    skin.SetOverrideSkin("skin-2", &other);
     Serialize();
     EXPECT_EQ(repository->unit->skinGuid, "skin-2");
 

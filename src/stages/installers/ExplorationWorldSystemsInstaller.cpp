@@ -3,6 +3,7 @@
 #include "analytics/api/IAnalyticsService.h"
 #include "analytics/sender/IAnalyticEventsSender.h"
 #include "app/errors/IErrorHandler.h"
+#include "app/errors/IReloadingLocker.h"
 #include "app/interfaces/ILogger.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "buildings/conditions/BuildObjectCondition.h"
@@ -113,7 +114,10 @@
 #include "units/interaction/PerformSystems.h"
 #include "units/movement/MovementSystems.h"
 #include "units/player/IPlayerStateRepository.h"
+#include "units/player/PlayerDeathSystems.h"
 #include "units/player/PlayerFactory.h"
+#include "units/player/PlayerMenu.h"
+#include "units/player/PlayerRespawn.h"
 #include "units/player/PlayerSerializationSystems.h"
 #include "units/player/PlayerSpawnSystems.h"
 #include "units/player/PlayerTeleportSystems.h"
@@ -243,6 +247,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::EnemySpawnPointSystem>(s);
     Bind<ISystem, Combat::AggressionEffectSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
+    Bind<ISystem, Units::PlayerRespawnSystem>(s);
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
     Bind<ISystem, Combat::PlayerTemporaryInvincibilitySystem>(s);
     Bind<ISystem, Units::PlayerLevelingSystem>(s);
@@ -301,6 +306,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::EnemyExplosionSystem>(s);
     Bind<ISystem, Combat::EnemyDeathAnimationSystem>(s);
     Bind<ISystem, Combat::EnemyDeathSystem>(s);
+    Bind<ISystem, Units::PlayerDeathSystem>(s);
     Bind<ISystem, Combat::HealthRegenerationSystem>(s);
     BindPickupSystems(s);
     Bind<ISystem, Items::CarryItemMarkerTargetRestoreSystem>(s);
@@ -364,6 +370,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, UpgradeToolHintSystem>(s);
     Bind<ILateSystem, ContextBalloonSystem>(s);
     Bind<ILateSystem, Ui::HudNotificationSystem>(s);
+    Bind<ILateSystem, Units::PlayerMenuWindowSystem>(s);
     Bind<ILateSystem, Items::ToolHUDViewSystem>(s);
     Bind<ILateSystem, Ui::ZoomButtonSystem>(s);
     Bind<ILateSystem, Ecs::Common::RemoveOverrideEffectSystem>(s);
@@ -384,6 +391,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ICleanupSystem, Combat::AmmoRegistryCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::HitCleanupSystem>(s);
     Bind<ICleanupSystem, Items::PickupDespawnSystem>(s);
+    Bind<ICleanupSystem, Units::PlayerDeathCleanupSystem>(s);
     Bind<ICleanupSystem, DynamicObjectsCleanupSystem>(s);
     Bind<ICleanupSystem, Units::UnitDestroySystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectDestroyCleanupSystem>(s);

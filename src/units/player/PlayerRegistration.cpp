@@ -1,12 +1,17 @@
 #include "units/player/PlayerRegistration.h"
 
 #include "platform/engine/scenes/ComponentRegistry.h"
+#include "units/player/OverrideSkinAction.h"
 #include "units/player/PlayerComponents.h"
+#include "units/player/PlayerMenu.h"
 
 namespace Cobbleton::Units {
 
 void RegisterPlayerComponents() {
     Kestrel::Engine::ComponentRegistry::Global().Register<PlayerUnitProvider>("PlayerUnitProvider");
+    Kestrel::Engine::ComponentRegistry::Global().Register<PlayerMenuWindowComponentProvider>(
+        "PlayerMenuWindowComponentProvider");
+    RegisterOverrideSkinAction();
 }
 
 }  // namespace Cobbleton::Units
