@@ -127,7 +127,7 @@ struct DemoWalkPackTest : ::testing::Test {
 TEST_F(DemoWalkPackTest, TheWalkShowsTheHintsGathersTheWoodPaysTheTileOpenAndBuildsTheBridge) {
     ASSERT_TRUE(Boot()) << ::testing::PrintToString(run.console.Lines());
     auto map = run.BootContainer()->Resolve<Stages::IMapService>();
-    EXPECT_EQ(map->OpenedTilesId(), (std::vector<std::string>{"Tile_1", "Tile_2"}));
+    EXPECT_EQ(map->OpenedTilesId(), (std::vector<std::string>{"Tile_1", "Tile_2", "Tile_7"}));
     // The wood teleport's price balloon shows the wood still missing.
     EXPECT_EQ(WoodPrice(BalloonsAt<Ui::PriceBalloon>("Teleport_Wood", "Balloon")), std::vector<int>{3});
 
@@ -141,7 +141,7 @@ TEST_F(DemoWalkPackTest, TheWalkShowsTheHintsGathersTheWoodPaysTheTileOpenAndBui
     ASSERT_TRUE(Walk(-1, 0, [](Engine::Vector3 at) { return at.x < -6.4f; }, "the axe"));
     EXPECT_EQ(Held("RES_WOOD"), 3);
     EXPECT_TRUE(BalloonsAt<Ui::PriceBalloon>("Teleport_Wood", "Balloon").empty());
-    EXPECT_EQ(map->OpenedTilesId(), (std::vector<std::string>{"Tile_1", "Tile_2", "Tile_3", "Tile_4"}));
+    EXPECT_EQ(map->OpenedTilesId(), (std::vector<std::string>{"Tile_1", "Tile_2", "Tile_7", "Tile_3", "Tile_4"}));
 
     // North between the trees: one is felled for 6 more.
     ASSERT_TRUE(Walk(0, 1, [](Engine::Vector3 at) { return at.z > 1.7f; }, "the trees"));
@@ -173,7 +173,7 @@ TEST_F(DemoWalkPackTest, TheWalkShowsTheHintsGathersTheWoodPaysTheTileOpenAndBui
         EXPECT_EQ(Lines(std::string("Log: [LOG] Удален ресурс (RES_WOOD: ") + paid + "), свободное место в инвентаре: "), 1)
             << paid;
     }
-    EXPECT_EQ(map->OpenedTilesId(), (std::vector<std::string>{"Tile_1", "Tile_2", "Tile_3", "Tile_4", "Tile_5"}));
+    EXPECT_EQ(map->OpenedTilesId(), (std::vector<std::string>{"Tile_1", "Tile_2", "Tile_7", "Tile_3", "Tile_4", "Tile_5"}));
 
     // The map paints exactly the open tiles' parts; the player's pixel is in the part under it.
     map->UpdateRuntimeTexture();
@@ -191,7 +191,7 @@ TEST_F(DemoWalkPackTest, TheWalkShowsTheHintsGathersTheWoodPaysTheTileOpenAndBui
             }
         }
     }
-    EXPECT_EQ(painted, 36 * 24 + 3 * 20 * 16 + 36 * 16);
+    EXPECT_EQ(painted, 36 * 24 + 4 * 20 * 16 + 36 * 16) << "Tile_1, Tile_2 to Tile_4, Tile_7 and Tile_5";
     const auto icon = map->GetPlayerIconData();
     const auto& start = mapData.FindLogic("Tile_1")->subLogicData.front();
     EXPECT_TRUE(Stages::ColorsEqual(logic->GetPixel(icon.X(), icon.Y()), start.Color())) << icon.X() << ", " << icon.Y();

@@ -207,7 +207,9 @@ TEST_F(PlayerDeathWorld, TheDeathFrameMakesACorpseAndReportsWhoKilledIt) {
         world->GetStash<PlayerUnitStateComponent>().Set(unit, {});
         world->GetStash<ControlledByPlayer>().Set(unit, {});
         world->GetStash<MovementComponent>().Set(unit, {}).isMoving = true;
-        world->GetStash<Combat::TargetComponent>().Set(unit, {}).chasers = {Kestrel::Ecs::EntityId{7, 1}, Kestrel::Ecs::EntityId{9, 1}};
+        auto& chasers = world->GetStash<Combat::TargetComponent>().Set(unit, {}).chasers;
+        chasers.insert(Kestrel::Ecs::EntityId{7, 1});
+        chasers.insert(Kestrel::Ecs::EntityId{9, 1});
         if (c.byEnemy) {
             world->GetStash<Combat::EnemyHit>().Set(unit, {"ENM_CHIEF", App::EnemyLogType::Range});
         }
