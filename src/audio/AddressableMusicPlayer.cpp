@@ -130,7 +130,8 @@ void AddressableMusicPlayer::Pop(std::shared_ptr<MusicCue> cue, std::shared_ptr<
 
 Task<> AddressableMusicPlayer::PopUncovered(std::shared_ptr<ThemeData> theme,
                                             std::shared_ptr<CrossfadeTransition> transition, CancellationToken token) {
-    const bool cancelled = co_await Kestrel::WaitUntil([theme] { return theme->isLoaded; }, token).SuppressCancellation();
+    auto loaded = Kestrel::WaitUntil([theme] { return theme->isLoaded; }, token).SuppressCancellation();
+    const bool cancelled = co_await loaded;
     if (cancelled) {
         co_return;
     }

@@ -267,12 +267,12 @@ class KillConditionWorld : public EnemyDeathWorld {
 protected:
     std::shared_ptr<Ecs::Conditions::ICondition> Condition(Entity owner, std::vector<std::string> enemies,
                                                            std::shared_ptr<KillEnemyConditionState> state = nullptr) {
-        Ecs::Enemies::Conditions::KillEnemyConditionSpecification specification(std::move(enemies), nullptr);
+        Ecs::Enemies::Conditions::KillEnemyConditionSpecification kind(std::move(enemies), nullptr);
         Ecs::Conditions::SimpleConditionStateProvider provider;
         if (state) {
             provider.conditionStates = std::vector<std::shared_ptr<World::ConditionState>>{state};
         }
-        auto condition = specification.Create("camp", provider);
+        auto condition = kind.Create("camp", provider);
         condition->OnAdd(*world, owner);
         return condition;
     }

@@ -34,7 +34,8 @@ Kestrel::Task<bool> HintService::TryShow(std::shared_ptr<const Conditions::ICond
                                          bool shouldShowNotFoundMessage, bool isPermanent,
                                          Kestrel::CancellationToken token) {
     if (isLocked) {
-        co_await Kestrel::WaitWhile([this] { return isLocked; }, token);
+        auto unlocked = Kestrel::WaitWhile([this] { return isLocked; }, token);
+        co_await unlocked;
     }
     const std::vector<ShowMeTarget>* targets = showMeTargets ? &*showMeTargets : nullptr;
     if (const auto* ui = dynamic_cast<const Hints::IUiConditionData*>(conditionData.get())) {
@@ -112,8 +113,9 @@ Kestrel::Task<void> HintLocker::LockWhileWindows(std::shared_ptr<Kestrel::IDispo
         std::shared_ptr<Kestrel::IDisposable> hold;
         ~Release() { hold->Dispose(); }
     } release{std::move(hold)};
-    co_await Kestrel::WaitUntil([windowManager] { return windowManager->IsEmpty(); }, token)
-        .SuppressCancellation();
+    auto closed = Kestrel::WaitUntil([windowManager] { return windowManager->IsEmpty(); }, token)
+                      .SuppressCancellation();
+    co_await closed;
 }
 
 }  // namespace Cobbleton::Quest
