@@ -148,6 +148,7 @@
 #include "world/handlers/HandlerPerformSystem.h"
 #include "world/handlers/HandlerSerializationSystem.h"
 #include "world/installers/WorldCommonSystemsInstaller.h"
+#include "world/SystemBinding.h"
 #include "world/systems/WorldSystemGroup.h"
 #include "world/timers/TimerFocusSyncSystem.h"
 #include "world/timers/TimerSystem.h"
@@ -166,22 +167,8 @@ using Kestrel::Ecs::IInitializer;
 using Kestrel::Ecs::ILateSystem;
 using Kestrel::Ecs::ISystem;
 
-// One system of the group, in the phase list of TPhase (its place in that list is the binding's).
-template <class TPhase, class TSystem>
-void Bind(Container& s) {
-    s.Bind<TPhase>().template To<TSystem>().AsCached();
-}
-
-// The same for a system class whose constructor's dependencies are not declared: built from them here.
-template <class TPhase, class TSystem, class... TDependencies>
-void BindWith(Container& s) {
-    s.Bind<TPhase>()
-        .FromMethod([](InjectContext& context) {
-            return std::static_pointer_cast<TPhase>(
-                std::make_shared<TSystem>(context.Resolve<TDependencies>()...));
-        })
-        .AsCached();
-}
+using Ecs::SystemBinding::Bind;
+using Ecs::SystemBinding::BindWith;
 
 }  // namespace
 

@@ -55,6 +55,7 @@
 #include "world/database/IRuntimeDatabase.h"
 #include "world/database/SaveSystem.h"
 #include "world/installers/WorldCommonSystemsInstaller.h"
+#include "world/SystemBinding.h"
 #include "world/systems/WorldSystemGroup.h"
 #include "world/timers/TimerFocusSyncSystem.h"
 #include "world/timers/TimerSystem.h"
@@ -64,26 +65,13 @@ namespace Cobbleton::Stages {
 namespace {
 
 using Kestrel::Di::Container;
-using Kestrel::Di::InjectContext;
 using Kestrel::Ecs::ICleanupSystem;
 using Kestrel::Ecs::IInitializer;
 using Kestrel::Ecs::ILateSystem;
 using Kestrel::Ecs::ISystem;
 
-template <class TPhase, class TSystem>
-void Bind(Container& s) {
-    s.Bind<TPhase>().template To<TSystem>().AsCached();
-}
-
-// A system class whose constructor's dependencies are not declared: built from them here.
-template <class TPhase, class TSystem, class... TDependencies>
-void BindWith(Container& s) {
-    s.Bind<TPhase>()
-        .FromMethod([](InjectContext& context) {
-            return std::static_pointer_cast<TPhase>(std::make_shared<TSystem>(context.Resolve<TDependencies>()...));
-        })
-        .AsCached();
-}
+using Ecs::SystemBinding::Bind;
+using Ecs::SystemBinding::BindWith;
 
 }  // namespace
 
