@@ -3,20 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/scenes/RecordJson.h"
 #include "platform/json/Reader.h"
 
 namespace Cobbleton::Stages {
 
 namespace {
 
-void ReadReference(const Kestrel::Json::Reader& reader, const char* name,
-                   Kestrel::Engine::AssetReference& reference) {
-    std::optional<std::string> key;
-    reader(name, key);
-    if (key) {
-        reference.key = *key;
-    }
-}
+using Kestrel::Engine::ReadReference;
 
 }  // namespace
 

@@ -6,29 +6,14 @@
 #include <fmt/format.h>
 
 #include "platform/base/Exceptions.h"
+#include "platform/engine/scenes/RecordJson.h"
 #include "platform/json/Reader.h"
 
 namespace Cobbleton::Home {
 
 namespace {
 
-struct LocalizedJson {
-    std::string table;
-    std::string entry;
-
-    void ReadJson(const Kestrel::Json::Reader& reader) {
-        reader("table", table);
-        reader("entry", entry);
-    }
-};
-
-void ReadLocalized(const Kestrel::Json::Reader& reader, const char* name, Kestrel::Engine::LocalizedString& text) {
-    std::optional<LocalizedJson> json;
-    reader(name, json);
-    if (json && (!json->table.empty() || !json->entry.empty())) {
-        text = Kestrel::Engine::LocalizedString(json->table, json->entry);
-    }
-}
+using Kestrel::Engine::ReadLocalized;
 
 const char* TypeName(HomeLocationTransitionLockType type) {
     static constexpr const char* names[] = {"MissingPlayer", "Condition", "BattleState", "Chased", "Interaction", "Turret"};

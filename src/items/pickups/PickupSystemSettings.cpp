@@ -3,25 +3,20 @@
 #include <optional>
 
 #include "platform/base/Exceptions.h"
+#include "platform/engine/scenes/RecordJson.h"
 #include "platform/json/Reader.h"
 
 namespace Cobbleton::Items {
 
 namespace {
 
+using Kestrel::Engine::ReadReference;
+
 void ReadMask(const Kestrel::Json::Reader& reader, const char* name, int& mask) {
     reader(name, mask);
     if (mask <= 0) {
         throw Kestrel::InvalidOperationException(std::string("PickupSystemSettings: ") + name +
                                                  " names no physics layer");
-    }
-}
-
-void ReadReference(const Kestrel::Json::Reader& reader, const char* name, Kestrel::Engine::AssetReference& reference) {
-    std::optional<std::string> key;
-    reader(name, key);
-    if (key) {
-        reference.key = *key;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/engine/scenes/RecordJson.h"
 #include "platform/json/Reader.h"
 #include "quests/conditions/QuestConditionData.h"
 #include "quests/records/QuestProgress.h"
@@ -12,6 +13,8 @@
 namespace Cobbleton::Quest {
 
 namespace {
+
+using Kestrel::Engine::ReadLocalized;
 
 using Conditions::IConditionData;
 
@@ -91,23 +94,6 @@ void ReadConditionMember(const Kestrel::Json::Reader& reader, const char* name,
                          std::shared_ptr<const IConditionData>& out) {
     if (const auto* member = reader.Find(name)) {
         out = ReadCondition(reader.Member(name, *member));
-    }
-}
-
-// {"table", "entry"}; none leaves the text empty.
-void ReadLocalized(const Kestrel::Json::Reader& reader, const char* name, Kestrel::Engine::LocalizedString& out) {
-    struct Record {
-        std::string table;
-        std::string entry;
-        void ReadJson(const Kestrel::Json::Reader& r) {
-            r("table", table);
-            r("entry", entry);
-        }
-    };
-    std::optional<Record> record;
-    reader(name, record);
-    if (record && !(record->table.empty() && record->entry.empty())) {
-        out = {Kestrel::Engine::TableReference(record->table), Kestrel::Engine::TableEntryReference(record->entry)};
     }
 }
 

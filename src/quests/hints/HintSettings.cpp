@@ -3,28 +3,14 @@
 #include <optional>
 
 #include "platform/engine/math/AnimationCurveJson.h"
+#include "platform/engine/scenes/RecordJson.h"
 #include "platform/json/Reader.h"
 
 namespace Cobbleton::Quest {
 
 namespace {
 
-// {"table", "entry"}; none leaves the text as it is.
-void ReadLocalized(const Kestrel::Json::Reader& reader, const char* name, Kestrel::Engine::LocalizedString& out) {
-    struct Record {
-        std::string table;
-        std::string entry;
-        void ReadJson(const Kestrel::Json::Reader& r) {
-            r("table", table);
-            r("entry", entry);
-        }
-    };
-    std::optional<Record> record;
-    reader(name, record);
-    if (record && !(record->table.empty() && record->entry.empty())) {
-        out = {Kestrel::Engine::TableReference(record->table), Kestrel::Engine::TableEntryReference(record->entry)};
-    }
-}
+using Kestrel::Engine::ReadLocalized;
 
 }  // namespace
 

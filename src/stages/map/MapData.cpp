@@ -6,6 +6,7 @@
 
 #include "platform/engine/rendering/Texture.h"
 #include "platform/engine/scenes/AssetLibrary.h"
+#include "platform/engine/scenes/RecordJson.h"
 #include "platform/json/Reader.h"
 
 namespace Cobbleton::Stages {
@@ -14,18 +15,7 @@ using Kestrel::Engine::Color;
 
 namespace {
 
-// [r, g, b] or [r, g, b, a], in 0..1.
-void ReadColor(const Kestrel::Json::Reader& reader, const char* name, Color& color) {
-    std::optional<std::vector<float>> values;
-    reader(name, values);
-    if (!values) {
-        return;
-    }
-    if (values->size() != 3 && values->size() != 4) {
-        reader.Fail(fmt::format("\"{}\" needs three or four numbers", name));
-    }
-    color = {(*values)[0], (*values)[1], (*values)[2], values->size() == 4 ? (*values)[3] : 1.0f};
-}
+using Kestrel::Engine::ReadColor;
 
 const std::shared_ptr<Kestrel::Engine::Texture2D>& Resolve(std::shared_ptr<Kestrel::Engine::Texture2D>& texture,
                                                            const std::string& key) {

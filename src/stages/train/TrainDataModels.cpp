@@ -4,51 +4,16 @@
 
 #include <fmt/format.h>
 
+#include "platform/engine/scenes/RecordJson.h"
 #include "platform/json/Reader.h"
 
 namespace Cobbleton::Stages {
 
 namespace {
 
-void ReadReference(const Kestrel::Json::Reader& reader, const char* name, Kestrel::Engine::AssetReference& reference) {
-    std::optional<std::string> key;
-    reader(name, key);
-    if (key) {
-        reference.key = *key;
-    }
-}
-
-struct LocalizedJson {
-    std::string table;
-    std::string entry;
-
-    void ReadJson(const Kestrel::Json::Reader& reader) {
-        reader("table", table);
-        reader("entry", entry);
-    }
-};
-
-// {"table": ..., "entry": ...}; absent or null leaves it empty.
-void ReadLocalized(const Kestrel::Json::Reader& reader, const char* name, Kestrel::Engine::LocalizedString& text) {
-    std::optional<LocalizedJson> json;
-    reader(name, json);
-    if (json && (!json->table.empty() || !json->entry.empty())) {
-        text = Kestrel::Engine::LocalizedString(json->table, json->entry);
-    }
-}
-
-// [r, g, b] or [r, g, b, a].
-void ReadColor(const Kestrel::Json::Reader& reader, const char* name, Kestrel::Engine::Color& color) {
-    std::optional<std::vector<float>> values;
-    reader(name, values);
-    if (!values) {
-        return;
-    }
-    if (values->size() != 3 && values->size() != 4) {
-        reader.Fail(fmt::format("\"{}\" needs three or four numbers", name));
-    }
-    color = {(*values)[0], (*values)[1], (*values)[2], values->size() == 4 ? (*values)[3] : 1.0f};
-}
+using Kestrel::Engine::ReadReference;
+using Kestrel::Engine::ReadLocalized;
+using Kestrel::Engine::ReadColor;
 
 }  // namespace
 

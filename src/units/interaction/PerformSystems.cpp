@@ -10,6 +10,7 @@
 #include "items/tools/ToolComponents.h"
 #include "items/components/ToolStateComponent.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/scenes/RecordJson.h"
 #include "platform/json/Reader.h"
 #include "units/Unit.h"
 #include "units/animation/UnitAnimator.h"
@@ -33,6 +34,8 @@ using Kestrel::Ecs::FilterBuilder;
 
 namespace {
 
+using Kestrel::Engine::ReadLocalized;
+
 constexpr const char* PerformCastEffect = "perform_cast";
 
 FilterBuilder Performers(Kestrel::Ecs::World& world) {
@@ -43,23 +46,6 @@ FilterBuilder Performers(Kestrel::Ecs::World& world) {
         .With<AnimatorClipTimings>()
         .Without<Combat::IsDeadFlag>();
     return builder;
-}
-
-struct LocalizedJson {
-    std::string table;
-    std::string entry;
-    void ReadJson(const Kestrel::Json::Reader& reader) {
-        reader("table", table);
-        reader("entry", entry);
-    }
-};
-
-void ReadLocalized(const Kestrel::Json::Reader& reader, const char* name, Kestrel::Engine::LocalizedString& out) {
-    LocalizedJson json;
-    reader(name, json);
-    if (!json.table.empty() || !json.entry.empty()) {
-        out = Kestrel::Engine::LocalizedString(json.table, json.entry);
-    }
 }
 
 bool ValidKind(Items::ToolPerformType type) {
