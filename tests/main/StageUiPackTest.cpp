@@ -8,17 +8,22 @@
 #include "main/PackBoot.h"
 #include "main/PackRun.h"
 #include "platform/engine/TempFolder.h"
+#include "platform/engine/rendering/Sprite.h"
+#include "platform/engine/rendering/Texture.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/Text.h"
 #include "quests/conditions/QuestConditionData.h"
 #include "quests/hints/IPopupMessage.h"
 #include "quests/hints/service/HintService.h"
+#include "quests/prices/QuestPricePanel.h"
 #include "ui/hints/PopupMessage.h"
 #include "ui/common/FloatingText.h"
 #include "ui/common/IMessageDisplay.h"
+#include "ui/common/NumberFormatters.h"
 #include "ui/common/TransitionAndWidgets.h"
 #include "ui/routing/FocusHighlight.h"
 #include "ui/routing/IRouterManager.h"
+#include "world/common/CommonTags.h"
 
 namespace Cobbleton {
 namespace {
@@ -140,6 +145,43 @@ TEST_F(StageUiPackTest, TheStageBindsItsFloatingTextsAndPopupAndShowsTheVersion)
     Engine::GameObject::FindObjectsOfType(texts, false);
     ASSERT_EQ(texts.size(), 1u) << "one of the pool's texts flies";
     EXPECT_EQ(texts.front()->text->GetText(), "+3");
+}
+
+// The HUD's quest price panel: its views come from the pack's template through the stage's pool, and
+// the stage's late system keeps it in step with the current quest, none of whose price it can find
+// (no quest of the chain is priced), so a flagged panel empties.
+TEST_F(StageUiPackTest, TheHudsQuestPricePanelTakesThePacksViewsAndEmptiesForAQuestWithoutPrice) {
+    ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
+    Kestrel::Ecs::World& world = run.BootContainer()->Resolve<Ecs::ICobbleWorld>()->Get();
+    Kestrel::Ecs::Filter& panels = world.Filter().With<Quest::QuestPricePanel>().Build();
+    ASSERT_EQ(panels.Count(), 1u) << "one panel on the HUD canvas";
+    const Kestrel::Ecs::Entity entity = panels.First();
+    Quest::QuestPricePanel& panel = world.GetStash<Quest::QuestPricePanel>().Get(entity);
+    ASSERT_NE(panel.root.Get(), nullptr);
+    EXPECT_EQ(panel.root->GetGameObject().Name(), "QuestPricePanel");
+    EXPECT_TRUE(panel.views.empty());
+
+    const auto pool = Stage()->Resolve<Quest::QuestPriceView::Pool>();
+    const auto texture = std::make_shared<Engine::Texture2D>(4, 4);
+    const auto icon = Engine::Sprite::Create(texture, {0, 0, 4, 4}, {0.5f, 0.5f});
+    const std::shared_ptr<Quest::QuestPriceView> view = pool->Spawn(panel.root.Get(), icon, 1200);
+    ASSERT_NE(view->icon.Get(), nullptr);
+    ASSERT_NE(view->counter.Get(), nullptr);
+    ASSERT_NE(view->checkmark.Get(), nullptr);
+    EXPECT_EQ(view->GetTransform().Parent(), panel.root.Get());
+    EXPECT_EQ(view->icon->GetSprite(), icon);
+    EXPECT_EQ(view->counter->GetText(), Ui::NumberNotation::ToNotation(1200));
+    EXPECT_TRUE(view->counter->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(view->checkmark->GetGameObject().ActiveSelf());
+    view->SetData(icon, 0);
+    EXPECT_FALSE(view->counter->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(view->checkmark->GetGameObject().ActiveSelf()) << "nothing missing";
+
+    panel.views.push_back(view);
+    world.GetStash<Ecs::Common::ShouldUpdateFlag>().Set(entity, {});
+    run.engine.RunFrame();
+    EXPECT_TRUE(world.GetStash<Quest::QuestPricePanel>().Get(entity).views.empty());
+    EXPECT_FALSE(view->GetGameObject().ActiveSelf()) << "back in the pool";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,6 +115,39 @@ TEST_F(TileWalkPackTest, TheWalkOntoTheNeighbourOpensTheHeldTilesAndTheNextRunOp
     EXPECT_TRUE(next.Walkable(Tile3Centre));
     EXPECT_FALSE(next.Tile("Tile_5").IsEnabled());
     EXPECT_TRUE(next.PriceZoneShown("Tile_5"));
+}
+
+// A copy of the pack whose arrival quest asks for a tile the walk never reaches: the walk still opens
+// Tile_3, but Tile_4 waits for the arrival quest as well as for Tile_3, and opens once the quest's
+// tile is reported.
+TEST_F(TileWalkPackTest, TheTileAfterTheNeighbourWaitsForTheArrivalQuest) {
+    Engine::Testing::TempFolder copy;
+    const auto pack = copy.Path() / "pack";
+    std::filesystem::copy(COBBLETON_ASSETS_DIR, pack, std::filesystem::copy_options::recursive);
+    const auto questFile = pack / "models" / "quests" / "Q_LOC1_ARRIVE.json";
+    std::string quest;
+    {
+        std::ifstream in(questFile);
+        quest.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string neighbour = R"("tileId": {"id": "Tile_2"})";
+    const auto at = quest.find(neighbour);
+    ASSERT_NE(at, std::string::npos) << quest;
+    quest.replace(at, neighbour.size(), R"("tileId": {"id": "Tile_6"})");
+    std::ofstream(questFile) << quest;
+
+    PackRun run(pack, Data());
+    ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
+    ASSERT_TRUE(run.WalkOntoTheNeighbour());
+    run.engine.RunFrames(90);
+    EXPECT_TRUE(run.Tile("Tile_3").IsEnabled());
+    EXPECT_FALSE(run.Tile("Tile_4").IsEnabled()) << "held by the arrival quest";
+    EXPECT_THAT(run.console.Lines(), Not(Contains(OpenedTile4)));
+
+    run.BootContainer()->Resolve<Quest::QuestEventHandler>()->FireEvent(Quest::ChangeTileEvent({}, "Tile_6"));
+    run.engine.RunFrames(90);
+    EXPECT_THAT(run.console.Lines(), Contains(OpenedTile4));
+    EXPECT_TRUE(run.Tile("Tile_4").IsEnabled());
 }
 
 struct ChangeTileCounter {

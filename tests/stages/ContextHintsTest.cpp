@@ -389,6 +389,47 @@ TEST_F(ContextHintsTest, AnObjectWithoutConditionsShowsItsActiveHandlersHintTheL
     EXPECT_EQ(shownEntry, "second");
 }
 
+// Handlers of two objects interleaved: each object's request is its own latest hinted handler's; a
+// later handler with nothing to say keeps the earlier hint, and the next frame picks afresh.
+TEST_F(ContextHintsTest, InterleavedHandlersRaiseEachObjectsOwnLatestHint) {
+    Entity targetA;
+    Entity targetB;
+    const Entity a = HintObject({1, 0, 0}, targetA);
+    const Entity b = HintObject({2, 0, 0}, targetB);
+    const auto handler = [&](Entity owner, bool met, const char* hint) {
+        const Entity entity = world->CreateEntity();
+        world->GetStash<Ecs::Handlers::HandlerComponent>().Set(entity, {"H", owner});
+        world->GetStash<Ecs::Conditions::ConditionComponent>().Set(entity, {{std::make_shared<FixedCondition>(met, hint)}});
+        world->GetStash<Ecs::Common::Activation::IsActive>().Set(entity, {});
+        return entity;
+    };
+    handler(a, false, "a1");
+    handler(b, false, "b1");
+    const Entity a2 = handler(a, false, "a2");
+    handler(b, true, "b-met");
+    handler(b, false, "");
+    Touch({targetA, targetB});
+    const auto requested = [&](Entity owner) {
+        const ShowContextHintFrame* frame = world->GetStash<ShowContextHintFrame>().TryGet(owner);
+        return frame != nullptr && frame->message ? EntryOf(*frame->message) : std::string();
+    };
+    const auto lateFrame = [&] {
+        world->GetStash<ShowContextHintFrame>().RemoveAll();
+        world->Commit();
+        collision.OnUpdate(0.5f);
+        world->Commit();
+        conditions->OnUpdate(0.5f);
+    };
+    lateFrame();
+    EXPECT_EQ(requested(a), "a2");
+    EXPECT_EQ(requested(b), "b1");
+
+    world->GetStash<Ecs::Common::Activation::IsActive>().Remove(a2);
+    lateFrame();
+    EXPECT_EQ(requested(a), "a1");
+    EXPECT_EQ(requested(b), "b1");
+}
+
 TEST_F(ContextHintsTest, AFifthLayoutIsNotSupported) {
     try {
         Balloon().InvalidateLayout(static_cast<HintType>(4), false);

@@ -1,6 +1,7 @@
 #include "stages/hints/ContextHints.h"
 
 #include <limits>
+#include <typeinfo>
 
 #include "buildings/conditions/TransformerItemPriceCondition.h"
 #include "combat/battle/BattleState.h"
@@ -28,6 +29,7 @@ namespace Cobbleton::Stages {
 
 using Kestrel::Ecs::Entity;
 using Kestrel::Ecs::World;
+using Ecs::Conditions::ICondition;
 
 namespace {
 
@@ -112,6 +114,9 @@ void ConditionHintSystem::OnAwake() {
     Kestrel::Ecs::World& world = *this->World();
     Ecs::Extensions::RegisterOneFrameFilter<ShowContextHintFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
     frames = &world.GetStash<ShowContextHintFrame>();
+    touched = &world.GetStash<ConditionHintCollision>();
+    conditionStash = &world.GetStash<Ecs::Conditions::ConditionComponent>();
+    handlerStash = &world.GetStash<Ecs::Handlers::HandlerComponent>();
     withConditions = &world.Filter().With<ConditionHintCollision>().With<Ecs::Conditions::ConditionComponent>().Build();
     withoutConditions =
         &world.Filter().With<ConditionHintCollision>().Without<Ecs::Conditions::ConditionComponent>().Build();
@@ -124,52 +129,75 @@ void ConditionHintSystem::OnAwake() {
 }
 
 void ConditionHintSystem::OnUpdate(float) {
-    Kestrel::Ecs::World& world = *this->World();
-    auto& conditions = world.GetStash<Ecs::Conditions::ConditionComponent>();
     for (const Entity entity : *withConditions) {
-        ApplyHint(entity, conditions.Get(entity));
+        if (const auto* hint = PickHint(conditionStash->Get(entity))) {
+            Raise(entity, *hint);
+        }
     }
     if (withoutConditions->IsEmpty()) {
         return;
     }
-    // One pass over the handlers, each object's in their order, so a later handler's hint still wins.
-    auto& handlerStash = world.GetStash<Ecs::Handlers::HandlerComponent>();
-    auto& touched = world.GetStash<ConditionHintCollision>();
-    for (const Entity handler : *handlers) {
-        const Entity target = handlerStash.Get(handler).target;
-        if (touched.Has(target) && !conditions.Has(target)) {
-            ApplyHint(target, conditions.Get(handler));
+    // One pass over the handlers in their order: each touched object keeps the hint its latest
+    // handler picked, and is raised once afterwards (a request per handler cost a frame copy each).
+    handlers->ForEach(*handlerStash, *conditionStash,
+                      [this](Entity, const Ecs::Handlers::HandlerComponent& handler,
+                             const Ecs::Conditions::ConditionComponent& component) {
+                          ConditionHintCollision* collision = touched->TryGet(handler.target);
+                          if (collision == nullptr || conditionStash->Has(handler.target)) {
+                              return;
+                          }
+                          if (const auto* hint = PickHint(component)) {
+                              if (collision->pending == nullptr) {
+                                  pendingOwners.push_back(handler.target);
+                              }
+                              collision->pending = hint;
+                          }
+                      });
+    for (const Entity entity : pendingOwners) {
+        if (ConditionHintCollision* collision = touched->TryGet(entity)) {
+            Raise(entity, *collision->pending);
+            collision->pending = nullptr;
         }
     }
+    pendingOwners.clear();  // keeps its room: the touched objects are few and the same from frame to frame
 }
 
-void ConditionHintSystem::ApplyHint(Entity entity, const Ecs::Conditions::ConditionComponent& component) {
+const std::shared_ptr<const Ecs::Conditions::HintData>* ConditionHintSystem::PickHint(
+    const Ecs::Conditions::ConditionComponent& component) const {
     for (const auto& condition : component.conditions) {
         if (condition == nullptr || condition->IsMet()) {
             continue;
         }
-        if (const auto* price = dynamic_cast<const Buildings::TransformerItemPriceCondition*>(condition.get())) {
+        // The price kind is final: its exact type is enough, and far cheaper than a cast per condition.
+        const ICondition& unmet = *condition;
+        if (typeid(unmet) == typeid(Buildings::TransformerItemPriceCondition)) {
             if (inventory) {
-                for (const auto& [id, item] : price->GetPrice()) {
+                const auto& price = static_cast<const Buildings::TransformerItemPriceCondition&>(unmet);
+                for (const auto& [id, item] : price.GetPrice()) {
                     if (inventory->GetItemCount(id) >= 1) {
-                        return;
+                        return nullptr;
                     }
                 }
             }
         }
-        const auto& hint = condition->HintData();
+        const auto& hint = unmet.HintData();
         if (hint && !hint->Hint().IsEmpty()) {
-            ShowContextHintFrame* shown = frames->TryGet(entity);
-            if (shown != nullptr && shown->type == HintType::Default && shown->message.get() == &hint->Hint()) {
-                return;  // the same hint, raised again by another handler
-            }
-            ShowContextHintFrame frame;
-            frame.type = HintType::Default;
-            frame.message = std::shared_ptr<const Kestrel::Engine::LocalizedString>(hint, &hint->Hint());
-            frames->Set(entity, std::move(frame));
-            return;
+            return &hint;
         }
     }
+    return nullptr;
+}
+
+void ConditionHintSystem::Raise(Entity entity, const std::shared_ptr<const Ecs::Conditions::HintData>& hint) {
+    ShowContextHintFrame* shown = frames->TryGet(entity);
+    if (shown != nullptr && shown->type == HintType::Default && shown->message.get() == &hint->Hint() &&
+        shown->icon == nullptr && shown->caption == nullptr) {
+        return;  // the same hint, raised already
+    }
+    ShowContextHintFrame frame;
+    frame.type = HintType::Default;
+    frame.message = std::shared_ptr<const Kestrel::Engine::LocalizedString>(hint, &hint->Hint());
+    frames->Set(entity, std::move(frame));
 }
 
 UpgradeToolHintCollisionSystem::UpgradeToolHintCollisionSystem(std::shared_ptr<Units::PerformSystemSettings> settings)

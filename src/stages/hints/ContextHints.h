@@ -22,8 +22,12 @@ class InventoryModel;
 namespace Cobbleton::Units {
 class PerformSystemSettings;
 }
+namespace Cobbleton::Ecs::Handlers {
+struct HandlerComponent;
+}
 namespace Cobbleton::Ecs::Conditions {
 struct ConditionComponent;
+class HintData;
 }
 
 namespace Cobbleton::Stages {
@@ -49,8 +53,12 @@ struct UpgradeToolHintCollision {
 struct ConditionHintObject {
     Kestrel::Engine::Ref<Kestrel::Ecs::EntityProvider> collisionTarget;
 };
-// On a ConditionHintObject while the idle player touches its target.
-struct ConditionHintCollision {};
+// On a ConditionHintObject while the idle player touches its target. `pending` is the hint system's
+// scratch within one late frame: the hint its handlers chose so far (a later handler's replaces it),
+// raised once when the walk over the handlers ends.
+struct ConditionHintCollision {
+    const std::shared_ptr<const Ecs::Conditions::HintData>* pending = nullptr;
+};
 
 // Scene side: {"type": "ConditionHintObjectProvider", "fields": {"collisionTarget": {"ref": N}}}.
 class ConditionHintObjectProvider final : public Kestrel::Ecs::EntityProvider {
@@ -89,13 +97,22 @@ public:
     void OnUpdate(float deltaTime) override;
 
 private:
-    void ApplyHint(Kestrel::Ecs::Entity entity, const Ecs::Conditions::ConditionComponent& conditions);
+    // The hint the rule picks of these conditions: null for none (all met, none hinted, or a
+    // transformer price the player holds an item of).
+    const std::shared_ptr<const Ecs::Conditions::HintData>* PickHint(
+        const Ecs::Conditions::ConditionComponent& conditions) const;
+    void Raise(Kestrel::Ecs::Entity entity, const std::shared_ptr<const Ecs::Conditions::HintData>& hint);
 
     std::shared_ptr<Items::InventoryModel> inventory;
     Kestrel::Ecs::Stash<ShowContextHintFrame>* frames = nullptr;
+    Kestrel::Ecs::Stash<ConditionHintCollision>* touched = nullptr;
+    Kestrel::Ecs::Stash<Ecs::Conditions::ConditionComponent>* conditionStash = nullptr;
+    Kestrel::Ecs::Stash<Ecs::Handlers::HandlerComponent>* handlerStash = nullptr;
     Kestrel::Ecs::Filter* withConditions = nullptr;
     Kestrel::Ecs::Filter* withoutConditions = nullptr;
     Kestrel::Ecs::Filter* handlers = nullptr;
+    // The objects whose `pending` hint this frame's handler walk set.
+    std::vector<Kestrel::Ecs::Entity> pendingOwners;
 };
 
 // Late phase: marks the locked containers the idle player could work with a better tool.
