@@ -1,4 +1,4 @@
-// links: cobbleton_home cobbleton_buildings_repair cobbleton_app
+// links: cobbleton_home cobbleton_buildings_repair cobbleton_app cobbleton_quests_events
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -7,7 +7,19 @@
 
 #include "buildings/repair/RepairComponents.h"
 #include "buildings/repair/RepairSystem.h"
+#include "app/models/ModelsRepository.h"
+#include "home/carriages/BaseCarriageSerializationSystem.h"
+#include "home/carriages/CarriageFocusSystem.h"
+#include "home/carriages/CarriageRestoreSystems.h"
 #include "home/carriages/CarriageSpawnSystem.h"
+#include "home/carriages/CarriageSystems.h"
+#include "home/carriages/CarriageUtility.h"
+#include "home/locomotive/LocomotiveSystems.h"
+#include "quests/events/QuestEventHandler.h"
+#include "stages/IStageStateRepository.h"
+#include "ui/home/CarriageScrollFocus.h"
+#include "world/actions/UnlockComponents.h"
+#include "world/timers/Timer.h"
 #include "items/loaders/ItemTemplateLoader.h"
 #include "stages/components/WorldObjectComponent.h"
 #include "stages/spawn/CountedItemLoader.h"
@@ -267,6 +279,134 @@ void BM_CarriageSpawnRelease(benchmark::State& state) {
     world->Dispose();
 }
 BENCHMARK(BM_CarriageSpawnRelease)->Unit(benchmark::kMicrosecond);
+
+// --- the train's build pipeline over a home of 20 carriages, 10 of them under construction
+
+class NoQuests final : public Quest::QuestEventHandler {
+protected:
+    void Publish(const Quest::QuestEvent&) override {}
+};
+
+// The systems write nothing in the steady state: a home state is never asked for.
+class NoStageStates final : public Stages::IStageStateRepository {
+public:
+    bool HasStageState(const std::string&) override { return false; }
+    std::shared_ptr<Stages::ExplorationStageState> GetExplorationStageState(const std::string&) override { return nullptr; }
+    std::shared_ptr<Stages::HomeStageState> FetchHomeState(bool&) override { return nullptr; }
+    std::shared_ptr<Stages::HomeStageState> FetchHomeState() override { return nullptr; }
+    std::shared_ptr<Stages::StageState> GetStageState(const std::string&) override { return nullptr; }
+    void SetStageState(std::shared_ptr<Stages::StageState>) override {}
+    bool TryGetObjectState(const std::string&, const std::string&, const std::string&,
+                           std::shared_ptr<Cobbleton::World::WorldObjectState>&) override {
+        return false;
+    }
+    bool HasObjectState(const std::string&, const std::string&, const std::string&) override { return false; }
+    void AddObjectState(const std::string&, std::shared_ptr<Cobbleton::World::WorldObjectState>) override {}
+    void Save(const std::string&) override {}
+};
+
+class BenchSerializationSystem final : public Home::BaseCarriageSerializationSystem<BenchState> {
+public:
+    using BaseCarriageSerializationSystem::BaseCarriageSerializationSystem;
+
+protected:
+    bool HasTemplate(Entity templateEntity) override { return World()->GetStash<BenchTemplate>().Has(templateEntity); }
+};
+
+void BM_TrainPipelineFrame(benchmark::State& state) {
+    Ecs::Common::OneFrame::OneFramePlugin::InitAfter();
+    auto world = std::make_shared<World>("Train");
+    auto cobble = std::make_shared<Ecs::CobbleWorld>(world);
+    auto pool = std::make_shared<LinePool>(*world);
+    auto quests = std::make_shared<NoQuests>();
+    auto stageStates = std::make_shared<NoStageStates>();
+    auto model = std::make_shared<BenchCarriageModel>("CAR_A");
+    Home::LocomotiveTemplate layout;
+    layout.levels.push_back({{Home::CarriageDataModelInfo(model, nullptr)}});
+    const Entity layoutEntity = world->CreateEntity();
+    world->GetStash<Home::LocomotiveTemplate>().Set(layoutEntity, layout);
+    world->GetStash<Home::CarriageTemplate>().Set(layoutEntity, {});
+    const Entity locomotive = world->CreateEntity();
+    world->GetStash<Home::LocomotiveComponent>().Set(locomotive, {});
+    world->GetStash<Home::BaseCarriageComponent>().Set(locomotive, {layoutEntity, 0});
+    const Entity kind = world->CreateEntity();
+    world->GetStash<BenchTemplate>().Set(kind, {"CAR_A"});
+    world->GetStash<Home::CarriageTemplate>().Set(kind, {});
+
+    const auto aspect = world->GetAspectFactory<Home::LocomotiveAspect>().Get(locomotive);
+    int placed = 0;
+    for (int line = 0; line < 10; ++line) {
+        for (const Entity slot : aspect.GetCarriageLine(*pool, line).carriageSlots) {
+            world->GetStash<Home::BaseCarriageComponent>().Set(slot, {kind, 0});
+            world->GetStash<Stages::WorldObjectComponent>().Set(slot, {"CAR_A", "CAR_" + std::to_string(placed)});
+            world->GetStash<BenchCarriage>().Set(slot, {});
+            if (placed % 2 == 0) {
+                world->GetStash<Home::IsBuilt>().Set(slot, {});
+            } else {
+                // Under construction for longer than the benchmark runs.
+                world->GetStash<Buildings::BrokenObjectComponent>().Set(slot, {1e6f, 1e6f});
+                world->GetStash<Ecs::Actions::IsLocked>().Set(slot, {});
+            }
+            ++placed;
+        }
+    }
+    auto group = std::make_shared<Ecs::Systems::WorldSystemGroup>(
+        std::vector<std::shared_ptr<Kestrel::Ecs::IInitializer>>{},
+        std::vector<std::shared_ptr<Kestrel::Ecs::ISystem>>{
+            std::make_shared<Home::LocomotiveRestoreSystem>(),
+            std::make_shared<Home::CarriageRestoreSystem>(pool, std::make_shared<App::ModelsRepository>(), nullptr),
+            std::make_shared<Home::CarriageBuildSystem>(pool, std::make_shared<Stages::WorldObjectRegistry>(), quests),
+            std::make_shared<Home::CarriageUpgradeSystem>(), std::make_shared<Home::LocomotiveUpgradeSystem>(),
+            std::make_shared<Home::CarriageRepairSystem>(), std::make_shared<Home::CarriageUnlockSystem>(quests),
+            std::make_shared<Home::CarriageFillSlotSystem>()},
+        std::vector<std::shared_ptr<Kestrel::Ecs::IFixedSystem>>{},
+        std::vector<std::shared_ptr<Kestrel::Ecs::ILateSystem>>{
+            std::make_shared<Home::CarriageFocusSystem>(std::make_shared<Ui::CarriageScrollFocus>()),
+            std::make_shared<Home::LocomotiveSerializationSystem>(stageStates),
+            std::make_shared<BenchSerializationSystem>(stageStates)},
+        std::vector<std::shared_ptr<Kestrel::Ecs::ICleanupSystem>>{}, Ecs::SystemGroupIds::Stage);
+    cobble->PushSystems(group);
+    const auto frame = [&] {
+        world->Update(FrameTime);
+        world->LateUpdate(FrameTime);
+        world->CleanupUpdate(FrameTime);
+    };
+    frame();
+    frame();
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = BenchSupport::Allocations();
+        frame();
+        allocations += BenchSupport::Allocations() - before;
+    }
+    state.counters["carriages"] = placed;
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    cobble->PopSystems();
+    world->Dispose();
+}
+BENCHMARK(BM_TrainPipelineFrame)->Unit(benchmark::kMicrosecond);
+
+// The times of 20 carriages read from their saved dates, as the restore and the factory read them.
+void BM_CarriageUtility(benchmark::State& state) {
+    const Home::CarriageUtility utility;
+    const auto now = Home::CarriageUtility::Now();
+    std::size_t allocations = 0;
+    int sink = 0;
+    for (auto _ : state) {
+        const std::size_t before = BenchSupport::Allocations();
+        for (int i = 0; i < 20; ++i) {
+            const auto start = now - std::chrono::seconds(37 * i);
+            int overdue = 0;
+            sink += utility.CalculateRepairTimeInSeconds(600.0f, start, overdue) + overdue;
+            const auto progress = utility.CalculateProductionProgress(start, now, i % 2 == 0, 30.0f, 300.0f);
+            sink += progress.cycles;
+        }
+        allocations += BenchSupport::Allocations() - before;
+        benchmark::DoNotOptimize(sink);
+    }
+    state.counters["allocs/iteration"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CarriageUtility)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "home/Registration.h"
 
+#include "home/carriages/CarriageComponents.h"
 #include "home/carriages/CarriageSkin.h"
 #include "home/locomotive/LocomotiveComponents.h"
 #include "platform/engine/scenes/ComponentRegistry.h"
@@ -10,6 +11,8 @@ void RegisterHomeComponents() {
     auto& registry = Kestrel::Engine::ComponentRegistry::Global();
     registry.Register<LocomotiveProvider>("LocomotiveProvider");
     registry.Register<CarriageSkin>("CarriageSkin");
+    registry.Register<CarriageLineProvider>("CarriageLineProvider");
+    registry.Register<CarriageSlotProvider>("CarriageSlotProvider");
 }
 
 }  // namespace Cobbleton::Home

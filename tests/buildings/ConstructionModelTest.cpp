@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/models/IObjectIdProvider.h"
 #include "buildings/construction/ConstructionModel.h"
+#include "buildings/construction/ConstructionView.h"
+#include "buildings/records/ConstructionSiteState.h"
 #include "items/animation/ResourceDynamicPickupAnimator.h"
 #include "items/components/InventoryModel.h"
 #include "items/components/ItemDataModels.h"
@@ -19,6 +22,8 @@
 #include "platform/tween/TweenManager.h"
 #include "quests/events/QuestEventHandler.h"
 #include "quests/events/QuestEvents.h"
+#include "stages/CurrentStageProvider.h"
+#include "stages/IStageStateRepository.h"
 #include "stages/components/IsLoadingFlag.h"
 #include "support/EngineHarness.h"
 #include "units/player/PlayerComponents.h"
@@ -364,6 +369,146 @@ TEST_F(Site, ALapsedPriceRequestIsAskedAgainUntilServedOrTheSessionEnds) {
     EXPECT_FALSE(requests.IsPublished()) << "no asking after the session";
     EXPECT_TRUE(other->BuildCost().empty());
     EXPECT_TRUE(ecs.GetStash<Stages::IsLoadingFlag>().IsEmpty());
+}
+
+// One stage's saved objects.
+class SavedObjects final : public Stages::IStageStateRepository {
+public:
+    bool HasStageState(const std::string& stageId) override { return stageId == "LOC_1"; }
+    std::shared_ptr<Stages::ExplorationStageState> GetExplorationStageState(const std::string&) override { return nullptr; }
+    std::shared_ptr<Stages::HomeStageState> FetchHomeState(bool&) override { return nullptr; }
+    std::shared_ptr<Stages::HomeStageState> FetchHomeState() override { return nullptr; }
+    std::shared_ptr<Stages::StageState> GetStageState(const std::string&) override { return nullptr; }
+    void SetStageState(std::shared_ptr<Stages::StageState>) override {}
+    bool TryGetObjectState(const std::string&, const std::string&, const std::string& uniqueId,
+                           std::shared_ptr<World::WorldObjectState>& state) override {
+        for (const auto& object : objects) {
+            if (object->uniqueId == uniqueId) {
+                state = object;
+                return true;
+            }
+        }
+        return false;
+    }
+    bool HasObjectState(const std::string& stageId, const std::string& modelId, const std::string& uniqueId) override {
+        std::shared_ptr<World::WorldObjectState> found;
+        return TryGetObjectState(stageId, modelId, uniqueId, found);
+    }
+    void AddObjectState(const std::string&, std::shared_ptr<World::WorldObjectState> state) override {
+        objects.push_back(std::move(state));
+    }
+    void Save(const std::string&) override {}
+
+    std::vector<std::shared_ptr<World::WorldObjectState>> objects;
+};
+
+class SiteId final : public Kestrel::Engine::Component, public App::IObjectIdProvider {
+public:
+    const std::string& Id() const override { return id; }
+    std::string id = "LOC_1_site_bridge";
+};
+
+// A stand-alone site in the scene over the rig's model, with the stage's saved objects.
+struct StandAloneRig : Rig {
+    ConstructionView& Place(const std::shared_ptr<ConstructionModel>& model) {
+        auto& site = GameObject::Create("SITE_BRIDGE");
+        site.AddComponent<SiteId>();
+        auto& view = site.AddComponent<ConstructionView>();
+        view.onComplete.AddListener([this] { ++completed; });
+        stage->SetStage("LOC_1");
+        view.Construct(model, world, bus, saved, stage);
+        return view;
+    }
+    std::shared_ptr<ConstructionSiteState> Record(Kestrel::OrderedDictionary<std::string, int> paid) {
+        auto record = std::make_shared<ConstructionSiteState>("Tile_5", "LOC_1_site_bridge");
+        record->costPaid = std::move(paid);
+        saved->objects.push_back(record);
+        return record;
+    }
+
+    std::shared_ptr<SavedObjects> saved = std::make_shared<SavedObjects>();
+    std::shared_ptr<Stages::CurrentStageProvider> stage = std::make_shared<Stages::CurrentStageProvider>();
+    int completed = 0;
+};
+
+struct StandAlone : ::testing::Test, StandAloneRig {};
+
+TEST_F(StandAlone, EveryPaymentIsKeptInTheSitesRecord) {
+    auto model = Make({{"RES_GOLD", 4}}, {{"RES_GOLD", 10}});
+    ConstructionView& view = Place(model);
+    engine.RunFrame();
+    ASSERT_TRUE(view.IsRestored());
+    EXPECT_TRUE(saved->objects.empty()) << "nothing is written before a payment";
+    model->Activate(player).Forget();
+    Step(0.105f, nullptr, "RES_GOLD");
+    ASSERT_EQ(saved->objects.size(), 1u);
+    const auto record = std::dynamic_pointer_cast<ConstructionSiteState>(saved->objects[0]);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->type, "constructionSite");
+    EXPECT_EQ(record->uniqueId, "LOC_1_site_bridge");
+    EXPECT_EQ(record->costPaid.at("RES_GOLD"), 2);
+    Step(0.1f, nullptr, "RES_GOLD");
+    EXPECT_EQ(saved->objects.size(), 1u) << "one record, updated";
+    EXPECT_EQ(record->costPaid.at("RES_GOLD"), 4);
+}
+
+TEST_F(StandAlone, ARestoredSiteTakesUpWhereItsRecordLeftOff) {
+    struct Case {
+        const char* name;
+        Kestrel::OrderedDictionary<std::string, int> paid;
+        bool otherType;
+        int left;
+        bool built;
+    };
+    const Case cases[] = {
+        {"no record", {}, false, 4, false},
+        {"half paid", {{"RES_GOLD", 2}}, false, 2, false},
+        {"paid off: built, silently", {{"RES_GOLD", 4}}, false, 0, true},
+        {"another kind's record", {{"RES_GOLD", 4}}, true, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandAloneRig rig;
+        auto model = rig.Make({{"RES_GOLD", 4}}, {{"RES_GOLD", 10}});
+        if (c.otherType) {
+            rig.saved->objects.push_back(std::make_shared<World::WorldObjectState>("showMeObject", "X", "LOC_1_site_bridge"));
+        } else if (!c.paid.empty()) {
+            rig.Record(c.paid);
+        }
+        ConstructionView& view = rig.Place(model);
+        rig.engine.RunFrame();
+        ASSERT_TRUE(view.IsRestored());
+        EXPECT_EQ(model->CostLeft().at("RES_GOLD"), c.left);
+        EXPECT_EQ(rig.completed, c.built ? 1 : 0) << "what it builds is shown";
+        EXPECT_EQ(view.GetGameObject().ActiveSelf(), !c.built);
+        EXPECT_TRUE(rig.bus->built.empty()) << "a restore reports nothing";
+        EXPECT_EQ(rig.balloons->shown, c.left > 0 && c.left < 4) << "the balloon shows what is left";
+        rig.Step(0.5f, nullptr, "RES_GOLD");
+        EXPECT_TRUE(rig.bus->built.empty());
+    }
+}
+
+TEST_F(StandAlone, TheRestoreWaitsForThePrice) {
+    settings->buildCostData.push_back({Model("RES_GOLD"), 4});
+    auto model = std::make_shared<ConstructionModel>(Kestrel::Di::InjectionConstructor{}, "Tile_5", settings, inventory,
+                                                     balloons, world, Kestrel::Engine::Ref<Kestrel::Engine::Transform>(),
+                                                     animator, bus, session.Token());
+    model->Initialize();
+    Record({{"RES_GOLD", 1}});
+    ConstructionView& view = Place(model);
+    engine.RunFrame();
+    engine.RunFrame();
+    EXPECT_FALSE(view.IsRestored()) << "the item templates are not in yet";
+    auto& requests = world->world.GetEvent<Items::ItemTemplateRequestEvent>();
+    requests.BeginFrame();
+    for (const auto& request : requests) {
+        auto promise = request.itemPromise;
+        promise.TrySetResult(Template(request.model->Id()));
+    }
+    engine.RunFrame();
+    engine.RunFrame();
+    ASSERT_TRUE(view.IsRestored());
+    EXPECT_EQ(balloons->history, std::vector<std::vector<int>>{{3}}) << "the balloon shows the loaded price";
 }
 
 }  // namespace

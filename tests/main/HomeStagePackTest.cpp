@@ -15,6 +15,7 @@
 #include "main/PackBoot.h"
 #include "main/PackRun.h"
 #include "platform/engine/TempFolder.h"
+#include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/components/IsLoadingFlag.h"
@@ -104,6 +105,21 @@ TEST_F(HomeStagePackTest, TheHomeButtonLoadsTheTrainWithItsPlayerAndTheBackButto
         slots[{place.lineIndex, place.index}] = slot;
     }
     ASSERT_EQ(slots.size(), 4u) << "CarriageLine 0 and CarriageLine 1";
+    // The lines come from the stage's line template: each under the locomotive's line container,
+    // its slots' skins under the template's visual holders.
+    for (const char* name : {"CarriageLine 0", "CarriageLine 1"}) {
+        SCOPED_TRACE(name);
+        const auto* line = Engine::GameObject::Find(name);
+        ASSERT_NE(line, nullptr);
+        ASSERT_NE(line->GetTransform().Parent(), nullptr);
+        EXPECT_EQ(line->GetTransform().Parent()->GetGameObject().Name(), "Lines");
+    }
+    for (const auto& [place, slot] : slots) {
+        const auto* holder = ecs.GetStash<Home::CarriageSlotComponent>().Get(slot).visualHolder.Get();
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->GetGameObject().Name(), "Visual");
+        EXPECT_EQ(holder->Parent()->GetGameObject().Name(), "CarriageSlot " + std::to_string(place.second));
+    }
     const auto* prebuilt = ecs.GetStash<Home::CarriageSpawnRequest>().TryGet(slots[{0, 0}]);
     ASSERT_NE(prebuilt, nullptr);
     EXPECT_TRUE(prebuilt->isPrebuilt);

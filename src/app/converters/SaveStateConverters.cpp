@@ -6,6 +6,7 @@
 
 #include "analytics/records/Config.h"
 #include "buildings/records/BuildObjectConditionState.h"
+#include "buildings/records/ConstructionSiteState.h"
 #include "buildings/records/CraftBuildingState.h"
 #include "buildings/records/CraftStartedConditionState.h"
 #include "buildings/records/ResourceGetterState.h"
@@ -112,6 +113,7 @@ const SubType<WorldObjectState> worldObjectStates[] = {
     Row<WorldObjectState, Stages::TeleportState>(),
     Row<WorldObjectState, Buildings::WorkshopState>(),
     Row<WorldObjectState, Content::ChoiceObjectState>(),
+    Row<WorldObjectState, Buildings::ConstructionSiteState>(),
 };
 
 const SubType<Stages::StageState> stageStates[] = {

@@ -49,7 +49,9 @@ int NextCount(float curveValue, float multiplier, int count) {
 
 ConstructionModel::ConstructionModel(std::shared_ptr<const ConstructionSettings> settings, std::string constructionId)
     : settings(settings ? std::move(settings) : std::make_shared<const ConstructionSettings>()),
-      constructionId(std::move(constructionId)) {}
+      constructionId(std::move(constructionId)) {
+    settingsCreationData->loadEnded = true;
+}
 
 ConstructionModel::ConstructionModel(Kestrel::Di::InjectionConstructor, std::string constructionId,
                                      std::shared_ptr<ConstructionSettings> settings,
@@ -69,7 +71,9 @@ ConstructionModel::ConstructionModel(Kestrel::Di::InjectionConstructor, std::str
       priceBalloonParent(priceBalloonParent),
       questEventHandler(std::move(questEventHandler)),
       constructionId(std::move(constructionId)) {
-    if (this->world) {
+    if (!this->world) {
+        settingsCreationData->loadEnded = true;
+    } else {
         LoadPrice(this->world, this->settings, this->constructionId, settingsCreationData, this->sessionToken).Forget();
     }
 }
@@ -138,6 +142,7 @@ Kestrel::Task<> ConstructionModel::LoadPrice(std::shared_ptr<Ecs::ICobbleWorld> 
     if (!failed) {
         result->buildCost = std::move(loaded);
     }
+    result->loadEnded = true;
 }
 
 void ConstructionModel::Initialize() {

@@ -37,6 +37,8 @@ namespace Cobbleton::Buildings {
 // The loaded price: the template entity of every entry of the settings' price, in their order.
 struct ConstructionSettingsCreationData {
     std::vector<Items::CountedEntityItem> buildCost;
+    // The load has ended (however it ended): a restore may show the price now.
+    bool loadEnded = false;
 };
 
 // The balloons a site shows its price in (the UI's PriceBalloon pool, behind an interface so that
@@ -112,6 +114,8 @@ public:
     // A run is in progress.
     bool IsRunning() const { return cancellationTokenSource.IsValid(); }
     bool IsBalloonShown() const { return priceBalloon != nullptr; }
+    // The price's load has ended (at once for a site without services).
+    bool IsPriceLoaded() const { return settingsCreationData->loadEnded; }
 
     // Raised once, when the price is paid off and no payment is left in flight.
     Kestrel::Event<> OnComplete;

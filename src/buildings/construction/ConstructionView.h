@@ -21,11 +21,16 @@ class ICobbleWorld;
 namespace Cobbleton::Quest {
 class QuestEventHandler;
 }
+namespace Cobbleton::Stages {
+class CurrentStageProvider;
+class IStageStateRepository;
+}  // namespace Cobbleton::Stages
 
 namespace Cobbleton::Buildings {
 
 class ActivationTrigger;
 class ConstructionModel;
+class ConstructionSiteState;
 
 // What a stand-alone site builds: the id of the world object's data model ("" for none).
 struct Construction {
@@ -48,18 +53,29 @@ public:
     // "provider", "zone" (the building zone's trigger), "animationClipTime", "feedbackMark",
     // "OnLock", "OnComplete".
     static void DeclareFields(Kestrel::Engine::FieldList<ConstructionView>& fields);
-    // Without a quest bus (a stage run without quests) nothing is reported.
+    // Without a quest bus (a stage run without quests) nothing is reported; without the stage
+    // states the site keeps nothing between runs.
     using ConstructDependencies =
         Kestrel::Di::Inject<std::shared_ptr<ConstructionModel>, std::shared_ptr<Ecs::ICobbleWorld>,
-                            Kestrel::Di::Optional<Quest::QuestEventHandler>>;
+                            Kestrel::Di::Optional<Quest::QuestEventHandler>,
+                            Kestrel::Di::Optional<Stages::IStageStateRepository>,
+                            Kestrel::Di::Optional<Stages::CurrentStageProvider>>;
     void Construct(std::shared_ptr<ConstructionModel> model, std::shared_ptr<Ecs::ICobbleWorld> world,
-                   std::shared_ptr<Quest::QuestEventHandler> questEventHandler);
+                   std::shared_ptr<Quest::QuestEventHandler> questEventHandler,
+                   std::shared_ptr<Stages::IStageStateRepository> stageStates = nullptr,
+                   std::shared_ptr<Stages::CurrentStageProvider> currentStage = nullptr);
 
     void OnBuildingZoneEnter(Kestrel::Ecs::Entity target);
     void OnBuildingZoneExit(Kestrel::Ecs::Entity target);
     // BuildObjectEvent(the provider's BuildObjectId, done) on the quest bus.
     void NotifyObjectBuilt();
     float FeedbackTime() const { return animationClipTime * feedbackMark; }
+    // The site's record is keyed by its object's unique id (its name when it has none).
+    std::string UniqueId() const;
+    // Puts the saved payments back once the price is loaded; a site saved paid off stands built
+    // (what it builds shown, the site hidden) without reporting or playing anything again.
+    void RestoreState();
+    bool IsRestored() const { return restored; }
 
     Kestrel::Engine::Ref<ConstructionProvider> provider;
     Kestrel::Engine::Ref<ActivationTrigger> zone;
@@ -78,14 +94,23 @@ private:
     void HandleComplete();
     // The wait belongs to the world's feedback channel, not to the (deactivated) view.
     static Kestrel::Task<> PlayFeedbackLater(std::shared_ptr<Ecs::ICobbleWorld> world, float seconds);
+    static Kestrel::Task<> RestoreWhenLoaded(Kestrel::Engine::Ref<ConstructionView> view,
+                                             std::shared_ptr<ConstructionModel> model);
+    std::shared_ptr<ConstructionSiteState> FindState(bool create);
+    void SaveState();
 
     std::shared_ptr<ConstructionModel> model;
     std::shared_ptr<Ecs::ICobbleWorld> world;
     std::shared_ptr<Quest::QuestEventHandler> questEventHandler;
+    std::shared_ptr<Stages::IStageStateRepository> stageStates;
+    std::shared_ptr<Stages::CurrentStageProvider> currentStage;
+    std::shared_ptr<ConstructionSiteState> state;
     Kestrel::EventSubscription completeSubscription;
+    Kestrel::EventSubscription costsSubscription;
     Kestrel::EventSubscription enterSubscription;
     Kestrel::EventSubscription exitSubscription;
     bool subscribed = false;
+    bool restored = false;
 };
 
 // Turns its own object on or off from a scene event: a site's locked look, the object a site builds.

@@ -5,7 +5,11 @@
 
 #include "home/locomotive/CarriageInfo.h"
 #include "platform/ecs/Entity.h"
+#include "platform/di/MemoryPool.h"
+#include "platform/engine/entities/ComponentProvider.h"
 #include "platform/engine/objects/Ref.h"
+#include "platform/engine/objects/Transform.h"
+#include "platform/engine/scenes/Fields.h"
 
 namespace Kestrel::Engine {
 class GameObject;
@@ -48,15 +52,44 @@ struct CarriageBuildRequest {
 // On a carriage whose upgrade started, until the reception next reassigns the workers.
 struct WaitingForAssignmentFlag {};
 
+// A slot's scene object in the line template: where its carriage's skin goes.
+struct CarriageSlot {
+    static void DeclareFields(Kestrel::Engine::FieldList<CarriageSlot>& fields) {
+        fields.Add("visualHolder", &CarriageSlot::visualHolder);
+    }
+    Kestrel::Engine::Ref<Kestrel::Engine::Transform> visualHolder;
+};
+
+// {"type": "CarriageSlotProvider", "fields": {"visualHolder": {"ref": …}}}.
+class CarriageSlotProvider final : public Kestrel::Ecs::ComponentProvider<CarriageSlot> {};
+
+// A line's scene object in the line template: its two slots, in order.
+struct CarriageLineData {
+    static void DeclareFields(Kestrel::Engine::FieldList<CarriageLineData>& fields) {
+        fields.Add("carriageSlots", &CarriageLineData::carriageSlots);
+    }
+    std::vector<Kestrel::Engine::Ref<CarriageSlotProvider>> carriageSlots;
+};
+
 // The pooled line objects of the home stage: a line placed under the container with its index,
 // as its entity (with CarriageLine).
-class CarriageLineProvider {
+class CarriageLineProvider final : public Kestrel::Ecs::ComponentProvider<CarriageLineData> {
 public:
     class Pool {
     public:
         virtual ~Pool() = default;
         virtual Kestrel::Ecs::Entity Spawn(Kestrel::Engine::Transform* container, int lineIndex) = 0;
     };
+    // The line objects made from the stage's line template (spawned with the parent and the index).
+    class ObjectPool final : public Kestrel::Di::ObjectMemoryPool<CarriageLineProvider, Kestrel::Engine::Transform*, int> {
+    protected:
+        void Reinitialize(const std::shared_ptr<CarriageLineProvider>& item, Kestrel::Engine::Transform* parent,
+                          int lineIndex) override;
+    };
+
+    // Named "CarriageLine {i}" under the parent (its local placement kept); its slots' entities get
+    // their CarriageSlotComponent, its own entity the CarriageLine, all gone with the systems.
+    void OnSpawned(Kestrel::Engine::Transform* parent, int lineIndex);
 };
 
 // On a slot: create a carriage of this model there. `state` is the saved record when restored.

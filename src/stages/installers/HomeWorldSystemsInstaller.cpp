@@ -105,7 +105,7 @@ void HomeWorldSystemsInstaller::InstallBindings(Container& c) {
     c.Install<Ecs::WorldCommonSystemsInstaller>();
     c.Install<Home::CarriageLoaderInstaller>();
     // The train's lines, for the spawn, restore and build systems of the list.
-    c.Bind<Home::CarriageLineProvider::Pool>().To<Home::CarriageLinePool>().AsSingle();
+    c.Bind<Home::CarriageLineProvider::Pool>().To<Home::CarriageLinePool>().AsSingle().IfNotBound();
     c.Bind<Ecs::Systems::WorldSystemGroup>()
         .WithId(Ecs::SystemGroupIds::Stage)
         .FromSubContainerResolve()
