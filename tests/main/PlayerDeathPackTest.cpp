@@ -52,11 +52,7 @@ struct PlayerDeathPackTest : ::testing::Test {
     Engine::Testing::TempFolder data;
 };
 
-// Passes, but the run's world is not freed at its teardown once a player-death event was sent
-// (LeakSanitizer reports the whole stage world as an indirect leak; without the two analytics calls
-// of the death there is none: the sender's lazily resolved quest service, which holds the sender,
-// is the likely cycle). Held back until that is mended.
-TEST_F(PlayerDeathPackTest, DISABLED_ThePlayerDiesAndANewUnitStandsAtTheEntryInvincibleWhileTheScreenComesBack) {
+TEST_F(PlayerDeathPackTest, ThePlayerDiesAndANewUnitStandsAtTheEntryInvincibleWhileTheScreenComesBack) {
     PackRun run{COBBLETON_ASSETS_DIR, data.Path()};
     ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
     const Entity first = Player(run);

@@ -115,6 +115,7 @@
 #include "units/movement/MovementSystems.h"
 #include "units/player/IPlayerStateRepository.h"
 #include "units/player/PlayerDeathSystems.h"
+#include "units/player/PlayerPreview.h"
 #include "units/player/PlayerFactory.h"
 #include "units/player/PlayerMenu.h"
 #include "units/player/PlayerRespawn.h"
@@ -251,7 +252,9 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
     Bind<ISystem, Combat::PlayerTemporaryInvincibilitySystem>(s);
     Bind<ISystem, Units::PlayerLevelingSystem>(s);
+    Bind<ISystem, Units::PlayerPreviewCreationSystem>(s);
     Bind<ISystem, Units::PlayerChangeLevelSystem>(s);
+    Bind<ISystem, Units::PlayerPreviewChangeLevelSystem>(s);
     Bind<ISystem, Ecs::Handlers::HandlerPerformSystem>(s);
     Bind<ISystem, Combat::TargetAssignSystem>(s);
     Bind<ISystem, Combat::TargetingSystem>(s);
@@ -278,6 +281,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::TurretTimeReloadSystem>(s);
     Bind<ISystem, Combat::BattleStateTrackSystem>(s);
     Bind<ISystem, Combat::BattleStateSystem>(s);
+    Bind<ISystem, Units::PlayerPreviewEquipmentSystem>(s);
     Bind<ISystem, Units::UnitEquipmentWearableSystem>(s);
     Bind<ISystem, Units::PlayerEquipmentChangeSystem>(s);
     Bind<ISystem, Units::UnitEquipmentSystem>(s);
@@ -307,6 +311,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::EnemyDeathAnimationSystem>(s);
     Bind<ISystem, Combat::EnemyDeathSystem>(s);
     Bind<ISystem, Units::PlayerDeathSystem>(s);
+    Bind<ISystem, Units::PlayerPreviewDestroySystem>(s);
     Bind<ISystem, Combat::HealthRegenerationSystem>(s);
     BindPickupSystems(s);
     Bind<ISystem, Items::CarryItemMarkerTargetRestoreSystem>(s);
@@ -503,6 +508,7 @@ void ExplorationWorldSystemsInstaller::BindPickupSystems(Container& s) {
     Bind<ISystem, Items::ToolPickupSystem>(s);
     Bind<ISystem, Items::UnitPerformPickupSystem>(s);
     Bind<ISystem, Units::UnitEquipmentPickupSystem>(s);
+    Bind<ISystem, Units::PlayerPreviewEquipmentPickupSystem>(s);
     Bind<ISystem, Items::RemoveIsNewEquipmentSystem>(s);
     Bind<ISystem, Items::RemoveIsNewEquipmentInWorkshopSystem>(s);
 }
