@@ -19,12 +19,14 @@
 #include "combat/battle/HitSystems.h"
 #include "combat/battlestate/BattleStateSystems.h"
 #include "combat/death/LethalDamageSystems.h"
+#include "combat/effects/StatusEffectSystems.h"
 #include "combat/enemies/EnemyChaseSystems.h"
 #include "combat/enemies/EnemyDeathSystems.h"
 #include "combat/enemies/KillEnemyCondition.h"
 #include "combat/enemies/SpawnPointSystems.h"
 #include "combat/health/HealthAnimationSystem.h"
 #include "combat/health/HealthSystems.h"
+#include "combat/lucky/LuckySystems.h"
 #include "combat/targeting/TargetingSystems.h"
 #include "combat/turrets/TurretSpawnSystem.h"
 #include "combat/turrets/TurretSystems.h"
@@ -391,6 +393,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Units::PlayerEquipmentAnalyticsSystem>(s);
 
     // Cleanup.
+    Bind<ICleanupSystem, Combat::LuckyShotCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::HitDamageRegistryCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::GunRegistryCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::AmmoRegistryCleanupSystem>(s);
@@ -430,7 +433,9 @@ void ExplorationWorldSystemsInstaller::BindCollisionSystem(Container& s) {
 // The attack cycle, the modifications' attack hooks and the battle block: hits, their registries
 // and damage (the members of later combat features join at their places).
 void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
+    Bind<ISystem, Combat::ActionSlowEffectSystem>(s);
     Bind<ISystem, Combat::AttackPreparationSystem>(s);
+    Bind<ISystem, Combat::LuckyAttackPreparationSystem>(s);
     Bind<ISystem, Combat::RangedAttackProcessSystem>(s);
     Bind<ISystem, Combat::AttackProcessSystem>(s);
     Bind<ISystem, Combat::AttackModificationSystem>(s);
@@ -459,6 +464,7 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::AmmoDestroyEffectRegistrySystem>(s);
     Bind<ISystem, Combat::SingleTargetHitAmmoGunRegistrySystem>(s);
     Bind<ISystem, Combat::OverrideDamageAmmoGunRegistrySystem>(s);
+    Bind<ISystem, Combat::ActionSlowAmmoGunRegistrySystem>(s);
     Bind<ISystem, Combat::HitCreationSystem>(s);
     Bind<ISystem, Combat::AttackerPositionInfoUpdateSystem>(s);
     Bind<ISystem, Combat::HitDetectionSystem>(s);
@@ -466,6 +472,7 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::AttackerPositionInfoRegistrySystem>(s);
     Bind<ISystem, Combat::AttackerHitEffectRegistrySystem>(s);
     Bind<ISystem, Combat::LuckyHitRegistrySystem>(s);
+    Bind<ISystem, Combat::InjuryHitRegistrySystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathHitRegistrySystem>(s);
     Bind<ISystem, Combat::OneHitAmmoRegistrySystem>(s);
     Bind<ISystem, Combat::AmmoOverrideEffectsRegistrySystem>(s);
@@ -474,11 +481,15 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::BoomerangHitRegistrySystem>(s);
     Bind<ISystem, Combat::HomingAmmoRegistrySystem>(s);
     Bind<ISystem, Combat::CriticalHitRegistrySystem>(s);
+    Bind<ISystem, Combat::ActionSlowHitRegistrySystem>(s);
     Bind<ISystem, Combat::AmmoHomingSystem>(s);
+    Bind<ISystem, Combat::LuckyHitDamageSystem>(s);
     Bind<ISystem, Combat::EvasionSystem>(s);
     Bind<ISystem, Combat::DefenseSystem>(s);
     Bind<ISystem, Combat::DamageSystem>(s);
     Bind<ISystem, Combat::EnemyDamageSystem>(s);
+    Bind<ISystem, Combat::InjuryEffectSystem>(s);
+    Bind<ISystem, Combat::ActionSlowHitEffectSystem>(s);
 }
 
 // The turret block after the carried items' pickup: payment zone, exit button pulse, damage log
