@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CombatTestSupport.h"
 #include "combat/battle/HitComponents.h"
@@ -9,11 +10,14 @@
 #include "combat/components/DamageComponents.h"
 #include "combat/effects/StatusEffectSystems.h"
 #include "support/LogCapture.h"
+#include "units/collision/CollisionComponents.h"
 #include "units/movement/MovementComponents.h"
 #include "units/stats/StatsComponents.h"
 #include "units/stats/UnitStatsSystem.h"
 #include "world/common/animations/AnimatorClipTimings.h"
+#include "world/common/EntityRegistry.h"
 #include "world/common/oneframe/DestroyEntityCleanupSystem.h"
+#include "world/common/oneframe/DestroyEntityFlag.h"
 #include "world/extensions/WorldExtensions.h"
 
 namespace Cobbleton::Combat {
@@ -191,6 +195,97 @@ TEST_F(StatusEffectsTest, AUnitWithoutInjuryClipsIsLoggedOnceAndTheFrameGoesOn) 
         lines += entry.message == "Отсутствует тайминг для ключа injury_bow" ? 1 : 0;
     }
     EXPECT_EQ(lines, 1);
+}
+
+}  // namespace
+}  // namespace Cobbleton::Combat
+
+namespace Cobbleton::Combat {
+namespace {
+
+// A bursting hit whose detector caught units at 5, 2 and 2 from its attacker (registered in that
+// order), through the burst's three steps (detection itself is the pipeline's).
+class AreaBlastTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world = Cobbleton::Testing::MakeWorld();
+        auto group = world->CreateSystemsGroup();
+        group->AddSystem(std::make_shared<AreaHitRegistrySystem>());
+        group->AddSystem(std::make_shared<AreaHitEffectRegistrySystem>());
+        group->AddSystem(std::make_shared<AreaEffectSystem>());
+        world->AddSystemsGroup(0, group);
+        const Entity team = world->CreateEntity();
+        for (const float x : {5.0f, 2.0f, -2.0f}) {
+            targets.push_back(scene.Unit(*world, team, {x, 0, 0}));
+        }
+        hit = world->CreateEntity();
+        world->GetStash<Hit>().Set(hit, {});
+        world->GetStash<AttackerPositionInfo>().Set(hit, {});
+        world->GetStash<AreaHit>().Set(hit, {2});
+        world->GetStash<HitVisuals>().Set(hit, {true});
+        auto registry = Ecs::Common::EntityRegistry::Create();
+        for (const Entity target : targets) {
+            const Entity damage = Ecs::Extensions::CreateOneFrameEntity(*world);
+            world->GetStash<Damage>().Set(damage, {target, 10});
+            world->GetStash<Hit>().Set(damage, {});
+            world->GetStash<InjuryHit>().Set(damage, {});
+            registry.Add(damage);
+            damages.push_back(damage);
+        }
+        world->GetStash<Ecs::Common::EntityRegistry>().Set(hit, std::move(registry));
+    }
+    void TearDown() override { world->Dispose(); }
+
+    Testing::CombatScene scene;
+    std::shared_ptr<Kestrel::Ecs::World> world;
+    std::vector<Entity> targets;
+    std::vector<Entity> damages;
+    Entity hit;
+};
+
+TEST_F(AreaBlastTest, TheLaterOfTheNearestBecomesTheBlastWhichDealsNoDamageOfItsOwn) {
+    world->Update(0.02f);
+    EXPECT_FALSE(world->GetStash<Damage>().Has(damages[0]));
+    EXPECT_FALSE(world->GetStash<Damage>().Has(damages[1]));
+    const Entity blast = damages[2];
+    ASSERT_TRUE(world->GetStash<AreaHitEffect>().Has(blast));
+    EXPECT_EQ(world->GetStash<AreaHitEffect>().Get(blast).mainTarget, targets[2]);
+    EXPECT_FALSE(world->GetStash<Damage>().Has(blast)) << "the centre is struck by the blast, not twice";
+    EXPECT_FALSE(world->GetStash<AreaHit>().Has(blast));
+    EXPECT_FALSE(world->GetStash<Ecs::Common::OneFrame::DestroyEntityFlag>().Has(blast)) << "it outlives the frame";
+    EXPECT_TRUE(world->GetStash<DestroyOnHitFlag>().Has(blast));
+    EXPECT_TRUE(world->GetStash<InjuryHit>().Has(blast)) << "its markers go on to its own damages";
+    EXPECT_TRUE(world->GetStash<Hit>().Has(blast));
+    ASSERT_TRUE(world->GetStash<Units::CollisionDetector>().Has(blast));
+    const auto& areas = world->GetStash<Units::CollisionDetector>().Get(blast).CollisionAreas();
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_FLOAT_EQ(areas[0].radius, 2);
+    EXPECT_FLOAT_EQ(areas[0].angle, 180);
+    EXPECT_TRUE(world->GetStash<Units::CollisionUpdateFrame>().Has(blast));
+    EXPECT_TRUE(world->GetStash<Ecs::Common::EntityRegistry>().Get(blast).IsEmpty());
+}
+
+TEST_F(AreaBlastTest, TheBlastShowsTheHitEffectOnItsCentreOnlyWhenAskedTo) {
+    world->Update(0.02f);
+    world->DisposeEntity(hit);  // the bursting hit lives its frame only
+    const Entity blast = damages[2];
+    for (const bool closestOnly : {true, false}) {
+        SCOPED_TRACE(closestOnly);
+        world->GetStash<HitVisuals>().Get(blast).shouldDisableRepeatedHitVfx = closestOnly;
+        auto& registry = world->GetStash<Ecs::Common::EntityRegistry>().Get(blast);
+        registry.Clear();
+        std::vector<Entity> struck;
+        for (const Entity target : targets) {
+            const Entity damage = world->CreateEntity();
+            world->GetStash<Damage>().Set(damage, {target, 10});
+            registry.Add(damage);
+            struck.push_back(damage);
+        }
+        world->Update(0.02f);
+        EXPECT_EQ(world->GetStash<HitVisuals>().Get(struck[0]).shouldDisableRepeatedHitVfx, closestOnly);
+        EXPECT_EQ(world->GetStash<HitVisuals>().Get(struck[1]).shouldDisableRepeatedHitVfx, closestOnly);
+        EXPECT_FALSE(world->GetStash<HitVisuals>().Get(struck[2]).shouldDisableRepeatedHitVfx) << "the centre";
+    }
 }
 
 }  // namespace

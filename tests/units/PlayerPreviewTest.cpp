@@ -107,7 +107,8 @@ protected:
         equipment.AddEquipToSlot(helmet, WearableSlot::Helmet);
         world->GetStash<UnitEquipmentComponent>().Set(player, equipment);
         UnitWearableComponent wearable;
-        wearable.points.points = {{"back", Kestrel::Engine::Ref<Transform>(playerModel->GetTransform().Find("Armature/Spine"))}};
+        wearable.points.points = {{"back", Kestrel::Engine::Ref<Transform>(playerModel->GetTransform().Find("Armature/Spine"))},
+                                  {"weapon", Kestrel::Engine::Ref<Transform>(&GameObject::Create("WeaponHolder").GetTransform())}};
         world->GetStash<UnitWearableComponent>().Set(player, wearable);
         world->GetStash<UnitCreatedFrame>().Set(player, {});
     }
@@ -158,6 +159,8 @@ TEST_F(PlayerPreviewTest, TheCreationFrameCopiesTheModelUnderTheRigAndMirrorsThe
     EXPECT_EQ(world->GetStash<SkinWearerComponent>().Get(preview).skin.Get(), copy->GetGameObject().GetComponent<PlayerSkin>());
     EXPECT_EQ(world->GetStash<UnitWearableComponent>().Get(preview).points.GetHolder("back"), copy->Find("Armature/Spine"))
         << "the holder points are the copy's own";
+    EXPECT_EQ(world->GetStash<UnitWearableComponent>().Get(preview).points.GetHolder("weapon"), copy)
+        << "one outside the model holds on the copy itself";
 
     const auto& health = world->GetStash<Combat::HealthComponent>().Get(preview);
     EXPECT_EQ(health.maxHealth, 140);

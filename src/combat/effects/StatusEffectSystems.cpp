@@ -4,13 +4,127 @@
 
 #include "combat/components/CombatComponents.h"
 #include "combat/components/DamageComponents.h"
+#include "units/collision/CollisionComponents.h"
 #include "units/stats/StatsComponents.h"
+#include "world/common/EntityRegistry.h"
+#include "world/common/TransformComponent.h"
+#include "world/common/oneframe/DestroyEntityFlag.h"
 #include "world/common/animations/AnimatorClipTimings.h"
 
 namespace Cobbleton::Combat {
 
 using Ecs::Common::Animations::AnimatorClipTimings;
 using Kestrel::Ecs::Entity;
+
+using Ecs::Common::EntityRegistry;
+
+void AreaHitRegistrySystem::OnAwake() {
+    filter_ = &World()
+                   ->Filter()
+                   .With<AttackerPositionInfo>()
+                   .With<AreaHit>()
+                   .With<HitVisuals>()
+                   .With<EntityRegistry>()
+                   .Build();
+}
+
+void AreaHitRegistrySystem::OnUpdate(float) {
+    if (filter_->IsEmpty()) {
+        return;
+    }
+    Kestrel::Ecs::World& world = *World();
+    auto& damages = world.GetStash<Damage>();
+    auto& areas = world.GetStash<AreaHit>();
+    auto& visuals = world.GetStash<HitVisuals>();
+    auto& registries = world.GetStash<EntityRegistry>();
+    const auto& infos = world.GetStash<AttackerPositionInfo>();
+    for (const Entity hit : *filter_) {
+        EntityRegistry& registry = registries.Get(hit);
+        if (registry.IsEmpty()) {
+            continue;
+        }
+        const Entity kept = registry[NearestDamage(world, registry, infos.Get(hit).position)];
+        for (std::size_t i = 0; i < registry.Count(); ++i) {
+            if (registry[i] != kept && registry[i].IsAlive()) {
+                damages.Remove(registry[i]);
+            }
+        }
+        registry.Clear();
+        registry.Add(kept);
+        if (kept.IsAlive()) {
+            visuals.Set(kept, visuals.Get(hit));
+            areas.Set(kept, areas.Get(hit));
+        }
+    }
+}
+
+void AreaEffectSystem::OnAwake() { filter_ = &World()->Filter().With<Damage>().With<AreaHit>().Build(); }
+
+void AreaEffectSystem::OnUpdate(float) {
+    if (filter_->IsEmpty()) {
+        return;
+    }
+    Kestrel::Ecs::World& world = *World();
+    auto& damages = world.GetStash<Damage>();
+    auto& areas = world.GetStash<AreaHit>();
+    auto& visuals = world.GetStash<HitVisuals>();
+    for (const Entity blast : *filter_) {
+        const Entity centre = damages.Get(blast).applier;
+        const float radius = areas.Get(blast).radius;
+        const HitVisuals* shown = visuals.TryGet(blast);
+        const bool closestOnly = shown != nullptr && shown->shouldDisableRepeatedHitVfx;
+        areas.Remove(blast);
+        world.GetStash<Ecs::Common::OneFrame::DestroyEntityFlag>().Remove(blast);
+        damages.Remove(blast);
+        visuals.Set(blast, {closestOnly});
+        world.GetStash<AreaHitEffect>().Set(blast, {centre});
+        world.GetStash<DestroyOnHitFlag>().TryAdd(blast);
+        Kestrel::Engine::Transform* follow = nullptr;
+        if (const auto* transform = world.GetStash<Ecs::Common::TransformComponent>().TryGet(centre)) {
+            follow = transform->Transform();
+        }
+        const Units::CollisionDetectorSettings area(Units::CollisionDetection::RestrictedBox, radius,
+                                                    Hit::DefaultHitLayer(), 180);
+        world.GetStash<Units::CollisionDetector>().Set(blast, Units::CollisionDetector::Create(follow, area));
+        world.GetStash<Units::CollisionUpdateFrame>().Set(blast, Units::CollisionUpdateFrame::Create());
+        world.GetStash<EntityRegistry>().Set(blast, EntityRegistry::Create());
+    }
+}
+
+void AreaHitEffectRegistrySystem::OnAwake() {
+    filter_ = &World()
+                   ->Filter()
+                   .With<Hit>()
+                   .With<AreaHitEffect>()
+                   .With<HitVisuals>()
+                   .With<EntityRegistry>()
+                   .Build();
+}
+
+void AreaHitEffectRegistrySystem::OnUpdate(float) {
+    if (filter_->IsEmpty()) {
+        return;
+    }
+    Kestrel::Ecs::World& world = *World();
+    auto& visuals = world.GetStash<HitVisuals>();
+    auto& registries = world.GetStash<EntityRegistry>();
+    auto& damages = world.GetStash<Damage>();
+    const auto& effects = world.GetStash<AreaHitEffect>();
+    for (const Entity blast : *filter_) {
+        const Entity centre = effects.Get(blast).mainTarget;
+        const bool closestOnly = visuals.Get(blast).shouldDisableRepeatedHitVfx;
+        const EntityRegistry& registry = registries.Get(blast);
+        for (std::size_t i = 0; i < registry.Count(); ++i) {
+            const Entity damage = registry[i];
+            if (!damage.IsAlive()) {
+                continue;
+            }
+            const Damage* dealt = damages.TryGet(damage);
+            const bool isCentre = dealt != nullptr && dealt->applier == centre;
+            visuals.Set(damage, {isCentre ? false : closestOnly});
+        }
+    }
+}
 
 void InjuryEffectSystem::OnAwake() {
     Kestrel::Ecs::World& world = *World();

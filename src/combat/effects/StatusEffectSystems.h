@@ -15,6 +15,40 @@ class InjuryHitRegistrySystem final : public HitRegistrySystem<InjuryHit, Hit> {
 class ActionSlowHitRegistrySystem final : public HitRegistrySystem<ActionSlowHit, Hit> {};
 class ActionSlowAmmoGunRegistrySystem final : public GunToAmmoRegistrySystem<GunReadyFrame, ActionSlowHit> {};
 
+// A hit that bursts keeps only the damage of the target nearest its attacker (the later one of
+// equally near targets), which takes the hit's visuals and burst.
+class AreaHitRegistrySystem final : public Ecs::Systems::SimpleUpdateSystem<> {
+public:
+    void OnAwake() override;
+    void OnUpdate(float deltaTime) override;
+
+private:
+    Kestrel::Ecs::Filter* filter_ = nullptr;
+};
+
+// The kept damage of a bursting hit becomes the blast: a hit of its own (its Hit and markers kept,
+// its damage not dealt) with a sphere of the burst's radius that follows the centre unit, which
+// reports after the next physics step and goes with the hit cleanup.
+class AreaEffectSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
+public:
+    void OnAwake() override;
+    void OnUpdate(float deltaTime) override;
+
+private:
+    Kestrel::Ecs::Filter* filter_ = nullptr;
+};
+
+// The blast's damages show the hit effect on the centre unit, and on the others unless the burst
+// shows it on the closest only.
+class AreaHitEffectRegistrySystem final : public Ecs::Systems::SimpleUpdateSystem<> {
+public:
+    void OnAwake() override;
+    void OnUpdate(float deltaTime) override;
+
+private:
+    Kestrel::Ecs::Filter* filter_ = nullptr;
+};
+
 // Injuries count down, then every injuring damage injures its unit (bosses never) for the clip
 // "injury_<source>" of the unit, else its "injury_default"; a new injury restarts the time. A
 // unit with neither clip is logged once per model and key and is not injured.

@@ -473,6 +473,8 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::AttackerHitEffectRegistrySystem>(s);
     Bind<ISystem, Combat::LuckyHitRegistrySystem>(s);
     Bind<ISystem, Combat::InjuryHitRegistrySystem>(s);
+    Bind<ISystem, Combat::AreaHitRegistrySystem>(s);
+    Bind<ISystem, Combat::AreaHitEffectRegistrySystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathHitRegistrySystem>(s);
     Bind<ISystem, Combat::OneHitAmmoRegistrySystem>(s);
     Bind<ISystem, Combat::AmmoOverrideEffectsRegistrySystem>(s);
@@ -483,6 +485,7 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::CriticalHitRegistrySystem>(s);
     Bind<ISystem, Combat::ActionSlowHitRegistrySystem>(s);
     Bind<ISystem, Combat::AmmoHomingSystem>(s);
+    Bind<ISystem, Combat::AreaEffectSystem>(s);
     Bind<ISystem, Combat::LuckyHitDamageSystem>(s);
     Bind<ISystem, Combat::EvasionSystem>(s);
     Bind<ISystem, Combat::DefenseSystem>(s);

@@ -189,8 +189,10 @@ void PlayerPreviewCreationSystem::Create(Entity unit) {
     if (const UnitWearableComponent* playerWearable = world.GetStash<UnitWearableComponent>().TryGet(unit)) {
         const Transform& playerRoot = playerSkin->GetTransform();
         for (const WearableHolderPoint& point : playerWearable->points.points) {
+            // A holder outside the copied model (on the unit's root) holds on the copy's root.
+            Transform* holder = Counterpart(playerRoot, point.point.Get(), copyTransform);
             wearable.points.points.push_back(
-                {point.key, Kestrel::Engine::Ref<Transform>(Counterpart(playerRoot, point.point.Get(), copyTransform))});
+                {point.key, Kestrel::Engine::Ref<Transform>(holder != nullptr ? holder : &copyTransform)});
         }
     }
     world.GetStash<UnitWearableComponent>().Set(preview, std::move(wearable));
