@@ -1,5 +1,7 @@
 #include "combat/Registration.h"
 
+#include "combat/attachments/HitAttachments.h"
+#include "combat/lucky/RangeLuckyShotModification.h"
 #include "combat/modifications/ModificationDataTypes.h"
 #include "combat/modifications/StatsModifications.h"
 #include "combat/weapons/MeleeWeaponModification.h"
@@ -13,11 +15,13 @@ void RegisterComponents() {
     ModificationDataTypes::Register<MeleeLuckyShotModificationData>("MeleeLuckyShotModificationData");
     ModificationDataTypes::Register<RangeWeaponModificationData>("RangeWeaponModificationData");
     ModificationDataTypes::Register<BoomerangModificationData>("BoomerangModificationData");
+    ModificationDataTypes::Register<RangeLuckyShotModificationData>("RangeLuckyShotModificationData");
     AttachmentDataTypes::Register<BuckshotAttachmentData>("BuckshotAttachmentData");
     AttachmentDataTypes::Register<UniformSpreadAttachmentData>("UniformSpreadAttachmentData");
     AttachmentDataTypes::Register<RapidFireAttachmentData>("RapidFireAttachmentData");
     AttachmentDataTypes::Register<PiercingAmmoAttachmentData>("PiercingAmmoAttachmentData");
     AttachmentDataTypes::Register<AmmoHomingAttachmentData>("AmmoHomingAttachmentData");
+    RegisterHitAttachments();
     ModificationDataTypes::Register<StatsModificationData>("StatsModificationData");
     ModificationDataTypes::Register<SkillsModificationData>("SkillsModificationData");
     ModificationDataTypes::Register<ExplosiveDeathModificationData>("ExplosiveDeathModificationData");

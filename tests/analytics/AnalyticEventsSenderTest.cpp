@@ -172,6 +172,7 @@ struct FakeQuests final : Testing::QuietQuestService {
     std::shared_ptr<Quest::QuestModel> CurrentQuest() const override { return current; }
 
     std::shared_ptr<Quest::QuestModel> current;
+    std::shared_ptr<IAnalyticEventsSender> sender;  // the real service sends quest events through it
 };
 
 struct FakeRepositories final : Units::IPlayerStateRepository, Stages::IStageStateRepository {
@@ -409,6 +410,25 @@ TEST_F(SenderTest, LocationCloseAddsStoredPlaytimeAndRoundsUp) {
     sender->SendLocationClose();
     EXPECT_EQ(repositories->requested, std::vector<std::string>{"LOC_1"});
     EXPECT_EQ(service->Json(0), R"({"location":"LOC_1","duration_gametime":16,"game_time":0})");
+}
+
+TEST(SenderTeardownTest, ADeathReportDoesNotTieTheSenderAndTheQuestServiceTogether) {
+    std::weak_ptr<AnalyticEventsSender> sender;
+    std::weak_ptr<FakeQuests> quests;
+    {
+        SenderFixture fixture;
+        fixture.container->Start();
+        fixture.quests->sender = fixture.sender;
+        fixture.sender->SendPlayerDeath("wolf", App::EnemyLogType::Melee, 1, Vector3{});
+        sender = fixture.sender;
+        quests = fixture.quests;
+        fixture.sender.reset();
+        fixture.container->Teardown();
+        EXPECT_NO_THROW(sender.lock()->SendPlayerDeath("wolf", App::EnemyLogType::Melee, 1, Vector3{}))
+            << "a late report after the teardown names no quest";
+    }
+    EXPECT_TRUE(sender.expired());
+    EXPECT_TRUE(quests.expired());
 }
 
 TEST_F(SenderTest, DeathsReportTheCurrentQuestAndMirrorTheLethalDamage) {

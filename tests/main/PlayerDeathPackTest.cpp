@@ -21,6 +21,7 @@
 #include "units/player/IPlayerStateRepository.h"
 #include "units/player/PlayerComponents.h"
 #include "units/player/PlayerDeathSystems.h"
+#include "units/player/PlayerPreview.h"
 #include "world/ControlledByPlayer.h"
 #include "world/extensions/EntityExtensions.h"
 
@@ -52,15 +53,16 @@ struct PlayerDeathPackTest : ::testing::Test {
     Engine::Testing::TempFolder data;
 };
 
-// Passes, but the run's world is not freed at its teardown once a player-death event was sent
-// (LeakSanitizer reports the whole stage world as an indirect leak; without the two analytics calls
-// of the death there is none: the sender's lazily resolved quest service, which holds the sender,
-// is the likely cycle). Held back until that is mended.
-TEST_F(PlayerDeathPackTest, DISABLED_ThePlayerDiesAndANewUnitStandsAtTheEntryInvincibleWhileTheScreenComesBack) {
+TEST_F(PlayerDeathPackTest, ThePlayerDiesAndANewUnitStandsAtTheEntryInvincibleWhileTheScreenComesBack) {
     PackRun run{COBBLETON_ASSETS_DIR, data.Path()};
     ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
     const Entity first = Player(run);
     ASSERT_FALSE(first.IsNull());
+    const auto rig = run.BootContainer()->Resolve<Units::PlayerPreviewRig>();
+    ASSERT_NE(rig, nullptr);
+    const Entity firstPreview = rig->Preview();
+    EXPECT_TRUE(firstPreview.IsAlive()) << "the boot scene's rig shows the player";
+    EXPECT_EQ(rig->Anchor()->ChildCount(), 1);
     const Engine::Vector3 entry = run.PlayerTransform()->Position();
     run.engine.events.Enqueue(Engine::StickEvent{"left", 1, 0.3f});
     run.engine.RunFrames(40);
@@ -82,6 +84,8 @@ TEST_F(PlayerDeathPackTest, DISABLED_ThePlayerDiesAndANewUnitStandsAtTheEntryInv
     ASSERT_TRUE(world.GetStash<Combat::IsDeadFlag>().Has(first)) << "the strike killed";
     EXPECT_FALSE(world.GetStash<Units::ControlledByPlayer>().Has(first));
     EXPECT_TRUE(world.GetStash<Units::PlayerDiedFlag>().Has(Team(run)));
+    EXPECT_TRUE(rig->Preview().IsNull()) << "no preview from the death to the new unit";
+    EXPECT_FALSE(firstPreview.IsAlive());
     EXPECT_TRUE(world.GetStash<Units::UnitEquipmentComponent>().Get(first).equipmentStorage.empty())
         << "the corpse's items went in the death frame";
 
@@ -98,6 +102,8 @@ TEST_F(PlayerDeathPackTest, DISABLED_ThePlayerDiesAndANewUnitStandsAtTheEntryInv
     EXPECT_GE(afterDeath * frameTime, 1.95);
     EXPECT_LE(afterDeath * frameTime, 2.3);
     EXPECT_FALSE(first.IsAlive()) << "the corpse was destroyed";
+    EXPECT_TRUE(rig->Preview().IsAlive()) << "the new unit's preview";
+    EXPECT_EQ(world.GetStash<Units::PlayerPreview>().Get(rig->Preview()).target, second);
     run.engine.RunFrames(5);
     EXPECT_TRUE(world.GetStash<Combat::InvincibleFlag>().Has(second));
     // At the arrival point of the current entry (walking may have moved the entry to a nearer one).

@@ -175,6 +175,9 @@ void AnalyticEventsSender::Dispose() {
         focusService_->OnFocusRegained().Remove(focusRegained_);
         focusRegained_ = {};
     }
+    // The quest service holds this sender: its cached instance would keep both alive for good.
+    questService_ = {};
+    disposed_ = true;
 }
 
 void AnalyticEventsSender::Send(std::shared_ptr<AnalyticsEvent> event) {
@@ -409,8 +412,10 @@ void AnalyticEventsSender::SendPlayerDeath(std::string enemyId, App::EnemyLogTyp
                                            Kestrel::Engine::Vector3 position) {
     auto event = std::make_shared<PlayerDeathEvent>();
     event->location = Location();
-    if (const auto quest = questService_.Get()->CurrentQuest()) {
-        event->quest = quest->Id();
+    if (!disposed_) {
+        if (const auto quest = questService_.Get()->CurrentQuest()) {
+            event->quest = quest->Id();
+        }
     }
     event->enemyId = enemyId;
     event->activeEnemy = activeEnemyCount;

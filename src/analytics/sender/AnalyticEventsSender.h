@@ -148,6 +148,7 @@ private:
     // Real seconds at the last "Game Open".
     double gameOpenTime_ = 0;
     bool isInitialized_ = false;
+    bool disposed_ = false;
     Kestrel::EventSubscription focusLost_;
     Kestrel::EventSubscription focusRegained_;
 };

@@ -1,5 +1,8 @@
 #include "app/startup/BootInstallers.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "analytics/integrations/Integrations.h"
 #include "analytics/sender/IAnalyticEventsSender.h"
 #include "app/ISettingsService.h"
@@ -13,6 +16,7 @@
 #include "stages/game/IGameStateService.h"
 #include "stages/installers/StageLoadingInstaller.h"
 #include "ui/loading/ILoadingUIController.h"
+#include "units/player/PlayerPreview.h"
 #include "units/player/PlayerStateService.h"
 #include "world/systems/global/IGlobalSystemsInitializer.h"
 #include "analytics/api/AnalyticsSettings.h"
@@ -156,6 +160,16 @@ void MainSystemsInstaller::InstallBindings(Di::Container& c) {
     c.Bind<IAssetLoader>().To<AddressableAssets::AddressableAssetLoader>().AsSingle();
     c.BindInterfacesTo<Camera::GameCameraController>().AsSingle();
     c.Bind<GameSubSystems>().FromComponentInHierarchy().AsSingle();
+    {
+        // A boot scene without the preview's rig runs its stages without a preview.
+        std::vector<Di::ObjectPtr> components;
+        c.ObjectModel().GetComponentsInHierarchy(c.HierarchyRoot(), components);
+        if (std::any_of(components.begin(), components.end(), [](const Di::ObjectPtr& component) {
+                return std::dynamic_pointer_cast<Units::PlayerPreviewRig>(component) != nullptr;
+            })) {
+            c.Bind<Units::PlayerPreviewRig>().FromComponentInHierarchy().AsSingle();
+        }
+    }
     c.Bind<CancellationToken>()
         .WithId(CancellationTokenIds::Session)
         .FromMethod([this] { return std::make_shared<CancellationToken>(Engine::GetCancellationTokenOnDestroy(*this)); })

@@ -26,7 +26,7 @@ void MissingTimingLog::OnAwake(Kestrel::Ecs::World& world) {
     enemies_ = &world.GetStash<EnemyUnitComponent>();
 }
 
-void MissingTimingLog::Report(Entity unit, std::string_view key) {
+void MissingTimingLog::Report(Entity unit, std::string_view key, std::string_view message) {
     // Units of one model share their timings, so one line per model is enough.
     Entity owner = unit;
     if (const auto* player = players_->TryGet(unit); player != nullptr && !player->template_.IsNull()) {
@@ -38,7 +38,7 @@ void MissingTimingLog::Report(Entity unit, std::string_view key) {
     // Shared by the systems of every world: the preparation and the cycle report one key once.
     static std::set<std::tuple<std::uint32_t, std::uint64_t, std::string>, std::less<>> reported;
     if (reported.emplace(owner.worldId, owner.Id().Value(), std::string(key)).second) {
-        Kestrel::Engine::Debug::LogError(fmt::format("Нет тайминга с ключом {}", key));
+        Kestrel::Engine::Debug::LogError(fmt::format("{}{}", message, key));
     }
 }
 

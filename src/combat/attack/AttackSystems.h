@@ -33,7 +33,8 @@ struct EnemyUnitComponent;
 class MissingTimingLog {
 public:
     void OnAwake(Kestrel::Ecs::World& world);
-    void Report(Kestrel::Ecs::Entity unit, std::string_view key);
+    void Report(Kestrel::Ecs::Entity unit, std::string_view key,
+                std::string_view message = "Нет тайминга с ключом ");
 
 private:
     Kestrel::Ecs::Stash<Units::PlayerUnitStateComponent>* players_ = nullptr;

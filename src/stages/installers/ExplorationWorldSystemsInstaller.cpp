@@ -19,12 +19,14 @@
 #include "combat/battle/HitSystems.h"
 #include "combat/battlestate/BattleStateSystems.h"
 #include "combat/death/LethalDamageSystems.h"
+#include "combat/effects/StatusEffectSystems.h"
 #include "combat/enemies/EnemyChaseSystems.h"
 #include "combat/enemies/EnemyDeathSystems.h"
 #include "combat/enemies/KillEnemyCondition.h"
 #include "combat/enemies/SpawnPointSystems.h"
 #include "combat/health/HealthAnimationSystem.h"
 #include "combat/health/HealthSystems.h"
+#include "combat/lucky/LuckySystems.h"
 #include "combat/targeting/TargetingSystems.h"
 #include "combat/turrets/TurretSpawnSystem.h"
 #include "combat/turrets/TurretSystems.h"
@@ -115,6 +117,7 @@
 #include "units/movement/MovementSystems.h"
 #include "units/player/IPlayerStateRepository.h"
 #include "units/player/PlayerDeathSystems.h"
+#include "units/player/PlayerPreview.h"
 #include "units/player/PlayerFactory.h"
 #include "units/player/PlayerMenu.h"
 #include "units/player/PlayerRespawn.h"
@@ -238,7 +241,9 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::PlayerSpawnSystem>(s);
     Bind<ISystem, Combat::PlayerTemporaryInvincibilitySystem>(s);
     Bind<ISystem, Units::PlayerLevelingSystem>(s);
+    Bind<ISystem, Units::PlayerPreviewCreationSystem>(s);
     Bind<ISystem, Units::PlayerChangeLevelSystem>(s);
+    Bind<ISystem, Units::PlayerPreviewChangeLevelSystem>(s);
     Bind<ISystem, Ecs::Handlers::HandlerPerformSystem>(s);
     Bind<ISystem, Combat::TargetAssignSystem>(s);
     Bind<ISystem, Combat::TargetingSystem>(s);
@@ -265,6 +270,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::TurretTimeReloadSystem>(s);
     Bind<ISystem, Combat::BattleStateTrackSystem>(s);
     Bind<ISystem, Combat::BattleStateSystem>(s);
+    Bind<ISystem, Units::PlayerPreviewEquipmentSystem>(s);
     Bind<ISystem, Units::UnitEquipmentWearableSystem>(s);
     Bind<ISystem, Units::PlayerEquipmentChangeSystem>(s);
     Bind<ISystem, Units::UnitEquipmentSystem>(s);
@@ -294,6 +300,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::EnemyDeathAnimationSystem>(s);
     Bind<ISystem, Combat::EnemyDeathSystem>(s);
     Bind<ISystem, Units::PlayerDeathSystem>(s);
+    Bind<ISystem, Units::PlayerPreviewDestroySystem>(s);
     Bind<ISystem, Combat::HealthRegenerationSystem>(s);
     BindPickupSystems(s);
     Bind<ISystem, Items::CarryItemMarkerTargetRestoreSystem>(s);
@@ -373,6 +380,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Units::PlayerEquipmentAnalyticsSystem>(s);
 
     // Cleanup.
+    Bind<ICleanupSystem, Combat::LuckyShotCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::HitDamageRegistryCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::GunRegistryCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::AmmoRegistryCleanupSystem>(s);
@@ -412,7 +420,9 @@ void ExplorationWorldSystemsInstaller::BindCollisionSystem(Container& s) {
 // The attack cycle, the modifications' attack hooks and the battle block: hits, their registries
 // and damage (the members of later combat features join at their places).
 void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
+    Bind<ISystem, Combat::ActionSlowEffectSystem>(s);
     Bind<ISystem, Combat::AttackPreparationSystem>(s);
+    Bind<ISystem, Combat::LuckyAttackPreparationSystem>(s);
     Bind<ISystem, Combat::RangedAttackProcessSystem>(s);
     Bind<ISystem, Combat::AttackProcessSystem>(s);
     Bind<ISystem, Combat::AttackModificationSystem>(s);
@@ -441,6 +451,7 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::AmmoDestroyEffectRegistrySystem>(s);
     Bind<ISystem, Combat::SingleTargetHitAmmoGunRegistrySystem>(s);
     Bind<ISystem, Combat::OverrideDamageAmmoGunRegistrySystem>(s);
+    Bind<ISystem, Combat::ActionSlowAmmoGunRegistrySystem>(s);
     Bind<ISystem, Combat::HitCreationSystem>(s);
     Bind<ISystem, Combat::AttackerPositionInfoUpdateSystem>(s);
     Bind<ISystem, Combat::HitDetectionSystem>(s);
@@ -448,6 +459,9 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::AttackerPositionInfoRegistrySystem>(s);
     Bind<ISystem, Combat::AttackerHitEffectRegistrySystem>(s);
     Bind<ISystem, Combat::LuckyHitRegistrySystem>(s);
+    Bind<ISystem, Combat::InjuryHitRegistrySystem>(s);
+    Bind<ISystem, Combat::AreaHitRegistrySystem>(s);
+    Bind<ISystem, Combat::AreaHitEffectRegistrySystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathHitRegistrySystem>(s);
     Bind<ISystem, Combat::OneHitAmmoRegistrySystem>(s);
     Bind<ISystem, Combat::AmmoOverrideEffectsRegistrySystem>(s);
@@ -456,11 +470,16 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::BoomerangHitRegistrySystem>(s);
     Bind<ISystem, Combat::HomingAmmoRegistrySystem>(s);
     Bind<ISystem, Combat::CriticalHitRegistrySystem>(s);
+    Bind<ISystem, Combat::ActionSlowHitRegistrySystem>(s);
     Bind<ISystem, Combat::AmmoHomingSystem>(s);
+    Bind<ISystem, Combat::AreaEffectSystem>(s);
+    Bind<ISystem, Combat::LuckyHitDamageSystem>(s);
     Bind<ISystem, Combat::EvasionSystem>(s);
     Bind<ISystem, Combat::DefenseSystem>(s);
     Bind<ISystem, Combat::DamageSystem>(s);
     Bind<ISystem, Combat::EnemyDamageSystem>(s);
+    Bind<ISystem, Combat::InjuryEffectSystem>(s);
+    Bind<ISystem, Combat::ActionSlowHitEffectSystem>(s);
 }
 
 // The turret block after the carried items' pickup: payment zone, exit button pulse, damage log
@@ -490,6 +509,7 @@ void ExplorationWorldSystemsInstaller::BindPickupSystems(Container& s) {
     Bind<ISystem, Items::ToolPickupSystem>(s);
     Bind<ISystem, Items::UnitPerformPickupSystem>(s);
     Bind<ISystem, Units::UnitEquipmentPickupSystem>(s);
+    Bind<ISystem, Units::PlayerPreviewEquipmentPickupSystem>(s);
     Bind<ISystem, Items::RemoveIsNewEquipmentSystem>(s);
     Bind<ISystem, Items::RemoveIsNewEquipmentInWorkshopSystem>(s);
 }

@@ -4,6 +4,7 @@
 #include "units/player/OverrideSkinAction.h"
 #include "units/player/PlayerComponents.h"
 #include "units/player/PlayerMenu.h"
+#include "units/player/PlayerPreview.h"
 
 namespace Cobbleton::Units {
 
@@ -11,6 +12,7 @@ void RegisterPlayerComponents() {
     Kestrel::Engine::ComponentRegistry::Global().Register<PlayerUnitProvider>("PlayerUnitProvider");
     Kestrel::Engine::ComponentRegistry::Global().Register<PlayerMenuWindowComponentProvider>(
         "PlayerMenuWindowComponentProvider");
+    Kestrel::Engine::ComponentRegistry::Global().Register<PlayerPreviewRig>("PlayerPreviewRig");
     RegisterOverrideSkinAction();
 }
 
