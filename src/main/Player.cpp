@@ -32,6 +32,8 @@
 #include "combat/turrets/TurretComponents.h"
 #include "combat/turrets/TurretFlags.h"
 #include "combat/turrets/TurretOperator.h"
+#include "combat/turrets/TurretSeat.h"
+#include "platform/vcam/VirtualCamera.h"
 #include "combat/turrets/seat/TurretUsageCondition.h"
 #include "world/ControlledByPlayer.h"
 #include "world/timers/Timer.h"
@@ -361,6 +363,7 @@ void Player::ReportHomePlayer() {
         turrets_ = &ecs.Filter().With<Combat::TurretComponent>().With<Stages::WorldObjectComponent>().Build();
         operators_ = &ecs.Filter().With<Combat::TurretOperator>().With<Units::ControlledByPlayer>().Build();
         turretsReported_.clear();
+        liveTurretCamera_.clear();
         operatorReported_ = 0;
     }
     ReportTrain(ecs);
@@ -473,6 +476,21 @@ void Player::ReportTurrets(Kestrel::Ecs::World& ecs) {
         Say(fmt::format("cobbleton: turret {}: {}, {} shots left",
                         ecs.GetStash<Stages::WorldObjectComponent>().Get(turret).uniqueId, States[state],
                         shots >= 0 ? std::to_string(shots) : std::string("unlimited")));
+    }
+    // The live camera: a turret's own while it shows, else the game's.
+    std::string liveTurret;
+    for (const Kestrel::Ecs::Entity turret : *turrets_) {
+        const auto* camera = ecs.GetStash<Combat::TurretCamera>().TryGet(turret);
+        auto* object = camera != nullptr ? camera->camera.Get() : nullptr;
+        const auto* virtualCamera = object != nullptr ? object->GetComponent<Kestrel::VCam::VirtualCamera>() : nullptr;
+        if (virtualCamera != nullptr && virtualCamera->IsLive() && virtualCamera->IsEnabledAndActive()) {
+            liveTurret = ecs.GetStash<Stages::WorldObjectComponent>().Get(turret).uniqueId;
+        }
+    }
+    if (liveTurret != liveTurretCamera_) {
+        liveTurretCamera_ = liveTurret;
+        Say(liveTurret.empty() ? std::string("cobbleton: live camera: the game camera")
+                               : fmt::format("cobbleton: live camera: turret {}", liveTurret));
     }
     // The operator: free, preparing, ready, jumping in, seated, jumping out.
     static constexpr const char* OperatorStates[] = {"", "free", "preparing", "ready", "jumping in", "seated",

@@ -127,6 +127,8 @@ private:
     };
     std::vector<TurretReport> turretsReported_;
     int operatorReported_ = 0;
+    // The unique id of the turret whose camera was last reported live; empty: the game's camera.
+    std::string liveTurretCamera_;
     bool quitRequested_ = false;
     bool contextFailed_ = false;
     // The scenes loaded next to the boot scene (the stages), to tell of them as they go.
