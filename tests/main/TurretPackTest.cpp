@@ -23,6 +23,7 @@
 #include "platform/engine/TempFolder.h"
 #include "platform/engine/entities/EntityProvider.h"
 #include "platform/engine/objects/Transform.h"
+#include "platform/engine/ui/Selectable.h"
 #include "world/ControlledByPlayer.h"
 #include "world/actions/UnlockComponents.h"
 
@@ -179,6 +180,49 @@ TEST_F(TurretPackTest, PaidRepairedEmptiedByFiveShotsAndReloadedForOneWoodThatAR
     }, 5 * 60));
     EXPECT_EQ(nextWorld.GetStash<Combat::TurretClipComponent>().Get(restored).remainShots, 5);
     EXPECT_GT(frames, 60) << "the time reload runs its 2 s after the load";
+}
+
+TEST_F(TurretPackTest, ThePlayerStandsInTheEntryZoneSitsAndLeavesByTheExitButton) {
+    PackRun& run = *holder;
+    ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
+    auto& world = World(run);
+    const Entity turret = TheTurret(run);
+    ASSERT_FALSE(turret.IsNull());
+    Give(run, turret, 2);
+    ASSERT_TRUE(WalkToTheZone(run));
+    ASSERT_TRUE(RunUntil(run, [&] { return world.GetStash<Combat::TurretRepairedFlag>().Has(turret); }, 6 * 60));
+
+    // Round the turret's south side into its entry zone east of it.
+    Stick(run, 0, -1);
+    ASSERT_TRUE(RunUntil(run, [&] { return Position(run).z < 3.0f; }, 300)) << Position(run).z;
+    Stick(run, 1, 0);
+    ASSERT_TRUE(RunUntil(run, [&] { return Position(run).x > 17.8f; }, 600)) << Position(run).x;
+    Stick(run, 0, 1);
+    const Entity player = Player(run);
+    ASSERT_TRUE(RunUntil(run, [&] { return world.GetStash<Combat::PreparationProgress>().Has(player); }, 300))
+        << Position(run).x << " " << Position(run).z;
+    Stick(run, 0, 0);
+    ASSERT_TRUE(RunUntil(run, [&] { return world.GetStash<Combat::TurretHasOperator>().Has(turret); }, 3 * 60))
+        << "a second in the zone, then the jump";
+    EXPECT_TRUE(world.GetStash<Units::ControlledByPlayer>().Has(turret));
+    EXPECT_FALSE(world.GetStash<Combat::TurretSeat>().Get(turret).jumpInZone->GetGameObject().ActiveSelf());
+    EXPECT_EQ(world.GetEvent<Combat::TurretSeatEvent>().Published().size(), 0u) << "published the frame after the jump began";
+    run.engine.RunFrames(5);
+
+    // The exit button shows; its tap puts the player out onto the landing point.
+    Engine::Button* exit = nullptr;
+    for (const Entity view : world.Filter().With<Combat::TurretOperatorView>().Build()) {
+        exit = world.GetStash<Combat::TurretOperatorView>().Get(view).exitTurretButton.Get();
+    }
+    ASSERT_NE(exit, nullptr);
+    EXPECT_TRUE(exit->GetGameObject().ActiveSelf());
+    exit->OnClick().Invoke();
+    ASSERT_TRUE(RunUntil(run, [&] { return world.GetStash<Combat::TurretOperator>().Get(player).seat.IsNull(); }, 120));
+    EXPECT_FALSE(world.GetStash<Combat::TurretHasOperator>().Has(turret));
+    EXPECT_FALSE(exit->GetGameObject().ActiveSelf());
+    const Engine::Vector3 landing = world.GetStash<Combat::TurretSeat>().Get(turret).jumpOutZone->GetTransform().Position();
+    EXPECT_LT(Engine::Vector3::Distance(Position(run), landing), 0.6f);
+    EXPECT_EQ(run.PlayerTransform()->Parent(), nullptr);
 }
 
 }  // namespace
