@@ -29,6 +29,14 @@
 #include "combat/Registration.h"
 #include "combat/enemies/Registration.h"
 #include "combat/turrets/Turret.h"
+#include "combat/turrets/TurretComponents.h"
+#include "combat/turrets/TurretFlags.h"
+#include "combat/turrets/TurretOperator.h"
+#include "combat/turrets/TurretSeat.h"
+#include "platform/vcam/VirtualCamera.h"
+#include "combat/turrets/seat/TurretUsageCondition.h"
+#include "world/ControlledByPlayer.h"
+#include "world/timers/Timer.h"
 #include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
 #include "audio/AudioModuleInstaller.h"
@@ -134,6 +142,7 @@ void RegisterComponents() {
     Cobbleton::Utils::RegisterComponents();
     Cobbleton::Ecs::Actions::RegisterComponents();
     Cobbleton::Ecs::Conditions::RegisterConditionKinds();
+    Cobbleton::Combat::RegisterTurretConditionKinds();
     Cobbleton::Quest::RegisterQuestCompleteCondition();
     Cobbleton::Items::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
@@ -351,8 +360,14 @@ void Player::ReportHomePlayer() {
         locomotives_ = &ecs.Filter().With<Home::LocomotiveComponent>().With<Home::BaseCarriageComponent>().Build();
         carriageSlots_ = &ecs.Filter().With<Home::CarriageSlotComponent>().Build();
         slotsReported_.clear();
+        turrets_ = &ecs.Filter().With<Combat::TurretComponent>().With<Stages::WorldObjectComponent>().Build();
+        operators_ = &ecs.Filter().With<Combat::TurretOperator>().With<Units::ControlledByPlayer>().Build();
+        turretsReported_.clear();
+        liveTurretCamera_.clear();
+        operatorReported_ = 0;
     }
     ReportTrain(ecs);
+    ReportTurrets(ecs);
     for (const Kestrel::Ecs::Entity entity : *homeEquipped_) {
         if (entity != homeEquipmentReported_) {
             homeEquipmentReported_ = entity;
@@ -428,6 +443,78 @@ void Player::ReportTrain(Kestrel::Ecs::World& ecs) {
         }
         Say(fmt::format("cobbleton: carriage line {} slot {}: {} level {}, {}", place.lineIndex, place.index, model,
                         level, SlotStates[state]));
+    }
+}
+
+void Player::ReportTurrets(Kestrel::Ecs::World& ecs) {
+    static constexpr const char* States[] = {"broken", "repairing", "repaired", "occupied", "out of ammo", "reloading"};
+    for (const Kestrel::Ecs::Entity turret : *turrets_) {
+        int state = 2;
+        if (ecs.GetStash<Ecs::Actions::IsLocked>().Has(turret)) {
+            state = 0;
+        } else if (ecs.GetStash<Buildings::BrokenObjectComponent>().Has(turret)) {
+            state = 1;
+        } else if (ecs.GetStash<Combat::TurretReloadingFlag>().Has(turret)) {
+            state = 5;
+        } else if (ecs.GetStash<Combat::TurretOutOfAmmoFlag>().Has(turret)) {
+            state = 4;
+        } else if (ecs.GetStash<Combat::TurretHasOperator>().Has(turret)) {
+            state = 3;
+        }
+        const auto* clip = ecs.GetStash<Combat::TurretClipComponent>().TryGet(turret);
+        const int shots = clip != nullptr ? clip->remainShots : -1;
+        auto reported = std::find_if(turretsReported_.begin(), turretsReported_.end(),
+                                     [turret](const TurretReport& r) { return r.turret == turret; });
+        if (reported == turretsReported_.end()) {
+            reported = turretsReported_.insert(turretsReported_.end(), TurretReport{turret, -1, -2});
+        }
+        if (reported->state == state && reported->shots == shots) {
+            continue;
+        }
+        reported->state = state;
+        reported->shots = shots;
+        Say(fmt::format("cobbleton: turret {}: {}, {} shots left",
+                        ecs.GetStash<Stages::WorldObjectComponent>().Get(turret).uniqueId, States[state],
+                        shots >= 0 ? std::to_string(shots) : std::string("unlimited")));
+    }
+    // The live camera: a turret's own while it shows, else the game's.
+    std::string liveTurret;
+    for (const Kestrel::Ecs::Entity turret : *turrets_) {
+        const auto* camera = ecs.GetStash<Combat::TurretCamera>().TryGet(turret);
+        auto* object = camera != nullptr ? camera->camera.Get() : nullptr;
+        const auto* virtualCamera = object != nullptr ? object->GetComponent<Kestrel::VCam::VirtualCamera>() : nullptr;
+        if (virtualCamera != nullptr && virtualCamera->IsLive() && virtualCamera->IsEnabledAndActive()) {
+            liveTurret = ecs.GetStash<Stages::WorldObjectComponent>().Get(turret).uniqueId;
+        }
+    }
+    if (liveTurret != liveTurretCamera_) {
+        liveTurretCamera_ = liveTurret;
+        Say(liveTurret.empty() ? std::string("cobbleton: live camera: the game camera")
+                               : fmt::format("cobbleton: live camera: turret {}", liveTurret));
+    }
+    // The operator: free, preparing, ready, jumping in, seated, jumping out.
+    static constexpr const char* OperatorStates[] = {"", "free", "preparing", "ready", "jumping in", "seated",
+                                                     "jumping out"};
+    for (const Kestrel::Ecs::Entity unit : *operators_) {
+        const bool inTurret = ecs.GetStash<Combat::OperatorInTurretFlag>().Has(unit);
+        const bool jumping = ecs.GetStash<Ecs::Timers::Timer>().Has(unit);
+        int state = 1;
+        if (inTurret) {
+            state = jumping ? 4 : 5;
+        } else if (ecs.GetStash<Combat::ShouldGetOutOfTurretFlag>().Has(unit)) {
+            state = 6;
+        } else if (ecs.GetStash<Combat::ShouldGetIntoTurretFlag>().Has(unit)) {
+            state = 3;
+        } else if (ecs.GetStash<Combat::PreparationProgress>().Has(unit)) {
+            state = 2;
+        }
+        if (state != operatorReported_) {
+            // The first report of a free operator says nothing new.
+            if (operatorReported_ != 0 || state != 1) {
+                Say(fmt::format("cobbleton: turret operator {}", OperatorStates[state]));
+            }
+            operatorReported_ = state;
+        }
     }
 }
 

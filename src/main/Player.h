@@ -73,6 +73,8 @@ private:
     void WatchStageWindows();
     // A line whenever the locomotive's level or state changes.
     void ReportTrain(Kestrel::Ecs::World& ecs);
+    // A line whenever a turret's state or shots left change, and whenever the operator's state does.
+    void ReportTurrets(Kestrel::Ecs::World& ecs);
 
     PlayerOptions options_;
     std::shared_ptr<Kestrel::Engine::ManualClock> manualClock_;
@@ -116,6 +118,17 @@ private:
         int state = -1;
     };
     std::vector<SlotReport> slotsReported_;
+    Kestrel::Ecs::Filter* turrets_ = nullptr;
+    Kestrel::Ecs::Filter* operators_ = nullptr;
+    struct TurretReport {
+        Kestrel::Ecs::Entity turret;
+        int state = -1;
+        int shots = -2;
+    };
+    std::vector<TurretReport> turretsReported_;
+    int operatorReported_ = 0;
+    // The unique id of the turret whose camera was last reported live; empty: the game's camera.
+    std::string liveTurretCamera_;
     bool quitRequested_ = false;
     bool contextFailed_ = false;
     // The scenes loaded next to the boot scene (the stages), to tell of them as they go.

@@ -17,6 +17,7 @@
 #include "platform/di/Instantiator.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/objects/EngineObjectModel.h"
+#include "combat/turrets/TurretSeat.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/scenes/Template.h"
@@ -28,6 +29,7 @@
 #include "support/EngineHarness.h"
 #include "units/Registration.h"
 #include "units/canvas/UnitCanvasView.h"
+#include "world/common/TransformComponent.h"
 #include "units/collision/CollisionComponents.h"
 #include "units/components/TeleportUnitRequest.h"
 #include "units/interaction/PerformComponent.h"
@@ -441,6 +443,39 @@ TEST_F(PlayerSpawnTest, ToolsAndWornEquipmentComeBackWithTheSeenKindsAndEveryWor
         EXPECT_FALSE(world->IsAlive(item));
     }
     EXPECT_FALSE(world->IsAlive(unit));
+}
+
+TEST_F(PlayerSpawnTest, AnUnloadWhileThePlayerSitsInATurretLeavesTheTurretAndTheSharedCanvasAlone) {
+    StagePointAt(Stages::EntryPoint::Default);
+    Start();
+    MakeWorldReady();
+    for (int frame = 0; frame < 3; ++frame) {
+        Update();
+        EndFrame();
+    }
+    ASSERT_EQ(Players().Count(), 1u);
+    const Entity unit = Players().First();
+    // The manned turret: the player's, with a copy of the unit's canvas; the unit sits on its seat.
+    GameObject& turretObject = GameObject::Create("Turret");
+    const Entity turret = world->CreateEntity();
+    world->GetStash<ControlledByPlayer>().Set(turret, {});
+    world->GetStash<Combat::TurretSeat>().Set(turret, {});
+    world->GetStash<Ecs::Common::TransformComponent>().Set(turret, {&turretObject.GetTransform()});
+    world->GetStash<UnitCanvasComponent>().Set(turret, world->GetStash<UnitCanvasComponent>().Get(unit));
+    const Kestrel::Engine::Ref<UnitCanvasView> canvas = world->GetStash<UnitCanvasComponent>().Get(unit).view;
+    ASSERT_NE(canvas.Get(), nullptr);
+    world->GetStash<Ecs::Common::TransformComponent>().Get(unit).SetParent(&turretObject.GetTransform(), true);
+    world->Commit();
+
+    cobble->RemoveSystems(group);
+    group.reset();
+    const Kestrel::Engine::Ref<GameObject> held = &turretObject;
+    harness.RunFrame();
+    EXPECT_FALSE(world->IsAlive(unit)) << "the player's unit goes";
+    EXPECT_TRUE(world->IsAlive(turret)) << "the turret is left to the stage";
+    ASSERT_NE(held.Get(), nullptr) << "the turret's object stays";
+    EXPECT_FALSE(held->IsDestroyPending());
+    EXPECT_EQ(held->GetTransform().ChildCount(), 0) << "the unit's object left the seat";
 }
 
 }  // namespace

@@ -125,8 +125,11 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     EXPECT_EQ(idle.transitions[2].nextState.Id(), "STATE_PLAYER_WORK");
     EXPECT_NE(std::dynamic_pointer_cast<HasPerformTargetDecision>(idle.transitions[2].condition.decision.Get()), nullptr);
     const auto work = idle.transitions[2].nextState.Get();
-    ASSERT_EQ(work->enterActions.size(), 2u);
+    ASSERT_EQ(work->enterActions.size(), 3u);
     EXPECT_NE(std::dynamic_pointer_cast<AddPerformPreparationAction>(work->enterActions[0].Get()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<BlockGetIntoTurretAction>(work->enterActions[2].Get()), nullptr)
+        << "no getting into a turret while working";
+    EXPECT_NE(std::dynamic_pointer_cast<AllowGetIntoTurretAction>(work->exitActions[2].Get()), nullptr);
     ASSERT_EQ(work->transitions.size(), 1u);
     EXPECT_FALSE(work->transitions[0].condition.truth);
     EXPECT_EQ(idle.transitions[3].nextState.Get()->transitions[0].nextState.Get().get(), &idle);

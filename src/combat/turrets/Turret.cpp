@@ -10,6 +10,7 @@
 #include "platform/engine/particles/ParticleSystem.h"
 #include "platform/engine/scenes/ComponentRegistry.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Selectable.h"
 #include "ui/common/CommonControls.h"
 #include "world/utilities/AnimatorStateChanger.h"
 
@@ -38,7 +39,19 @@ void Turret::DeclareFields(Kestrel::Engine::FieldList<Turret>& fields) {
         .Add("preparationTime", &Turret::preparationTime)
         .Add("shellsVfx", &Turret::shellsVfx)
         .Add("muzzleVfx", &Turret::muzzleVfx)
-        .Add("camera", &Turret::camera);
+        .Add("camera", &Turret::camera)
+        .Add("cameraSettings", &Turret::cameraSettings);
+}
+
+void TurretCameraSettings::DeclareFields(Kestrel::Engine::FieldList<TurretCameraSettings>& fields) {
+    fields.Add("delay", &TurretCameraSettings::delay)
+        .Add("velocity", &TurretCameraSettings::velocity)
+        .Add("moveCurve", &TurretCameraSettings::moveCurve)
+        .Add("defaultPosition", &TurretCameraSettings::defaultPosition)
+        .Add("leftPos", &TurretCameraSettings::leftPos)
+        .Add("rightPos", &TurretCameraSettings::rightPos)
+        .Add("topPos", &TurretCameraSettings::topPos)
+        .Add("bottomPos", &TurretCameraSettings::bottomPos);
 }
 
 void TurretProvider::AddComponentTo(Kestrel::Ecs::World& world, const Kestrel::Ecs::Entity& entity) {
@@ -79,10 +92,24 @@ void TurretFireSound::Update() {
     }
 }
 
+void TurretExitButtonView::DeclareFields(Kestrel::Engine::FieldList<TurretExitButtonView>& fields) {
+    fields.Add("button", &TurretExitButtonView::button)
+        .Add("timeToHighlight", &TurretExitButtonView::timeToHighlight)
+        .Add("size", &TurretExitButtonView::size)
+        .Add("duration", &TurretExitButtonView::duration)
+        .Add("stopDuration", &TurretExitButtonView::stopDuration);
+}
+
+void TurretOperatorPanel::DeclareFields(Kestrel::Engine::FieldList<TurretOperatorPanel>& fields) {
+    fields.Add("exitTurretButton", &TurretOperatorPanel::exitTurretButton);
+}
+
 void RegisterTurretComponents() {
     auto& registry = Kestrel::Engine::ComponentRegistry::Global();
     registry.Register<TurretProvider>("TurretProvider");
     registry.Register<TurretFireSound>("TurretFireSound");
+    registry.Register<TurretExitButtonProvider>("TurretExitButtonProvider");
+    registry.Register<TurretOperatorPanelProvider>("TurretOperatorPanelProvider");
 }
 
 }  // namespace Cobbleton::Combat

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "combat/turrets/TurretComponents.h"
 #include "combat/turrets/TurretModel.h"
 #include "combat/turrets/TurretSeat.h"
 #include "platform/engine/entities/ComponentProvider.h"
@@ -91,6 +92,23 @@ public:
 private:
     Kestrel::Engine::Ref<Kestrel::Engine::AudioSource> audioSource;
     bool broken = false;
+};
+
+// The HUD's exit button pulse ({"type": "TurretExitButtonProvider", "fields": {"button": {"ref": N},
+// "timeToHighlight": 3, "size": 1.2, "duration": 0.4, "stopDuration": 0.2}}).
+class TurretExitButtonProvider final : public Kestrel::Ecs::ComponentProvider<TurretExitButtonView> {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<TurretExitButtonProvider>& fields) {
+        ComponentProvider::DeclareFields(fields);
+    }
+};
+
+// The HUD's operator panel ({"type": "TurretOperatorPanelProvider", "fields": {"exitTurretButton": {"ref": N}}}).
+class TurretOperatorPanelProvider final : public Kestrel::Ecs::ComponentProvider<TurretOperatorPanel> {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<TurretOperatorPanelProvider>& fields) {
+        ComponentProvider::DeclareFields(fields);
+    }
 };
 
 void RegisterTurretComponents();

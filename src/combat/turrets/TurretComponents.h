@@ -12,6 +12,8 @@
 
 namespace Kestrel::Engine {
 class ParticleSystem;
+template <class T>
+class FieldList;
 }
 namespace Cobbleton::Utils {
 class AnimatorStateChanger;
@@ -96,6 +98,9 @@ struct TurretExitButtonView {
     bool isActive = false;
     float time = 0;
     bool isHighlighted = false;
+
+    // "button", "timeToHighlight", "size", "duration", "stopDuration".
+    static void DeclareFields(Kestrel::Engine::FieldList<TurretExitButtonView>& fields);
 };
 
 }  // namespace Cobbleton::Combat

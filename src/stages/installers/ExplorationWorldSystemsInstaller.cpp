@@ -30,6 +30,10 @@
 #include "combat/targeting/TargetingSystems.h"
 #include "combat/turrets/TurretSpawnSystem.h"
 #include "combat/turrets/TurretSystems.h"
+#include "combat/turrets/seat/TurretCameraSystems.h"
+#include "combat/turrets/seat/TurretSeatSystems.h"
+#include "combat/turrets/seat/TurretUsageCondition.h"
+#include "combat/turrets/seat/UnitTurretSystems.h"
 #include "combat/weapons/AmmoRegistrySystems.h"
 #include "combat/weapons/BoomerangSystems.h"
 #include "combat/weapons/GunSystems.h"
@@ -269,6 +273,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::TurretCompletePriceReloadSystem>(s);
     Bind<ISystem, Combat::TurretTimeReloadSystem>(s);
     Bind<ISystem, Combat::BattleStateTrackSystem>(s);
+    Bind<ISystem, Combat::TurretOperatorBattleStateSystem>(s);
     Bind<ISystem, Combat::BattleStateSystem>(s);
     Bind<ISystem, Units::PlayerPreviewEquipmentSystem>(s);
     Bind<ISystem, Units::UnitEquipmentWearableSystem>(s);
@@ -292,6 +297,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     BindTurretSystems(s);
     Bind<ISystem, Combat::LethalDamageSystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathHitSystem>(s);
+    Bind<ISystem, Combat::TurretOperatorDeathSystem>(s);
     Bind<ISystem, Units::UnitDeathSystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathSystem>(s);
     Bind<ISystem, Ecs::Enemies::Conditions::KillEnemyConditionTrackSystem>(s);
@@ -482,17 +488,32 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::ActionSlowHitEffectSystem>(s);
 }
 
-// The turret block after the carried items' pickup: payment zone, exit button pulse, damage log
-// (the seat and usage systems join at their places); then the turret views, led by the attack
-// animation. The exit button's view is a late system bound here, so it runs first of the late phase.
+// The turret block after the carried items' pickup: the seat's jumps, the payment zone, the exit
+// button pulse, the unit's side of a stay, the entry zone and the damage log; then the turret
+// views, led by the attack animation. The exit button's view is a late system bound here, so it runs first of the late phase.
 void ExplorationWorldSystemsInstaller::BindTurretSystems(Container& s) {
+    Bind<ISystem, Combat::TurretSeatTimerSystem>(s);
     Bind<ISystem, Combat::TurretInputSystem>(s);
+    Bind<ISystem, Combat::TurretSeatTrackSystem>(s);
+    Bind<ISystem, Combat::TurretSeatPreparationSystem>(s);
     Bind<ISystem, Combat::TurretExitButtonViewSystem>(s);
+    Bind<ISystem, Combat::TurretSeatSystem>(s);
+    Bind<ISystem, Combat::TurretJoystickLockSystem>(s);
+    Bind<ISystem, Combat::TurretOperatorSystem>(s);
+    Bind<ISystem, Combat::UnitTurretOperatorSystem>(s);
+    Bind<ISystem, Combat::UnitTurretHealthSystem>(s);
+    Bind<ISystem, Combat::TurretSeatZoneSystem>(s);
+    Bind<ISystem, Combat::TurretUsageConditionTrackSystem>(s);
     Bind<ISystem, Combat::TurretDamageSystem>(s);
     Bind<ILateSystem, Combat::TurretAttackAnimationSystem>(s);
+    Bind<ILateSystem, Combat::TurretOperatorAnimationSystem>(s);
     Bind<ILateSystem, Combat::TurretTimeReloadViewSystem>(s);
     Bind<ILateSystem, Combat::TurretRepairingViewSystem>(s);
     Bind<ILateSystem, Combat::TurretInputZoneViewSystem>(s);
+    Bind<ILateSystem, Combat::TurretTransitionAnimationSystem>(s);
+    Bind<ILateSystem, Combat::TurretOperatorViewSystem>(s);
+    Bind<ILateSystem, Combat::TurretCameraTrackingSystem>(s);
+    Bind<ILateSystem, Combat::TurretCameraTransitionSystem>(s);
 }
 
 // The pickup systems; the equipment pickup stands first of the stored item's consumers (before the

@@ -14,6 +14,7 @@
 #include "units/equipment/UnitEquipmentComponent.h"
 #include "units/player/IPlayerStateRepository.h"
 #include "units/player/PlayerComponents.h"
+#include "combat/turrets/TurretSeat.h"
 #include "units/player/PlayerFactory.h"
 #include "units/records/PlayerUnitState.h"
 #include "world/WorldReadyFlag.h"
@@ -138,7 +139,8 @@ void PlayerSpawnSystem::OnAwake() {
                   .With<LoadedPlayerUnitState>()
                   .Build();
     pending_ = &world.Filter().With<PendingEquipRequests>().Without<EquipRequest>().Build();
-    players_ = &world.Filter().With<ControlledByPlayer>().Build();
+    // A manned turret counts as the player's too; its parts are the turret's, not the player's.
+    players_ = &world.Filter().With<ControlledByPlayer>().Without<Combat::TurretSeat>().Build();
     Ecs::Extensions::RegisterOneFrameFilter<UnitCreatedFrame>(world,
                                                               Ecs::Common::OneFrame::CleanupOrder::Cleanup);
 }
