@@ -335,7 +335,12 @@ void StaticItemSlotSystem::OnResourcesUpdate(const CountedEntityItem& changed) {
         changedSlots.push_back(entity);
     }
     auto& slots = World()->GetStash<StaticItemSlot>();
+    auto& flags = World()->GetStash<InitializedSlotFlag>();
     for (const Entity entity : changedSlots) {
+        // The filter follows removals at the next commit: a slot that left this phase is skipped.
+        if (!flags.Has(entity)) {
+            continue;
+        }
         StaticItemSlot& slot = slots.Get(entity);
         if (!slot.item.Equals(changed)) {
             continue;
