@@ -23,6 +23,7 @@
 #include "ui/hud/ItemSlots.h"
 #include "ui/hud/MarkerComponents.h"
 #include "ui/hud/ResourcesViewComponents.h"
+#include "ui/hud/controllers/HUDInstallers.h"
 #include "ui/hud/controllers/HudSystems.h"
 #include "ui/hud/controllers/ResourcesSystems.h"
 #include "units/Unit.h"
@@ -49,6 +50,7 @@ struct EngineLoop {
 // slots are copies of a template (made by hand, as the UI root's factory would).
 struct HudWorld {
     explicit HudWorld(int kinds) {
+        Cobbleton::Ui::RegisterHudComponents();
         group = world->CreateSystemsGroup();
         group->AddSystem(std::make_shared<Cobbleton::Ui::MarkerHintTargetSystem>(nullptr, CancellationToken()));
         group->AddSystem(std::make_shared<Cobbleton::Ui::MarkerTargetingSystem>(nullptr));

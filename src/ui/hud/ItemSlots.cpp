@@ -147,7 +147,8 @@ void ResourcesView::CreateSlot(const Items::CountedEntityItem& item) {
 DynamicItemSlot* ResourcesView::SlotOf(const Items::CountedEntityItem& item) {
     for (const auto& ref : slots) {
         DynamicItemSlot* slot = ref.Get();
-        if (slot != nullptr && slot->Item().Equals(item)) {
+        // The same template entity first: cheaper than comparing template ids.
+        if (slot != nullptr && (slot->Item().item == item.item || slot->Item().Equals(item))) {
             return slot;
         }
     }
