@@ -37,9 +37,7 @@ void ItemSlot::DeclareFields(Kestrel::Engine::FieldList<ItemSlot>& fields) {
 }
 
 void ItemSlot::Bind(std::shared_ptr<Items::InventoryModel> model, Items::CountedEntityItem slotItem, bool special) {
-    if (inventory) {
-        inventory->OnResourcesUpdate().Remove(subscription);
-    }
+    Unbind();
     inventory = std::move(model);
     item = std::move(slotItem);
     isSpecial = special;
@@ -52,7 +50,7 @@ void ItemSlot::Bind(std::shared_ptr<Items::InventoryModel> model, Items::Counted
         [this](const Items::CountedEntityItem& changed) { OnResourcesUpdate(changed); });
 }
 
-void ItemSlot::OnDestroy() {
+void ItemSlot::Unbind() {
     if (inventory) {
         inventory->OnResourcesUpdate().Remove(subscription);
         inventory.reset();

@@ -47,6 +47,7 @@ class ItemSlot : public Kestrel::Engine::Component {
 public:
     // "icon", "specialBackground", "count", "onUpdated", "isShownWhenEmpty".
     static void DeclareFields(Kestrel::Engine::FieldList<ItemSlot>& fields);
+    ~ItemSlot() override { Unbind(); }
 
     void UpdateData(int newCount);
     const Items::CountedEntityItem& Item() const { return item; }
@@ -63,9 +64,10 @@ public:
 protected:
     // Shows the inventory's count of the item and follows its changes.
     void Bind(std::shared_ptr<Items::InventoryModel> inventory, Items::CountedEntityItem slotItem, bool special);
-    void OnDestroy() override;
+    void OnDestroy() override { Unbind(); }
 
 private:
+    void Unbind();
     void OnResourcesUpdate(const Items::CountedEntityItem& changed);
 
     std::shared_ptr<Items::InventoryModel> inventory;
