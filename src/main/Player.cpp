@@ -71,6 +71,8 @@
 #include "quests/prices/QuestPricePanel.h"
 #include "ui/hud/HudVFXPlayer.h"
 #include "ui/hud/BackpackView.h"
+#include "ui/hud/ResourcesViewComponents.h"
+#include "platform/engine/ui/Text.h"
 #include "ui/hud/QuestView.h"
 #include "ui/hud/controllers/HUDInstallers.h"
 #include "ui/loading/LoadingUiInstaller.h"
@@ -106,7 +108,8 @@ void Say(const std::string& line) {
     Debug::DefaultHandler()->LogFormat(LogType::Log, line);
 }
 
-// The stage's HUD tells what it shows: each quest-view change and each new backpack text.
+// The stage's HUD tells what it shows: each quest-view change, each new backpack text and each new
+// count of a static resource slot.
 void WatchHud(const Scene& scene) {
     for (GameObject* root : scene.GetRootGameObjects()) {
         std::vector<Cobbleton::Ui::QuestView*> questViews;
@@ -118,6 +121,19 @@ void WatchHud(const Scene& scene) {
         root->GetComponentsInChildren(backpacks, true);
         for (auto* view : backpacks) {
             view->OnTextChanged.Add([](const std::string& text) { Say("cobbleton: backpack " + text); });
+        }
+        std::vector<Cobbleton::Ui::StaticItemSlotProvider*> slots;
+        root->GetComponentsInChildren(slots, true);
+        for (auto* slot : slots) {
+            const Cobbleton::Ui::StaticItemSlot& data = slot->GetData();
+            if (!data.onUpdated || !data.resource) {
+                continue;
+            }
+            data.onUpdated->AddListener([id = data.resource->Id(), count = data.count] {
+                if (const Kestrel::Engine::Text* text = count.Get()) {
+                    Say("cobbleton: slot " + id + " " + text->GetText());
+                }
+            });
         }
     }
 }

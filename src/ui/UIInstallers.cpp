@@ -37,6 +37,7 @@
 #include "ui/common/FloatingText.h"
 #include "ui/common/NumberFormatters.h"
 #include "ui/common/TransitionAndWidgets.h"
+#include "ui/hud/ItemSlots.h"
 #include "ui/lockers/Lockers.h"
 #include "world/SystemGroupIds.h"
 #include "world/systems/WorldSystemGroup.h"
@@ -170,6 +171,24 @@ void HomeUIInstaller::InstallBindings(Di::Container& c) {
     // Then: the home HUD canvases, the carriage views and scroll focus, with the home UI.
 }
 
+namespace {
+
+// A copy of the slot template under the container's default parent, its Construct given the item
+// and the special flag.
+std::shared_ptr<Cobbleton::Ui::DynamicItemSlot> CreateDynamicItemSlot(Di::Container& container,
+                                                                      Engine::Ref<Cobbleton::Ui::DynamicItemSlot> slotTemplate,
+                                                                      Cobbleton::Items::CountedEntityItem item,
+                                                                      bool isSpecial) {
+    Cobbleton::Ui::DynamicItemSlot* prefab = slotTemplate.Get();
+    if (prefab == nullptr) {
+        throw InvalidOperationException("DynamicItemSlot.Factory: the slot template is missing");
+    }
+    return container.InstantiatePrefabForComponent<Cobbleton::Ui::DynamicItemSlot>(
+        Engine::EngineObjectModel::ObjectPtrOf(prefab->GetGameObject()), nullptr, std::move(item), isSpecial);
+}
+
+}  // namespace
+
 void UIRootInstaller::DeclareFields(Engine::FieldList<UIRootInstaller>& fields) {
     fields.Add("popupSettings", &UIRootInstaller::popupSettings).Add("popupMessage", &UIRootInstaller::popupMessage);
 }
@@ -188,7 +207,7 @@ void UIRootInstaller::InstallBindings(Di::Container& c) {
     if (popupSettings) {
         c.Bind<ITransitionAnimationPopup>().To<TransitionAnimationPopup>().FromComponentInHierarchy().AsSingle();
     }
-    // The dynamic item slot factory joins here, with its slot.
+    c.BindFactory<Cobbleton::Ui::DynamicItemSlot::Factory>().FromMethod(&CreateDynamicItemSlot).AsSingle();
     if (popupSettings) {
         c.Bind<TransitionAnimationPopupSettings>().FromInstance(popupSettings).AsSingle();
     }

@@ -109,6 +109,7 @@
 #include "ui/WindowManager.h"
 #include "ui/lockers/Lockers.h"
 #include "ui/hud/controllers/HudSystems.h"
+#include "ui/hud/controllers/ResourcesSystems.h"
 #include "units/animation/UnitAnimationSystems.h"
 #include "units/canvas/UnitHealthBarStateSystem.h"
 #include "units/collision/CollisionSystems.h"
@@ -231,6 +232,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::ItemTransactionRestoreSystem>(s);
     Bind<ISystem, Items::ItemTemplateRequestSystem>(s);
     Bind<ISystem, Quest::QuestCompleteConditionTrackSystem>(s);
+    Bind<ISystem, Ui::StaticItemSlotSystem>(s);
     Bind<ISystem, Buildings::ShowMeObjectSpawnSystem>(s);
     Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
     Bind<ISystem, Combat::TurretSpawnSystem>(s);
@@ -374,6 +376,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Items::ToolHUDViewSystem>(s);
     Bind<ILateSystem, Ui::ZoomButtonSystem>(s);
     Bind<ILateSystem, Ecs::Common::RemoveOverrideEffectSystem>(s);
+    Bind<ILateSystem, Ui::ResourcesViewSystem>(s);
     BindFeedback(s);
     BindSerialization(s);
     BindWith<ILateSystem, Ecs::Database::SaveSystem, Kestrel::IDataStorage,

@@ -25,8 +25,10 @@
 #include "ui/hud/HUDResourceAnimator.h"
 #include "ui/hud/HUDView.h"
 #include "ui/hud/HudVFXPlayer.h"
+#include "ui/hud/ItemSlots.h"
 #include "ui/hud/OnScreenJoystick.h"
 #include "ui/hud/QuestView.h"
+#include "ui/hud/ResourcesViewComponents.h"
 #include "ui/hud/MarkerComponents.h"
 #include "ui/hud/ZoomButtonView.h"
 #include "ui/hud/controllers/HUDControllers.h"
@@ -89,11 +91,16 @@ void RegisterHudComponents() {
     RegisterComponent<CarriageStatusViewContainer>("CarriageStatusViewContainer");
     RegisterComponent<ExplorationHUDInstaller>("ExplorationHUDInstaller");
     RegisterComponent<HomeHUDInstaller>("HomeHUDInstaller");
+    RegisterComponent<DynamicItemSlot>("DynamicItemSlot");
+    RegisterComponent<ResourcesView>("ResourcesView");
+    RegisterComponent<ResourceScrollRect>("ResourceScrollRect");
     auto& registry = Kestrel::Engine::ComponentRegistry::Global();
     registry.Register<MarkerViewProvider>("MarkerViewProvider");
     registry.Register<ZoomButtonProvider>("ZoomButtonProvider");
     registry.Register<HomeButtonViewProvider>("HomeButtonViewProvider");
     registry.Register<EquipmentWindowButtonProvider>("EquipmentWindowButtonProvider");
+    registry.Register<ResourcesViewComponentProvider>("ResourcesViewComponentProvider");
+    registry.Register<StaticItemSlotProvider>("StaticItemSlotProvider");
 }
 
 }  // namespace Cobbleton::Ui
