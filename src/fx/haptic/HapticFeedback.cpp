@@ -10,7 +10,7 @@
 #include "audio/feedback/PlayFeedbackFrame.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/scenes/ComponentRegistry.h"
+#include "platform/engine/injection/RegisterComponent.h"
 #include "platform/engine/ui/Selectable.h"
 #include "ui/common/CommonControls.h"
 #include "world/ICobbleWorld.h"
@@ -113,9 +113,9 @@ void HapticButton::PlayFeedback() {
 }
 
 void RegisterHapticComponents() {
-    auto& registry = Kestrel::Engine::ComponentRegistry::Global();
-    registry.Register<HapticSettings>("HapticSettings");
-    registry.Register<HapticButton>("HapticButton");
+    // With their Construct, so that scenes give them their services.
+    Kestrel::Engine::RegisterComponent<HapticSettings>("HapticSettings");
+    Kestrel::Engine::RegisterComponent<HapticButton>("HapticButton");
 }
 
 }  // namespace Cobbleton::Fx

@@ -77,7 +77,7 @@ bool AudioFeedbackSystem::IsSoundType(FeedbackActionType type) {
 }
 
 bool AudioFeedbackSystem::IsEnabled() {
-    return settingsService->IsSoundActive();
+    return settingsService && settingsService->IsSoundActive();
 }
 
 bool AudioFeedbackSystem::HandleFeedbackFrame(FeedbackActionType type, std::optional<Entity>) {

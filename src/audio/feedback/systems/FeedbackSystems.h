@@ -40,7 +40,8 @@ private:
 // Plays the player unit's cue of the attack and carried-item moments.
 class AudioFeedbackSystem final : public FeedbackSystem {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<App::ISettingsService>,
+    // Without the settings or the audio module nothing sounds.
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<App::ISettingsService>,
                                              Kestrel::Di::Optional<AudioCueSource>>;
     AudioFeedbackSystem(std::shared_ptr<App::ISettingsService> settingsService,
                         std::shared_ptr<AudioCueSource> audioCueSource);
