@@ -15,6 +15,10 @@
 #include "core/assets/DataAssetFields.h"
 #include "core/assets/DataAssetRegistry.h"
 #include "fx/haptic/HapticFeedback.h"
+#include "fx/haptic/HapticInstaller.h"
+#include "platform/di/Container.h"
+#include "platform/engine/objects/EngineObjectModel.h"
+#include "platform/engine/scenes/SceneManager.h"
 #include "platform/base/Exceptions.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/ui/Selectable.h"
@@ -369,6 +373,25 @@ TEST_F(FeedbackSystemsTest, AHapticButtonMarksItsPressAndPlaysItsCueEvenAfterThe
     world->Dispose();
     button.OnClick().Invoke();
     EXPECT_EQ(scheduler->played.size(), 3u) << "the sound plays without a world";
+}
+
+TEST(HapticInstallerTest, TheScenesPresetsAreBoundAboveItOnlyWhenItHasThem) {
+    Kestrel::Testing::EngineHarness harness;
+    const auto scene = Kestrel::Engine::EngineObjectModel::ObjectPtrOf(harness.runtime.GetSceneManager().GetActiveScene());
+    auto project = Kestrel::Di::Container::Create();
+    project->SetObjectModel(harness.runtime.GetObjectModel());
+    auto boot = project->CreateSubContainer();
+    boot->SetHierarchyRoot(scene);
+
+    Fx::HapticInstaller::BindSceneSettings(*boot, *project);
+    EXPECT_FALSE(project->HasBinding<Fx::HapticSettings>()) << "none in the scene";
+
+    GameObject& presets = GameObject::Create("Haptics");
+    presets.SetActive(false);  // found on inactive objects too
+    auto& settings = presets.AddComponent<Fx::HapticSettings>();
+    Fx::HapticInstaller::BindSceneSettings(*boot, *project);
+    EXPECT_EQ(project->Resolve<Fx::HapticSettings>().get(), &settings);
+    project->Teardown();
 }
 
 }  // namespace
