@@ -4,6 +4,7 @@
 
 #include "core/assets/DataAssetFields.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/animation/AnimationEventRegistry.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/injection/RegisterComponent.h"
 #include "platform/engine/objects/GameObject.h"
@@ -362,6 +363,12 @@ void RegisterAudioCueComponents() {
     RegisterComponent<MusicZoneSwitcher>("MusicZoneSwitcher");
     RegisterComponent<AmbienceZone>("AmbienceZone");
     RegisterComponent<AudioListenerAnchor>("AudioListenerAnchor");
+    // Once: the event registry keeps every receiver it is given.
+    static const bool events = [] {
+        Kestrel::Engine::AnimationEventRegistry::Register<FootstepsCue>("Play_Footsteps", &FootstepsCue::Play_Footsteps);
+        return true;
+    }();
+    (void)events;
 }
 
 }  // namespace Cobbleton::Audio

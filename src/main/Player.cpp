@@ -63,6 +63,7 @@
 #include "platform/web/CurlWebTransport.h"
 #include "items/Registration.h"
 #include "stages/Registration.h"
+#include "fx/haptic/HapticFeedback.h"
 #include "fx/installers/VFXInstaller.h"
 #include "quests/service/QuestInstaller.h"
 #include "quests/systems/QuestCompleteCondition.h"
@@ -180,6 +181,7 @@ void RegisterComponents() {
     Cobbleton::Ui::RegisterTermsComponents();
     Cobbleton::Ui::RegisterScreenComponents();
     Cobbleton::Fx::RegisterFxComponents();
+    Cobbleton::Fx::RegisterHapticComponents();
     Cobbleton::Quest::RegisterQuestComponents();
     Cobbleton::Quest::RegisterHintUiComponents();
     Cobbleton::Quest::RegisterHintComponents();

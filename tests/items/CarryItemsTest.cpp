@@ -63,7 +63,7 @@ struct CarryStage {
     Stages::ExplorationStageState& State() { return *stages->GetExplorationStageState("LOC_1"); }
 
     // A lying crate of item CIT_CRATE_ITEM, registered under its unique id.
-    Entity Crate(const std::string& uniqueId, std::vector<CarryItemCue> cues = {}) {
+    Entity Crate(const std::string& uniqueId, Audio::AudioFeedback cues = {}) {
         GameObject& object = GameObject::Create(uniqueId);
         GameObject& visual = GameObject::Create("Visual", &object.GetTransform());
         const Entity entity = items.world->CreateEntity();
@@ -73,6 +73,14 @@ struct CarryStage {
         items.world->GetStash<Ecs::Common::TransformComponent>().Set(entity, {&object.GetTransform()});
         registry->Add("CIT_CRATE", uniqueId, entity);
         return entity;
+    }
+    // A carried object's cue of its pickup.
+    static Audio::AudioFeedback Lift(const std::string& name) {
+        auto cue = std::make_shared<Audio::SfxCue>();
+        cue->SetName(name);
+        Audio::AudioFeedback feedback;
+        feedback.feedbacks.push_back({cue, {}, Audio::FeedbackActionType::CarryItemPickup});
+        return feedback;
     }
     // The player's unit: a carrier with a storage, clip timings and a cooldown of 0.5 s.
     Entity Carrier() {
@@ -232,7 +240,7 @@ struct CarryFlowTest : ::testing::Test {
 // Of two crates in contact the first is carried: hidden from the world, its item in the storage,
 // its cue in the unit's sounds.
 TEST_F(CarryFlowTest, WalkingIntoTwoCratesCarriesTheFirstOfTheContacts) {
-    const Entity first = stage.Crate("crate-1", {CarryItemCue{14, "CrateLift"}});
+    const Entity first = stage.Crate("crate-1", CarryStage::Lift("CrateLift"));
     const Entity second = stage.Crate("crate-2");
     stage.Touch(unit, {first, second});
     stage.items.Frame();
@@ -243,8 +251,10 @@ TEST_F(CarryFlowTest, WalkingIntoTwoCratesCarriesTheFirstOfTheContacts) {
     EXPECT_TRUE(world.GetStash<CarryItemComponent>().Get(second).gameObject->ActiveSelf());
     EXPECT_EQ(world.GetStash<CarryItemComponent>().Get(first).visual->GetTransform().Parent(),
               world.GetStash<ItemCarrier>().Get(unit).hands.Get());
-    EXPECT_EQ(world.GetStash<Audio::UnitFeedback>().Get(unit).audioFeedback.at(Audio::FeedbackActionType::CarryItemPickup),
-              "CrateLift");
+    const auto* lift = world.GetStash<Audio::UnitFeedback>().Get(unit).Override(Audio::FeedbackActionType::CarryItemPickup);
+    ASSERT_NE(lift, nullptr);
+    ASSERT_TRUE(lift->HasSound());
+    EXPECT_EQ(lift->sfx->ID(), "CrateLift");
     // Carrying, the second stays where it is.
     stage.Touch(unit, {second});
     stage.items.Frame();
@@ -255,7 +265,7 @@ TEST_F(CarryFlowTest, WalkingIntoTwoCratesCarriesTheFirstOfTheContacts) {
 // A teleport drops at once; during the cooldown the unit walks through lying crates; after it, it
 // picks up again. The cue goes when the cooldown starts.
 TEST_F(CarryFlowTest, AForcedDropIsImmediateAndTheCooldownThenLetsTheUnitWalkThroughCrates) {
-    const Entity crate = stage.Crate("crate-1", {CarryItemCue{14, "CrateLift"}});
+    const Entity crate = stage.Crate("crate-1", CarryStage::Lift("CrateLift"));
     stage.Touch(unit, {crate});
     stage.items.Frame();
     ASSERT_TRUE(stage.Carrying(unit));
@@ -267,7 +277,9 @@ TEST_F(CarryFlowTest, AForcedDropIsImmediateAndTheCooldownThenLetsTheUnitWalkThr
     EXPECT_EQ(stage.Held(unit), 0);
     EXPECT_TRUE(world.GetStash<CarryItemComponent>().Get(crate).gameObject->ActiveSelf());
     EXPECT_TRUE(world.GetStash<Ecs::Timers::Timer>().Has(unit)) << "the cooldown runs";
-    EXPECT_TRUE(world.GetStash<Audio::UnitFeedback>().Get(unit).audioFeedback.empty());
+    Audio::AudioFeedback::Cue lift;
+    world.GetStash<Audio::UnitFeedback>().Get(unit).TryGetCue(Audio::FeedbackActionType::CarryItemPickup, lift);
+    EXPECT_FALSE(lift.HasSound()) << "the unit's default has no pickup cue";
 
     // 0.5 s of cooldown at 0.02 s a frame: the crate in contact all along is not taken meanwhile.
     int frames = 0;

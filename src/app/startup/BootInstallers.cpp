@@ -218,6 +218,7 @@ void BootstrapInstaller::InstallBindings(Di::Container& c) {
     s->Install<LocalizationInstaller>(localization);
     s->Install<ShaderPreloadInstaller>(shaders);
     s->Install<Fx::HapticInstaller>();
+    Fx::HapticInstaller::BindSceneSettings(c, *parent);
     s->BindInterfacesAndSelfTo<Bootstrap, Di::IInitializable, Di::IDisposable>().AsSingle();
     s->Bind<PersistentStorageManager>()
         .FromMethod([] { return std::make_shared<PersistentStorageManager>(Engine::Application::PersistentDataPath()); })

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/feedback/UnitFeedback.h"
+#include "audio/feedback/FeedbackActionType.h"
 
 namespace Cobbleton::Audio {
 

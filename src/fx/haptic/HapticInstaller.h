@@ -20,6 +20,10 @@ public:
 class HapticInstaller final : public Kestrel::Di::Installer {
 public:
     void InstallBindings(Kestrel::Di::Container& c) override;
+
+    // Binds into `into` the HapticSettings found under `scene`'s hierarchy, once; nothing when the
+    // scene has none (nothing then vibrates).
+    static void BindSceneSettings(Kestrel::Di::Container& scene, Kestrel::Di::Container& into);
 };
 
 }  // namespace Cobbleton::Fx

@@ -42,10 +42,6 @@ void CarryItemDataModel::ReadJson(const Kestrel::Json::Reader& reader) {
     reader("isInHands", isInHands);
 }
 
-void CarryItemCue::DeclareFields(Kestrel::Engine::FieldList<CarryItemCue>& fields) {
-    fields.Add("action", &CarryItemCue::action).Add("cue", &CarryItemCue::cue);
-}
-
 void CarryItem::DeclareFields(Kestrel::Engine::FieldList<CarryItem>& fields) {
     fields.Add("model", &CarryItem::model)
         .Add("gameObject", &CarryItem::gameObject)

@@ -65,7 +65,7 @@ struct CarryItem final : Stages::IDataComponent, Stages::IPhysicalComponent {
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> gameObject;
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> visual;
     Kestrel::Engine::Ref<Kestrel::Engine::Collider> bounds;
-    std::vector<CarryItemCue> audioFeedback;
+    Audio::AudioFeedback audioFeedback;
 };
 
 // Scene side of CarryItem; an unset gameObject is the provider's own.

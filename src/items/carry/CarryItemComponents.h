@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/feedback/UnitFeedback.h"
 #include "items/components/CountedItems.h"
 #include "platform/ecs/Entity.h"
 #include "platform/engine/objects/GameObject.h"
@@ -15,16 +16,6 @@ class FieldList;
 
 namespace Cobbleton::Items {
 
-// A sound cue the carrier plays in place of its own while it carries the object.
-struct CarryItemCue {
-    // A FeedbackActionType number.
-    int action = 0;
-    std::string cue;
-
-    // "action", "cue".
-    static void DeclareFields(Kestrel::Engine::FieldList<CarryItemCue>& fields);
-};
-
 // A carried object lying in (or carried through) the world.
 struct CarryItemComponent {
     std::string id;
@@ -32,7 +23,8 @@ struct CarryItemComponent {
     bool isInHands = true;
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> gameObject;
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> visual;
-    std::vector<CarryItemCue> audioFeedback;
+    // Put in place of the carrier's own cues while it is carried.
+    Audio::AudioFeedback audioFeedback;
 };
 
 // The unit carries an item.

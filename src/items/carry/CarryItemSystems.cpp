@@ -452,12 +452,7 @@ void CarryItemSystem::OnUpdate(float) {
                                           : nullptr;
                 auto* feedback = world.GetStash<Audio::UnitFeedback>().TryGet(unit);
                 if (dropped != nullptr && feedback != nullptr) {
-                    for (const CarryItemCue& cue : dropped->audioFeedback) {
-                        const auto found = feedback->audioFeedback.find(static_cast<Audio::FeedbackActionType>(cue.action));
-                        if (found != feedback->audioFeedback.end() && found->second == cue.cue) {
-                            feedback->audioFeedback.erase(found);
-                        }
-                    }
+                    feedback->RemoveOverride(dropped->audioFeedback);
                 }
             } else if (finishedFrames.Has(unit)) {
                 ended.push_back(unit);
@@ -495,9 +490,7 @@ void CarryItemSystem::StartCarrying(Entity unit, Entity object, bool isRestore) 
     world.GetStash<Units::CloseWearableSlotRequest>().Set(unit, {Units::WearableSlot::Weapon});
     Ecs::Extensions::SetDirty(unit);
     if (auto* feedback = world.GetStash<Audio::UnitFeedback>().TryGet(unit)) {
-        for (const CarryItemCue& cue : carried.audioFeedback) {
-            feedback->audioFeedback.insert_or_assign(static_cast<Audio::FeedbackActionType>(cue.action), cue.cue);
-        }
+        feedback->AddOverride(carried.audioFeedback);
     }
     Fire<Quest::CarryItemPickEvent>(questEvents, carried.id);
 }

@@ -89,6 +89,7 @@
 #include "stages/IStageStateRepository.h"
 #include "stages/StageInitializeSystem.h"
 #include "fx/pools/VFXPools.h"
+#include "fx/haptic/HapticFeedback.h"
 #include "fx/prewarm/VfxPrewarmSystem.h"
 #include "stages/StageTokenSource.h"
 #include "stages/components/TileViewFinder.h"
@@ -560,9 +561,13 @@ void ExplorationWorldSystemsInstaller::BindPickupLateSystems(Container& s) {
     Bind<ILateSystem, Items::PickupVFXSystem>(s);
 }
 
-// The feedback systems come with the HUD and effects.
+// The player's marks first, so that the haptic and sound systems see them in the same frame.
 void ExplorationWorldSystemsInstaller::BindFeedback(Container& s) {
+    Bind<ILateSystem, Audio::PlayerAttackFeedbackSystem>(s);
+    Bind<ILateSystem, Audio::PlayerDamageFeedbackSystem>(s);
     Bind<ILateSystem, Items::CarryItemFeedbackSystem>(s);
+    Bind<ILateSystem, Fx::HapticFeedbackSystem>(s);
+    Bind<ILateSystem, Audio::AudioFeedbackSystem>(s);
 }
 
 void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {

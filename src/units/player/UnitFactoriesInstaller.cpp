@@ -1,5 +1,6 @@
 #include "units/player/UnitFactoriesInstaller.h"
 
+#include "app/models/IModelsRepository.h"
 #include "audio/feedback/UnitFeedback.h"
 #include "fx/VFXPlayer.h"
 #include "items/components/InventoryModel.h"
@@ -20,6 +21,16 @@ void UnitFactoriesInstaller::InstallBindings(Kestrel::Di::Container& c) {
     c.Bind<UnitDisposer>().AsSingle();
     c.Bind<PlayerUnitStateLoader>().AsSingle();
     c.Bind<PlayerFactory>().AsSingle();
+    // The player's cues come from the models; without them (or the repository) the player is silent.
+    c.Bind<Audio::PlayerAudioFeedbackSettings>()
+        .FromMethod([](Kestrel::Di::InjectContext& context) {
+            const auto models = context.Container().TryResolve<App::IModelsRepository>();
+            return models && models->HasSettings<Audio::PlayerAudioFeedbackSettings>()
+                       ? models->GetSettings<Audio::PlayerAudioFeedbackSettings>()
+                       : std::make_shared<Audio::PlayerAudioFeedbackSettings>();
+        })
+        .AsSingle()
+        .IfNotBound();
     c.Bind<PlayerUnitDisposer>().AsSingle();
     c.Bind<Items::EquipmentStateLoader>().AsSingle().IfNotBound();
     c.Bind<Items::ToolStateLoader>().AsSingle().IfNotBound();
