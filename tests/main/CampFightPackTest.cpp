@@ -23,6 +23,7 @@
 #include "main/PackRun.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/animation/Animator.h"
+#include "platform/engine/math/Random.h"
 #include "platform/engine/TempFolder.h"
 #include "platform/engine/objects/Transform.h"
 #include "units/canvas/UnitCanvasView.h"
@@ -45,7 +46,12 @@ const std::string SecondWave = "Log: [LOG] LOC_1 (Tile_7): Спаун Враго
 
 // The camp on LOC_1's east tile, fought by the player's unit with a melee weapon in hand.
 struct CampFightPackTest : ::testing::Test {
-    CampFightPackTest() { Testing::WriteAnEarlierRun(data); }
+    // Seeded as the player seeds a run (--seed 0), whatever ran before in this process: the camp's
+    // spawn spots and rolls, and so the fight, are the same each time.
+    CampFightPackTest() {
+        Engine::Random::InitState(0);
+        Testing::WriteAnEarlierRun(data);
+    }
     // The first run ends (its world disposed) before a next one starts on its save.
     void EndTheRun() { holder.reset(); }
 
