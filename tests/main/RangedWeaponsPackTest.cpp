@@ -70,8 +70,7 @@ struct RangedWeaponsPackTest : ::testing::Test {
     PackRun run{COBBLETON_ASSETS_DIR, data.Path()};
 };
 
-// Disabled while the first stage's combined content is reconciled: one arrow strikes where two did.
-TEST_F(RangedWeaponsPackTest, DISABLED_TheArchersBowFiresTwoFansOfThreeAndEachArrowStrikesThePlayerAtMostOnce) {
+TEST_F(RangedWeaponsPackTest, TheArchersBowFiresTwoFansOfThreeAndEachArrowStrikesThePlayerAtMostOnce) {
     ASSERT_TRUE(run.Boot());
     const auto archer = Models()->GetModel<Combat::EnemyBaseDataModel>("BASE_ENM_ARCHER");
     ASSERT_NE(archer, nullptr);
@@ -85,6 +84,9 @@ TEST_F(RangedWeaponsPackTest, DISABLED_TheArchersBowFiresTwoFansOfThreeAndEachAr
     // No evasion roll may spare it.
     auto& stats = World().GetStash<Units::UnitStatsComponent>().Get(player);
     stats.baseStats.evasion = stats.stats.evasion = stats.modifiedStats.evasion = 0;
+    // The helmet the player starts wearing takes its defense off every arrow.
+    const int defense = stats.modifiedStats.defense;
+    EXPECT_EQ(defense, 1) << "the starting helmet";
     const Engine::Vector3 at = run.PlayerTransform()->Position();
     Engine::GameObject& object = Engine::GameObject::Create("Bowman");
     object.GetTransform().SetPosition({at.x, 0, at.z - 3});
@@ -122,7 +124,7 @@ TEST_F(RangedWeaponsPackTest, DISABLED_TheArchersBowFiresTwoFansOfThreeAndEachAr
     EXPECT_EQ(AmmoInFlight(), 0u) << "every arrow struck or ended at its range";
     // Only the middle arrow of each fan meets the player; the others pass it by and end at 6.4.
     EXPECT_EQ(strikes, 2) << "two fans, one strike each";
-    EXPECT_EQ(dealt, 2 * 2);
+    EXPECT_EQ(dealt, 2 * (2 - defense));
     Engine::Object::Destroy(&object);
     World().DisposeEntity(bowman);
 }

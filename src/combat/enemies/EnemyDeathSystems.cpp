@@ -22,8 +22,52 @@ namespace Cobbleton::Combat {
 
 using Kestrel::Ecs::Entity;
 
-EnemyExplosionSystem::EnemyExplosionSystem(std::shared_ptr<Fx::IVFXPlayer> vfx, Kestrel::CancellationToken token)
+EnemyDeathEffectSystem::EnemyDeathEffectSystem(std::shared_ptr<Fx::IVFXPlayer> vfx, Kestrel::CancellationToken token)
     : vfx_(std::move(vfx)), token_(std::move(token)) {}
+
+void EnemyDeathEffectSystem::BuildKey(const char* prefix, const std::string& sourceId, const char* fallback,
+                                      bool emptyIdIsDefault) {
+    if (sourceId.empty() && emptyIdIsDefault) {
+        key_.assign(fallback);
+    } else {
+        key_.assign(prefix).append(sourceId);
+    }
+}
+
+bool EnemyDeathEffectSystem::PlayKeyOrFallback(Entity unit, const char* fallback, Placement placement) {
+    return TryPlay(unit, key_, placement) || (key_ != fallback && TryPlay(unit, fallback, placement));
+}
+
+bool EnemyDeathEffectSystem::TryPlay(Entity unit, std::string_view key, Placement placement) {
+    Kestrel::Ecs::World& world = *World();
+    const auto* effects = world.GetStash<Ecs::Common::EffectsComponent>().TryGet(unit);
+    if (effects == nullptr) {
+        return false;
+    }
+    bool exists = false;
+    const Fx::PointedVFX& effect = effects->GetEffect(key, exists);
+    if (!exists) {
+        return false;
+    }
+    if (vfx_ == nullptr || !effect.vfx) {
+        return true;
+    }
+    const auto* transform = world.GetStash<Ecs::Common::TransformComponent>().TryGet(unit);
+    const bool placed = transform != nullptr && transform->Transform() != nullptr;
+    if (placement == Placement::AtPosition) {
+        if (placed) {
+            vfx_->PlayVfx(*effect.vfx, transform->Position(), 1.0f, token_);
+        }
+    } else if (Kestrel::Engine::Transform* anchor = effects->GetPoint(effect.point)) {
+        vfx_->PlayVfx(*effect.vfx, *anchor, 1.0f, token_);
+    } else if (placed) {
+        vfx_->PlayVfx(*effect.vfx, transform->Position(), transform->Transform()->Rotation(), 1.0f, token_);
+    }
+    return true;
+}
+
+EnemyExplosionSystem::EnemyExplosionSystem(std::shared_ptr<Fx::IVFXPlayer> vfx, Kestrel::CancellationToken token)
+    : EnemyDeathEffectSystem(std::move(vfx), std::move(token)) {}
 
 void EnemyExplosionSystem::OnAwake() {
     Kestrel::Ecs::World& world = *World();
@@ -41,20 +85,6 @@ void EnemyExplosionSystem::OnAwake() {
                     .Build();
 }
 
-bool EnemyExplosionSystem::TryPlay(Entity unit, const std::string& key) {
-    Kestrel::Ecs::World& world = *World();
-    bool exists = false;
-    const Fx::PointedVFX& effect = world.GetStash<Ecs::Common::EffectsComponent>().Get(unit).GetEffect(key, exists);
-    if (!exists) {
-        return false;
-    }
-    if (vfx_ != nullptr && effect.vfx) {
-        vfx_->PlayVfx(*effect.vfx, world.GetStash<Ecs::Common::TransformComponent>().Get(unit).Position(), 1.0f,
-                      token_);
-    }
-    return true;
-}
-
 void EnemyExplosionSystem::OnUpdate(float) {
     Kestrel::Ecs::World& world = *World();
     if (!corpses_->IsEmpty()) {
@@ -68,10 +98,12 @@ void EnemyExplosionSystem::OnUpdate(float) {
     if (effects_->IsEmpty()) {
         return;
     }
+    constexpr const char* Fallback = "explosion_death_default";
     auto& deaths = world.GetStash<ShouldDieFlag>();
     for (const Entity unit : *effects_) {
-        key_.assign("explosion_death_").append(deaths.Get(unit).sourceId);
-        if (!TryPlay(unit, key_) && !TryPlay(unit, "explosion_death_default")) {
+        // An empty source id still tries "explosion_death_" first.
+        BuildKey("explosion_death_", deaths.Get(unit).sourceId, Fallback, false);
+        if (!PlayKeyOrFallback(unit, Fallback, Placement::AtPosition)) {
             // Bad editor data: the unit still dies, drops and goes.
             Kestrel::Engine::Debug::LogError(fmt::format("Не найден эффект взрыва для ключа {}", key_));
         }
@@ -80,7 +112,7 @@ void EnemyExplosionSystem::OnUpdate(float) {
 
 EnemyDeathAnimationSystem::EnemyDeathAnimationSystem(std::shared_ptr<Fx::IVFXPlayer> vfx,
                                                      Kestrel::CancellationToken token)
-    : vfx_(std::move(vfx)), token_(std::move(token)) {}
+    : EnemyDeathEffectSystem(std::move(vfx), std::move(token)) {}
 
 void EnemyDeathAnimationSystem::OnAwake() {
     filter_ = &World()
@@ -90,29 +122,6 @@ void EnemyDeathAnimationSystem::OnAwake() {
                    .With<ShouldDieFlag>()
                    .Without<ShouldDieWithExplosion>()
                    .Build();
-}
-
-bool EnemyDeathAnimationSystem::TryPlay(Entity unit, const std::string& key) {
-    Kestrel::Ecs::World& world = *World();
-    const auto* effects = world.GetStash<Ecs::Common::EffectsComponent>().TryGet(unit);
-    if (effects == nullptr) {
-        return false;
-    }
-    bool exists = false;
-    const Fx::PointedVFX& effect = effects->GetEffect(key, exists);
-    if (!exists) {
-        return false;
-    }
-    if (vfx_ == nullptr || !effect.vfx) {
-        return true;
-    }
-    if (Kestrel::Engine::Transform* anchor = effects->GetPoint(effect.point)) {
-        vfx_->PlayVfx(*effect.vfx, *anchor, 1.0f, token_);
-    } else if (const auto* transform = world.GetStash<Ecs::Common::TransformComponent>().TryGet(unit);
-               transform != nullptr && transform->Transform() != nullptr) {
-        vfx_->PlayVfx(*effect.vfx, transform->Position(), transform->Transform()->Rotation(), 1.0f, token_);
-    }
-    return true;
 }
 
 void EnemyDeathAnimationSystem::OnUpdate(float) {
@@ -130,14 +139,8 @@ void EnemyDeathAnimationSystem::OnUpdate(float) {
         animators.Get(unit).AnimateDeath(static_cast<int>(death.sourceType), isLucky);
         views.Get(unit).SetDie(isLucky);
         const char* fallback = isLucky ? "death_lucky_default" : "death_default";
-        if (death.sourceId.empty()) {
-            key_.assign(fallback);
-        } else {
-            key_.assign("death_").append(death.sourceId);
-        }
-        if (!TryPlay(unit, key_) && key_ != fallback) {
-            TryPlay(unit, fallback);
-        }
+        BuildKey("death_", death.sourceId, fallback, true);
+        PlayKeyOrFallback(unit, fallback, Placement::AtAnchorOrPose);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/lifecycle/CancellationTokenIds.h"
 #include "platform/async/CancellationToken.h"
@@ -21,9 +22,34 @@ class IAnalyticEventsSender;
 
 namespace Cobbleton::Combat {
 
+// What the explosion and the death animation share: the unit's effect under a key, else under its
+// default key, looked up in its `EffectsComponent` and played with the system's token.
+class EnemyDeathEffectSystem : public Ecs::Systems::SimpleUpdateSystem<> {
+protected:
+    enum class Placement {
+        AtPosition,      // at the unit's position
+        AtAnchorOrPose,  // rooted at the effect's anchor, else at the unit's position and rotation
+    };
+
+    EnemyDeathEffectSystem(std::shared_ptr<Fx::IVFXPlayer> vfx, Kestrel::CancellationToken token);
+
+    // Sets `key_` to `prefix` + `sourceId`, or to `fallback` when the id is empty and `emptyIdIsDefault`.
+    void BuildKey(const char* prefix, const std::string& sourceId, const char* fallback, bool emptyIdIsDefault);
+    // Plays `key_`, else `fallback`; false when the unit has neither effect.
+    bool PlayKeyOrFallback(Kestrel::Ecs::Entity unit, const char* fallback, Placement placement);
+
+    std::string key_;
+
+private:
+    bool TryPlay(Kestrel::Ecs::Entity unit, std::string_view key, Placement placement);
+
+    std::shared_ptr<Fx::IVFXPlayer> vfx_;
+    Kestrel::CancellationToken token_;
+};
+
 // An explosive death leaves no corpse and plays "explosion_death_<source>" or
 // "explosion_death_default" at the unit; with neither it logs the first key and goes on.
-class EnemyExplosionSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
+class EnemyExplosionSystem final : public EnemyDeathEffectSystem {
 public:
     using Dependencies = Kestrel::Di::Inject<
         Kestrel::Di::Optional<Fx::IVFXPlayer>,
@@ -34,18 +60,13 @@ public:
     void OnUpdate(float deltaTime) override;
 
 private:
-    bool TryPlay(Kestrel::Ecs::Entity unit, const std::string& key);
-
-    std::shared_ptr<Fx::IVFXPlayer> vfx_;
-    Kestrel::CancellationToken token_;
-    std::string key_;
     Kestrel::Ecs::Filter* corpses_ = nullptr;
     Kestrel::Ecs::Filter* effects_ = nullptr;
 };
 
 // A non-explosive enemy death: the death animation, the death objects and the effect
 // "death_<source>", falling back to "death_default" ("death_lucky_default" for a lucky one).
-class EnemyDeathAnimationSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
+class EnemyDeathAnimationSystem final : public EnemyDeathEffectSystem {
 public:
     using Dependencies = Kestrel::Di::Inject<
         Kestrel::Di::Optional<Fx::IVFXPlayer>,
@@ -56,11 +77,6 @@ public:
     void OnUpdate(float deltaTime) override;
 
 private:
-    bool TryPlay(Kestrel::Ecs::Entity unit, const std::string& key);
-
-    std::shared_ptr<Fx::IVFXPlayer> vfx_;
-    Kestrel::CancellationToken token_;
-    std::string key_;
     Kestrel::Ecs::Filter* filter_ = nullptr;
 };
 
