@@ -12,6 +12,7 @@
 #include "items/receivers/ItemReceiverView.h"
 #include "items/receivers/views/ItemReceiverBalloon.h"
 #include "items/storage/ItemStorageComponents.h"
+#include "items/storage/ItemStorageDisposeSystem.h"
 #include "items/transactions/ItemTransactionSettings.h"
 #include "items/transactions/ItemTransactionSystems.h"
 #include "platform/engine/FrameDriver.h"
@@ -60,7 +61,7 @@ GameObject& Child(GameObject& parent, const char* name) {
 }
 
 // 200 receivers asking wood and stone, each with its balloon; the player holds plenty and touches
-// `touched` of them; their prices never fill, so the pulls go on every 0.1 s.
+// `touched` of them; their prices never fill, so the pulls (one of each item) go on every 0.1 s.
 struct ReceiverStage {
     explicit ReceiverStage(int touched) {
         Ecs::Common::OneFrame::OneFramePlugin::InitAfter();
@@ -70,8 +71,12 @@ struct ReceiverStage {
         transactions->delay = 0.1f;
         transactions->steps = 10;
         transactions->flyTime = 0.3f;
+        // A flat curve: every pull is one of each item, so the pulls go on for as long as it runs.
+        transactions->transactionCurve =
+            Kestrel::Engine::AnimationCurve::Linear(0, 0, 1, 0);
         cobble->PushSystems(std::make_shared<Ecs::Systems::WorldSystemGroup>(
-            std::vector<std::shared_ptr<Kestrel::Ecs::IInitializer>>{},
+            // The storages' change marks go at each frame's end, as on the stage.
+            std::vector<std::shared_ptr<Kestrel::Ecs::IInitializer>>{std::make_shared<Items::ItemStorageDisposeSystem>()},
             std::vector<std::shared_ptr<Kestrel::Ecs::ISystem>>{
                 std::make_shared<Ecs::Timers::TimerSystem>(),
                 std::make_shared<Items::CarryItemPickupSystem>(carry),
@@ -118,6 +123,7 @@ struct ReceiverStage {
     }
     ~ReceiverStage() { world->Dispose(); }
 
+    int Held() const { return world->GetStash<Items::ItemStorage>().Get(player).GetItemCount("RES_WOOD"); }
     Entity Template(const char* id) {
         const Entity entity = world->CreateEntity();
         world->GetStash<Items::ItemTemplate>().Set(entity, Items::ItemTemplate{id});
@@ -185,12 +191,14 @@ void BM_TwoHundredReceiversFivePulling(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
         stage.Frame();
     }
+    const int heldBefore = stage.Held();
     const std::size_t before = BenchSupport::Allocations();
     for (auto _ : state) {
         stage.Frame();
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = static_cast<double>(BenchSupport::Allocations() - before) / frames;
+    state.counters["pulled/s"] = static_cast<double>(heldBefore - stage.Held()) / (frames * FrameTime);
 }
 
 // The same stage with nobody in a zone: what the balloons and systems cost standing still.

@@ -53,15 +53,18 @@ void ItemReceiverPriceView::OnSpawned(Transform* parent, const CountedEntityItem
         const ItemTemplate* itemTemplate = price.Template();
         view->SetPrice(itemTemplate != nullptr ? itemTemplate->icon : nullptr, price.count);
     }
+    shownCount = price.count;
     SetDone(false);
     SetAvailable(true);
 }
 
 void ItemReceiverPriceView::UpdatePrice(const ReceivedItemData& data) {
     const int missing = data.item.count;
-    if (Ui::ItemView* view = itemView.Get()) {
+    // Every balloon is refreshed when the player's items change: an unchanged count keeps its text.
+    if (Ui::ItemView* view = itemView.Get(); view != nullptr && missing != shownCount) {
         view->SetCount(missing);
     }
+    shownCount = missing;
     SetDone(missing <= 0);
     SetAvailable(missing <= 0 || data.availableToReceive);
 }

@@ -59,6 +59,7 @@ public:
 private:
     bool done = false;
     bool available = true;
+    int shownCount = 0;
 };
 
 using ItemReceiverPriceViewMap = std::unordered_map<std::string, std::shared_ptr<ItemReceiverPriceView>>;
