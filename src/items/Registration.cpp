@@ -18,6 +18,7 @@
 #include "items/locationitems/LocationItem.h"
 #include "items/pickups/PickupAnimation.h"
 #include "items/pickups/PickupInstaller.h"
+#include "items/views/ResourceStorageView.h"
 #include "items/pickups/PickupProvider.h"
 #include "items/pickups/PickupSystemSettings.h"
 #include "items/tools/ToolDataConverter.h"
@@ -48,6 +49,7 @@ void RegisterComponents() {
     registry.Register<ToolHUDViewProvider>("ToolHUDViewProvider");
     registry.Register<CarryItemProvider>("CarryItemProvider");
     registry.Register<CarryItemPanelProvider>("CarryItemPanelProvider");
+    RegisterResourceViewComponents();
 }
 
 void RegisterDataAssets(Kestrel::DataAssetRegistry& registry) {

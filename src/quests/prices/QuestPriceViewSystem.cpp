@@ -4,6 +4,7 @@
 #include "buildings/conditions/TransformerItemPriceCondition.h"
 #include "items/components/ItemStorage.h"
 #include "items/components/ItemTemplate.h"
+#include "items/receivers/ItemReceiver.h"
 #include "platform/ecs/World.h"
 #include "quests/IQuestService.h"
 #include "quests/data/QuestModel.h"
@@ -143,8 +144,25 @@ bool QuestPriceViewSystem::TryGetPrice(const QuestModel& quest, std::vector<Item
         }
         return false;
     }
-    if (dynamic_cast<const Trackers::OpenChestTracker*>(&tracker) != nullptr) {
-        // A chest's remaining items come from its item receiver, which chests do not carry yet.
+    if (const auto* chest = dynamic_cast<const Trackers::OpenChestTracker*>(&tracker)) {
+        const std::vector<Entity>* entities = nullptr;
+        if (!registry || !registry->TryGet(chest->ChestId(), entities) || entities == nullptr) {
+            return false;
+        }
+        auto& chests = world.GetStash<Buildings::ChestComponent>();
+        auto& receivers = world.GetStash<Items::ItemReceiver>();
+        for (const Entity entity : *entities) {
+            const auto* component = entity.IsAlive() ? chests.TryGet(entity) : nullptr;
+            if (component == nullptr || component->id != chest->ChestId() || !receivers.Has(entity)) {
+                continue;
+            }
+            // The chest is its own giver here: what is left of the price, whoever pays it.
+            world.GetAspectFactory<Items::ItemReceiverAspect>().Get(entity).GetRemainItems(entity, entity, remain);
+            for (const Items::ReceivedItemData& data : remain) {
+                out.push_back(data.item);
+            }
+            return true;
+        }
         return false;
     }
     if (const auto* upgrade = dynamic_cast<const Trackers::UpgradeItemTracker*>(&tracker)) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "items/components/CountedItems.h"
+#include "items/receivers/ItemReceiver.h"
 #include "platform/base/Event.h"
 #include "platform/di/Inject.h"
 #include "quests/prices/QuestPricePanel.h"
@@ -49,6 +50,7 @@ private:
     Kestrel::EventSubscription activatedSubscription;
     Kestrel::EventSubscription finishedSubscription;
     std::vector<Items::CountedEntityItem> price;
+    std::vector<Items::ReceivedItemData> remain;
 };
 
 }  // namespace Cobbleton::Quest

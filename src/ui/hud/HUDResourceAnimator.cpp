@@ -27,7 +27,20 @@ void HUDResourceAnimationView::Setup(Transform& origin, const Utils::AnimationFo
 }
 
 Kestrel::Task<> HUDResourceAnimationView::Follow(Transform& origin, Transform& target, Kestrel::CancellationToken token) {
-    return animation.Follow(GetTransform(), origin, target, std::move(token));
+    if (hasFlight) {
+        tokenSource.Dispose();
+    }
+    tokenSource = Kestrel::CancellationTokenSource::CreateLinkedTokenSource(token);
+    hasFlight = true;
+    return animation.Follow(GetTransform(), origin, target, tokenSource.Token());
+}
+
+void HUDResourceAnimationView::OnDespawned() {
+    if (hasFlight) {
+        tokenSource.Cancel();
+        tokenSource.Dispose();
+        hasFlight = false;
+    }
 }
 
 void HUDResourceAnimator::Settings::DeclareFields(Kestrel::Engine::FieldList<Settings>& fields) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "platform/base/Event.h"
 #include "platform/di/Inject.h"
@@ -28,8 +29,8 @@ namespace Cobbleton::Ui {
 // Ids of the HUD's pools.
 enum class HudPoolIds { BaseResourceAnimationId, CarriageResourceAnimationId };
 
-// A reward group's icon flying to its HUD counter.
-class HUDResourceAnimationView final : public Kestrel::Engine::Component {
+// A reward group's icon flying to its HUD counter. Its despawn cancels the flight it is on.
+class HUDResourceAnimationView final : public Kestrel::Engine::Component, public Kestrel::Di::IPoolable<> {
 public:
     // "icon" (an image, optional).
     static void DeclareFields(Kestrel::Engine::FieldList<HUDResourceAnimationView>& fields);
@@ -39,11 +40,15 @@ public:
                std::shared_ptr<Kestrel::Engine::Sprite> sprite);
     Kestrel::Task<> Follow(Kestrel::Engine::Transform& origin, Kestrel::Engine::Transform& target,
                            Kestrel::CancellationToken token);
+    void OnSpawned() override {}
+    void OnDespawned() override;
 
     Kestrel::Engine::Ref<Kestrel::Engine::Image> icon;
 
 private:
     Utils::AnimationFollowComponent animation;
+    Kestrel::CancellationTokenSource tokenSource;
+    bool hasFlight = false;
 };
 
 using HUDResourceAnimationViewPool = Kestrel::Di::MemoryPool<HUDResourceAnimationView>;

@@ -9,6 +9,7 @@
 #include "buildings/records/TransformerItemPriceConditionState.h"
 #include "items/components/ItemStorage.h"
 #include "items/components/ItemTemplate.h"
+#include "items/receivers/ItemReceiver.h"
 #include "platform/di/Container.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/objects/EngineObjectModel.h"
@@ -112,6 +113,32 @@ struct QuestPricePanelTest : testing::Test {
         registry->Add(model, model + "_1", building);
         world.Commit();
     }
+    // A chest asking wood 5 and stone 2, with `woodPaid` wood in its storage; without a receiver
+    // when `priced` is false.
+    void Chest(const std::string& id, int woodPaid, bool priced = true) {
+        const Entity chest = world.CreateEntity();
+        world.GetStash<Buildings::ChestComponent>().Set(chest, Buildings::ChestComponent{id, {}});
+        if (priced) {
+            Items::ItemReceiver receiver;
+            receiver.id = id;
+            receiver.items = {Items::CountedEntityItem(wood, 5), Items::CountedEntityItem(stone, 2)};
+            world.GetStash<Items::ItemReceiver>().Set(chest, std::move(receiver));
+            world.GetStash<Items::ItemStorage>().Set(chest, Items::ItemStorage::Create(nullptr));
+            world.GetStash<Items::ItemStorage>().Get(chest).AddItem(wood, woodPaid);
+        }
+        registry->Add(id, id, chest);
+        world.Commit();
+    }
+    void ActivateChest(const std::string& id) {
+        auto data = std::make_shared<QuestData>();
+        data->SetName("Q_CHEST");
+        quests->current = std::make_shared<QuestModel>(
+            data, nullptr, nullptr,
+            std::make_shared<Trackers::OpenChestTracker>(std::make_shared<Progress::OpenChestProgress>(),
+                                                         std::make_shared<QuestEventHandler>(), id),
+            nullptr, std::vector<Items::CountedEntityItem>{}, std::vector<Items::CountedEntityItem>{}, false);
+        quests->OnQuestActivated().Raise(quests->current, false);
+    }
     void Activate(const std::string& model) {
         auto data = std::make_shared<QuestData>();
         data->SetName("Q_SMELT");
@@ -187,6 +214,26 @@ TEST_F(QuestPricePanelTest, ATransformerWithoutAPriceOrStockEntriesEmptiesThePan
         SCOPED_TRACE(row.name);
         Transformer(row.model, 0, row.stoneListed, row.withPriceCondition);
         Activate(row.model);
+        EXPECT_EQ(Shown(panel), row.shown);
+    }
+}
+
+// A chest's price is what its receiver still misses; a chest without a receiver has none.
+TEST_F(QuestPricePanelTest, AnOpenChestQuestShowsWhatTheChestsReceiverStillMisses) {
+    struct Case {
+        const char* name;
+        const char* chest;
+        int woodPaid;
+        bool priced;
+        std::vector<std::string> shown;
+    };
+    const Entity panel = Panel();
+    for (const Case& row : {Case{"part paid", "CHEST_A", 3, true, {"2", "2"}},
+                            Case{"wood paid in full", "CHEST_B", 5, true, {"check", "2"}},
+                            Case{"no receiver", "CHEST_C", 0, false, {}}}) {
+        SCOPED_TRACE(row.name);
+        Chest(row.chest, row.woodPaid, row.priced);
+        ActivateChest(row.chest);
         EXPECT_EQ(Shown(panel), row.shown);
     }
 }

@@ -184,6 +184,30 @@ TEST(HUDResourceAnimatorTest, GroupsLeaveAtTheRunningSumsOfTheirDelaysAndAnUnloa
     EXPECT_EQ(announced, 3u) << "the groups were credited already";
 }
 
+TEST(HUDResourceAnimatorTest, AViewsDespawnCancelsItsFlight) {
+    Kestrel::Testing::EngineHarness engine{{}, 0.01f};
+    Kestrel::Tween::TweenManager tweens{engine.frames.loop};
+    auto pool = std::make_shared<HUDResourceAnimationViewPool>(Kestrel::Di::MemoryPoolSettings{}, [] {
+        auto& view = Kestrel::Engine::GameObject::Create("View").AddComponent<HUDResourceAnimationView>();
+        return std::static_pointer_cast<HUDResourceAnimationView>(view.shared_from_this());
+    });
+    auto& origin = Kestrel::Engine::GameObject::Create("Origin");
+    auto& target = Kestrel::Engine::GameObject::Create("Counter");
+    target.GetTransform().SetPosition({0, 5, 0});
+    Utils::AnimationFollowComponent flight;
+    flight.duration = 1.0f;
+    auto view = pool->Spawn();
+    view->Setup(origin.GetTransform(), flight, nullptr);
+    Kestrel::Task<> follow = view->Follow(origin.GetTransform(), target.GetTransform(), {});
+    engine.RunFrames(10);
+    pool->Despawn(view);
+    engine.RunFrame();
+    EXPECT_TRUE(follow.IsCanceled());
+    const float stopped = view->GetTransform().Position().y;
+    engine.RunFrames(20);
+    EXPECT_FLOAT_EQ(view->GetTransform().Position().y, stopped) << "an idle view no longer moves";
+}
+
 TEST(HudVFXPlayerTest, AnEffectPlaysAtItsPointAndATypeWithoutOneWarns) {
     struct Recording final : Fx::NullVFXPlayer {
         using NullVFXPlayer::PlayVfx;
