@@ -2,6 +2,7 @@
 
 #include "combat/modifications/ModificationDataTypes.h"
 #include "combat/modifications/StatsModifications.h"
+#include "combat/telegraphs/AttackFillDrawers.h"
 #include "combat/weapons/MeleeWeaponModification.h"
 #include "combat/weapons/RangeWeaponModification.h"
 #include "combat/weapons/RangedAttachments.h"
@@ -24,6 +25,7 @@ void RegisterComponents() {
     ModificationDataTypes::Register<ConditionalModificationData>("ConditionalModificationData");
     ModificationConditionTypes::Register<UnitHasWeaponCondition>("UnitHasWeaponCondition");
     ModificationConditionTypes::Register<UnitHealthCondition>("UnitHealthCondition");
+    RegisterTelegraphComponents();
 }
 
 }  // namespace Cobbleton::Combat
