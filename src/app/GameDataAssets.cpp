@@ -12,6 +12,7 @@
 #include "buildings/showme/ShowMeObject.h"
 #include "camera/CamerasInstaller.h"
 #include "combat/enemies/EnemyDataModels.h"
+#include "combat/skills/SkillDataModels.h"
 #include "combat/turrets/TurretModel.h"
 #include "home/settings/HomeSettings.h"
 #include "core/addressables/AddressableSettings.h"
@@ -100,6 +101,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Fx::VfxPrewarmSettings>();
     // Turrets.
     Combat::RegisterTurretDataAssets(registry);
+    // Skills.
+    Combat::RegisterSkillDataAssets(registry);
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

@@ -4,6 +4,7 @@
 #include "combat/lucky/RangeLuckyShotModification.h"
 #include "combat/modifications/ModificationDataTypes.h"
 #include "combat/modifications/StatsModifications.h"
+#include "combat/telegraphs/AttackFillDrawers.h"
 #include "combat/weapons/MeleeWeaponModification.h"
 #include "combat/weapons/RangeWeaponModification.h"
 #include "combat/weapons/RangedAttachments.h"
@@ -28,6 +29,7 @@ void RegisterComponents() {
     ModificationDataTypes::Register<ConditionalModificationData>("ConditionalModificationData");
     ModificationConditionTypes::Register<UnitHasWeaponCondition>("UnitHasWeaponCondition");
     ModificationConditionTypes::Register<UnitHealthCondition>("UnitHealthCondition");
+    RegisterTelegraphComponents();
 }
 
 }  // namespace Cobbleton::Combat

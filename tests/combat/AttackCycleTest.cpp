@@ -7,10 +7,16 @@
 #include "combat/attack/AttackComponent.h"
 #include "combat/attack/AttackProcess.h"
 #include "combat/attack/AttackSystems.h"
+#include "combat/telegraphs/AttackFillDrawers.h"
+#include "combat/telegraphs/TelegraphComponents.h"
+#include "support/EngineHarness.h"
 #include "support/LogCapture.h"
 #include "units/movement/MovementComponents.h"
 #include "units/stats/StatsComponents.h"
 #include "world/WorldTestSupport.h"
+#include "world/common/PhysicsComponent.h"
+#include "platform/engine/objects/GameObject.h"
+#include "world/common/TransformComponent.h"
 #include "world/common/animations/AnimatorClipTimings.h"
 
 namespace Cobbleton::Combat {
@@ -202,6 +208,34 @@ TEST_F(AttackCycleTest, AMissingTimingStartsNoCycleAndBreaksARunningOneWithOneEr
         errors += entry.message == "Нет тайминга с ключом attack" ? 1 : 0;
     }
     EXPECT_EQ(errors, 1);
+}
+
+// A telegraphed unit's cycle wants its telegraph at the start: the reach from the body's edge,
+// the spread and the unit's pose then.
+TEST_F(AttackCycleTest, ATelegraphedCycleAsksForItsTelegraphAtItsStart) {
+    Kestrel::Testing::EngineHarness engine;
+    auto drawer = std::make_shared<SpriteAttackFillDrawer>();
+    MakeUnit(1, 0.5f);
+    world->GetStash<AttackComponent>().Get(unit) = {2, 1, 30, 5};
+    Kestrel::Engine::GameObject& object = Kestrel::Engine::GameObject::Create("Unit");
+    object.GetTransform().SetPosition({1, 0, 2});
+    world->GetStash<Ecs::Common::TransformComponent>().Set(unit, {&object.GetTransform()});
+    world->GetStash<Ecs::Common::PhysicsComponent>().Set(unit, {{}, 1, 0.5f});
+    world->GetStash<ShowAttackFillDrawer>().Set(unit, {drawer});
+    ASSERT_TRUE(Step(0.1f).started);
+    const AttackFillVisual* visual = world->GetStash<AttackFillVisual>().TryGet(unit);
+    ASSERT_NE(visual, nullptr);
+    EXPECT_EQ(visual->drawerTemplate, drawer);
+    EXPECT_FLOAT_EQ(visual->maxValue, 2.5f);
+    EXPECT_FLOAT_EQ(visual->spreadRadius, 30);
+    EXPECT_EQ(visual->position, (Kestrel::Engine::Vector3{1, 0, 2}));
+    EXPECT_EQ(visual->forward, (Kestrel::Engine::Vector3{0, 0, 1}));
+
+    const Entity plain = world->CreateEntity();
+    world->GetStash<AttackComponent>().Set(plain, {1, 1, 0, 0});
+    world->GetStash<AnimatorClipTimings>().Set(plain, world->GetStash<AnimatorClipTimings>().Get(unit));
+    Step(0.1f);
+    EXPECT_FALSE(world->GetStash<AttackFillVisual>().Has(plain)) << "no telegraph without ShowAttackFillDrawer";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "core/assets/DataAssetRegistry.h"
 #include "platform/addressables/ContentFolder.h"
 #include "platform/addressables/ContentSystem.h"
+#include "platform/json/Json.h"
 #include "support/FrameHarness.h"
 #include "units/player/PlayerUnitData.h"
 #include "units/stats/HealthCondition.h"
@@ -127,14 +128,14 @@ TEST_F(ModificationDataTest, AConditionalReadsItsConditionsAndNestedKindsAndCrea
     EXPECT_EQ(stats->stats.defense, 3);
 }
 
-TEST_F(ModificationDataTest, SkillsLoadEmptyAndFailNamingASkillTheyCannotBuild) {
+TEST_F(ModificationDataTest, SkillsLoadEmptyAndFailNamingASkillModelThatIsNotThere) {
     SkillsModificationData none;
     auto empty = none.CreateAsync(nullptr, {});
     ASSERT_TRUE(empty.IsCompletedSuccessfully());
     EXPECT_NE(std::dynamic_pointer_cast<SkillModification>(empty.Result()), nullptr);
 
     SkillsModificationData some;
-    some.allowedSkills = {"SKILL_DASH"};
+    Kestrel::Json::PopulateObject(R"({"type": "SkillsModificationData", "allowedSkills": ["SKILL_DASH"]})", some);
     auto failed = some.CreateAsync(nullptr, {});
     ASSERT_TRUE(failed.IsFaulted());
     try {

@@ -143,8 +143,14 @@ TEST_F(ModificationKindsTest, OfTwoExplosiveDeathsTheLastAddedDecidesAndRemoving
     }
 }
 
+// Creation data that never creates: the modification only passes them on.
+class InertSkillData final : public SkillCreationData {
+public:
+    std::shared_ptr<BaseSkill> Create() override { return nullptr; }
+};
+
 TEST_F(ModificationKindsTest, ASkillReadiesOnStartOnlyInsideAConditionalAndACopyStartsPlain) {
-    auto skill = std::make_shared<SkillCreationData>();
+    auto skill = std::make_shared<InertSkillData>();
     auto granted = std::make_shared<SkillModification>(SkillCreationList{skill});
 
     granted->OnAdd(*world, unit);

@@ -8,11 +8,14 @@
 #include "combat/attack/AttackComponent.h"
 #include "combat/attack/AttackProcess.h"
 #include "combat/components/CombatComponents.h"
+#include "combat/telegraphs/TelegraphComponents.h"
 #include "platform/engine/Debug.h"
 #include "units/animation/UnitAnimator.h"
 #include "units/components/PlayerComponents.h"
 #include "units/movement/MovementComponents.h"
 #include "units/stats/StatsComponents.h"
+#include "world/common/PhysicsComponent.h"
+#include "world/common/TransformComponent.h"
 #include "world/common/animations/AnimatorClipTimings.h"
 #include "world/extensions/WorldExtensions.h"
 
@@ -61,6 +64,10 @@ void AttackPreparationSystem::OnAwake() {
     stats_ = &world.GetStash<Units::UnitStatsComponent>();
     processes_ = &world.GetStash<AttackProcess>();
     started_ = &world.GetStash<StartAttackFrame>();
+    drawers_ = &world.GetStash<ShowAttackFillDrawer>();
+    visuals_ = &world.GetStash<AttackFillVisual>();
+    transforms_ = &world.GetStash<Ecs::Common::TransformComponent>();
+    physics_ = &world.GetStash<Ecs::Common::PhysicsComponent>();
     missing_.OnAwake(world);
     Ecs::Extensions::RegisterOneFrameFilter<StartAttackFrame>(world,
                                                               Ecs::Common::OneFrame::CleanupOrder::Cleanup);
@@ -86,7 +93,20 @@ void AttackPreparationSystem::OnUpdate(float) {
                          process.time01 = 0;
                          processes_->Set(unit, std::move(process));
                          started_->TryAdd(unit);
+                         ShowTelegraph(unit, attack);
                      });
+}
+
+void AttackPreparationSystem::ShowTelegraph(Entity unit, const AttackComponent& attack) {
+    const ShowAttackFillDrawer* show = drawers_->TryGet(unit);
+    const Ecs::Common::TransformComponent* transform = transforms_->TryGet(unit);
+    if (show == nullptr || !show->attackFillDrawer || transform == nullptr || transform->Transform() == nullptr) {
+        return;
+    }
+    const auto* physics = physics_->TryGet(unit);
+    visuals_->Set(unit, AttackFillVisual{show->attackFillDrawer, attack.range + (physics != nullptr ? physics->radius : 0.0f),
+                                         attack.spread, transform->Transform()->Position(),
+                                         transform->Transform()->Forward()});
 }
 
 void RangedAttackProcessSystem::OnAwake() {

@@ -15,8 +15,15 @@ struct MovementComponent;
 struct PlayerUnitStateComponent;
 }  // namespace Cobbleton::Units
 
+namespace Cobbleton::Ecs::Common {
+struct TransformComponent;
+struct PhysicsComponent;
+}  // namespace Cobbleton::Ecs::Common
+
 namespace Cobbleton::Combat {
 
+struct AttackFillVisual;
+struct ShowAttackFillDrawer;
 struct AttackComponent;
 struct AttackProcess;
 struct AttackBlockFlag;
@@ -45,19 +52,26 @@ private:
 // fraction (0.25 adds a quarter) and 0 for a unit without stats.
 float AttackSpeedOf(const AttackComponent& attack, const Units::UnitStatsComponent* stats);
 
-// Starts a cycle for every unblocked unit that has none running and no cooldown.
+// Starts a cycle for every unblocked unit that has none running and no cooldown, telegraphing it
+// when the unit's attacks are telegraphed.
 class AttackPreparationSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
 public:
     void OnAwake() override;
     void OnUpdate(float deltaTime) override;
 
 private:
+    void ShowTelegraph(Kestrel::Ecs::Entity unit, const AttackComponent& attack);
+
     Kestrel::Ecs::Filter* filter_ = nullptr;
     Kestrel::Ecs::Stash<AttackComponent>* attacks_ = nullptr;
     Kestrel::Ecs::Stash<Ecs::Common::Animations::AnimatorClipTimings>* timings_ = nullptr;
     Kestrel::Ecs::Stash<Units::UnitStatsComponent>* stats_ = nullptr;
     Kestrel::Ecs::Stash<AttackProcess>* processes_ = nullptr;
     Kestrel::Ecs::Stash<StartAttackFrame>* started_ = nullptr;
+    Kestrel::Ecs::Stash<ShowAttackFillDrawer>* drawers_ = nullptr;
+    Kestrel::Ecs::Stash<AttackFillVisual>* visuals_ = nullptr;
+    Kestrel::Ecs::Stash<Ecs::Common::TransformComponent>* transforms_ = nullptr;
+    Kestrel::Ecs::Stash<Ecs::Common::PhysicsComponent>* physics_ = nullptr;
     MissingTimingLog missing_;
 };
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "combat/death/DeathComponents.h"
+#include "platform/async/WhenAll.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ecs/World.h"
 #include "platform/json/Reader.h"
@@ -73,14 +74,30 @@ void StatsModificationData::ReadJson(const Kestrel::Json::Reader& reader) {
     reader("stats", stats);
 }
 
+namespace {
+
+Kestrel::Task<std::shared_ptr<IModification>> CreateSkills(std::vector<Kestrel::Task<std::shared_ptr<SkillCreationData>>> tasks) {
+    auto all = Kestrel::WhenAll(std::move(tasks));
+    SkillCreationList skills = co_await all;
+    co_return std::make_shared<SkillModification>(std::move(skills));
+}
+
+}  // namespace
+
 Kestrel::Task<std::shared_ptr<IModification>> SkillsModificationData::CreateAsync(
-    std::shared_ptr<Kestrel::IAssetLoader>, Kestrel::CancellationToken) const {
-    // No skill kind can be built yet: a list naming one fails with its name instead of granting
-    // nothing silently.
-    if (!allowedSkills.empty()) {
-        return Failed("SkillsModificationData: the skill \"" + allowedSkills.front() + "\" cannot be loaded");
+    std::shared_ptr<Kestrel::IAssetLoader> assetLoader, Kestrel::CancellationToken cancellation) const {
+    // Every model is looked up before any starts loading, so a missing one fails naming itself.
+    for (const auto& link : allowedSkills) {
+        if (link.Get() == nullptr) {
+            return Failed("SkillsModificationData: the skill \"" + link.Id() + "\" is not a loaded skill model");
+        }
     }
-    return Ready(std::make_shared<SkillModification>());
+    std::vector<Kestrel::Task<std::shared_ptr<SkillCreationData>>> tasks;
+    tasks.reserve(allowedSkills.size());
+    for (const auto& link : allowedSkills) {
+        tasks.push_back(link.Get()->Create(assetLoader, cancellation));
+    }
+    return CreateSkills(std::move(tasks));
 }
 
 void SkillsModificationData::ReadJson(const Kestrel::Json::Reader& reader) {

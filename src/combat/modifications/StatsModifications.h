@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "combat/modifications/IModification.h"
+#include "app/models/ModelLink.h"
 #include "combat/modifications/IModificationData.h"
+#include "combat/skills/SkillDataModel.h"
 #include "combat/skills/SkillRequests.h"
 #include "units/stats/Stats.h"
 
@@ -84,8 +86,8 @@ public:
     Units::Stats stats;
 };
 
-// Editor data: {"type": "SkillsModificationData", "allowedSkills": [skill data model keys]}. Until
-// skills are loadable, an empty list makes an empty modification and any other list fails.
+// Editor data: {"type": "SkillsModificationData", "allowedSkills": [skill data model ids]}. The skill
+// models are created together; any failure (or an unbound link) fails the whole set.
 class SkillsModificationData final : public IModificationData {
 public:
     Kestrel::Task<std::shared_ptr<IModification>> CreateAsync(
@@ -93,7 +95,7 @@ public:
         Kestrel::CancellationToken cancellation) const override;
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 
-    std::vector<std::string> allowedSkills;
+    std::vector<App::ModelLink<SkillDataModel>> allowedSkills;
 };
 
 // Editor data: {"type": "ExplosiveDeathModificationData", "explosiveKeys": [source ids]}.

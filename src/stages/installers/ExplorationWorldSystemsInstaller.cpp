@@ -39,6 +39,8 @@
 #include "combat/weapons/GunSystems.h"
 #include "combat/weapons/ShotEffects.h"
 #include "combat/modifications/ModificationSystem.h"
+#include "combat/skills/SkillSystems.h"
+#include "combat/telegraphs/TelegraphSystems.h"
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
 #include "core/storage/IDataStorage.h"
@@ -287,6 +289,9 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::UnitStatsSystem>(s);
     Bind<ISystem, Combat::ModificationSystem>(s);
     Bind<ISystem, Units::UnitSleepSystem>(s);
+    Bind<ISystem, Combat::SkillAssignmentSystem>(s);
+    Bind<ISystem, Combat::SkillSystem>(s);
+    Bind<ISystem, Combat::SkillProcessSystem>(s);
     BindBattleSystem(s);
     Bind<ISystem, Items::ItemReceiverTrackSystem>(s);
     Bind<ISystem, Items::ItemTransactionRegisterSystem>(s);
@@ -373,11 +378,13 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, UpgradeToolHintCollisionSystem>(s);
     Bind<ILateSystem, UpgradeToolHintSystem>(s);
     Bind<ILateSystem, ContextBalloonSystem>(s);
+    Bind<ILateSystem, Combat::AttackVisualSystem>(s);
     Bind<ILateSystem, Ui::HudNotificationSystem>(s);
     Bind<ILateSystem, Items::ItemReceiverViewSystem>(s);
     Bind<ILateSystem, Units::PlayerMenuWindowSystem>(s);
     Bind<ILateSystem, Items::ToolHUDViewSystem>(s);
     Bind<ILateSystem, Ui::ZoomButtonSystem>(s);
+    Bind<ILateSystem, Combat::SkillVfxSystem>(s);
     Bind<ILateSystem, Ecs::Common::RemoveOverrideEffectSystem>(s);
     Bind<ILateSystem, Ui::ResourcesViewSystem>(s);
     BindFeedback(s);
@@ -438,6 +445,7 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::RangedAttackProcessSystem>(s);
     Bind<ISystem, Combat::AttackProcessSystem>(s);
     Bind<ISystem, Combat::AttackModificationSystem>(s);
+    Bind<ISystem, Combat::AttackAreaDrawerSystem>(s);
     Bind<ISystem, Combat::TurretClipSystem>(s);
     Bind<ISystem, Combat::TurretOutOfAmmoGetOutSystem>(s);
     Bind<ISystem, Combat::OneShotSystem>(s);
