@@ -137,7 +137,7 @@ TEST_F(EnemyLoaderPackTest, TheChiefIsABossOfOneLevelOnAGraphOfItsOwn) {
     // Its states are its own: a change to the goblins' graph leaves the chief alone.
     const std::set<std::string> states = Reachable(World().GetStash<Units::UnitTemplate>().Get(kind).state);
     EXPECT_EQ(states, (std::set<std::string>{"FSM_ENEMY_CHIEF", "FSM_ENEMY_CHIEF_CHASE", "FSM_ENEMY_CHIEF_ATTACK",
-                                             "FSM_ENEMY_CHIEF_LOST"}));
+                                             "FSM_ENEMY_CHIEF_LOST", "FSM_ENEMY_CHIEF_SKILL"}));
 }
 
 }  // namespace
