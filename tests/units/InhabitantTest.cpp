@@ -7,9 +7,10 @@
 #include "analytics/sender/IAnalyticEventsSender.h"
 #include "audio/feedback/PlayFeedbackEvent.h"
 #include "home/components/AddInhabitantHomeRequest.h"
-#include "platform/json/Json.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/ui/Graphic.h"
+#include "platform/json/Json.h"
+#include "platform/tween/TweenManager.h"
 #include "quests/events/QuestEventHandler.h"
 #include "quests/events/QuestEvents.h"
 #include "quests/hints/IPopupMessage.h"
@@ -25,7 +26,6 @@
 #include "units/inhabitants/InhabitantComponents.h"
 #include "units/inhabitants/InhabitantMessageSystems.h"
 #include "units/inhabitants/InhabitantRescueSystems.h"
-#include "platform/tween/TweenManager.h"
 #include "world/WorldTestSupport.h"
 #include "world/actions/ActionComponent.h"
 #include "world/actions/IAction.h"
@@ -46,7 +46,9 @@ using Ecs::Conditions::ConditionsMetFlag;
 using Ecs::Conditions::ConditionsUpdatedFrame;
 using Kestrel::Ecs::Entity;
 
-Engine::LocalizedString Text(const std::string& entry) { return {Engine::TableReference("Inhabitants"), entry}; }
+Engine::LocalizedString Text(const std::string& entry) {
+    return {Engine::TableReference("Inhabitants"), entry};
+}
 
 // A condition the test switches, with a hint of its own.
 class SwitchCondition final : public Ecs::Conditions::ICondition {
@@ -102,8 +104,8 @@ protected:
         group->AddSystem(std::make_shared<FlyToAnimationSystem>());
         group->AddSystem(std::make_shared<InhabitantMessageCleanupSystem>());
         world->AddSystemsGroup(0, group);
-        Ecs::Extensions::RegisterOneFrameFilter<ConditionsUpdatedFrame>(*world,
-                                                                       Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+        Ecs::Extensions::RegisterOneFrameFilter<ConditionsUpdatedFrame>(
+            *world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
         player = world->CreateEntity();
         world->GetStash<PlayerUnitStateComponent>().Set(player, {});
         enemy = world->CreateEntity();
@@ -124,8 +126,9 @@ protected:
         Engine::GameObject* zoneVisual;
     };
     // An inhabitant with a canvas (popup hidden), a zone entity and not-complete message "help".
-    Made Inhabitant(InhabitantMessageData notComplete, InhabitantMessageData complete = {Text("thanks"), 1, 0},
-                    float delay = 0, float performDuration = 0.3f) {
+    Made Inhabitant(InhabitantMessageData notComplete,
+                    InhabitantMessageData complete = {Text("thanks"), 1, 0}, float delay = 0,
+                    float performDuration = 0.3f) {
         Engine::GameObject& canvasObject = Engine::GameObject::Create("InhabitantCanvas");
         auto& canvas = canvasObject.AddComponent<InhabitantCanvas>();
         Engine::GameObject& popupObject = Engine::GameObject::Create("Popup");
@@ -186,8 +189,12 @@ protected:
         }
     }
     bool Shown(const Made& made) const { return made.canvas->IsMessagePopupActive(); }
-    bool Rescued(const Made& made) { return world->GetStash<InhabitantPerformedComponent>().Has(made.entity); }
-    float Progress(const Made& made) { return world->GetStash<InhabitantComponent>().Get(made.entity).performProgress; }
+    bool Rescued(const Made& made) {
+        return world->GetStash<InhabitantPerformedComponent>().Has(made.entity);
+    }
+    float Progress(const Made& made) {
+        return world->GetStash<InhabitantComponent>().Get(made.entity).performProgress;
+    }
 
     Kestrel::Testing::EngineHarness harness{{}, 0.1f};
     Kestrel::Tween::TweenManager tweens{harness.frames.loop};

@@ -143,7 +143,8 @@ protected:
         Ecs::Extensions::RegisterOneFrameFilter<EquipIsOnFrame>(*world, CleanupOrder::Cleanup);
         Ecs::Extensions::RegisterOneFrameFilter<EquipRemovedFrame>(*world, CleanupOrder::Cleanup);
         Ecs::Extensions::RegisterOneFrameFilter<Items::EquipmentUpgradeFrame>(*world, CleanupOrder::Cleanup);
-        Ecs::Extensions::RegisterOneFrameFilter<Combat::HealthRegeneratedFrame>(*world, CleanupOrder::Cleanup);
+        Ecs::Extensions::RegisterOneFrameFilter<Combat::HealthRegeneratedFrame>(*world,
+                                                                                CleanupOrder::Cleanup);
         Ecs::Extensions::RegisterOneFrameFilter<UnitStatsUpdatedFrame>(*world, CleanupOrder::Cleanup);
         Testing::RunFrame(*world);
     }

@@ -42,8 +42,12 @@ void HealthBar::DeclareFields(Engine::FieldList<HealthBar>& fields) {
         .Add("delayDuration", &HealthBar::delayDuration)
         .Add(
             "delayEase",
-            [](HealthBar& bar, const Engine::FieldValue& value) { bar.delayEase = EaseOfName(value.AsString()); },
-            [](const HealthBar& from, HealthBar& to, const Engine::CopyMap&) { to.delayEase = from.delayEase; })
+            [](HealthBar& bar, const Engine::FieldValue& value) {
+                bar.delayEase = EaseOfName(value.AsString());
+            },
+            [](const HealthBar& from, HealthBar& to, const Engine::CopyMap&) {
+                to.delayEase = from.delayEase;
+            })
         .Add("max", &HealthBar::max)
         .Add("current", &HealthBar::current);
 }
@@ -52,7 +56,9 @@ float HealthBar::FillPercent() const {
     return max > 0 ? static_cast<float>(current) / static_cast<float>(max) : 0.0f;
 }
 
-void HealthBar::SetActive(bool active) { GetGameObject().SetActive(active); }
+void HealthBar::SetActive(bool active) {
+    GetGameObject().SetActive(active);
+}
 
 void HealthBar::SetColor(bool isEnemy) {
     if (Engine::Image* image = visual.fillVisual.Get()) {

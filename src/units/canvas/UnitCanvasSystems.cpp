@@ -38,8 +38,10 @@ Kestrel::Event<const UnitCanvasView&, bool>& UnitCanvasSystem::OnHealthBarToggle
 
 void UnitCanvasSystem::OnAwake() {
     Kestrel::Ecs::World& world = *World();
-    Ecs::Extensions::RegisterOneFrameFilter<ShowHealthBarFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
-    Ecs::Extensions::RegisterOneFrameFilter<HideHealthBarFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<ShowHealthBarFrame>(world,
+                                                                Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<HideHealthBarFrame>(world,
+                                                                Ecs::Common::OneFrame::CleanupOrder::Cleanup);
     shown_ = &world.Filter().With<ShowHealthBarFrame>().With<UnitCanvasComponent>().Build();
     hidden_ = &world.Filter().With<HideHealthBarFrame>().With<UnitCanvasComponent>().Build();
     damages_ = &world.Filter().With<Combat::Damage>().With<Combat::InflictedDamage>().Build();

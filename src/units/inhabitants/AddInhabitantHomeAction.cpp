@@ -9,7 +9,8 @@ namespace Cobbleton::Units {
 
 void AddInhabitantHomeAction::DoAction(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity target) {
     if (world.IsAlive(target)) {
-        world.GetStash<Home::AddInhabitantHomeRequest>().Set(target, Home::AddInhabitantHomeRequest{inhabitantId});
+        world.GetStash<Home::AddInhabitantHomeRequest>().Set(target,
+                                                             Home::AddInhabitantHomeRequest{inhabitantId});
     }
 }
 

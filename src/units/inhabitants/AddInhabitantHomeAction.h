@@ -23,8 +23,8 @@ public:
 class AddInhabitantHomeActionData final : public Ecs::Actions::IActionData {
 public:
     Kestrel::Task<std::shared_ptr<Ecs::Actions::IAction>> CreateAsync(
-        std::shared_ptr<Kestrel::Di::Instantiator> instantiator, std::shared_ptr<Kestrel::IAssetLoader> assetLoader,
-        Kestrel::CancellationToken token) const override;
+        std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
+        std::shared_ptr<Kestrel::IAssetLoader> assetLoader, Kestrel::CancellationToken token) const override;
     void ReadJson(const Kestrel::Json::Reader& reader) override;
 
     App::ModelLink<Home::InhabitantHomeDataModel> inhabitant;

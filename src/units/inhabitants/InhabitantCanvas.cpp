@@ -6,8 +6,8 @@
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "quests/hints/IPopupMessage.h"
-#include "world/conditions/HintData.h"
 #include "ui/common/CommonControls.h"
+#include "world/conditions/HintData.h"
 
 namespace Cobbleton::Units {
 
@@ -29,9 +29,15 @@ void InhabitantMessagePopup::SetMessage(const Engine::LocalizedString& text) {
     }
 }
 
-void InhabitantMessagePopup::Show() { GetGameObject().SetActive(true); }
-void InhabitantMessagePopup::Hide() { GetGameObject().SetActive(false); }
-bool InhabitantMessagePopup::IsActive() const { return GetGameObject().ActiveInHierarchy(); }
+void InhabitantMessagePopup::Show() {
+    GetGameObject().SetActive(true);
+}
+void InhabitantMessagePopup::Hide() {
+    GetGameObject().SetActive(false);
+}
+bool InhabitantMessagePopup::IsActive() const {
+    return GetGameObject().ActiveInHierarchy();
+}
 
 bool InhabitantMessagePopup::IsEmpty() const {
     const Engine::LocalizeStringEvent* label = message.Get();
@@ -39,7 +45,8 @@ bool InhabitantMessagePopup::IsEmpty() const {
 }
 
 void InhabitantCanvas::DeclareFields(Engine::FieldList<InhabitantCanvas>& fields) {
-    fields.Add("messagePopup", &InhabitantCanvas::messagePopup).Add("progressBar", &InhabitantCanvas::progressBar);
+    fields.Add("messagePopup", &InhabitantCanvas::messagePopup)
+        .Add("progressBar", &InhabitantCanvas::progressBar);
 }
 
 void InhabitantCanvas::SetMessage(const Engine::LocalizedString& text) {

@@ -48,9 +48,9 @@ struct InhabitantView {
     bool HasFlyToPoint() const { return static_cast<bool>(flyToSettings.flyTo); }
     // Seconds from the rescue to the entity's removal.
     float RemoveTimeLeft() const {
-        return HasFlyToPoint()
-                   ? liftAnimationDelay + flyToSettings.flightAnimationComponent.Duration() * flyToSettings.removeTime01
-                   : liftAnimationDuration + liftAnimationDelay;
+        return HasFlyToPoint() ? liftAnimationDelay + flyToSettings.flightAnimationComponent.Duration() *
+                                                          flyToSettings.removeTime01
+                               : liftAnimationDuration + liftAnimationDelay;
     }
 };
 

@@ -32,7 +32,8 @@ InhabitantPerformSystem::InhabitantPerformSystem(std::shared_ptr<Quest::QuestEve
 
 void InhabitantPerformSystem::OnAwake() {
     Kestrel::Ecs::World& world = *World();
-    Ecs::Extensions::RegisterOneFrameFilter<InhabitantLiftFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
+    Ecs::Extensions::RegisterOneFrameFilter<InhabitantLiftFrame>(
+        world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
     // Only the player's unit rescues: other detectors' contacts are not looked at.
     detectors_ = &world.Filter().With<CollisionUpdateFrame>().With<PlayerUnitStateComponent>().Build();
     inhabitants_ = &world.Filter().With<InhabitantComponent>().Build();
@@ -105,7 +106,8 @@ void InhabitantPerformSystem::Enter(Entity inhabitant) {
     process.TryAdd(inhabitant);
     InhabitantComponent& component = world.GetStash<InhabitantComponent>().Get(inhabitant);
     component.performProgress = 0;
-    if (const InhabitantCanvasComponent* canvas = world.GetStash<InhabitantCanvasComponent>().TryGet(inhabitant)) {
+    if (const InhabitantCanvasComponent* canvas =
+            world.GetStash<InhabitantCanvasComponent>().TryGet(inhabitant)) {
         canvas->ShowProgress(component.performDuration);
     }
 }
@@ -116,7 +118,8 @@ void InhabitantPerformSystem::Exit(Entity inhabitant) {
     if (world.GetStash<InhabitantPerformedComponent>().Has(inhabitant) || !process.Has(inhabitant)) {
         return;
     }
-    if (const InhabitantCanvasComponent* canvas = world.GetStash<InhabitantCanvasComponent>().TryGet(inhabitant)) {
+    if (const InhabitantCanvasComponent* canvas =
+            world.GetStash<InhabitantCanvasComponent>().TryGet(inhabitant)) {
         canvas->Dismiss();
     }
     world.GetStash<InhabitantComponent>().Get(inhabitant).performProgress = 0;
@@ -139,19 +142,21 @@ void InhabitantPerformSystem::Complete(Entity entity) {
     if (view != nullptr && view->HasFlyToPoint()) {
         const Entity flight = world.CreateEntity();
         world.GetStash<FlyToAnimationComponent>().Set(
-            flight, FlyToAnimationComponent{
-                        view->flyToSettings.targetAnimator,
-                        view->liftAnimationDelay + view->flyToSettings.playAnimationTime01 *
-                                                       view->flyToSettings.flightAnimationComponent.Duration()});
+            flight, FlyToAnimationComponent{view->flyToSettings.targetAnimator,
+                                            view->liftAnimationDelay +
+                                                view->flyToSettings.playAnimationTime01 *
+                                                    view->flyToSettings.flightAnimationComponent.Duration()});
         world.GetStash<Ecs::Common::Destroy::DestroyOnDisposeFlag>().Set(flight, {});
     }
-    if (Ecs::Common::PhysicsComponent* physics = world.GetStash<Ecs::Common::PhysicsComponent>().TryGet(entity)) {
+    if (Ecs::Common::PhysicsComponent* physics =
+            world.GetStash<Ecs::Common::PhysicsComponent>().TryGet(entity)) {
         physics->DisableCollider();
     }
     if (Kestrel::Nav::NavMeshCutComponent* cut = inhabitant.navmeshCut.Get()) {
         cut->SetEnabled(false);
     }
-    if (const Ecs::Actions::ActionComponent* actions = world.GetStash<Ecs::Actions::ActionComponent>().TryGet(entity)) {
+    if (const Ecs::Actions::ActionComponent* actions =
+            world.GetStash<Ecs::Actions::ActionComponent>().TryGet(entity)) {
         for (const auto& action : actions->actions) {
             action->DoAction(world, entity);
         }
@@ -168,7 +173,9 @@ void InhabitantPerformSystem::Complete(Entity entity) {
     }
 }
 
-void FlyToAnimationSystem::OnAwake() { filter_ = &World()->Filter().With<FlyToAnimationComponent>().Build(); }
+void FlyToAnimationSystem::OnAwake() {
+    filter_ = &World()->Filter().With<FlyToAnimationComponent>().Build();
+}
 
 void FlyToAnimationSystem::OnUpdate(float deltaTime) {
     static const int playTrigger = Kestrel::Engine::Animator::StringToHash("playTrigger");
