@@ -25,6 +25,9 @@
 #include "home/locomotive/LocomotiveComponents.h"
 #include "home/player/HomePlayerInitializeSystem.h"
 #include "items/components/ItemStorage.h"
+#include "units/canvas/UnitCanvasSystems.h"
+#include "units/canvas/UnitCanvasView.h"
+#include "units/inhabitants/Registration.h"
 #include "units/equipment/UnitEquipmentComponent.h"
 #include "combat/Registration.h"
 #include "combat/enemies/Registration.h"
@@ -167,6 +170,7 @@ void RegisterComponents() {
     Cobbleton::Units::RegisterComponents();
     Cobbleton::Units::RegisterPlayerComponents();
     Cobbleton::Units::RegisterLevelingComponents();
+    Cobbleton::Units::RegisterInhabitantComponents();
     Cobbleton::Combat::RegisterComponents();
     Cobbleton::Combat::RegisterEnemyComponents();
     Cobbleton::Combat::RegisterTurretComponents();
@@ -258,6 +262,11 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
             WatchHud(scene);
         }
     });
+    healthBarToggled_ = Cobbleton::Units::UnitCanvasSystem::OnHealthBarToggled().Add(
+        [](const Cobbleton::Units::UnitCanvasView& view, bool shown) {
+            Say(fmt::format("cobbleton: {} health bar {} ({}/{})", view.IsEnemyColor() ? "enemy" : "player",
+                            shown ? "shown" : "hidden", view.CurrentHealth(), view.MaxHealth()));
+        });
     // Stages come and go next to the boot scene.
     scenes.SceneUnloaded().Add([additive = additiveScenes_](Scene scene) {
         const auto found = std::find(additive->begin(), additive->end(), scene);
@@ -271,6 +280,7 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
 }
 
 Player::~Player() {
+    Cobbleton::Units::UnitCanvasSystem::OnHealthBarToggled().Remove(healthBarToggled_);
     // The runtime's teardown unloads every scene: that is no stage leaving.
     additiveScenes_->clear();
 }

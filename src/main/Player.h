@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "main/PlayerOptions.h"
+#include "platform/base/Event.h"
 #include "platform/addressables/ContentSystem.h"
 #include "platform/ecs/Entity.h"
 #include "platform/ecs/Filter.h"
@@ -100,6 +101,8 @@ private:
     std::weak_ptr<Ecs::ICobbleWorld> world_;
     std::weak_ptr<Kestrel::Di::Container> windowsWatchedContainer_;
     bool stageReported_ = true;
+    // Unit health bars turned on or off, one line each.
+    Kestrel::EventSubscription healthBarToggled_;
     // Built once per world.
     Kestrel::Ecs::World* homeFiltersWorld_ = nullptr;
     Kestrel::Ecs::Filter* homeEquipped_ = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/engine/scenes/ComponentRegistry.h"
 #include "stages/components/ContextBalloonComponent.h"
 #include "units/Unit.h"
+#include "units/canvas/HealthBar.h"
 #include "units/canvas/UnitCanvasView.h"
 #include "units/collision/CollisionComponents.h"
 #include "units/fsm/FiniteStateMachineProvider.h"
@@ -15,6 +16,7 @@ void RegisterComponents() {
     auto& registry = Kestrel::Engine::ComponentRegistry::Global();
     registry.Register<UnitProvider>("UnitProvider");
     registry.Register<UnitCanvasView>("UnitCanvasView");
+    registry.Register<HealthBar>("HealthBar");
     registry.Register<CollisionDetectorProvider>("CollisionDetectorProvider");
     registry.Register<CollisionTargetProvider>("CollisionTargetProvider");
     registry.Register<ActivationZoneProvider>("ActivationZoneProvider");

@@ -115,6 +115,9 @@
 #include "ui/hud/controllers/HudSystems.h"
 #include "ui/hud/controllers/ResourcesSystems.h"
 #include "units/animation/UnitAnimationSystems.h"
+#include "units/canvas/UnitCanvasSystems.h"
+#include "units/inhabitants/InhabitantMessageSystems.h"
+#include "units/inhabitants/InhabitantRescueSystems.h"
 #include "units/canvas/UnitHealthBarStateSystem.h"
 #include "units/collision/CollisionSystems.h"
 #include "units/death/UnitDeathSystems.h"
@@ -326,6 +329,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::CarryItemPlacementSystem>(s);
     BindConditionTrackSystems(s);
     Bind<ISystem, Ecs::Conditions::ConditionsMetSystem>(s);
+    Bind<ISystem, Units::InhabitantMessageSystem>(s);
+    Bind<ISystem, Units::InhabitantHintUpdateSystem>(s);
     Bind<ISystem, Ecs::Conditions::PriceBalloonConditionSystem>(s);
     Bind<ISystem, Ecs::Conditions::HintBalloonConditionSystem>(s);
     Bind<ISystem, Units::GameCameraInitialTargetSystem>(s);
@@ -356,6 +361,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Items::CarryItemAnimationSystem>(s);
     Bind<ILateSystem, Units::InteractionAnimationSystem>(s);
     Bind<ILateSystem, Units::PerformAnimationSystem>(s);
+    Bind<ILateSystem, Units::FlyToAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Transition::TransitionAnimationSystem>(s);
     BindPickupLateSystems(s);
     Bind<ILateSystem, Combat::ShootingAnimationSystem>(s);
@@ -363,6 +369,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Combat::HealthAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Initialization::LoadingCompleteTrackSystem>(s);
     Bind<ILateSystem, Units::UnitHealthBarStateSystem>(s);
+    Bind<ILateSystem, Units::UnitLevelStateSystem>(s);
+    Bind<ILateSystem, Units::UnitCanvasSystem>(s);
     Bind<ILateSystem, UI::EntityCanvasPositioningSystem>(s);
     Bind<ILateSystem, Units::PlayerLevelingViewSystem>(s);
     Bind<ILateSystem, Combat::AmmoOverrideEffectsSystem>(s);
@@ -411,6 +419,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ICleanupSystem, Ecs::Common::GameObjectDestroyCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::TurretTimeReloadCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::TurretPriceReloadCleanupSystem>(s);
+    Bind<ICleanupSystem, Units::InhabitantMessageCleanupSystem>(s);
     Bind<ICleanupSystem, UI::ProgressBarCleanupSystem>(s);
     Bind<ICleanupSystem, Buildings::TransformDestroySystem>(s);
     Bind<ICleanupSystem, DestroyWorldObjectEntityCleanupSystem>(s);
@@ -472,6 +481,7 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
     Bind<ISystem, Combat::SingleTargetHitAmmoGunRegistrySystem>(s);
     Bind<ISystem, Combat::OverrideDamageAmmoGunRegistrySystem>(s);
     Bind<ISystem, Combat::ActionSlowAmmoGunRegistrySystem>(s);
+    Bind<ISystem, Units::InhabitantPerformSystem>(s);
     Bind<ISystem, Combat::HitCreationSystem>(s);
     Bind<ISystem, Combat::AttackerPositionInfoUpdateSystem>(s);
     Bind<ISystem, Combat::HitDetectionSystem>(s);

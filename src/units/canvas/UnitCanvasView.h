@@ -1,39 +1,64 @@
 #pragma once
 
+#include <string>
+
 #include "platform/engine/objects/Component.h"
+#include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Ref.h"
 #include "platform/engine/objects/Transform.h"
+#include "platform/engine/scenes/Fields.h"
 #include "platform/engine/ui/RectTransform.h"
+
+namespace Kestrel::Engine {
+class Text;
+}
 
 namespace Cobbleton::Units {
 
-// The root component of the unit canvas template: the health bar over a unit. (Its bar, level
-// text and lethal mark come with the canvas systems.)
+class HealthBar;
+
+// The root component of the unit canvas template: the health bar over a unit, its level and the
+// mark of an enemy too strong for the player's weapon. Every part is optional; the values set are
+// kept on the view as well, so a canvas without parts still answers what it shows.
 class UnitCanvasView : public Kestrel::Engine::Component {
 public:
-    void SetHealthValues(int current, int max) {
-        currentHealth_ = current;
-        maxHealth_ = max;
-    }
+    // "content", "healthBar", "levelText", "lethalLevelDiffIcon", "levelContainer".
+    static void DeclareFields(Kestrel::Engine::FieldList<UnitCanvasView>& fields);
+
+    // Both values, then one bar update.
+    void SetHealthValues(int current, int max);
+    void UpdateMaxHealth(int value);
+    void UpdateCurrentHealth(int value);
     int CurrentHealth() const { return currentHealth_; }
-    // Enemy or friendly colour of the bar.
-    void SetColor(bool isEnemy) { isEnemy_ = isEnemy; }
-    bool IsEnemyColor() const { return isEnemy_; }
-    void SetLevelDisplay(bool shown) { levelShown_ = shown; }
-    bool IsLevelShown() const { return levelShown_; }
-    // The level shown, 1-based.
-    void SetUnitLevel(int level) { unitLevel_ = level; }
-    int UnitLevel() const { return unitLevel_; }
-    void SetHealthBarActive(bool active) { healthBarActive_ = active; }
-    bool IsHealthBarActive() const { return healthBarActive_; }
-    // Whether the canvas is shown (a dying unit hides it).
-    void SetActive(bool active) { active_ = active; }
-    bool IsActive() const { return active_; }
     int MaxHealth() const { return maxHealth_; }
+    // Enemy or friendly colour of the bar.
+    void SetColor(bool isEnemy);
+    bool IsEnemyColor() const { return isEnemy_; }
+    void SetActiveLevel(bool shown);
+    void SetLevelDisplay(bool shown) { SetActiveLevel(shown); }
+    bool IsLevelShown() const { return levelShown_; }
+    // The level shown, 1-based, in the short number notation.
+    void SetUnitLevel(int level);
+    int UnitLevel() const { return unitLevel_; }
+    void SetName(const std::string& name);
+    void SetActiveHealthBar(bool active);
+    void SetHealthBarActive(bool active) { SetActiveHealthBar(active); }
+    bool IsHealthBarActive() const { return healthBarActive_; }
+    void ShowLethalLevelDiff(bool shown);
+    bool IsLethalLevelDiffShown() const { return lethalShown_; }
+    // Whether the canvas is shown (a dying unit hides it).
+    void SetActive(bool active);
+    bool IsActive() const { return active_; }
     // The canvas's rectangle, on the view's own object.
     Kestrel::Engine::RectTransform* Rectangle() const {
         return GetGameObject().GetComponent<Kestrel::Engine::RectTransform>();
     }
+
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> content;
+    Kestrel::Engine::Ref<Units::HealthBar> healthBar;
+    Kestrel::Engine::Ref<Kestrel::Engine::Text> levelText;
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> lethalLevelDiffIcon;
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> levelContainer;
 
 private:
     int currentHealth_ = 0;
@@ -42,6 +67,7 @@ private:
     bool levelShown_ = true;
     int unitLevel_ = 0;
     bool healthBarActive_ = true;
+    bool lethalShown_ = false;
     bool active_ = true;
 };
 

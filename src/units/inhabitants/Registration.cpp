@@ -1,0 +1,17 @@
+#include "units/inhabitants/Registration.h"
+
+#include "platform/engine/scenes/ComponentRegistry.h"
+#include "units/inhabitants/AddInhabitantHomeAction.h"
+#include "units/inhabitants/InhabitantCanvas.h"
+
+namespace Cobbleton::Units {
+
+void RegisterInhabitantComponents() {
+    auto& registry = Kestrel::Engine::ComponentRegistry::Global();
+    registry.Register<InhabitantCanvas>("InhabitantCanvas");
+    registry.Register<InhabitantMessagePopup>("InhabitantMessagePopup");
+    registry.Register<InhabitantHint>("InhabitantHint");
+    RegisterAddInhabitantHomeAction();
+}
+
+}  // namespace Cobbleton::Units
