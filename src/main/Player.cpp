@@ -1,5 +1,9 @@
 #include "main/Player.h"
 
+#ifdef COBBLETON_DEBUG_COMMANDS
+#include "debug/DebugComponents.h"
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -163,6 +167,9 @@ void RegisterComponents() {
     Cobbleton::Quest::RegisterQuestCompleteCondition();
     Cobbleton::Items::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
+#ifdef COBBLETON_DEBUG_COMMANDS
+    Cobbleton::Cheats::RegisterDebugComponents();
+#endif
     Cobbleton::Stages::RegisterStageInstallers();
     Cobbleton::Units::RegisterComponents();
     Cobbleton::Units::RegisterPlayerComponents();
