@@ -9,15 +9,23 @@
 #include "audio/feedback/FeedbackActionType.h"
 #include "combat/turrets/TurretComponents.h"
 #include "fx/haptic/HapticFeedback.h"
+#include "home/components/AddInhabitantHomeRequest.h"
+#include "items/components/ItemDataModels.h"
+#include "items/loaders/ItemTemplateRequestSystem.h"
+#include "platform/async/Task.h"
+#include "items/equipment/EquipmentComponent.h"
 #include "items/components/InventoryModel.h"
 #include "platform/ecs/Filter.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/math/Random.h"
+#include "platform/engine/objects/GameObject.h"
 #include "platform/feedback/FeedbackPlayer.h"
+#include "platform/feedback/FrameRateCounter.h"
 #include "stages/entries/StageRequests.h"
 #include "world/ControlledByPlayer.h"
 #include "world/ICobbleWorld.h"
+#include "world/extensions/EntityExtensions.h"
 
 namespace Cobbleton::Cheats {
 
@@ -144,5 +152,88 @@ void HapticCommand::PlayHaptic(int index) {
 }
 
 ConsoleMethod HapticCommand::Method() { return MakeMethod(methodName, *this, &HapticCommand::PlayHaptic); }
+
+// --- Game.AddEquip / Game.AddInhabitant
+
+AddEquipCommand::AddEquipCommand(std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<App::IModelsRepository> models)
+    : DebugCommand("Game.AddEquip", "Добавляет экипировку игроку", "AddEquip"),
+      world(std::move(world)),
+      models(std::move(models)) {}
+
+void AddEquipCommand::AddEquip(std::string modelId) {
+    if (!Has(models, "models repository") || !Has(world, "world") || !models->HasModel(modelId)) {
+        return;
+    }
+    // A model of another kind throws; the console reports it.
+    auto model = models->GetModel<Items::WearableDataModel>(modelId);
+    Kestrel::Ecs::World& ecs = world->Get();
+    const Kestrel::Ecs::Entity request = Ecs::Extensions::DestroyWithSystems(ecs.CreateEntity());
+    ecs.GetStash<Items::AddEquipRequest>().Set(request, Items::AddEquipRequest{std::move(model)});
+}
+
+ConsoleMethod AddEquipCommand::Method() { return MakeMethod(methodName, *this, &AddEquipCommand::AddEquip); }
+
+AddInhabitantHomeCommand::AddInhabitantHomeCommand(std::shared_ptr<Ecs::ICobbleWorld> world,
+                                                   std::shared_ptr<App::IModelsRepository> models)
+    : DebugCommand("Game.AddInhabitant", "Добавляет человека на домашку", "AddInhabitant"),
+      world(std::move(world)),
+      models(std::move(models)) {}
+
+void AddInhabitantHomeCommand::AddInhabitant(std::string modelId) {
+    if (!Has(models, "models repository") || !Has(world, "world") || !models->HasModel(modelId)) {
+        return;
+    }
+    Kestrel::Ecs::World& ecs = world->Get();
+    const Kestrel::Ecs::Entity request = Ecs::Extensions::DestroyWithSystems(ecs.CreateEntity());
+    ecs.GetStash<Home::AddInhabitantHomeRequest>().Set(request, Home::AddInhabitantHomeRequest{std::move(modelId)});
+}
+
+ConsoleMethod AddInhabitantHomeCommand::Method() {
+    return MakeMethod(methodName, *this, &AddInhabitantHomeCommand::AddInhabitant);
+}
+
+// --- Game.FPS
+
+FPSCounterCommand::FPSCounterCommand() : DebugCommand("Game.FPS", "Вкл/Выкл отображение фпс", "SwitchFPSDisplay") {}
+
+void FPSCounterCommand::SwitchFPSDisplay() {
+    auto* counter = Kestrel::Engine::GameObject::FindObjectOfType<Kestrel::Feedback::FrameRateCounter>(true);
+    if (counter != nullptr) {
+        Kestrel::Engine::GameObject& object = counter->GetGameObject();
+        object.SetActive(!object.ActiveSelf());
+    }
+}
+
+ConsoleMethod FPSCounterCommand::Method() { return MakeMethod(methodName, *this, &FPSCounterCommand::SwitchFPSDisplay); }
+
+// --- Game.AddResource
+
+AddResourceCommand::AddResourceCommand(std::shared_ptr<Ecs::ICobbleWorld> world,
+                                       std::shared_ptr<App::IModelsRepository> models,
+                                       std::shared_ptr<Items::InventoryModel> inventory)
+    : DebugCommand("Game.AddResource", "Добавляет ресурс игроку", "AddResource"),
+      world(std::move(world)),
+      models(std::move(models)),
+      inventory(std::move(inventory)) {}
+
+void AddResourceCommand::AddResource(std::string id, int count) {
+    if (!Has(models, "models repository") || !Has(world, "world") || !Has(inventory, "inventory") ||
+        !models->HasModel(id)) {
+        return;
+    }
+    AddAsync(std::move(id), count).Forget();
+}
+
+Kestrel::Task<void> AddResourceCommand::AddAsync(std::string id, int count) {
+    std::shared_ptr<const Items::ItemDataModel> model = models->GetModel<Items::ResourceDataModel>(id);
+    Kestrel::CompletionSource<Kestrel::Ecs::Entity> promise;
+    Kestrel::Task<Kestrel::Ecs::Entity> loaded = promise.Task();
+    world->Get().GetEvent<Items::ItemTemplateRequestEvent>().NextFrame(
+        Items::ItemTemplateRequestEvent{std::move(model), std::move(promise)});
+    const Kestrel::Ecs::Entity item = co_await loaded;
+    inventory->TryAddItem(Items::CountedEntityItem{item, count}, Items::ItemSourceType::Command, std::string());
+}
+
+ConsoleMethod AddResourceCommand::Method() { return MakeMethod(methodName, *this, &AddResourceCommand::AddResource); }
 
 }  // namespace Cobbleton::Cheats

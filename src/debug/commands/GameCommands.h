@@ -96,3 +96,73 @@ private:
 };
 
 }  // namespace Cobbleton::Cheats
+
+namespace Cobbleton::Cheats {
+
+// Writes the debug path's equipment request for the model of that id; an unknown id does nothing.
+class AddEquipCommand final : public DebugCommand {
+public:
+    using Dependencies =
+        Kestrel::Di::Inject<Kestrel::Di::Optional<Ecs::ICobbleWorld>, Kestrel::Di::Optional<App::IModelsRepository>>;
+    AddEquipCommand(std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<App::IModelsRepository> models);
+    void AddEquip(std::string modelId);
+
+private:
+    Kestrel::Console::ConsoleMethod Method() override;
+    std::shared_ptr<Ecs::ICobbleWorld> world;
+    std::shared_ptr<App::IModelsRepository> models;
+};
+
+// Asks the home to take in an inhabitant; an unknown id does nothing.
+class AddInhabitantHomeCommand final : public DebugCommand {
+public:
+    using Dependencies =
+        Kestrel::Di::Inject<Kestrel::Di::Optional<Ecs::ICobbleWorld>, Kestrel::Di::Optional<App::IModelsRepository>>;
+    AddInhabitantHomeCommand(std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<App::IModelsRepository> models);
+    void AddInhabitant(std::string modelId);
+
+private:
+    Kestrel::Console::ConsoleMethod Method() override;
+    std::shared_ptr<Ecs::ICobbleWorld> world;
+    std::shared_ptr<App::IModelsRepository> models;
+};
+
+// Shows or hides the scene's frame-rate counter (the first one, inactive ones included).
+class FPSCounterCommand final : public DebugCommand {
+public:
+    FPSCounterCommand();
+    void SwitchFPSDisplay();
+
+private:
+    Kestrel::Console::ConsoleMethod Method() override;
+};
+
+}  // namespace Cobbleton::Cheats
+
+namespace Kestrel {
+template <class T>
+class Task;
+}
+
+namespace Cobbleton::Cheats {
+
+// Credits a resource as the console's own source: the item's template is loaded through the
+// world first, so the credit lands a frame later (fire and forget). An unknown id does nothing.
+class AddResourceCommand final : public DebugCommand {
+public:
+    using Dependencies =
+        Kestrel::Di::Inject<Kestrel::Di::Optional<Ecs::ICobbleWorld>, Kestrel::Di::Optional<App::IModelsRepository>,
+                            Kestrel::Di::Optional<Items::InventoryModel>>;
+    AddResourceCommand(std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<App::IModelsRepository> models,
+                       std::shared_ptr<Items::InventoryModel> inventory);
+    void AddResource(std::string id, int count);
+
+private:
+    Kestrel::Console::ConsoleMethod Method() override;
+    Kestrel::Task<void> AddAsync(std::string id, int count);
+    std::shared_ptr<Ecs::ICobbleWorld> world;
+    std::shared_ptr<App::IModelsRepository> models;
+    std::shared_ptr<Items::InventoryModel> inventory;
+};
+
+}  // namespace Cobbleton::Cheats

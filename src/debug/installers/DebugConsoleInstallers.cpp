@@ -20,9 +20,13 @@ namespace Cobbleton::Cheats {
 void DebugConsoleMainInstaller::InstallBindings(Kestrel::Di::Container& c) {
     c.Bind<Kestrel::Console::DebugConsole>().AsSingle().IfNotBound();
     c.Bind<IDebugCommand>().To<ActivateEnemySpawnCommand>().AsSingle();
+    c.Bind<IDebugCommand>().To<AddEquipCommand>().AsSingle();
+    c.Bind<IDebugCommand>().To<AddInhabitantHomeCommand>().AsSingle();
+    c.Bind<IDebugCommand>().To<AddResourceCommand>().AsSingle();
     c.Bind<IDebugCommand>().To<ChangeAttackSpeedCommand>().AsSingle();
     c.Bind<IDebugCommand>().To<ChangeMoveSpeedCommand>().AsSingle();
     c.Bind<IDebugCommand>().To<CrashReportingCommand>().AsSingle();
+    c.Bind<IDebugCommand>().To<FPSCounterCommand>().AsSingle();
     c.Bind<IDebugCommand>().To<GodModeCommand>().AsSingle();
     c.Bind<IDebugCommand>().To<HapticCommand>().AsSingle();
     c.Bind<IDebugCommand>().To<KillAllCommand>().AsSingle();
