@@ -12,6 +12,9 @@
 #include "combat/health/HealthComponent.h"
 #include "combat/turrets/TurretComponents.h"
 #include "debug/DebugCommandService.h"
+#include "home/components/AddInhabitantHomeRequest.h"
+#include "items/components/ItemDataModels.h"
+#include "items/equipment/EquipmentComponent.h"
 #include "debug/commands/GameCommands.h"
 #include "debug/commands/WorldCommands.h"
 #include "platform/console/DebugConsole.h"
@@ -183,6 +186,33 @@ TEST_F(DebugCommandsTest, ACommandWithoutItsServiceReportsItInsteadOfCrashing) {
     Run("Game.SetHealth 1");
     EXPECT_TRUE(log.Contains(LogType::Error, "Game.RemoveResource: no inventory"));
     EXPECT_TRUE(log.Contains(LogType::Error, "Game.SetHealth: no world"));
+}
+
+TEST_F(DebugCommandsTest, ModelRequestsAreWrittenOnlyForKnownModels) {
+    auto models = std::make_shared<App::ModelsRepository>();
+    auto helmet = std::make_shared<Items::WearableDataModel>();
+    helmet->SetName("EQ_HELMET");
+    models->AddModel(helmet);
+    auto inhabitant = std::make_shared<App::BaseDataModel>();
+    inhabitant->SetName("INH_1");
+    models->AddModel(inhabitant);
+    commands = {std::make_shared<AddEquipCommand>(world, models), std::make_shared<AddInhabitantHomeCommand>(world, models)};
+
+    Run("Game.AddEquip EQ_NONE");
+    Run("Game.AddInhabitant INH_NONE");
+    EXPECT_TRUE(All<Items::AddEquipRequest>().empty());
+    EXPECT_TRUE(All<Home::AddInhabitantHomeRequest>().empty());
+
+    Run("Game.AddEquip EQ_HELMET");
+    Run("Game.AddInhabitant INH_1");
+    const auto equips = All<Items::AddEquipRequest>();
+    ASSERT_EQ(equips.size(), 1u);
+    EXPECT_EQ(equips[0].model, helmet);
+    const auto inhabitants = All<Home::AddInhabitantHomeRequest>();
+    ASSERT_EQ(inhabitants.size(), 1u);
+    EXPECT_EQ(inhabitants[0].id, "INH_1");
+    // A model of another kind is the console's to report.
+    EXPECT_FALSE(Run("Game.AddEquip INH_1"));
 }
 
 }  // namespace
