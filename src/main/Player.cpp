@@ -1,7 +1,14 @@
 #include "main/Player.h"
 
+#ifdef COBBLETON_DEBUG_COMMANDS
+#include "debug/DebugComponents.h"
+#include "platform/console/DebugConsole.h"
+#endif
+
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include <fmt/format.h>
 
@@ -108,6 +115,39 @@ using namespace Kestrel::Engine;
 namespace {
 
 // The player's own lines go straight to the console: the client logger drops plain engine messages.
+// The script without its console lines, which the player runs itself; they stay as comments so
+// that the platform's errors keep naming the file's own line numbers. A build without debug
+// commands refuses a script that has any.
+template <class Line>
+InputScript LoadScript(const std::filesystem::path& path, std::vector<Line>& consoleLines) {
+    std::ifstream file(path);
+    if (!file) {
+        return InputScript::Load(path);
+    }
+    std::string text;
+    int number = 0;
+    for (std::string line; std::getline(file, line);) {
+        ++number;
+        std::istringstream words(line);
+        double time = 0;
+        std::string kind;
+        if (words >> time >> kind && kind == "console") {
+#ifdef COBBLETON_DEBUG_COMMANDS
+            std::string rest;
+            std::getline(words >> std::ws, rest);
+            consoleLines.push_back(Line{time, rest});
+            text += "#\n";
+            continue;
+#else
+            throw Kestrel::FormatException(path.string() + ":" + std::to_string(number) +
+                                           ": console lines need a build with debug commands: " + line);
+#endif
+        }
+        text += line + "\n";
+    }
+    return InputScript::Parse(text, path.string());
+}
+
 void Say(const std::string& line) {
     Debug::DefaultHandler()->LogFormat(LogType::Log, line);
 }
@@ -166,6 +206,9 @@ void RegisterComponents() {
     Cobbleton::Quest::RegisterQuestCompleteCondition();
     Cobbleton::Items::RegisterComponents();
     Cobbleton::Stages::RegisterComponents();
+#ifdef COBBLETON_DEBUG_COMMANDS
+    Cobbleton::Cheats::RegisterDebugComponents();
+#endif
     Cobbleton::Stages::RegisterStageInstallers();
     Cobbleton::Units::RegisterComponents();
     Cobbleton::Units::RegisterPlayerComponents();
@@ -226,7 +269,7 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     events_ = std::make_unique<PlatformEvents>(*loop_);
     events_->OnEvent().Add([this](const PlatformEvent& event) { OnPlatformEvent(event); });
     if (options_.script) {
-        script_ = InputScript::Load(*options_.script);
+        script_ = LoadScript(*options_.script, consoleLines_);
     }
     std::filesystem::create_directories(options_.dataDir);
     Random::InitState(static_cast<std::int32_t>(options_.seed));
@@ -296,6 +339,31 @@ void Player::OnPlatformEvent(const PlatformEvent& event) {
             }
         },
         event);
+}
+
+void Player::RunConsoleLines() {
+    const double now = loop_->Time().RealtimeSinceStartup();
+    while (nextConsoleLine_ < consoleLines_.size() && consoleLines_[nextConsoleLine_].time <= now) {
+        const std::string line = consoleLines_[nextConsoleLine_++].line;
+#ifdef COBBLETON_DEBUG_COMMANDS
+        auto& scenes = runtime_->GetSceneManager();
+        const auto container = scenes.SceneCount() > 0 ? contexts_->ContainerOf(scenes.GetSceneAt(0)) : nullptr;
+        const auto console = container ? container->TryResolve<Kestrel::Console::DebugConsole>() : nullptr;
+        if (!console) {
+            Say("cobbleton: console: no console yet for " + line);
+            continue;
+        }
+        const std::size_t before = console->Output().size();
+        Say("cobbleton: console> " + line);
+        console->ExecuteCommand(line);
+        const auto& output = console->Output();
+        for (std::size_t i = output.size() >= before ? before : 0; i < output.size(); ++i) {
+            Say("cobbleton: console: " + output[i].text);
+        }
+#else
+        Say("cobbleton: console lines need a build with debug commands: " + line);
+#endif
+    }
 }
 
 void Player::Reload() {
@@ -558,6 +626,7 @@ bool Player::RunFrame() {
     if (script_) {
         script_->QueueDue(loop_->Time().RealtimeSinceStartup(), *events_);
     }
+    RunConsoleLines();
     driver_->RunFrame();
     if (contextFailed_ || (boot_ && boot_->IsDone() && boot_->Failed())) {
         return false;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "main/PlayerOptions.h"
@@ -97,6 +98,14 @@ private:
     std::unique_ptr<Kestrel::Engine::SceneContextRunner> contexts_;
     std::shared_ptr<Kestrel::Engine::AsyncOperation> boot_;
     std::optional<Kestrel::Engine::InputScript> script_;
+    // The script's "<seconds> console <line>" lines (debug-command builds only), in order.
+    struct ConsoleLine {
+        double time = 0;
+        std::string line;
+    };
+    std::vector<ConsoleLine> consoleLines_;
+    std::size_t nextConsoleLine_ = 0;
+    void RunConsoleLines();
     std::weak_ptr<Kestrel::Di::Container> stageWatchedContainer_;
     std::weak_ptr<Ecs::ICobbleWorld> world_;
     std::weak_ptr<Kestrel::Di::Container> windowsWatchedContainer_;

@@ -60,6 +60,7 @@
 #include "core/localization/LocalizationPreloadingSettings.h"
 #include "core/storage/DataFormatter.h"
 #include "core/storage/PersistentStorageManager.h"
+#include "debug/installers/DebugConsoleInstallers.h"
 #include "fx/haptic/HapticInstaller.h"
 #include "input/controls/InputSettings.h"
 #include "input/controls/InputSystemInstaller.h"
@@ -145,6 +146,7 @@ void MainSystemsInstaller::InstallBindings(Di::Container& c) {
                                          std::shared_ptr<Di::Installer>(std::make_shared<Kestrel::Analytics::AnalyticsInstaller>()));
     c.Install<Cobbleton::Analytics::GameRemoteConfigsInstaller>();
     c.Install<LoggerInstaller>();
+    c.Install<Cobbleton::Cheats::DebugConsoleMainInstaller>();
     c.Install<Kestrel::Analytics::PerformanceInstaller>(*performance);
     c.Install<Cobbleton::Analytics::AnalyticsServiceInstaller>();
     c.Bind<Cobbleton::Analytics::IAnalyticsWorldQueries>().To<Cobbleton::Analytics::AnalyticsWorldQueries>().AsSingle();

@@ -13,6 +13,7 @@
 #include "platform/nav/engine/PathFinderComponent.h"
 #include "stages/commands/StageCommands.h"
 #include "stages/installers/ExplorationWorldSystemsInstaller.h"
+#include "debug/installers/DebugConsoleInstallers.h"
 #include "ui/hud/JoystickHint.h"
 #include "ui/hud/OnScreenJoystick.h"
 #include "ui/lockers/Lockers.h"
@@ -78,6 +79,7 @@ void ExplorationStageInstaller::InstallSubContainer(Kestrel::Di::Container& s) {
         .WhenInjectedInto<ExplorationStageModel>();
     s.Install<ExplorationWorldSystemsInstaller>(
         std::make_shared<ExplorationWorldSystemSettings>(systemSettings));
+    s.Install<Cobbleton::Cheats::DebugConsoleExplorationStageInstaller>();
 }
 
 }  // namespace Cobbleton::Stages

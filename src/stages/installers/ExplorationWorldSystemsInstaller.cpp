@@ -2,6 +2,7 @@
 
 #include "analytics/api/IAnalyticsService.h"
 #include "analytics/sender/IAnalyticEventsSender.h"
+#include "analytics/systems/AnalyticsWorldSystems.h"
 #include "app/errors/IErrorHandler.h"
 #include "app/errors/IReloadingLocker.h"
 #include "app/interfaces/ILogger.h"
@@ -405,6 +406,9 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, TeleportDepartureSystem>(s);
     Bind<ILateSystem, Units::PlayerStagePositionSystem>(s);
     Bind<ILateSystem, Units::PlayerEquipmentAnalyticsSystem>(s);
+    Bind<ILateSystem, Analytics::WorkshopUpgradeAnalyticsSystem>(s);
+    Bind<ILateSystem, Analytics::RespawnAnalyticsSystem>(s);
+    Bind<ILateSystem, Analytics::BattleAnalyticsSystem>(s);
 
     // Cleanup.
     Bind<ICleanupSystem, Combat::LuckyShotCleanupSystem>(s);
@@ -538,6 +542,7 @@ void ExplorationWorldSystemsInstaller::BindTurretSystems(Container& s) {
     Bind<ILateSystem, Combat::TurretOperatorViewSystem>(s);
     Bind<ILateSystem, Combat::TurretCameraTrackingSystem>(s);
     Bind<ILateSystem, Combat::TurretCameraTransitionSystem>(s);
+    Bind<ILateSystem, Analytics::TurretAnalyticsSystem>(s);
 }
 
 // The pickup systems; the equipment pickup stands first of the stored item's consumers (before the
