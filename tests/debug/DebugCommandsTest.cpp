@@ -128,7 +128,7 @@ TEST_F(DebugCommandsTest, LoadLocationNeedsAKnownStageAndAPlayerOutsideATurret) 
     auto home = std::make_shared<App::BaseDataModel>();
     home->SetName("LOC_HOME");
     models->AddModel(home);
-    commands = {std::make_shared<LoadStageCommand>(world, models)};
+    commands = {std::make_shared<LoadLocationCommand>(world, models)};
     Kestrel::Testing::LogCapture log;
 
     Run("Game.LoadLocation LOC_X");

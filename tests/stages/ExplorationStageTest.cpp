@@ -832,10 +832,11 @@ TEST_F(ExplorationStageTest, ThePacksFirstStageLoadsItsTeleportsFromOneTemplateA
         const auto& teleport = ecs.GetStash<Stages::TeleportComponent>().Get(entity);
         teleports.push_back(teleport.id + " to " + teleport.destination.id);
     }
+    std::sort(teleports.begin(), teleports.end());
     EXPECT_EQ(teleports, (std::vector<std::string>{"TELEPORT_LOC_1 to LOC_1", "TELEPORT_LOC_1 to LOC_1",
-                                                   "TELEPORT_LOC_1_WOOD to LOC_1"}));
-    // The first two have no conditions: they unlock once active, and a condition-less handler writes
-    // no entry; the third waits for its wood.
+                                                   "TELEPORT_LOC_1_HOME to LOC_HOME", "TELEPORT_LOC_1_WOOD to LOC_1"}));
+    // Those without conditions unlock once active, and a condition-less handler writes no entry; the
+    // wood teleport waits for its wood.
     std::vector<std::string> locked;
     for (Kestrel::Ecs::Entity entity :
          ecs.Filter().With<Stages::TeleportComponent>().With<Ecs::Actions::IsLocked>().Build()) {

@@ -65,12 +65,12 @@ ConsoleMethod CrashReportingCommand::Method() {
 
 // --- Game.LoadLocation
 
-LoadStageCommand::LoadStageCommand(std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<App::IModelsRepository> models)
+LoadLocationCommand::LoadLocationCommand(std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<App::IModelsRepository> models)
     : DebugCommand("Game.LoadLocation", "Перейти на локацию", "LoadLocation"),
       world(std::move(world)),
       models(std::move(models)) {}
 
-void LoadStageCommand::LoadLocation(std::string stageId) {
+void LoadLocationCommand::LoadLocation(std::string stageId) {
     if (!Has(models, "models repository") || !Has(world, "world")) {
         return;
     }
@@ -89,7 +89,7 @@ void LoadStageCommand::LoadLocation(std::string stageId) {
         player, Stages::StageTransitionRequest{Stages::StageEntry(std::move(stageId), Stages::EntryPoint::Default), nullptr});
 }
 
-ConsoleMethod LoadStageCommand::Method() { return MakeMethod(methodName, *this, &LoadStageCommand::LoadLocation); }
+ConsoleMethod LoadLocationCommand::Method() { return MakeMethod(methodName, *this, &LoadLocationCommand::LoadLocation); }
 
 // --- Game.RemoveResource
 

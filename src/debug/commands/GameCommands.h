@@ -37,11 +37,11 @@ private:
     int seed = 0;
 };
 
-class LoadStageCommand final : public DebugCommand {
+class LoadLocationCommand final : public DebugCommand {
 public:
     using Dependencies =
         Kestrel::Di::Inject<Kestrel::Di::Optional<Ecs::ICobbleWorld>, Kestrel::Di::Optional<App::IModelsRepository>>;
-    LoadStageCommand(std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<App::IModelsRepository> models);
+    LoadLocationCommand(std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<App::IModelsRepository> models);
     void LoadLocation(std::string stageId);
 
 private:

@@ -32,7 +32,7 @@ void DebugConsoleMainInstaller::InstallBindings(Kestrel::Di::Container& c) {
     c.Bind<IDebugCommand>().To<KillAllCommand>().AsSingle();
     c.Bind<IDebugCommand>().To<LevelUpCommand>().AsSingle();
     c.Bind<IDebugCommand>().To<LevelUpToCommand>().AsSingle();
-    c.Bind<IDebugCommand>().To<LoadStageCommand>().AsSingle();
+    c.Bind<IDebugCommand>().To<LoadLocationCommand>().AsSingle();
     c.Bind<IDebugCommand>().To<LoadStateFromServerCommand>().AsSingle();
     c.Bind<IDebugCommand>().To<RemoveResourceCommand>().AsSingle();
     c.Bind<IDebugCommand>().To<RespawnEnemiesCommand>().AsSingle();
