@@ -114,12 +114,11 @@ using namespace Kestrel::Engine;
 
 namespace {
 
-// The player's own lines go straight to the console: the client logger drops plain engine messages.
 // The script without its console lines, which the player runs itself; they stay as comments so
 // that the platform's errors keep naming the file's own line numbers. A build without debug
 // commands refuses a script that has any.
 template <class Line>
-InputScript LoadScript(const std::filesystem::path& path, std::vector<Line>& consoleLines) {
+InputScript LoadScript(const std::filesystem::path& path, [[maybe_unused]] std::vector<Line>& consoleLines) {
     std::ifstream file(path);
     if (!file) {
         return InputScript::Load(path);
@@ -148,6 +147,7 @@ InputScript LoadScript(const std::filesystem::path& path, std::vector<Line>& con
     return InputScript::Parse(text, path.string());
 }
 
+// The player's own lines go straight to the console: the client logger drops plain engine messages.
 void Say(const std::string& line) {
     Debug::DefaultHandler()->LogFormat(LogType::Log, line);
 }
