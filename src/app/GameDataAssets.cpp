@@ -13,6 +13,7 @@
 #include "camera/CamerasInstaller.h"
 #include "combat/enemies/EnemyDataModels.h"
 #include "combat/turrets/TurretModel.h"
+#include "content/chest/ChestDataModel.h"
 #include "home/settings/HomeSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
@@ -100,6 +101,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Fx::VfxPrewarmSettings>();
     // Turrets.
     Combat::RegisterTurretDataAssets(registry);
+    // Chests.
+    Content::RegisterChestDataAssets(registry);
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {
