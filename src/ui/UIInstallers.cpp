@@ -6,6 +6,7 @@
 #include "core/assets/DataAssetFields.h"
 #include "core/assets/DataAssetRegistry.h"
 #include "core/assets/InstantiateObjectFactory.h"
+#include "items/receivers/views/ItemReceiverBalloon.h"
 #include "platform/base/Exceptions.h"
 #include "platform/di/Container.h"
 #include "platform/di/Instantiator.h"
@@ -88,14 +89,16 @@ void UIStageInstaller::DeclareFields(Engine::FieldList<UIStageInstaller>& fields
         .Add("hintView", &UIStageInstaller::hintView)
         .Add("hintBalloon", &UIStageInstaller::hintBalloon)
         .Add("priceView", &UIStageInstaller::priceView)
-        .Add("priceBalloon", &UIStageInstaller::priceBalloon);
+        .Add("priceBalloon", &UIStageInstaller::priceBalloon)
+        .Add("itemReceiverPriceView", &UIStageInstaller::itemReceiverPriceView)
+        .Add("itemReceiverBalloon", &UIStageInstaller::itemReceiverBalloon);
 }
 
 void UIStageInstaller::InstallBindings(Di::Container& c) {
     BaseUIInstaller::InstallBindings(c);
     InstallMessageDisplay(c);
     InstallBalloonPools(c);
-    // Then: the upgrade popups' pool and the item receivers' balloon pools, with their views.
+    // Then: the upgrade popups' pool.
 }
 
 namespace {
@@ -118,6 +121,8 @@ void UIStageInstaller::InstallBalloonPools(Di::Container& c) {
     BindBalloonPool<PriceBalloon::Pool>(c, priceBalloon, 3, BalloonPoolGO);
     BindBalloonPool<HintView::Pool>(c, hintView, 6, BalloonElementPoolGO);
     BindBalloonPool<HintBalloon::Pool>(c, hintBalloon, 3, BalloonPoolGO);
+    BindBalloonPool<Cobbleton::Items::ItemReceiverPriceView::Pool>(c, itemReceiverPriceView, 3, BalloonElementPoolGO);
+    BindBalloonPool<Cobbleton::Items::ItemReceiverBalloon::Pool>(c, itemReceiverBalloon, 1, BalloonPoolGO);
 }
 
 void UIStageInstaller::InstallMessageDisplay(Di::Container& c) {
@@ -220,6 +225,7 @@ void RegisterUiComponents() {
     Engine::RegisterComponent<BootWindowsInstaller>("BootWindowsInstaller");
     Cobbleton::Ui::RegisterCommonUiComponents();
     Cobbleton::Ui::RegisterBalloonComponents();
+    Cobbleton::Items::RegisterItemReceiverViewComponents();
     Cobbleton::UI::RegisterEntityCanvasComponents();
 }
 

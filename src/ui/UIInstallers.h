@@ -13,6 +13,11 @@ namespace Cobbleton::Quest {
 class QuestPriceView;
 }
 
+namespace Cobbleton::Items {
+class ItemReceiverBalloon;
+class ItemReceiverPriceView;
+}  // namespace Cobbleton::Items
+
 namespace Kestrel::Engine {
 class Camera;
 class Canvas;
@@ -58,7 +63,8 @@ private:
 
 // The UI of an exploration stage. The message display is bound when the floating-text fields
 // ("floatingText" template, "floatingTextSettings", "floatTextRect", "stageHudCanvas") are set;
-// each balloon pool when its template ("priceView", "priceBalloon", "hintView", "hintBalloon") is.
+// each balloon pool when its template ("priceView", "priceBalloon", "hintView", "hintBalloon",
+// "itemReceiverPriceView", "itemReceiverBalloon") is.
 class UIStageInstaller final : public BaseUIInstaller {
 public:
     static constexpr const char* FloatingTextPoolGO = "Pools/FloatingTextPool";
@@ -77,6 +83,8 @@ public:
     Engine::Ref<Cobbleton::Ui::HintBalloon> hintBalloon;
     Engine::Ref<Cobbleton::Ui::BalloonPriceView> priceView;
     Engine::Ref<Cobbleton::Ui::PriceBalloon> priceBalloon;
+    Engine::Ref<Cobbleton::Items::ItemReceiverPriceView> itemReceiverPriceView;
+    Engine::Ref<Cobbleton::Items::ItemReceiverBalloon> itemReceiverBalloon;
 
 private:
     void InstallMessageDisplay(Di::Container& c);

@@ -50,6 +50,7 @@
 #include "items/backport/InventoryModelBackportSystem.h"
 #include "items/carry/CarryItemSystems.h"
 #include "items/receivers/ItemReceiver.h"
+#include "items/receivers/ItemReceiverView.h"
 #include "items/conditions/ResourceGatherCondition.h"
 #include "items/containers/ResourceContainerPerformSystem.h"
 #include "items/containers/ResourceContainerSpawnSystem.h"
@@ -378,6 +379,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, UpgradeToolHintSystem>(s);
     Bind<ILateSystem, ContextBalloonSystem>(s);
     Bind<ILateSystem, Ui::HudNotificationSystem>(s);
+    Bind<ILateSystem, Items::ItemReceiverViewSystem>(s);
     Bind<ILateSystem, Units::PlayerMenuWindowSystem>(s);
     Bind<ILateSystem, Items::ToolHUDViewSystem>(s);
     Bind<ILateSystem, Ui::ZoomButtonSystem>(s);
