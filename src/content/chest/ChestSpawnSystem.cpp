@@ -4,6 +4,7 @@
 
 #include "items/components/ItemStorage.h"
 #include "items/receivers/ItemReceiver.h"
+#include "items/receivers/ItemReceiverView.h"
 #include "items/storage/ItemStorageComponents.h"
 #include "platform/engine/particles/ParticleSystem.h"
 #include "units/collision/CollisionComponents.h"
@@ -28,10 +29,10 @@ void Hide(const Kestrel::Engine::Ref<Kestrel::Engine::GameObject>& object) {
 }  // namespace
 
 void ChestFactory::Create(World& world, const Chest& data, const ChestTemplate& objectTemplate,
-                          const ChestState* state, Entity entity) {
+                          const ChestState* state, Entity entity, Items::ItemReceiverBalloon::Pool* balloons) {
     if (state == nullptr) {
         CreateBase(world, data, objectTemplate, entity);
-        AddResourceInput(world, data, objectTemplate, 0, entity);
+        AddResourceInput(world, data, objectTemplate, 0, entity, balloons);
         return;
     }
     if (state->isOpened) {
@@ -46,7 +47,7 @@ void ChestFactory::Create(World& world, const Chest& data, const ChestTemplate& 
         }
     }
     CreateBase(world, data, objectTemplate, entity);
-    AddResourceInput(world, data, objectTemplate, amountPaid, entity);
+    AddResourceInput(world, data, objectTemplate, amountPaid, entity, balloons);
 }
 
 void ChestFactory::CreateBase(World& world, const Chest& data, const ChestTemplate& objectTemplate, Entity entity) {
@@ -72,7 +73,7 @@ void ChestFactory::CreateBase(World& world, const Chest& data, const ChestTempla
 }
 
 void ChestFactory::AddResourceInput(World& world, const Chest& data, const ChestTemplate& objectTemplate,
-                                    int amountPaid, Entity entity) {
+                                    int amountPaid, Entity entity, Items::ItemReceiverBalloon::Pool* balloons) {
     if (!objectTemplate.hasPrice) {
         return;
     }
@@ -83,6 +84,11 @@ void ChestFactory::AddResourceInput(World& world, const Chest& data, const Chest
     world.GetStash<Items::ItemStorageZone>().Set(entity, Items::ItemStorageZone{entity});
     world.GetStash<Items::ItemStorageZoneOwner>().Set(entity, Items::ItemStorageZoneOwner{entity});
     if (amountPaid < objectTemplate.price.count) {
+        if (balloons != nullptr) {
+            Items::ItemReceiverView view;
+            view.balloon = balloons->Spawn(data.balloonParent.Get(), {objectTemplate.price});
+            world.GetStash<Items::ItemReceiverView>().Set(entity, std::move(view));
+        }
         world.GetStash<Ecs::Actions::IsLocked>().Set(entity, {});
     }
     if (amountPaid >= 1) {
@@ -107,8 +113,9 @@ void ChestFactory::CreateOpened(World& world, const Chest& data, Entity entity) 
     Hide(data.interactZone);
 }
 
-ChestSpawnSystem::ChestSpawnSystem(std::shared_ptr<Stages::CountedItemLoader> countedItemLoader)
-    : countedItemLoader(std::move(countedItemLoader)) {}
+ChestSpawnSystem::ChestSpawnSystem(std::shared_ptr<Stages::CountedItemLoader> countedItemLoader,
+                                   std::shared_ptr<Items::ItemReceiverBalloon::Pool> balloons)
+    : countedItemLoader(std::move(countedItemLoader)), balloons(std::move(balloons)) {}
 
 Kestrel::Task<ChestTemplate> ChestSpawnSystem::CreateTemplate(Chest data, Kestrel::CancellationToken token) {
     const std::shared_ptr<ChestDataModel> model = data.dataModel;
@@ -128,12 +135,12 @@ Kestrel::Task<ChestTemplate> ChestSpawnSystem::CreateTemplate(Chest data, Kestre
 }
 
 void ChestSpawnSystem::CreateRuntimeComponent(const Chest& data, const ChestTemplate& objectTemplate, Entity entity) {
-    ChestFactory::Create(*World(), data, objectTemplate, nullptr, entity);
+    ChestFactory::Create(*World(), data, objectTemplate, nullptr, entity, balloons.get());
 }
 
 void ChestSpawnSystem::CreateRuntimeComponent(const Chest& data, const ChestTemplate& objectTemplate,
                                               const ChestState& objectState, Entity entity) {
-    ChestFactory::Create(*World(), data, objectTemplate, &objectState, entity);
+    ChestFactory::Create(*World(), data, objectTemplate, &objectState, entity, balloons.get());
 }
 
 }  // namespace Cobbleton::Content

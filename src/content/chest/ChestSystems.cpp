@@ -10,6 +10,8 @@
 #include "items/components/ItemStorage.h"
 #include "items/pickups/PickupComponents.h"
 #include "items/receivers/ItemReceiver.h"
+#include "items/receivers/ItemReceiverView.h"
+#include "items/receivers/views/ItemReceiverBalloon.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/animation/AnimatorStateInfo.h"
 #include "platform/engine/particles/ParticleSystem.h"
@@ -322,11 +324,29 @@ void ChestSerializationSystem::OnUpdate(float) {
     }
 }
 
+ChestCleanupSystem::ChestCleanupSystem(std::shared_ptr<BalloonPool> balloons) : balloons(std::move(balloons)) {}
+
 void ChestCleanupSystem::OnAwake() {
     destroyed = &World()->Filter().With<Ecs::Common::OneFrame::DestroyEntityFlag>().With<OpenedChestFlag>().Build();
+    withBalloons = &World()
+                        ->Filter()
+                        .With<Ecs::Common::OneFrame::DestroyEntityFlag>()
+                        .With<ChestComponent>()
+                        .With<Items::ItemReceiverView>()
+                        .Build();
 }
 
 void ChestCleanupSystem::OnUpdate(float) {
+    if (balloons && !withBalloons->IsEmpty()) {
+        auto& views = World()->GetStash<Items::ItemReceiverView>();
+        for (const Entity chest : *withBalloons) {
+            Items::ItemReceiverView& view = views.Get(chest);
+            if (view.balloon) {
+                balloons->Despawn(view.balloon);
+                view.balloon.reset();
+            }
+        }
+    }
     if (destroyed->IsEmpty()) {
         return;
     }

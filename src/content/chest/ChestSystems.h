@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "items/receivers/views/ItemReceiverBalloon.h"
 #include "platform/di/Inject.h"
 #include "world/systems/SimpleCleanupSystem.h"
 #include "world/systems/SimpleLateUpdateSystem.h"
@@ -25,6 +26,8 @@ class IStageStateRepository;
 }  // namespace Cobbleton::Stages
 
 namespace Cobbleton::Content {
+
+using BalloonPool = Items::ItemReceiverBalloon::Pool;
 
 // Update: a locked chest whose storage received items this frame asks to be unlocked once its
 // price is complete, and is saved either way.
@@ -119,14 +122,19 @@ private:
     std::set<std::pair<std::string, std::string>> loggedClashes;
 };
 
-// Cleanup: an opened chest going away takes its scene object with it.
+// Cleanup: an opened chest going away takes its scene object with it; a chest going away gives its
+// price balloon back.
 class ChestCleanupSystem final : public Ecs::Systems::SimpleCleanupSystem<> {
 public:
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<BalloonPool>>;
+    explicit ChestCleanupSystem(std::shared_ptr<BalloonPool> balloons = nullptr);
     void OnAwake() override;
     void OnUpdate(float deltaTime) override;
 
 private:
     Kestrel::Ecs::Filter* destroyed = nullptr;
+    std::shared_ptr<BalloonPool> balloons;
+    Kestrel::Ecs::Filter* withBalloons = nullptr;
 };
 
 }  // namespace Cobbleton::Content
