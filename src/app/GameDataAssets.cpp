@@ -14,6 +14,7 @@
 #include "combat/enemies/EnemyDataModels.h"
 #include "combat/skills/SkillDataModels.h"
 #include "combat/turrets/TurretModel.h"
+#include "content/chest/ChestDataModel.h"
 #include "home/settings/HomeSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
@@ -103,6 +104,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     Combat::RegisterTurretDataAssets(registry);
     // Skills.
     Combat::RegisterSkillDataAssets(registry);
+    // Chests.
+    Content::RegisterChestDataAssets(registry);
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

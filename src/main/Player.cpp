@@ -39,6 +39,8 @@
 #include "combat/Registration.h"
 #include "combat/enemies/Registration.h"
 #include "combat/turrets/Turret.h"
+#include "content/chest/Chest.h"
+#include "content/chest/ChestComponents.h"
 #include "combat/turrets/TurretComponents.h"
 #include "combat/turrets/TurretFlags.h"
 #include "combat/turrets/TurretOperator.h"
@@ -217,6 +219,7 @@ void RegisterComponents() {
     Cobbleton::Combat::RegisterComponents();
     Cobbleton::Combat::RegisterEnemyComponents();
     Cobbleton::Combat::RegisterTurretComponents();
+    Cobbleton::Content::RegisterChestComponents();
     Cobbleton::Buildings::RegisterBuildingKinds();
     Cobbleton::Buildings::RegisterShowMeObjectComponents();
     Cobbleton::Buildings::RegisterConstructionComponents();
@@ -459,11 +462,18 @@ void Player::ReportHomePlayer() {
         turrets_ = &ecs.Filter().With<Combat::TurretComponent>().With<Stages::WorldObjectComponent>().Build();
         operators_ = &ecs.Filter().With<Combat::TurretOperator>().With<Units::ControlledByPlayer>().Build();
         turretsReported_.clear();
+        openedChests_ = &ecs.Filter()
+                             .With<Content::ChestComponent>()
+                             .With<Content::OpenedChestFlag>()
+                             .With<Stages::WorldObjectComponent>()
+                             .Build();
+        chestsReported_.clear();
         liveTurretCamera_.clear();
         operatorReported_ = 0;
     }
     ReportTrain(ecs);
     ReportTurrets(ecs);
+    ReportChests(ecs);
     for (const Kestrel::Ecs::Entity entity : *homeEquipped_) {
         if (entity != homeEquipmentReported_) {
             homeEquipmentReported_ = entity;
@@ -539,6 +549,24 @@ void Player::ReportTrain(Kestrel::Ecs::World& ecs) {
         }
         Say(fmt::format("cobbleton: carriage line {} slot {}: {} level {}, {}", place.lineIndex, place.index, model,
                         level, SlotStates[state]));
+    }
+}
+
+// Each chest once as it opens; one restored as opened has no model id left.
+void Player::ReportChests(Kestrel::Ecs::World& ecs) {
+    if (openedChests_->IsEmpty()) {
+        return;
+    }
+    for (const Kestrel::Ecs::Entity chest : *openedChests_) {
+        if (std::find(chestsReported_.begin(), chestsReported_.end(), chest) != chestsReported_.end()) {
+            continue;
+        }
+        chestsReported_.push_back(chest);
+        const auto& component = ecs.GetStash<Content::ChestComponent>().Get(chest);
+        const std::string& uniqueId = ecs.GetStash<Stages::WorldObjectComponent>().Get(chest).uniqueId;
+        Say(component.id.empty() ? fmt::format("cobbleton: chest {}: restored opened", uniqueId)
+                                 : fmt::format("cobbleton: chest {}: {} opened, {} reward items", uniqueId,
+                                               component.id, component.reward.size()));
     }
 }
 

@@ -77,6 +77,7 @@ private:
     void ReportTrain(Kestrel::Ecs::World& ecs);
     // A line whenever a turret's state or shots left change, and whenever the operator's state does.
     void ReportTurrets(Kestrel::Ecs::World& ecs);
+    void ReportChests(Kestrel::Ecs::World& ecs);
 
     PlayerOptions options_;
     std::shared_ptr<Kestrel::Engine::ManualClock> manualClock_;
@@ -131,6 +132,8 @@ private:
     };
     std::vector<SlotReport> slotsReported_;
     Kestrel::Ecs::Filter* turrets_ = nullptr;
+    Kestrel::Ecs::Filter* openedChests_ = nullptr;
+    std::vector<Kestrel::Ecs::Entity> chestsReported_;
     Kestrel::Ecs::Filter* operators_ = nullptr;
     struct TurretReport {
         Kestrel::Ecs::Entity turret;

@@ -83,6 +83,9 @@
 #include "world/randomizer/EngineRandom.h"
 #include "world/randomizer/PositionRandomizer.h"
 #include "world/systems/WorldSystemGroup.h"
+#include "content/chest/ChestComponents.h"
+#include "units/interaction/InteractionComponents.h"
+#include "items/receivers/ItemReceiver.h"
 
 namespace Cobbleton::Testing {
 namespace {
@@ -1061,5 +1064,35 @@ TEST_F(ExplorationStageTest, TheHomeGroupHoldsTheTrainsSystemsInTheirPhasesAndOr
     stageContainer->Teardown();
 }
 
+
+TEST_F(ExplorationStageTest, TheCampChestSpawnsLockedBehindItsGoldPrice) {
+    Boot();
+    ASSERT_NE(main, nullptr);
+    const Stages::StageEntry entry("LOC_1", Stages::EntryPoint::Default);
+    auto load =
+        main->Resolve<Stages::LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
+    Frames([&load] { return load.IsCompleted(); });
+    ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
+
+    Kestrel::Ecs::World& ecs = main->Resolve<Ecs::ICobbleWorld>()->Get();
+    auto& chests = ecs.Filter().With<Content::ChestComponent>().Build();
+    ASSERT_EQ(chests.Count(), 1u);
+    const Kestrel::Ecs::Entity chest = chests.First();
+    const auto& component = ecs.GetStash<Content::ChestComponent>().Get(chest);
+    EXPECT_EQ(component.id, "CHS_CAMP");
+    ASSERT_EQ(component.reward.size(), 2u);
+    EXPECT_EQ(component.reward[0].Id(), "RES_WOOD");
+    EXPECT_EQ(component.reward[0].count, 5);
+    EXPECT_EQ(component.reward[1].Id(), "RES_STONE");
+    EXPECT_EQ(component.reward[1].count, 2);
+    EXPECT_TRUE(ecs.GetStash<Ecs::Actions::IsLocked>().Has(chest));
+    const auto& receiver = ecs.GetStash<Items::ItemReceiver>().Get(chest);
+    ASSERT_EQ(receiver.items.size(), 1u);
+    EXPECT_EQ(receiver.items[0].Id(), "RES_GOLD");
+    EXPECT_EQ(receiver.items[0].count, 3);
+    EXPECT_EQ(receiver.type, Items::SpendResourceType::ChestPrice);
+    EXPECT_FALSE(ecs.GetStash<Units::InteractClipHolder>().Has(chest)) << "the camp chest has no clip";
+    EXPECT_FLOAT_EQ(ecs.GetStash<Content::ChestView>().Get(chest).animationSettings.dropDelay, 0.5f);
+}
 }  // namespace
 }  // namespace Cobbleton::Testing

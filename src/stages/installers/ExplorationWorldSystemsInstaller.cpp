@@ -42,6 +42,8 @@
 #include "combat/modifications/ModificationSystem.h"
 #include "combat/skills/SkillSystems.h"
 #include "combat/telegraphs/TelegraphSystems.h"
+#include "content/chest/ChestSpawnSystem.h"
+#include "content/chest/ChestSystems.h"
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
 #include "core/storage/IDataStorage.h"
@@ -244,6 +246,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Buildings::ShowMeObjectSpawnSystem>(s);
     Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
     Bind<ISystem, Combat::TurretSpawnSystem>(s);
+    Bind<ISystem, Content::ChestSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
     Bind<ISystem, Combat::EnemySpawnPointSpawnSystem>(s);
     Bind<ISystem, Items::CarryItemSpawnSystem>(s);
@@ -306,6 +309,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::BoomerangReturnSystem>(s);
     Bind<ISystem, Combat::PlayerBattleStateTrackSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
+    Bind<ISystem, Content::ChestTrackSystem>(s);
+    Bind<ISystem, Content::ChestRewardSystem>(s);
     Bind<ISystem, Items::CarryItemPickupSystem>(s);
     BindTurretSystems(s);
     Bind<ISystem, Combat::LethalDamageSystem>(s);
@@ -338,6 +343,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::PlayerLevelingTrackSystem>(s);
     Bind<ISystem, TilePerformSystem>(s);
     Bind<ISystem, AddObjectSystem>(s);
+    Bind<ISystem, Content::ChestUnlockSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
     Bind<ISystem, TeleportUnlockSystem>(s);
     Bind<ISystem, Quest::CurrentQuestTrackSystem>(s);
@@ -365,6 +371,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Units::FlyToAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Transition::TransitionAnimationSystem>(s);
     BindPickupLateSystems(s);
+    Bind<ILateSystem, Content::ChestRemoveSystem>(s);
     Bind<ILateSystem, Combat::ShootingAnimationSystem>(s);
     Bind<ILateSystem, Units::UnitAttackAnimationSystem>(s);
     Bind<ILateSystem, Combat::HealthAnimationSystem>(s);
@@ -378,6 +385,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Combat::AmmoDestroyEffectSystem>(s);
     Bind<ILateSystem, Units::UnitDecaySystem>(s);
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
+    Bind<ILateSystem, Content::ChestAnimationSystem>(s);
     Bind<ILateSystem, Combat::SpawnPointViewSystem>(s);
     Bind<ILateSystem, Combat::SpawnPointDestroySystem>(s);
     Bind<ILateSystem, Ecs::Common::Activation::WorldObjectActivateSystem>(s);
@@ -421,6 +429,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ICleanupSystem, DynamicObjectsCleanupSystem>(s);
     Bind<ICleanupSystem, Units::UnitDestroySystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectDestroyCleanupSystem>(s);
+    Bind<ICleanupSystem, Content::ChestCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::TurretTimeReloadCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::TurretPriceReloadCleanupSystem>(s);
     Bind<ICleanupSystem, Units::InhabitantMessageCleanupSystem>(s);
@@ -606,6 +615,7 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Combat::SpawnPointSerializationSystem>(s);
     Bind<ILateSystem, Items::PickupSerializationSystem>(s);
     Bind<ILateSystem, TileSerializationSystem>(s);
+    Bind<ILateSystem, Content::ChestSerializationSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerSerializationSystem>(s);
     Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
     Bind<ILateSystem, DynamicObjectSerializationSystem>(s);
