@@ -169,7 +169,7 @@ TEST_F(PlayerBootTest, AFreshDataFolderBootsThroughTheTermsIntoTheFirstStageAndA
         << ::testing::PrintToString(second.lines);
 }
 
-// The bundled demo: its walk west opens the two held tiles, stops to chop a tree down, goes on into
+// The bundled demo: its walk west opens the two held tiles, stops to chop both trees down, goes on into
 // the western teleport and pays the priced tile open; the next run on that data folder opens them at the start, without an opening of its own, and puts the
 // player at the arrival point nearest to where it last walked (the western teleport's), so the same
 // walk no longer reaches the in-stage teleport.
@@ -177,6 +177,7 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
     const std::vector<std::string> walk = {
         "[LOG] Открыт тайл Tile_3 на локации LOC_1",
         "[LOG] Открыт тайл Tile_4 на локации LOC_1",
+        "[LOG] LOC_1 (Tile_2): Полностью вырублен рк (RC_TREE)",
         "[LOG] LOC_1 (Tile_2): Полностью вырублен рк (RC_TREE)",
         "[LOG] LOC_1 (Tile_2): Телепорт внутри стейджа в Point1",
         "[LOG] Открыт тайл Tile_5 на локации LOC_1",
@@ -188,14 +189,49 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
         });
         return lines;
     };
+    // By the camp the turret is repaired, manned until its clip is out (the reload paid where the
+    // player lands), manned again once loaded and left by the exit button.
+    const std::vector<std::string> turret = {
+        "cobbleton: turret LOC_1_turret_1: broken, 5 shots left",
+        "cobbleton: turret LOC_1_turret_1: repairing, 5 shots left",
+        "cobbleton: turret LOC_1_turret_1: repaired, 5 shots left",
+        "cobbleton: live camera: turret LOC_1_turret_1",
+        "cobbleton: turret operator seated",
+        "cobbleton: turret LOC_1_turret_1: out of ammo, 5 shots left",
+        "cobbleton: live camera: the game camera",
+        "cobbleton: turret LOC_1_turret_1: reloading, 5 shots left",
+        "[LOG] Удален ресурс (RES_WOOD: 1), свободное место в инвентаре: 99994, причина: Неизвестно",
+        "cobbleton: turret LOC_1_turret_1: repaired, 5 shots left",
+        "cobbleton: turret operator seated",
+        "cobbleton: turret LOC_1_turret_1: occupied, 4 shots left",
+        "cobbleton: turret LOC_1_turret_1: repaired, 4 shots left",
+        "cobbleton: turret operator free",
+    };
+    // The first expected line the run lacks in that order, or "" when all are there.
+    const auto missingInOrder = [](const PlayerRun& run, const std::vector<std::string>& expected) {
+        auto line = run.lines.begin();
+        for (const std::string& wanted : expected) {
+            line = std::find(line, run.lines.end(), wanted);
+            if (line == run.lines.end()) {
+                return wanted;
+            }
+            ++line;
+        }
+        return std::string();
+    };
     const std::string demo = std::string(COBBLETON_ASSETS_DIR) + "/scripts/demo.script";
     const PlayerRun first = RunPlayer("--script " + demo + " --data-dir " + Data().string());
     ASSERT_EQ(first.exitCode, 0) << ::testing::PrintToString(first.lines);
     EXPECT_THAT(walked(first), ContainerEq(walk)) << ::testing::PrintToString(first.lines);
+    EXPECT_EQ(missingInOrder(first, turret), "") << ::testing::PrintToString(first.lines);
 
     const PlayerRun second = RunPlayer("--script " + demo + " --data-dir " + Data().string());
     ASSERT_EQ(second.exitCode, 0) << ::testing::PrintToString(second.lines);
     EXPECT_THAT(walked(second), IsEmpty()) << ::testing::PrintToString(second.lines);
+    // The saved record brings the turret back repaired at once.
+    EXPECT_EQ(missingInOrder(second, {"cobbleton: turret LOC_1_turret_1: repaired, 4 shots left"}), "");
+    EXPECT_EQ(missingInOrder(second, {"cobbleton: turret LOC_1_turret_1: broken, 5 shots left"}),
+              "cobbleton: turret LOC_1_turret_1: broken, 5 shots left");
 }
 
 // Under the sanitizers a leak of any boot fails the exit code.
