@@ -210,7 +210,7 @@ TEST_F(DebugCommandsTest, ModelRequestsAreWrittenOnlyForKnownModels) {
     EXPECT_EQ(equips[0].model, helmet);
     const auto inhabitants = All<Home::AddInhabitantHomeRequest>();
     ASSERT_EQ(inhabitants.size(), 1u);
-    EXPECT_EQ(inhabitants[0].id, "INH_1");
+    EXPECT_EQ(inhabitants[0].inhabitantId, "INH_1");
     // A model of another kind is the console's to report.
     EXPECT_FALSE(Run("Game.AddEquip INH_1"));
 }

@@ -149,8 +149,9 @@ TEST_F(CarryItemPackTest, DISABLED_TheAxeDropsACrateThePlayerCarriesItTheButtonL
         EXPECT_FALSE(run.DropButton().GetGameObject().ActiveSelf());
 
         // Past the axe to the crates: standing by them with the axe, the player strokes them.
-        ASSERT_TRUE(run.WalkTo({-7, 0, 0}, 0.3f));
-        ASSERT_TRUE(run.WalkTo({Crates.x, 0, -1.2f}, 0.3f));
+        ASSERT_TRUE(run.WalkTo({-7, 0, 0}, 0.3f)) << " at " << run.Position().x << "," << run.Position().z;
+        ASSERT_TRUE(run.WalkTo({Crates.x, 0, -1.2f}, 0.3f))
+            << run.Recent() << " at " << run.Position().x << "," << run.Position().z;
         ASSERT_TRUE(run.RunUntil([&] { return run.Lines(ChoppedCrates) > 0; }, 8 * 60))
             << run.Recent() << " at " << run.Position().x << "," << run.Position().z;
         ASSERT_TRUE(run.RunUntil([&] { return !run.Crate().IsNull(); }, 60));
