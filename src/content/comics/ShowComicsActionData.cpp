@@ -61,6 +61,24 @@ void ShowComicsAction::DoAction(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity
     world.GetStash<ComicsComponent>().Set(request, ComicsComponent{comicsId, comicsData, shouldFadeOut, 0});
 }
 
+void ReadShowComicsField(const Kestrel::Json::Reader& reader, std::string_view name,
+                         std::shared_ptr<ShowComicsActionData>& data) {
+    const Kestrel::Json::OrderedJson* member = reader.Find(name);
+    if (member == nullptr || member->is_null()) {
+        data.reset();
+        return;
+    }
+    const Kestrel::Json::Reader field = reader.Member(name, *member);
+    if (const Kestrel::Json::OrderedJson* kind = field.Find("type");
+        kind != nullptr && !kind->is_null() && *kind != "ShowComicsActionData") {
+        field.Fail("Expected a ShowComicsActionData record");
+    }
+    auto read = std::make_shared<ShowComicsActionData>();
+    field.Populate(*read);
+    read->type = "ShowComicsActionData";
+    data = std::move(read);
+}
+
 void RegisterShowComicsAction() {
     Ecs::Actions::ActionDataTypes::Register<ShowComicsActionData>("ShowComicsActionData");
 }

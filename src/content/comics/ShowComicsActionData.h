@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/models/BaseDataModel.h"
 #include "app/models/ModelLink.h"
@@ -57,6 +58,11 @@ private:
     ComicsData comicsData;
     bool shouldFadeOut;
 };
+
+// A model's show-comics field: null or absent for none; the record may leave its "type" out (the
+// field's kind is known), but a record of another kind fails the read.
+void ReadShowComicsField(const Kestrel::Json::Reader& reader, std::string_view name,
+                         std::shared_ptr<ShowComicsActionData>& data);
 
 // Registers the action data by name (idempotent); before any model loads.
 void RegisterShowComicsAction();
