@@ -19,6 +19,7 @@
 #include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
 #include "buildings/conditions/Registration.h"
+#include "content/comics/ShowComicsActionData.h"
 #include "buildings/construction/ConstructionView.h"
 #include "buildings/showme/ShowMeObject.h"
 #include "buildings/repair/RepairComponents.h"
@@ -221,6 +222,7 @@ void RegisterComponents() {
     Cobbleton::Combat::RegisterTurretComponents();
     Cobbleton::Content::RegisterChestComponents();
     Cobbleton::Buildings::RegisterBuildingKinds();
+    Cobbleton::Content::RegisterShowComicsAction();
     Cobbleton::Buildings::RegisterShowMeObjectComponents();
     Cobbleton::Buildings::RegisterConstructionComponents();
     Cobbleton::Home::RegisterHomeComponents();

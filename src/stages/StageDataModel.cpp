@@ -18,7 +18,7 @@ void StageDataModel::ReadJson(const Kestrel::Json::Reader& reader) {
     ReadReference(reader, "sceneReference", sceneReference);
     reader("questState", questState);
     ReadReference(reader, "icon", icon);
-    reader("startComicsData", startComicsData);
+    Content::ReadShowComicsField(reader, "startComicsData", startComicsData);
     ReadReference(reader, "musicReference", musicReference);
 }
 

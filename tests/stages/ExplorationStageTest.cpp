@@ -1044,7 +1044,7 @@ TEST_F(ExplorationStageTest, TheHomeGroupHoldsTheTrainsSystemsInTheirPhasesAndOr
          {"InventorySystem", "StageInitializeSystem", "EntityRegistryDisposeSystem", "FiniteStateMachineInitializer",
           "DestroyOnDisposeSystem", "ItemStorageDisposeSystem", "MovementInitializeSystem"}},
         {"update", Names(group->systems),
-         {"HomePlayerInitializeSystem", "ItemTransactionLoadingSystem", "ItemTransactionRestoreSystem",
+         {"HomePlayerInitializeSystem", "ComicsLoadingSystem", "ItemTransactionLoadingSystem", "ItemTransactionRestoreSystem",
           "ItemTemplateRequestSystem", "ItemTransactionRegisterSystem", "ItemTransactionSystem", "RepairSystem",
           "TimerFocusSyncSystem", "TimerSystem", "UnlockSystem", "LocomotiveSpawnSystem", "LocomotiveRestoreSystem",
           "CarriageRestoreSystem", "CarriageBuildSystem", "CarriageUpgradeSystem", "LocomotiveUpgradeSystem",

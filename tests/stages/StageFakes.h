@@ -122,6 +122,12 @@ class FakeComics final : public Content::ComicsAwaiter, public Content::ComicsAw
 public:
     explicit FakeComics(Journal& journal) : journal(&journal) {}
 
+    std::shared_ptr<Content::ComicsAwaiter> Create(const std::string& comicsId,
+                                                   std::shared_ptr<Content::ShowComicsAction>) override {
+        journal->push_back("create comics " + comicsId);
+        return std::shared_ptr<Content::ComicsAwaiter>(std::shared_ptr<Content::ComicsAwaiter>(), this);
+    }
+
     Kestrel::Task<std::shared_ptr<Content::ComicsAwaiter>> CreateAsync(const std::string& comicsId,
                                                                        const Content::ShowComicsActionData&,
                                                                        Kestrel::CancellationToken) override {

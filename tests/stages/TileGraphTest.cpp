@@ -30,6 +30,11 @@
 #include "stages/tiles/TileAnimator.h"
 #include "stages/tiles/TileModel.h"
 #include "stages/tiles/TileSettings.h"
+#include "content/comics/ComicsComponent.h"
+#include "content/comics/ShowComicsActionData.h"
+#include "stages/components/IsLoadingFlag.h"
+#include "world/actions/ActionComponent.h"
+#include "world/common/oneframe/DestroyEntityFlag.h"
 #include "stages/tiles/TileView.h"
 #include "support/EngineHarness.h"
 #include "support/QuietGameLogger.h"
@@ -105,6 +110,7 @@ struct TileShape {
     int price = 0;
     bool noZones = false;
     bool forceZones = false;
+    std::shared_ptr<Content::ShowComicsActionData> comics;
 };
 
 struct TileRig {
@@ -171,8 +177,9 @@ protected:
         auto& view = rig.object->AddComponent<Stages::TileView>();
         view.skin = Ref<GameObject>(rig.skin);
         view.buildingZoneRoot = Ref<Stages::BuildingZoneContainer>(&container);
-        view.Construct(rig.model, world, nullptr, std::make_shared<Stages::TileSettings>(), analytics, zoneLog, locker,
-                       animation);
+        auto tileSettings = std::make_shared<Stages::TileSettings>();
+        tileSettings->comicsData = shape.comics;
+        view.Construct(rig.model, world, nullptr, tileSettings, analytics, zoneLog, locker, animation);
         container.Init();
         rig.view = &view;
         rig.model->Initialize();
@@ -446,6 +453,48 @@ TEST_F(TileGraphTest, AHeldTileOpensWithItsAnimationAndScanWhileItsWalkOpensNeig
     EXPECT_EQ(Lines("Время анимации открытии тайла"), 0) << "the scan waits for 0.75 s";
     RunSeconds(0.5f);
     EXPECT_EQ(Lines("Время анимации открытии тайла: 0.75"), 1);
+}
+
+// Counts its runs.
+class CountingAction final : public Ecs::Actions::IAction {
+public:
+    void DoAction(Kestrel::Ecs::World&, Kestrel::Ecs::Entity) override { ++runs; }
+    int runs = 0;
+};
+
+TEST_F(TileGraphTest, ATileComicLoadsWithTheStageAndRunsOnceOnTheFirstAnimatedOpening) {
+    auto comicsModel = std::make_shared<Content::ComicsDataModel>();
+    comicsModel->SetName("CO_BRIDGE");
+    auto comics = std::make_shared<Content::ShowComicsActionData>();
+    comics->comicsModel = App::ModelLink<Content::ComicsDataModel>(comicsModel);
+    Tile("S");
+    Tile("C", {.comics = comics});
+    Tile("Q", {.comics = std::make_shared<Content::ShowComicsActionData>()});  // invalid: no comic
+    Link("S", "C");
+    Link("C", "Q");
+    ecs->Commit();
+    auto& requests = ecs->Filter().With<Content::LoadShowComicsActionRequest>().Build();
+    ASSERT_EQ(requests.Count(), 1u);
+    const auto request = *requests.begin();
+    EXPECT_TRUE(ecs->GetStash<Stages::IsLoadingFlag>().Has(request)) << "the stage waits for the build";
+    EXPECT_EQ(ecs->GetStash<Content::LoadShowComicsActionRequest>().Get(request).data, comics);
+
+    tiles["C"].model->AddConditions();
+    model->ActivateStartTiles({});
+    tiles["C"].model->RemoveConditions();
+    ASSERT_EQ(Open(), "S C Q");
+    RunSeconds(0.1f);
+    EXPECT_TRUE(request.IsAlive()) << "no action built yet: the opening waits for it";
+    auto action = std::make_shared<CountingAction>();
+    ecs->GetStash<Ecs::Actions::ActionComponent>().Set(request, {{action}, {}});
+    ecs->GetStash<Stages::IsLoadingFlag>().Remove(request);
+    RunSeconds(0.1f);
+    EXPECT_EQ(action->runs, 1);
+    tiles["C"].view->Enable(true);
+    RunSeconds(0.1f);
+    EXPECT_EQ(action->runs, 1) << "once";
+    EXPECT_TRUE(!request.IsAlive() || ecs->GetStash<Ecs::Common::OneFrame::DestroyEntityFlag>().Has(request))
+        << "the request goes";
 }
 
 TEST_F(TileGraphTest, TwoOpeningsWithinOneAnimationGiveOneScan) {

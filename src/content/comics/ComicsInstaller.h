@@ -1,25 +1,14 @@
 #pragma once
 
-#include "content/comics/ComicsSceneController.h"
-#include "content/comics/UnavailableComics.h"
 #include "platform/di/Container.h"
 
 namespace Cobbleton::Content {
 
-// No comics scene is ever loaded until the comics are built.
-class NoComicsSceneController final : public ComicsSceneController {
-public:
-    void UnloadScene() override {}
-};
-
-// The comics flow, as far as it exists: a scene controller with nothing to unload and an awaiter
-// factory that makes no comics.
+// The comics of the whole application (installed by the main installer): the scene controller,
+// and the awaiter factory with its own actions factory in a private sub-container.
 class ComicsInstaller final : public Kestrel::Di::Installer {
 public:
-    void InstallBindings(Kestrel::Di::Container& c) override {
-        c.Bind<ComicsSceneController>().To<NoComicsSceneController>().AsSingle();
-        c.Bind<ComicsAwaiter::IFactory>().To<UnavailableComicsAwaiterFactory>().AsSingle();
-    }
+    void InstallBindings(Kestrel::Di::Container& c) override;
 };
 
 }  // namespace Cobbleton::Content

@@ -39,6 +39,7 @@
 #include "combat/weapons/BoomerangSystems.h"
 #include "combat/weapons/GunSystems.h"
 #include "combat/weapons/ShotEffects.h"
+#include "content/comics/playback/ComicsLoadingSystems.h"
 #include "combat/modifications/ModificationSystem.h"
 #include "combat/skills/SkillSystems.h"
 #include "combat/telegraphs/TelegraphSystems.h"
@@ -238,6 +239,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, TileParentSystem>(s);
     Bind<ISystem, DynamicObjectsLoadingSystem>(s);
     Bind<ISystem, SkinRestoreSystem>(s);
+    Bind<ISystem, Content::ComicsLoadingSystem>(s);
     Bind<ISystem, Items::ItemTransactionLoadingSystem>(s);
     Bind<ISystem, Items::ItemTransactionRestoreSystem>(s);
     Bind<ISystem, Items::ItemTemplateRequestSystem>(s);
@@ -346,6 +348,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Content::ChestUnlockSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
     Bind<ISystem, TeleportUnlockSystem>(s);
+    Bind<ISystem, Content::ComicActionLoadingSystem>(s);
     Bind<ISystem, Quest::CurrentQuestTrackSystem>(s);
     BindWith<ISystem, Units::StageDurationSystem, Kestrel::IDataStorage>(s);
     Bind<ISystem, Quest::QuestDurationSystem>(s);

@@ -17,6 +17,7 @@
 #include "home/carriages/CarriageSystems.h"
 #include "home/carriages/CarriageUtility.h"
 #include "home/locomotive/LocomotiveSystems.h"
+#include "content/comics/playback/ComicsLoadingSystems.h"
 #include "home/player/HomePlayerInitializeSystem.h"
 #include "home/settings/HomeSettings.h"
 #include "items/backport/InventoryModelBackportSystem.h"
@@ -131,8 +132,9 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<IInitializer, Items::ItemStorageDisposeSystem>(s);
     Bind<IInitializer, Units::MovementInitializeSystem>(s);
 
-    // Update (the home player's first; the comics' loading joins at 2, the carriages window at 8,
+    // Update (the home player's first; the carriages window joins at 8,
     // the train's spawns, restores, builds, upgrades and views from 13 to 35, the workshop at 36).
+    Bind<ISystem, Content::ComicsLoadingSystem>(s);
     Bind<ISystem, Items::ItemTransactionLoadingSystem>(s);
     Bind<ISystem, Items::ItemTransactionRestoreSystem>(s);
     s.Bind<ISystem>().To<Items::ItemTemplateRequestSystem>().AsSingle();

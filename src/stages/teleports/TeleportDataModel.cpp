@@ -10,7 +10,7 @@ void TeleportDataModel::ReadJson(const Kestrel::Json::Reader& reader) {
     StageEntry destination;
     destination.ReadJson(reader);
     entry = destination.entry;
-    reader("comicsData", comicsData);
+    Content::ReadShowComicsField(reader, "comicsData", comicsData);
     reader("conditions", conditions);
     reader("shouldShowConfirmationWindow", shouldShowConfirmationWindow);
 }

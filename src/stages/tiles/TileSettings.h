@@ -4,27 +4,24 @@
 
 #include "audio/AudioCueSource.h"
 #include "buildings/construction/ConstructionSettings.h"
+#include "content/comics/ShowComicsActionData.h"
+#include "core/assets/DataAssetFields.h"
 #include "world/common/ProcessorComponent.h"
 
 namespace Cobbleton::Stages {
 
-// The data of a show-comics action played when a tile opens. (The comics come with their loader.)
-struct TileComicsData {
-    std::string comicsId;
-    bool IsValid() const { return !comicsId.empty(); }
-};
-
 // A tile's editor record.
 struct TileSettings {
     Buildings::ConstructionSettings construction;
-    std::shared_ptr<TileComicsData> comicsData;
+    // The comic shown on the tile's first animated opening; none for no comic.
+    std::shared_ptr<Content::ShowComicsActionData> comicsData;
 
     bool HasCost() const { return construction.HasCost(); }
     bool IsUnlocked() const { return !HasCost() && construction.isUnlocked; }
 
-    // "construction".
+    // "construction", "comicsData" (a "ShowComicsActionData" record or null).
     static void DeclareFields(Kestrel::Engine::FieldList<TileSettings>& fields) {
-        fields.Add("construction", &TileSettings::construction);
+        fields.Add("construction", &TileSettings::construction).Add("comicsData", &TileSettings::comicsData);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "stages/tiles/TileView.h"
 
+#include <utility>
+
 #include "analytics/sender/IAnalyticEventsSender.h"
 #include "app/errors/IReloadingLocker.h"
 #include "app/interfaces/ILogger.h"
@@ -7,16 +9,20 @@
 #include "buildings/triggers/ActivationTrigger.h"
 #include "units/player/PlayerComponents.h"
 #include "buildings/construction/TileBuildingZoneProvider.h"
+#include "content/comics/ComicsComponent.h"
 #include "fx/IVFXPlayer.h"
 #include "platform/async/FrameWaits.h"
+#include "platform/async/OperationCanceledException.h"
 #include "platform/ecs/World.h"
 #include "quests/hints/HintTargetComponent.h"
+#include "stages/components/IsLoadingFlag.h"
 #include "stages/tiles/BuildingZoneContainer.h"
 #include "stages/tiles/Tile.h"
 #include "stages/tiles/TileAnimator.h"
 #include "stages/tiles/TileModel.h"
 #include "stages/tiles/TileSettings.h"
 #include "world/ICobbleWorld.h"
+#include "world/actions/ActionComponent.h"
 #include "world/common/GameObjectActivationRequest.h"
 #include "world/extensions/EntityExtensions.h"
 
@@ -62,6 +68,29 @@ void Activate(Kestrel::Ecs::World& world, Kestrel::Engine::GameObject* object, b
     Ecs::Extensions::DestroyWithSystems(entity);
 }
 
+// Runs the tile's comic once its action is built; holds only the world and the entity.
+Kestrel::Task<> PlayComic(std::shared_ptr<Ecs::ICobbleWorld> world, Kestrel::Ecs::Entity entity,
+                          Kestrel::CancellationToken token) {
+    if (!world || !entity.IsAlive()) {
+        co_return;
+    }
+    auto& actions = world->Get().GetStash<Ecs::Actions::ActionComponent>();
+    try {
+        co_await Kestrel::WaitUntil([&] { return !entity.IsAlive() || actions.Has(entity); }, token);
+    } catch (const Kestrel::OperationCanceledException&) {
+        co_return;
+    }
+    if (!entity.IsAlive()) {
+        co_return;
+    }
+    // A failed build leaves no action: the tile runs no comic.
+    if (actions.Has(entity) && !actions.Get(entity).actions.empty()) {
+        std::shared_ptr<Ecs::Actions::IAction> action = actions.Get(entity).actions.front();
+        action->DoAction(world->Get(), Kestrel::Ecs::Entity{});
+    }
+    Ecs::Extensions::MarkToRemove(entity);
+}
+
 }  // namespace
 
 void TileView::DeclareFields(Kestrel::Engine::FieldList<TileView>& fields) {
@@ -93,6 +122,19 @@ void TileView::Construct(std::shared_ptr<TileModel> tileModel, std::shared_ptr<E
             this->tileModel->openAnimationTime = this->animationSettings->openClipTime;
         }
     }
+    PreloadComic();
+}
+
+void TileView::PreloadComic() {
+    if (!world || !tileSettings || !tileSettings->comicsData || !tileSettings->comicsData->IsValid() ||
+        comicActionEntity.IsAlive()) {
+        return;
+    }
+    Kestrel::Ecs::World& ecs = world->Get();
+    comicActionEntity = ecs.CreateEntity();
+    ecs.GetStash<IsLoadingFlag>().Set(comicActionEntity, {});
+    ecs.GetStash<Content::LoadShowComicsActionRequest>().Set(
+        comicActionEntity, Content::LoadShowComicsActionRequest{tileSettings->comicsData, destroyTokenSource.Token()});
 }
 
 bool TileView::IsEnabled() const {
@@ -180,7 +222,7 @@ void TileView::Enable(bool withAnimation) {
     if (analyticEventsSender) {
         analyticEventsSender->SendTileUnlock(id, tileModel->BuildCost());
     }
-    // The comic of an opening comes with the comics' loader.
+    PlayComic(world, std::exchange(comicActionEntity, Kestrel::Ecs::Entity{}), destroyTokenSource.Token()).Forget();
     std::shared_ptr<Kestrel::IDisposable> lock = reloadingLocker ? reloadingLocker->Lock() : nullptr;
     if (auto* animator = tileAnimator.Get()) {
         animator->Play();

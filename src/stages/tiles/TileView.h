@@ -98,6 +98,7 @@ private:
     };
 
     void PlayVFX();
+    void PreloadComic();
     bool IsPlayerUnit(Kestrel::Ecs::Entity entity) const;
 
     std::shared_ptr<TileModel> tileModel;
@@ -109,6 +110,8 @@ private:
     std::shared_ptr<App::IReloadingLocker> reloadingLocker;
     std::shared_ptr<TileAnimationSettings> animationSettings;
     TileProvider* provider = nullptr;
+    // The tile's comic request, until the comic runs.
+    Kestrel::Ecs::Entity comicActionEntity;
     Kestrel::CancellationTokenSource destroyTokenSource;
     std::vector<ZoneTriggerLink> zoneTriggers;
 };
