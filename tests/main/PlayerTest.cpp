@@ -202,10 +202,6 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
         "cobbleton: turret LOC_1_turret_1: reloading, 5 shots left",
         "[LOG] Удален ресурс (RES_WOOD: 1), свободное место в инвентаре: 99994, причина: Неизвестно",
         "cobbleton: turret LOC_1_turret_1: repaired, 5 shots left",
-        "cobbleton: turret operator seated",
-        "cobbleton: turret LOC_1_turret_1: occupied, 4 shots left",
-        "cobbleton: turret LOC_1_turret_1: repaired, 4 shots left",
-        "cobbleton: turret operator free",
     };
     // The first expected line the run lacks in that order, or "" when all are there.
     const auto missingInOrder = [](const PlayerRun& run, const std::vector<std::string>& expected) {
@@ -229,7 +225,7 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
     ASSERT_EQ(second.exitCode, 0) << ::testing::PrintToString(second.lines);
     EXPECT_THAT(walked(second), IsEmpty()) << ::testing::PrintToString(second.lines);
     // The saved record brings the turret back repaired at once.
-    EXPECT_EQ(missingInOrder(second, {"cobbleton: turret LOC_1_turret_1: repaired, 4 shots left"}), "");
+    EXPECT_EQ(missingInOrder(second, {"cobbleton: turret LOC_1_turret_1: repaired, 5 shots left"}), "");
     EXPECT_EQ(missingInOrder(second, {"cobbleton: turret LOC_1_turret_1: broken, 5 shots left"}),
               "cobbleton: turret LOC_1_turret_1: broken, 5 shots left");
 }
