@@ -76,7 +76,8 @@ Kestrel::Task<> PlayComic(std::shared_ptr<Ecs::ICobbleWorld> world, Kestrel::Ecs
     }
     auto& actions = world->Get().GetStash<Ecs::Actions::ActionComponent>();
     try {
-        co_await Kestrel::WaitUntil([&] { return !entity.IsAlive() || actions.Has(entity); }, token);
+        auto built = Kestrel::WaitUntil([&] { return !entity.IsAlive() || actions.Has(entity); }, token);
+        co_await built;
     } catch (const Kestrel::OperationCanceledException&) {
         co_return;
     }

@@ -16,12 +16,12 @@ using Kestrel::Ecs::Entity;
 
 Kestrel::Task<std::shared_ptr<Ecs::Conditions::IConditionSpecification>> TurretUsageConditionData::CreateAsync(
     std::shared_ptr<Kestrel::Di::Instantiator>, Kestrel::CancellationToken) const {
-    std::shared_ptr<Ecs::Conditions::IConditionSpecification> specification =
+    std::shared_ptr<Ecs::Conditions::IConditionSpecification> condition =
         std::make_shared<TurretUsageConditionSpecification>(
             std::vector<std::string>{turret.Id()},
             std::make_shared<const Ecs::Conditions::HintData>(hint, false, nullptr));
     return Kestrel::Task<std::shared_ptr<Ecs::Conditions::IConditionSpecification>>::FromResult(
-        std::move(specification));
+        std::move(condition));
 }
 
 void TurretUsageConditionData::ReadJson(const Kestrel::Json::Reader& reader) {
