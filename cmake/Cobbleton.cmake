@@ -5,6 +5,19 @@ if(CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
 endif()
 
+# A debug link of one of the large test binaries holds several GB; as many links at once as there
+# are cores gets the linker killed for memory. One link per 8 GB, unless the caller sets a pool
+# (-DCMAKE_JOB_POOLS=... -DCMAKE_JOB_POOL_LINK=...).
+if(NOT DEFINED CMAKE_JOB_POOL_LINK)
+    cmake_host_system_information(RESULT host_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+    math(EXPR cobbleton_links "${host_memory_mb} / 8192")
+    if(cobbleton_links LESS 1)
+        set(cobbleton_links 1)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY JOB_POOLS cobbleton_link=${cobbleton_links})
+    set(CMAKE_JOB_POOL_LINK cobbleton_link)
+endif()
+
 add_library(cobbleton_options INTERFACE)
 target_compile_options(cobbleton_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 # g++ 12 reports false "may be used uninitialized" warnings through std::variant and std::optional
