@@ -173,5 +173,21 @@ TEST_F(ItemTemplateLoaderTest, RequestsOfAFrameShareOneEntityAndAFailedLoadFails
     items.cobble->PopSystems();
 }
 
+// A coroutine awaiting a template of a world that goes unserved ends cancelled, and nothing of it
+// stays behind (the leak check sees its frame otherwise).
+TEST(ItemTemplateRequestTest, AWorldTornDownUnservedEndsTheWaitCancelled) {
+    auto world = std::make_unique<Kestrel::Ecs::World>("Unserved");
+    auto model = std::make_shared<ResourceDataModel>();
+    auto awaiting = [](Kestrel::Ecs::World& ecs, std::shared_ptr<const ItemDataModel> item) -> Kestrel::Task<Entity> {
+        auto answer = RequestItemTemplate(ecs, std::move(item));
+        co_return co_await answer;
+    };
+    Kestrel::Task<Entity> wait = awaiting(*world, model);
+    EXPECT_FALSE(wait.IsCompleted());
+    world.reset();
+    ASSERT_TRUE(wait.IsCompleted());
+    EXPECT_TRUE(wait.IsCanceled());
+}
+
 }  // namespace
 }  // namespace Cobbleton::Items

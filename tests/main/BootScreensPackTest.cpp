@@ -130,8 +130,7 @@ TEST_F(BootScreensPackTest, TheLoadingScreenShowsAndHidesWithItsGuards) {
     EXPECT_FALSE(ui->LoadingBar()->IsShown());
 }
 
-// Disabled: it ends while the first stage loads, and the loads of a stage torn down half-way leak.
-TEST_F(BootScreensPackTest, DISABLED_TheFadeFeatureIsFoundForBothFidelityModes) {
+TEST_F(BootScreensPackTest, TheFadeFeatureIsFoundForBothFidelityModes) {
     auto* installer = FindRoot(Scenes().GetSceneAt(0), "ProjectContext")->GetComponent<Fx::VFXInstaller>();
     ASSERT_NE(installer, nullptr);
     auto& pipeline = engine.runtime.GetRenderPipeline();

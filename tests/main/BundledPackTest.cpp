@@ -222,8 +222,7 @@ TEST_F(BundledPackTest, NothingOfABootOutlivesItsReload) {
     EXPECT_EQ(dispatchers.size(), 1u);
 }
 
-// Disabled: it ends while the first stage loads, and the loads of a stage torn down half-way leak.
-TEST_F(BundledPackTest, DISABLED_TheBootBuildsItsWindowSystemOverItsUiRootAndPathCache) {
+TEST_F(BundledPackTest, TheBootBuildsItsWindowSystemOverItsUiRootAndPathCache) {
     auto boot = Scenes().LoadScene(0);
     engine.RunFrame();
     ASSERT_FALSE(boot->Failed());

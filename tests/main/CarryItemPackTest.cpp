@@ -139,7 +139,9 @@ struct CarryItemPackTest : ::testing::Test {
 // With the axe, the crates drop a crate that falls near them and is recorded as a dynamic object;
 // walking into it carries it; the drop button lays it down ahead after the drop clip. The focus
 // loss saves it lying there, and the next run puts it back where it lay.
-// Disabled while the first stage's combined content is reconciled: the walk to the crates no longer arrives.
+// Disabled: the crates now stand between the western teleport and the wood teleport (opened by
+// the wood on the way), and every walk to them tried so far ends in one of the two, back at the
+// stage's first point.
 TEST_F(CarryItemPackTest, DISABLED_TheAxeDropsACrateThePlayerCarriesItTheButtonLaysItDownAndTheNextRunFindsItThere) {
     Engine::Vector3 laid;
     std::string id;

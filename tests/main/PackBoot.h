@@ -39,16 +39,13 @@ inline bool RunUntilTheFirstStageIsReady(Kestrel::Testing::EngineHarness& engine
 }
 
 // The boot's world goes as a reload takes it down, so that no system of it outlives the test's
-// engine (the world is the process's default one while it lives). A test that ended while the
-// first stage was still loading lets that load finish first: the loads of a stage torn down
-// half-way are never resumed, and what they hold would outlive the test.
+// engine (the world is the process's default one while it lives).
 inline void DisposeTheBootWorld(Kestrel::Testing::EngineHarness& engine,
                                 Kestrel::Engine::SceneContextRunner& runner) {
     auto& scenes = engine.runtime.GetSceneManager();
     if (scenes.SceneCount() == 0) {
         return;
     }
-    RunUntilTheFirstStageIsReady(engine, runner, 300);
     if (auto container = runner.ContainerOf(scenes.GetSceneAt(0))) {
         if (auto world = container->TryResolve<Ecs::ICobbleWorld>()) {
             world->Dispose();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameDataAssets.h"
+#include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
 #include "audio/AudioModuleInstaller.h"
 #include "combat/Registration.h"
@@ -64,8 +65,7 @@ void Store(App::ModelsRepository& models, const std::shared_ptr<Kestrel::DataAss
 }
 
 // The pack's player data, read as start-up reads it, makes a whole player unit.
-// Disabled: the player's template now names sound settings, and this harness has no data source for them.
-TEST(UnitContentTest, DISABLED_ThePacksPlayerDataMakesAUnit) {
+TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     Combat::RegisterComponents();
     const auto registry = App::GameDataAssets();
     std::vector<std::shared_ptr<Kestrel::DataAsset>> assets = {
@@ -158,6 +158,10 @@ TEST(UnitContentTest, DISABLED_ThePacksPlayerDataMakesAUnit) {
     const auto settings = std::dynamic_pointer_cast<UnitSettings>(assets[2]);
     ASSERT_NE(settings, nullptr);
     Kestrel::Testing::EngineHarness harness(Kestrel::Engine::RuntimeOptions{COBBLETON_ASSETS_DIR});
+    // The template names the pack's sound settings (its footsteps) by content key.
+    harness.runtime.GetAssets().SetEditorData(std::make_shared<App::EditorDataSource>(
+        COBBLETON_ASSETS_DIR, registry,
+        std::shared_ptr<const App::ModelsRepository>(std::shared_ptr<void>(), &models)));
     RegisterComponents();
     RegisterPlayerComponents();
     Kestrel::Nav::RegisterNavigationComponents();

@@ -13,7 +13,6 @@
 #include "items/components/ItemStorage.h"
 #include "items/components/ItemTemplate.h"
 #include "items/loaders/ItemTemplateRequestSystem.h"
-#include "platform/async/CompletionSource.h"
 #include "platform/async/FrameWaits.h"
 #include "platform/base/Exceptions.h"
 #include "platform/engine/Debug.h"
@@ -102,9 +101,7 @@ Kestrel::Task<> ConstructionModel::LoadPrice(std::shared_ptr<Ecs::ICobbleWorld> 
         if (!entry.item) {
             continue;
         }
-        Kestrel::CompletionSource<Kestrel::Ecs::Entity> promise;
-        requests.push_back({entry, promise.Task()});
-        ecs.GetEvent<Items::ItemTemplateRequestEvent>().NextFrame({entry.item, std::move(promise)});
+        requests.push_back({entry, Items::RequestItemTemplate(ecs, entry.item)});
     }
     std::vector<Items::CountedEntityItem> loaded;
     bool failed = false;
@@ -119,9 +116,7 @@ Kestrel::Task<> ConstructionModel::LoadPrice(std::shared_ptr<Ecs::ICobbleWorld> 
                 if (sessionToken.IsCancellationRequested() || ecs.IsDisposed()) {
                     break;
                 }
-                Kestrel::CompletionSource<Kestrel::Ecs::Entity> again;
-                auto answer = again.Task();
-                ecs.GetEvent<Items::ItemTemplateRequestEvent>().NextFrame({request.entry.item, std::move(again)});
+                auto answer = Items::RequestItemTemplate(ecs, request.entry.item);
                 item = co_await answer.SuppressCancellation();
             }
             if (item) {

@@ -226,10 +226,7 @@ void AddResourceCommand::AddResource(std::string id, int count) {
 
 Kestrel::Task<void> AddResourceCommand::AddAsync(std::string id, int count) {
     std::shared_ptr<const Items::ItemDataModel> model = models->GetModel<Items::ResourceDataModel>(id);
-    Kestrel::CompletionSource<Kestrel::Ecs::Entity> promise;
-    Kestrel::Task<Kestrel::Ecs::Entity> loaded = promise.Task();
-    world->Get().GetEvent<Items::ItemTemplateRequestEvent>().NextFrame(
-        Items::ItemTemplateRequestEvent{std::move(model), std::move(promise)});
+    Kestrel::Task<Kestrel::Ecs::Entity> loaded = Items::RequestItemTemplate(world->Get(), std::move(model));
     const Kestrel::Ecs::Entity item = co_await loaded;
     inventory->TryAddItem(Items::CountedEntityItem{item, count}, Items::ItemSourceType::Command, std::string());
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "items/loaders/ItemTemplateLoader.h"
+#include "platform/ecs/World.h"
 
 namespace Cobbleton::Items {
 
@@ -27,6 +28,14 @@ Kestrel::Task<> Serve(std::shared_ptr<ItemTemplateLoader> loader, std::shared_pt
 }
 
 }  // namespace
+
+Kestrel::Task<Kestrel::Ecs::Entity> RequestItemTemplate(Kestrel::Ecs::World& world,
+                                                        std::shared_ptr<const ItemDataModel> model) {
+    Kestrel::CompletionSource<Kestrel::Ecs::Entity> promise;
+    Kestrel::Task<Kestrel::Ecs::Entity> answer = promise.Task();
+    world.GetEvent<ItemTemplateRequestEvent>().NextFrame(ItemTemplateRequestEvent{std::move(model), std::move(promise)});
+    return answer;
+}
 
 ItemTemplateRequestSystem::ItemTemplateRequestSystem(std::shared_ptr<ItemTemplateLoader> loader,
                                                      Kestrel::CancellationToken sessionToken)

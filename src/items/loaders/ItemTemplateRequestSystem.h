@@ -10,6 +10,10 @@
 #include "platform/ecs/Entity.h"
 #include "world/systems/SimpleUpdateSystem.h"
 
+namespace Kestrel::Ecs {
+class World;
+}
+
 namespace Cobbleton::Items {
 
 class ItemTemplateLoader;
@@ -20,6 +24,12 @@ struct ItemTemplateRequestEvent {
     std::shared_ptr<const ItemDataModel> model;
     Kestrel::CompletionSource<Kestrel::Ecs::Entity> itemPromise;
 };
+
+// Asks the world's request system for a model's template entity. The request holds the only
+// source, so a world torn down unserved ends the wait cancelled: a coroutine awaiting the answer
+// must not keep a source of its own alive across the wait.
+Kestrel::Task<Kestrel::Ecs::Entity> RequestItemTemplate(Kestrel::Ecs::World& world,
+                                                        std::shared_ptr<const ItemDataModel> model);
 
 // Serves every request of the frame, in order. A failed load fails the request's source too, so
 // the requester's wait ends.

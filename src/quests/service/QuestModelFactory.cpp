@@ -3,7 +3,6 @@
 #include "core/assets/IAssetLoader.h"
 #include "fx/VFX.h"
 #include "items/loaders/ItemTemplateRequestSystem.h"
-#include "platform/async/CompletionSource.h"
 #include "platform/async/WhenAll.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ecs/World.h"
@@ -57,11 +56,7 @@ Task<std::shared_ptr<QuestModel>> QuestModelFactory::CreateActive(
 }
 
 Task<Items::CountedEntityItem> QuestModelFactory::LoadItem(Items::CountedItem item) {
-    // The request holds the only source: an unserved world ends the wait cancelled.
-    Kestrel::CompletionSource<Kestrel::Ecs::Entity> promise;
-    Task<Kestrel::Ecs::Entity> loaded = promise.Task();
-    world->Get().GetEvent<Items::ItemTemplateRequestEvent>().NextFrame(
-        Items::ItemTemplateRequestEvent{item.item, std::move(promise)});
+    Task<Kestrel::Ecs::Entity> loaded = Items::RequestItemTemplate(world->Get(), item.item);
     const Kestrel::Ecs::Entity entity = co_await loaded;
     co_return Items::CountedEntityItem{entity, item.count};
 }

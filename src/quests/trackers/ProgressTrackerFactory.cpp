@@ -10,7 +10,6 @@
 
 #include "items/components/InventoryModel.h"
 #include "items/loaders/ItemTemplateRequestSystem.h"
-#include "platform/async/CompletionSource.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ecs/World.h"
 #include "quests/conditions/QuestConditionData.h"
@@ -56,12 +55,7 @@ ProgressTrackerFactory::ProgressTrackerFactory(std::shared_ptr<QuestEventHandler
 
 Kestrel::Task<Kestrel::Ecs::Entity> ProgressTrackerFactory::PublishTemplateRequest(
     std::shared_ptr<const Items::ItemDataModel> model) {
-    // The request holds the only source: when the world goes unserved, the wait ends cancelled.
-    Kestrel::CompletionSource<Kestrel::Ecs::Entity> promise;
-    Kestrel::Task<Kestrel::Ecs::Entity> loaded = promise.Task();
-    world.GetEvent<Items::ItemTemplateRequestEvent>().NextFrame(
-        Items::ItemTemplateRequestEvent{std::move(model), std::move(promise)});
-    return loaded;
+    return Items::RequestItemTemplate(world, std::move(model));
 }
 
 Kestrel::Task<Items::CountedEntityItem> ProgressTrackerFactory::RequestItem(Items::CountedItem item) {
