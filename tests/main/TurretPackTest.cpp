@@ -182,7 +182,9 @@ TEST_F(TurretPackTest, PaidRepairedEmptiedByFiveShotsAndReloadedForOneWoodThatAR
     EXPECT_GT(frames, 60) << "the time reload runs its 2 s after the load";
 }
 
-// Disabled: with the camp tile's latest content the walk into the entry zone no longer seats the player.
+// Disabled: it passes alone, but in most runs under load the walk into the entry zone starts the
+// preparation and the seat never follows (the camp's first wave is out by then; switching the camp's
+// spawn point off did not help).
 TEST_F(TurretPackTest, DISABLED_ThePlayerStandsInTheEntryZoneSitsAndLeavesByTheExitButton) {
     PackRun& run = *holder;
     ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
