@@ -87,7 +87,7 @@ void UpgradeBuildingViewSystem::OnAwake() {
 }
 
 void UpgradeBuildingViewSystem::OnUpdate(float) {
-    if (detectors->IsEmpty()) {
+    if (!pool || detectors->IsEmpty()) {
         return;
     }
     Kestrel::Ecs::World& world = *World();
@@ -109,7 +109,7 @@ void UpgradeBuildingViewSystem::OnUpdate(float) {
 }
 
 void UpgradeBuildingViewSystem::Dispose() {
-    if (buildings == nullptr) {
+    if (!pool || buildings == nullptr) {
         return;
     }
     for (const Kestrel::Ecs::Entity building : *buildings) {

@@ -122,7 +122,8 @@ public:
 // detector touches its collision target; returns it to the pool otherwise.
 class UpgradeBuildingViewSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<UpgradePopup::Pool>>;
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<UpgradePopup::Pool>>;
+    // Without a pool no popup shows.
     explicit UpgradeBuildingViewSystem(std::shared_ptr<UpgradePopup::Pool> pool);
 
     void OnAwake() override;

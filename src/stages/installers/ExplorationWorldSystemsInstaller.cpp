@@ -43,6 +43,8 @@
 #include "combat/modifications/ModificationSystem.h"
 #include "combat/skills/SkillSystems.h"
 #include "combat/telegraphs/TelegraphSystems.h"
+#include "buildings/storage/StorageSystems.h"
+#include "buildings/upgrade/Upgrade.h"
 #include "content/chest/ChestSpawnSystem.h"
 #include "content/chest/ChestSystems.h"
 #include "core/assets/IAssetLoader.h"
@@ -276,6 +278,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::InteractionProcessSystem>(s);
     Bind<ISystem, Units::CurrentTileSystem>(s);
     Bind<ISystem, UpdateTileParentSystem>(s);
+    Bind<ISystem, Buildings::ResourceStorageInputSystem>(s);
+    Bind<ISystem, Buildings::ResourceStorageOutputSystem>(s);
     Bind<ISystem, Units::PerformPreparationSystem>(s);
     Bind<ISystem, Units::PerformSystem>(s);
     Bind<ISystem, Items::ResourceContainerPerformSystem>(s);
@@ -310,7 +314,9 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, ConditionHintCollisionSystem>(s);
     Bind<ISystem, Combat::BoomerangReturnSystem>(s);
     Bind<ISystem, Combat::PlayerBattleStateTrackSystem>(s);
+    Bind<ISystem, Buildings::UpgradeBuildingViewSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
+    Bind<ISystem, Buildings::ResourceStorageCollisionSystem>(s);
     Bind<ISystem, Content::ChestTrackSystem>(s);
     Bind<ISystem, Content::ChestRewardSystem>(s);
     Bind<ISystem, Items::CarryItemPickupSystem>(s);
@@ -378,6 +384,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Combat::ShootingAnimationSystem>(s);
     Bind<ILateSystem, Units::UnitAttackAnimationSystem>(s);
     Bind<ILateSystem, Combat::HealthAnimationSystem>(s);
+    Bind<ILateSystem, Buildings::StorageInputCompleteSystem>(s);
     Bind<ILateSystem, Ecs::Initialization::LoadingCompleteTrackSystem>(s);
     Bind<ILateSystem, Units::UnitHealthBarStateSystem>(s);
     Bind<ILateSystem, Units::UnitLevelStateSystem>(s);
@@ -387,6 +394,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Combat::AmmoOverrideEffectsSystem>(s);
     Bind<ILateSystem, Combat::AmmoDestroyEffectSystem>(s);
     Bind<ILateSystem, Units::UnitDecaySystem>(s);
+    Bind<ILateSystem, Buildings::UpgradeBuildingAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
     Bind<ILateSystem, Content::ChestAnimationSystem>(s);
     Bind<ILateSystem, Combat::SpawnPointViewSystem>(s);
