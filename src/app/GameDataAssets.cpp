@@ -9,7 +9,9 @@
 #include "app/ShaderPreloadingSettings.h"
 #include "app/demo/DemoPanel.h"
 #include "app/network/NetworkClientSettings.h"
+#include "buildings/getters/ResourceGetter.h"
 #include "buildings/showme/ShowMeObject.h"
+#include "buildings/upgrade/Upgrade.h"
 #include "camera/CamerasInstaller.h"
 #include "combat/enemies/EnemyDataModels.h"
 #include "combat/skills/SkillDataModels.h"
@@ -72,6 +74,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Content::ComicsDataModel>();
     registry.Register<Stages::TeleportDataModel>();
     Buildings::RegisterShowMeObjectDataAssets(registry);
+    Buildings::RegisterUpgradeDataAssets(registry);
+    Buildings::RegisterResourceGetterDataAssets(registry);
     // The tile kinds are read inside data models too (a show-me object's conditions).
     Stages::RegisterTileConditionKinds();
     registry.Register<Stages::MapData>();

@@ -44,25 +44,7 @@ int ChangeStateHash() {
 
 }  // namespace
 
-void UpgradePopup::Pool::Reinitialize(const std::shared_ptr<UpgradePopup>& item, Kestrel::Ecs::Entity building,
-                                      Kestrel::Engine::Transform* parent) {
-    item->OnSpawned(building, parent);
-}
-
-void UpgradePopup::Pool::OnDespawned(const Item& item) {
-    item->building_ = {};
-    ObjectMemoryPool::OnDespawned(item);
-}
-
 void UpgradePopup::DeclareFields(Kestrel::Engine::FieldList<UpgradePopup>&) {}
-
-void UpgradePopup::OnSpawned(Kestrel::Ecs::Entity building, Kestrel::Engine::Transform* parent) {
-    building_ = building;
-    if (parent != nullptr) {
-        GetTransform().SetParent(parent, false);
-        GetTransform().SetLocalPosition({0, 0, 0});
-    }
-}
 
 void UpgradeBuildingView::DeclareFields(Kestrel::Engine::FieldList<UpgradeBuildingView>& fields) {
     fields.Add("popupRoot", &UpgradeBuildingView::popupRoot)

@@ -76,16 +76,28 @@ struct ChangeBuildingAnimationStateEvent {
 class UpgradePopup final : public Kestrel::Engine::Component {
 public:
     // Spawned with (building, parent).
+    // Inline, so that the stage UI installer binds it without linking the buildings.
     class Pool final : public Kestrel::Di::ObjectMemoryPool<UpgradePopup, Kestrel::Ecs::Entity, Kestrel::Engine::Transform*> {
     protected:
         void Reinitialize(const std::shared_ptr<UpgradePopup>& item, Kestrel::Ecs::Entity building,
-                          Kestrel::Engine::Transform* parent) override;
-        void OnDespawned(const Item& item) override;
+                          Kestrel::Engine::Transform* parent) override {
+            item->OnSpawned(building, parent);
+        }
+        void OnDespawned(const Item& item) override {
+            item->building_ = {};
+            ObjectMemoryPool::OnDespawned(item);
+        }
     };
 
     static void DeclareFields(Kestrel::Engine::FieldList<UpgradePopup>& fields);
 
-    void OnSpawned(Kestrel::Ecs::Entity building, Kestrel::Engine::Transform* parent);
+    void OnSpawned(Kestrel::Ecs::Entity building, Kestrel::Engine::Transform* parent) {
+        building_ = building;
+        if (parent != nullptr) {
+            GetTransform().SetParent(parent, false);
+            GetTransform().SetLocalPosition({0, 0, 0});
+        }
+    }
     // The building it stands over (null while parked).
     Kestrel::Ecs::Entity Building() const { return building_; }
 

@@ -43,6 +43,7 @@
 #include "combat/modifications/ModificationSystem.h"
 #include "combat/skills/SkillSystems.h"
 #include "combat/telegraphs/TelegraphSystems.h"
+#include "buildings/getters/ResourceGetter.h"
 #include "buildings/storage/StorageSystems.h"
 #include "buildings/upgrade/Upgrade.h"
 #include "content/chest/ChestSpawnSystem.h"
@@ -250,6 +251,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Buildings::ShowMeObjectSpawnSystem>(s);
     Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
     Bind<ISystem, Combat::TurretSpawnSystem>(s);
+    Bind<ISystem, Buildings::ResourceGetterSpawnSystem>(s);
     Bind<ISystem, Content::ChestSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
     Bind<ISystem, Combat::EnemySpawnPointSpawnSystem>(s);
@@ -317,6 +319,9 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Buildings::UpgradeBuildingViewSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
     Bind<ISystem, Buildings::ResourceStorageCollisionSystem>(s);
+    Bind<ISystem, Buildings::ResourceGetterUpgradeSystem>(s);
+    Bind<ISystem, Buildings::ResourceGetterViewSystem>(s);
+    Bind<ISystem, Buildings::ResourceGetterProduceSystem>(s);
     Bind<ISystem, Content::ChestTrackSystem>(s);
     Bind<ISystem, Content::ChestRewardSystem>(s);
     Bind<ISystem, Items::CarryItemPickupSystem>(s);
@@ -622,6 +627,7 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Items::CarryItemSerializationSystem>(s);
     Bind<ILateSystem, Buildings::ShowMeObjectSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
+    Bind<ILateSystem, Buildings::ResourceGetterSerializationSystem>(s);
     Bind<ILateSystem, Combat::TurretSerializationSystem>(s);
     Bind<ILateSystem, Combat::SpawnPointSerializationSystem>(s);
     Bind<ILateSystem, Items::PickupSerializationSystem>(s);
