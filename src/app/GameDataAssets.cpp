@@ -9,6 +9,7 @@
 #include "app/ShaderPreloadingSettings.h"
 #include "app/demo/DemoPanel.h"
 #include "app/network/NetworkClientSettings.h"
+#include "buildings/craft/CraftBuilding.h"
 #include "buildings/getters/ResourceGetter.h"
 #include "buildings/showme/ShowMeObject.h"
 #include "buildings/upgrade/Upgrade.h"
@@ -76,6 +77,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     Buildings::RegisterShowMeObjectDataAssets(registry);
     Buildings::RegisterUpgradeDataAssets(registry);
     Buildings::RegisterResourceGetterDataAssets(registry);
+    Buildings::RegisterCraftBuildingDataAssets(registry);
     // The tile kinds are read inside data models too (a show-me object's conditions).
     Stages::RegisterTileConditionKinds();
     registry.Register<Stages::MapData>();

@@ -21,6 +21,7 @@
 #include "buildings/conditions/Registration.h"
 #include "content/comics/ShowComicsActionData.h"
 #include "buildings/construction/ConstructionView.h"
+#include "buildings/craft/CraftBuilding.h"
 #include "buildings/getters/ResourceGetter.h"
 #include "buildings/showme/ShowMeObject.h"
 #include "buildings/upgrade/Upgrade.h"
@@ -228,6 +229,7 @@ void RegisterComponents() {
     Cobbleton::Buildings::RegisterShowMeObjectComponents();
     Cobbleton::Buildings::RegisterUpgradeComponents();
     Cobbleton::Buildings::RegisterResourceGetterComponents();
+    Cobbleton::Buildings::RegisterCraftBuildingComponents();
     Cobbleton::Buildings::RegisterConstructionComponents();
     Cobbleton::Home::RegisterHomeComponents();
     Kestrel::Ui::RegisterUiComponents();

@@ -8,6 +8,7 @@
 #include "app/interfaces/ILogger.h"
 #include "audio/feedback/PlayFeedbackEvent.h"
 #include "buildings/craft/CraftBuildingView.h"
+#include "buildings/craft/CraftStartedCondition.h"
 #include "buildings/storage/ZoneTimeData.h"
 #include "buildings/upgrade/Upgrade.h"
 #include "core/assets/DataAssetFields.h"
@@ -596,6 +597,7 @@ std::shared_ptr<CraftBuildingState> CraftBuildingSerializationSystem::CreateStat
 void RegisterCraftBuildingComponents() {
     Kestrel::Engine::ComponentRegistry::Global().Register<CraftBuildingProvider>("CraftBuildingProvider");
     RegisterCraftBuildingViewComponents();
+    RegisterCraftStartedCondition();
 }
 
 void RegisterCraftBuildingDataAssets(Kestrel::DataAssetRegistry& registry) {

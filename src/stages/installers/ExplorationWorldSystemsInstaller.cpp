@@ -43,6 +43,9 @@
 #include "combat/modifications/ModificationSystem.h"
 #include "combat/skills/SkillSystems.h"
 #include "combat/telegraphs/TelegraphSystems.h"
+#include "buildings/craft/CraftBuilding.h"
+#include "buildings/craft/CraftBuildingView.h"
+#include "buildings/craft/CraftStartedCondition.h"
 #include "buildings/getters/ResourceGetter.h"
 #include "buildings/storage/StorageSystems.h"
 #include "buildings/upgrade/Upgrade.h"
@@ -249,6 +252,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Quest::QuestCompleteConditionTrackSystem>(s);
     Bind<ISystem, Ui::StaticItemSlotSystem>(s);
     Bind<ISystem, Buildings::ShowMeObjectSpawnSystem>(s);
+    Bind<ISystem, Buildings::CraftBuildingSpawnSystem>(s);
     Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
     Bind<ISystem, Combat::TurretSpawnSystem>(s);
     Bind<ISystem, Buildings::ResourceGetterSpawnSystem>(s);
@@ -319,6 +323,10 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Buildings::UpgradeBuildingViewSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
     Bind<ISystem, Buildings::ResourceStorageCollisionSystem>(s);
+    Bind<ISystem, Buildings::CraftBuildingUpgradeSystem>(s);
+    Bind<ISystem, Buildings::CraftBuildingProduceSystem>(s);
+    Bind<ISystem, Buildings::CraftStartedConditionTrackSystem>(s);
+    Bind<ISystem, Buildings::CraftBuildingViewSystem>(s);
     Bind<ISystem, Buildings::ResourceGetterUpgradeSystem>(s);
     Bind<ISystem, Buildings::ResourceGetterViewSystem>(s);
     Bind<ISystem, Buildings::ResourceGetterProduceSystem>(s);
@@ -358,6 +366,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, AddObjectSystem>(s);
     Bind<ISystem, Content::ChestUnlockSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
+    Bind<ISystem, Buildings::CraftBuildingUnlockSystem>(s);
     Bind<ISystem, TeleportUnlockSystem>(s);
     Bind<ISystem, Content::ComicActionLoadingSystem>(s);
     Bind<ISystem, Quest::CurrentQuestTrackSystem>(s);
@@ -626,6 +635,7 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Units::PlayerSerializationSystem>(s);
     Bind<ILateSystem, Items::CarryItemSerializationSystem>(s);
     Bind<ILateSystem, Buildings::ShowMeObjectSerializationSystem>(s);
+    Bind<ILateSystem, Buildings::CraftBuildingSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
     Bind<ILateSystem, Buildings::ResourceGetterSerializationSystem>(s);
     Bind<ILateSystem, Combat::TurretSerializationSystem>(s);
