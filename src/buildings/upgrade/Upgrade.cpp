@@ -91,7 +91,7 @@ void UpgradeBuildingViewSystem::OnUpdate(float) {
 }
 
 void UpgradeBuildingViewSystem::Dispose() {
-    if (!pool || buildings == nullptr) {
+    if (!pool || buildings == nullptr || World() == nullptr) {
         return;
     }
     for (const Kestrel::Ecs::Entity building : *buildings) {
