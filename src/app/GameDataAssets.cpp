@@ -9,7 +9,10 @@
 #include "app/ShaderPreloadingSettings.h"
 #include "app/demo/DemoPanel.h"
 #include "app/network/NetworkClientSettings.h"
+#include "buildings/craft/CraftBuilding.h"
+#include "buildings/getters/ResourceGetter.h"
 #include "buildings/showme/ShowMeObject.h"
+#include "buildings/upgrade/Upgrade.h"
 #include "camera/CamerasInstaller.h"
 #include "combat/enemies/EnemyDataModels.h"
 #include "combat/skills/SkillDataModels.h"
@@ -72,6 +75,9 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Content::ComicsDataModel>();
     registry.Register<Stages::TeleportDataModel>();
     Buildings::RegisterShowMeObjectDataAssets(registry);
+    Buildings::RegisterUpgradeDataAssets(registry);
+    Buildings::RegisterResourceGetterDataAssets(registry);
+    Buildings::RegisterCraftBuildingDataAssets(registry);
     // The tile kinds are read inside data models too (a show-me object's conditions).
     Stages::RegisterTileConditionKinds();
     registry.Register<Stages::MapData>();

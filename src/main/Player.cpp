@@ -21,7 +21,10 @@
 #include "buildings/conditions/Registration.h"
 #include "content/comics/ShowComicsActionData.h"
 #include "buildings/construction/ConstructionView.h"
+#include "buildings/craft/CraftBuilding.h"
+#include "buildings/getters/ResourceGetter.h"
 #include "buildings/showme/ShowMeObject.h"
+#include "buildings/upgrade/Upgrade.h"
 #include "buildings/repair/RepairComponents.h"
 #include "home/Registration.h"
 #include "world/actions/UnlockComponents.h"
@@ -224,6 +227,9 @@ void RegisterComponents() {
     Cobbleton::Buildings::RegisterBuildingKinds();
     Cobbleton::Content::RegisterShowComicsAction();
     Cobbleton::Buildings::RegisterShowMeObjectComponents();
+    Cobbleton::Buildings::RegisterUpgradeComponents();
+    Cobbleton::Buildings::RegisterResourceGetterComponents();
+    Cobbleton::Buildings::RegisterCraftBuildingComponents();
     Cobbleton::Buildings::RegisterConstructionComponents();
     Cobbleton::Home::RegisterHomeComponents();
     Kestrel::Ui::RegisterUiComponents();

@@ -1,5 +1,6 @@
 #include "ui/UIInstallers.h"
 
+#include "buildings/upgrade/Upgrade.h"
 #include "camera/IUiCamera.h"
 #include "core/IInputLocker.h"
 #include "core/assets/AssetResourceLoader.h"
@@ -92,14 +93,14 @@ void UIStageInstaller::DeclareFields(Engine::FieldList<UIStageInstaller>& fields
         .Add("priceView", &UIStageInstaller::priceView)
         .Add("priceBalloon", &UIStageInstaller::priceBalloon)
         .Add("itemReceiverPriceView", &UIStageInstaller::itemReceiverPriceView)
-        .Add("itemReceiverBalloon", &UIStageInstaller::itemReceiverBalloon);
+        .Add("itemReceiverBalloon", &UIStageInstaller::itemReceiverBalloon)
+        .Add("upgradePopup", &UIStageInstaller::upgradePopup);
 }
 
 void UIStageInstaller::InstallBindings(Di::Container& c) {
     BaseUIInstaller::InstallBindings(c);
     InstallMessageDisplay(c);
     InstallBalloonPools(c);
-    // Then: the upgrade popups' pool.
 }
 
 namespace {
@@ -124,6 +125,7 @@ void UIStageInstaller::InstallBalloonPools(Di::Container& c) {
     BindBalloonPool<HintBalloon::Pool>(c, hintBalloon, 3, BalloonPoolGO);
     BindBalloonPool<Cobbleton::Items::ItemReceiverPriceView::Pool>(c, itemReceiverPriceView, 3, BalloonElementPoolGO);
     BindBalloonPool<Cobbleton::Items::ItemReceiverBalloon::Pool>(c, itemReceiverBalloon, 1, BalloonPoolGO);
+    BindBalloonPool<Cobbleton::Buildings::UpgradePopup::Pool>(c, upgradePopup, 2, UpgradePopupPoolGO);
 }
 
 void UIStageInstaller::InstallMessageDisplay(Di::Container& c) {

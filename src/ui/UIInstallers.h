@@ -23,6 +23,10 @@ class Camera;
 class Canvas;
 }  // namespace Kestrel::Engine
 
+namespace Cobbleton::Buildings {
+class UpgradePopup;
+}
+
 namespace Cobbleton::Quest {
 class PopupMessage;
 }
@@ -64,12 +68,13 @@ private:
 // The UI of an exploration stage. The message display is bound when the floating-text fields
 // ("floatingText" template, "floatingTextSettings", "floatTextRect", "stageHudCanvas") are set;
 // each balloon pool when its template ("priceView", "priceBalloon", "hintView", "hintBalloon",
-// "itemReceiverPriceView", "itemReceiverBalloon") is.
+// "itemReceiverPriceView", "itemReceiverBalloon", "upgradePopup") is.
 class UIStageInstaller final : public BaseUIInstaller {
 public:
     static constexpr const char* FloatingTextPoolGO = "Pools/FloatingTextPool";
     static constexpr const char* BalloonElementPoolGO = "Pools/BalloonElementPool";
     static constexpr const char* BalloonPoolGO = "Pools/BalloonPool";
+    static constexpr const char* UpgradePopupPoolGO = "Pools/UpgradePopupPool";
 
     static void DeclareFields(Engine::FieldList<UIStageInstaller>& fields);
 
@@ -85,6 +90,8 @@ public:
     Engine::Ref<Cobbleton::Ui::PriceBalloon> priceBalloon;
     Engine::Ref<Cobbleton::Items::ItemReceiverPriceView> itemReceiverPriceView;
     Engine::Ref<Cobbleton::Items::ItemReceiverBalloon> itemReceiverBalloon;
+    // The upgrade popup over buildings ("upgradePopup"); none: no popups.
+    Engine::Ref<Cobbleton::Buildings::UpgradePopup> upgradePopup;
 
 private:
     void InstallMessageDisplay(Di::Container& c);

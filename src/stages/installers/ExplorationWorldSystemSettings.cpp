@@ -1,5 +1,6 @@
 #include "stages/installers/ExplorationWorldSystemSettings.h"
 
+#include "buildings/upgrade/Upgrade.h"
 #include "core/assets/DataAssetFields.h"
 #include "platform/di/Container.h"
 #include "items/carry/CarryItem.h"
@@ -18,7 +19,8 @@ void ExplorationWorldSystemSettings::DeclareFields(
         .Add("inventorySettings", &ExplorationWorldSystemSettings::inventorySettings)
         .Add("performSystemSettings", &ExplorationWorldSystemSettings::performSystemSettings)
         .Add("interactAnimationSettings", &ExplorationWorldSystemSettings::interactAnimationSettings)
-        .Add("carryItemSettings", &ExplorationWorldSystemSettings::carryItemSettings);
+        .Add("carryItemSettings", &ExplorationWorldSystemSettings::carryItemSettings)
+        .Add("upgradeBuildingLocalizationSettings", &ExplorationWorldSystemSettings::upgradeBuildingLocalizationSettings);
 }
 
 void ExplorationWorldSystemSettings::BindGlobal(Kestrel::Di::Container& container) {
@@ -42,6 +44,9 @@ void ExplorationWorldSystemSettings::BindSubContainer(Kestrel::Di::Container& co
     }
     if (carryItemSettings) {
         container.BindInstance(carryItemSettings);
+    }
+    if (upgradeBuildingLocalizationSettings) {
+        container.BindInstance(upgradeBuildingLocalizationSettings);
     }
 }
 

@@ -18,6 +18,10 @@ class InventorySettings;
 class ItemTransactionSettings;
 }
 
+namespace Cobbleton::Buildings {
+class UpgradeBuildingLocalizationSettings;
+}
+
 namespace Cobbleton::Stages {
 
 // The settings an exploration stage's system list reads, set in the stage's installer. The first
@@ -36,6 +40,7 @@ struct ExplorationWorldSystemSettings final : Ecs::IWorldSystemSettings {
     std::shared_ptr<Units::InteractAnimationSettings> interactAnimationSettings;
     // Unset: the models repository's.
     std::shared_ptr<Items::CarryItemSettings> carryItemSettings;
+    std::shared_ptr<Buildings::UpgradeBuildingLocalizationSettings> upgradeBuildingLocalizationSettings;
 };
 
 }  // namespace Cobbleton::Stages

@@ -43,6 +43,12 @@
 #include "combat/modifications/ModificationSystem.h"
 #include "combat/skills/SkillSystems.h"
 #include "combat/telegraphs/TelegraphSystems.h"
+#include "buildings/craft/CraftBuilding.h"
+#include "buildings/craft/CraftBuildingView.h"
+#include "buildings/craft/CraftStartedCondition.h"
+#include "buildings/getters/ResourceGetter.h"
+#include "buildings/storage/StorageSystems.h"
+#include "buildings/upgrade/Upgrade.h"
 #include "content/chest/ChestSpawnSystem.h"
 #include "content/chest/ChestSystems.h"
 #include "core/assets/IAssetLoader.h"
@@ -246,8 +252,10 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Quest::QuestCompleteConditionTrackSystem>(s);
     Bind<ISystem, Ui::StaticItemSlotSystem>(s);
     Bind<ISystem, Buildings::ShowMeObjectSpawnSystem>(s);
+    Bind<ISystem, Buildings::CraftBuildingSpawnSystem>(s);
     Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
     Bind<ISystem, Combat::TurretSpawnSystem>(s);
+    Bind<ISystem, Buildings::ResourceGetterSpawnSystem>(s);
     Bind<ISystem, Content::ChestSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
     Bind<ISystem, Combat::EnemySpawnPointSpawnSystem>(s);
@@ -276,6 +284,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::InteractionProcessSystem>(s);
     Bind<ISystem, Units::CurrentTileSystem>(s);
     Bind<ISystem, UpdateTileParentSystem>(s);
+    Bind<ISystem, Buildings::ResourceStorageInputSystem>(s);
+    Bind<ISystem, Buildings::ResourceStorageOutputSystem>(s);
     Bind<ISystem, Units::PerformPreparationSystem>(s);
     Bind<ISystem, Units::PerformSystem>(s);
     Bind<ISystem, Items::ResourceContainerPerformSystem>(s);
@@ -310,7 +320,16 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, ConditionHintCollisionSystem>(s);
     Bind<ISystem, Combat::BoomerangReturnSystem>(s);
     Bind<ISystem, Combat::PlayerBattleStateTrackSystem>(s);
+    Bind<ISystem, Buildings::UpgradeBuildingViewSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
+    Bind<ISystem, Buildings::ResourceStorageCollisionSystem>(s);
+    Bind<ISystem, Buildings::CraftBuildingUpgradeSystem>(s);
+    Bind<ISystem, Buildings::CraftBuildingProduceSystem>(s);
+    Bind<ISystem, Buildings::CraftStartedConditionTrackSystem>(s);
+    Bind<ISystem, Buildings::CraftBuildingViewSystem>(s);
+    Bind<ISystem, Buildings::ResourceGetterUpgradeSystem>(s);
+    Bind<ISystem, Buildings::ResourceGetterViewSystem>(s);
+    Bind<ISystem, Buildings::ResourceGetterProduceSystem>(s);
     Bind<ISystem, Content::ChestTrackSystem>(s);
     Bind<ISystem, Content::ChestRewardSystem>(s);
     Bind<ISystem, Items::CarryItemPickupSystem>(s);
@@ -347,6 +366,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, AddObjectSystem>(s);
     Bind<ISystem, Content::ChestUnlockSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
+    Bind<ISystem, Buildings::CraftBuildingUnlockSystem>(s);
     Bind<ISystem, TeleportUnlockSystem>(s);
     Bind<ISystem, Content::ComicActionLoadingSystem>(s);
     Bind<ISystem, Quest::CurrentQuestTrackSystem>(s);
@@ -378,6 +398,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Combat::ShootingAnimationSystem>(s);
     Bind<ILateSystem, Units::UnitAttackAnimationSystem>(s);
     Bind<ILateSystem, Combat::HealthAnimationSystem>(s);
+    Bind<ILateSystem, Buildings::StorageInputCompleteSystem>(s);
     Bind<ILateSystem, Ecs::Initialization::LoadingCompleteTrackSystem>(s);
     Bind<ILateSystem, Units::UnitHealthBarStateSystem>(s);
     Bind<ILateSystem, Units::UnitLevelStateSystem>(s);
@@ -387,6 +408,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Combat::AmmoOverrideEffectsSystem>(s);
     Bind<ILateSystem, Combat::AmmoDestroyEffectSystem>(s);
     Bind<ILateSystem, Units::UnitDecaySystem>(s);
+    Bind<ILateSystem, Buildings::UpgradeBuildingAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
     Bind<ILateSystem, Content::ChestAnimationSystem>(s);
     Bind<ILateSystem, Combat::SpawnPointViewSystem>(s);
@@ -613,7 +635,9 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Units::PlayerSerializationSystem>(s);
     Bind<ILateSystem, Items::CarryItemSerializationSystem>(s);
     Bind<ILateSystem, Buildings::ShowMeObjectSerializationSystem>(s);
+    Bind<ILateSystem, Buildings::CraftBuildingSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
+    Bind<ILateSystem, Buildings::ResourceGetterSerializationSystem>(s);
     Bind<ILateSystem, Combat::TurretSerializationSystem>(s);
     Bind<ILateSystem, Combat::SpawnPointSerializationSystem>(s);
     Bind<ILateSystem, Items::PickupSerializationSystem>(s);
