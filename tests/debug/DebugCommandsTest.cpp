@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/backend/BackendApiSettings.h"
 #include "app/models/BaseDataModel.h"
 #include "app/models/ModelsRepository.h"
 #include "combat/attack/AttackComponent.h"
@@ -11,6 +12,11 @@
 #include "combat/components/DamageComponents.h"
 #include "combat/health/HealthComponent.h"
 #include "combat/turrets/TurretComponents.h"
+#include "content/comics/ComicsComponent.h"
+#include "content/comics/ShowComicsActionData.h"
+#include "core/assets/IAssetLoader.h"
+#include "platform/engine/objects/GameObject.h"
+#include "world/actions/ActionsFactory.h"
 #include "debug/DebugCommandService.h"
 #include "home/components/AddInhabitantHomeRequest.h"
 #include "items/components/ItemDataModels.h"
@@ -213,6 +219,58 @@ TEST_F(DebugCommandsTest, ModelRequestsAreWrittenOnlyForKnownModels) {
     EXPECT_EQ(inhabitants[0].inhabitantId, "INH_1");
     // A model of another kind is the console's to report.
     EXPECT_FALSE(Run("Game.AddEquip INH_1"));
+}
+
+}  // namespace
+}  // namespace Cobbleton::Cheats
+
+namespace Cobbleton::Cheats {
+namespace {
+
+// Content for "Comics/..." keys, nothing else.
+class ComicAssets final : public Kestrel::IAssetLoader {
+protected:
+    Kestrel::Task<std::any> LoadContentAsync(std::string guid, Kestrel::AssetType, Kestrel::CancellationToken) override {
+        if (!guid.starts_with("Comics/")) {
+            return Kestrel::Task<std::any>::FromResult(std::any());
+        }
+        auto& root = Kestrel::Engine::GameObject::Create(guid);
+        return Kestrel::Task<std::any>::FromResult(
+            std::any(std::dynamic_pointer_cast<Kestrel::Engine::GameObject>(root.shared_from_this())));
+    }
+};
+
+TEST_F(DebugCommandsTest, ShowComicsRequestsTheComicAndAnEmptyIdMeansTheTestOne) {
+    auto models = std::make_shared<App::ModelsRepository>();
+    for (const char* id : {"CO_TEST", "CO_INTRO"}) {
+        auto comics = std::make_shared<Content::ComicsDataModel>();
+        comics->SetName(id);
+        comics->comicsRef.key = std::string("Comics/") + id;
+        comics->totalSteps = 3;
+        models->AddModel(comics);
+    }
+    auto actions = std::make_shared<Ecs::Actions::ActionsFactory>(nullptr, std::make_shared<ComicAssets>());
+    auto command = std::make_shared<ShowComicsCommand>(models, world, actions);
+    commands = {command};
+    EXPECT_TRUE(Run("Game.ShowComics CO_INTRO"));
+    command->ShowComics("");
+    ecs->Commit();
+    std::vector<std::string> shown;
+    for (const auto& comic : All<Content::ComicsComponent>()) {
+        shown.push_back(comic.comicsId);
+        EXPECT_EQ(comic.comicsData.totalSteps, 3);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"CO_INTRO", "CO_TEST"}));
+    EXPECT_FALSE(Run("Game.ShowComics CO_NONE")) << "an unknown comic is the console's to report";
+}
+
+TEST_F(DebugCommandsTest, OfflineSwitchesTheBackendsLoadingMode) {
+    auto settings = std::make_shared<Kestrel::Backend::BackendApiSettings>();
+    settings->loadingMode = Kestrel::Backend::LoadingMode::Develop;
+    commands = {std::make_shared<OfflineModeCommand>(settings)};
+    EXPECT_TRUE(Run("Backend.Offline"));
+    EXPECT_EQ(settings->loadingMode, Kestrel::Backend::LoadingMode::Offline);
+    EXPECT_TRUE(settings->IsOfflineMode());
 }
 
 }  // namespace

@@ -26,10 +26,10 @@ TEST(DebugInstallersTest, TheBootAndTheStageServicesRegisterTheirOwnCommandsAndU
     boot->Bind<Ecs::ICobbleWorld>().FromInstance(std::make_shared<Ecs::CobbleWorld>(ecs)).AsSingle();
     boot->Install<DebugConsoleMainInstaller>();
     boot->Start();
-    EXPECT_TRUE(log.Contains(LogType::Log, "Debug commands count : 19"));
+    EXPECT_TRUE(log.Contains(LogType::Log, "Debug commands count : 23"));
     auto console = boot->Resolve<Kestrel::Console::DebugConsole>();
     const std::size_t booted = console->Methods().size();
-    EXPECT_EQ(booted, 2u + 19u);
+    EXPECT_EQ(booted, 2u + 23u);
     EXPECT_TRUE(console->Find("Game.AddResource").has_value());
     EXPECT_TRUE(console->Find("Throw.Errors").has_value());
 
@@ -37,7 +37,7 @@ TEST(DebugInstallersTest, TheBootAndTheStageServicesRegisterTheirOwnCommandsAndU
     auto stage = boot->CreateSubContainer();
     stage->Install<DebugConsoleExplorationStageInstaller>();
     stage->Start();
-    EXPECT_TRUE(log.Contains(LogType::Log, "Debug commands count : 0"));
+    EXPECT_TRUE(log.Contains(LogType::Log, "Debug commands count : 3"));
     stage->Teardown();
     EXPECT_EQ(console->Methods().size(), booted);
 

@@ -60,4 +60,25 @@ TEST(ConsoleScriptTest, ConsoleLinesRunInTheDebugPlayerAndAThrowingCommandDoesNo
     EXPECT_TRUE(run.Has("Тип хаптики для 17 не определен"));
 }
 
+// The stage's own console commands and the boot's quest and comics commands, over the pack.
+TEST(ConsoleScriptTest, TheQuestTileAndComicsCommandsWorkOverThePack) {
+    Kestrel::Engine::Testing::TempFolder folder;
+    folder.Write("run.script",
+                 "1.0 touch 7 began 960 340\n"
+                 "1.05 touch 7 ended 960 340\n"
+                 "3.0 console Game.CompleteQuest\n"
+                 "3.5 console Game.OpenTileUntil Tile\n"
+                 "4.0 console Game.OpenAllTiles\n"
+                 "4.5 console Game.ShowComics CO_TEST\n"
+                 "5.0 end\n");
+    const ConsoleRun run = RunPlayer("--script " + (folder.Path() / "run.script").string() + " --data-dir " +
+                                     (folder.Path() / "data").string());
+    ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
+    EXPECT_TRUE(run.Has("Выполнен квест: Q_LOC1_ARRIVE"));
+    EXPECT_TRUE(run.Has("Тайла Tile не существует"));
+    EXPECT_TRUE(run.Has("Открыт тайл Tile_6 на локации LOC_1"));
+    EXPECT_TRUE(run.Has("cobbleton: console> Game.ShowComics CO_TEST"));
+    EXPECT_FALSE(run.Has("Command Game.ShowComics failed"));
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "combat/enemies/EnemyComponents.h"
 #include "combat/enemies/EnemyDataModels.h"
 #include "combat/enemies/EnemyUnits.h"
+#include "combat/modifications/StatsModifications.h"
 #include "main/PackBoot.h"
 #include "main/PackRun.h"
 #include "platform/di/Container.h"
@@ -111,7 +112,10 @@ TEST_F(EnemyLoaderPackTest, TwoLevelsOfAKindLoadedTogetherShareOneTemplateWithEa
         SCOPED_TRACE(i);
         const auto& level = goblin.levels[i];
         EXPECT_EQ(level.stats.health, levels[i].health);
-        EXPECT_EQ(level.modifications.size(), 1u) << "the melee weapon";
+        ASSERT_EQ(level.modifications.size(), 2u) << "the melee weapon and the turret's explosive death";
+        const auto* explosive = dynamic_cast<const Combat::ExplosiveDeathModification*>(level.modifications[1].get());
+        ASSERT_NE(explosive, nullptr);
+        EXPECT_EQ(*explosive->explosiveKeys, (std::vector<std::string>{"turret"}));
         ASSERT_EQ(level.drop.size(), 1u);
         EXPECT_EQ(level.drop[0].Id(), "RES_GOLD");
         EXPECT_EQ(level.drop[0].count, levels[i].gold);

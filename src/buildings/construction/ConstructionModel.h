@@ -32,6 +32,10 @@ namespace Cobbleton::Ui {
 class PriceBalloon;
 }
 
+namespace Cobbleton::Cheats {
+class TileDebug;
+}
+
 namespace Cobbleton::Buildings {
 
 // The loaded price: the template entity of every entry of the settings' price, in their order.
@@ -123,6 +127,9 @@ public:
     Kestrel::Event<> OnCostsChanged;
 
 private:
+    // The console's tile commands open a site at once through it.
+    friend class Cheats::TileDebug;
+
     static Kestrel::Task<> LoadPrice(std::shared_ptr<Ecs::ICobbleWorld> world,
                                      std::shared_ptr<const ConstructionSettings> settings, std::string siteId,
                                      std::shared_ptr<ConstructionSettingsCreationData> result,

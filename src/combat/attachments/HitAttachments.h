@@ -6,8 +6,12 @@
 #include "combat/battle/HitComponents.h"
 #include "combat/modifications/IModification.h"
 #include "combat/modifications/IModificationData.h"
+#include "platform/engine/scenes/AssetReference.h"
 
 namespace Cobbleton::Combat {
+
+class AttackAreaDrawer;
+class AttackFillDrawer;
 
 // A weapon extra that marks strikes: it acts only on a melee hit request (CreateHitRequest) or a
 // gun (Gun) and leaves any other entity as it is; adding and removing the weapon do nothing.
@@ -97,6 +101,32 @@ protected:
     void AddAttachment(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity) override;
 };
 
+// While its weapon is on the unit, a circle shows the unit's reach: the range the weapon wrote into
+// the unit's attack when it was added.
+class ShowAttackRadiusAttachment final : public IAttachment {
+public:
+    explicit ShowAttackRadiusAttachment(std::shared_ptr<AttackAreaDrawer> drawer) : attackAreaDrawer(std::move(drawer)) {}
+    void Attach(Kestrel::Ecs::World&, Kestrel::Ecs::Entity) override {}
+    void OnAdd(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity unit) override;
+    void OnRemove(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity unit) override;
+    // Copies share the loaded template.
+    std::shared_ptr<IAttachment> Copy() const override { return std::make_shared<ShowAttackRadiusAttachment>(*this); }
+
+    std::shared_ptr<AttackAreaDrawer> attackAreaDrawer;
+};
+
+// While its weapon is on the unit, the unit's attacks are telegraphed with the template.
+class ShowDamageAreaAttachment final : public IAttachment {
+public:
+    explicit ShowDamageAreaAttachment(std::shared_ptr<AttackFillDrawer> drawer) : attackFillDrawer(std::move(drawer)) {}
+    void Attach(Kestrel::Ecs::World&, Kestrel::Ecs::Entity) override {}
+    void OnAdd(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity unit) override;
+    void OnRemove(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity unit) override;
+    std::shared_ptr<IAttachment> Copy() const override { return std::make_shared<ShowDamageAreaAttachment>(*this); }
+
+    std::shared_ptr<AttackFillDrawer> attackFillDrawer;
+};
+
 // Editor data: {"type": "ActionSlowAttachmentData", "duration", "slowPercentage" (percent),
 // "isStackable", "maxStacks"}.
 class ActionSlowAttachmentData final : public IAttachmentData {
@@ -153,6 +183,26 @@ public:
     void ReadJson(const Kestrel::Json::Reader& reader) override;
     std::string sourceId;
     HitSourceType sourceType = HitSourceType::Default;
+};
+
+// {"type": "ShowAttackRadiusAttachmentData", "attackArea": a template key with an AttackAreaDrawer}.
+// Loading fails, naming the key, when the template does not load or has no drawer.
+class ShowAttackRadiusAttachmentData final : public IAttachmentData {
+public:
+    Kestrel::Task<std::shared_ptr<IAttachment>> LoadAsync(std::shared_ptr<Kestrel::IAssetLoader> assetLoader,
+                                                          Kestrel::CancellationToken token) const override;
+    void ReadJson(const Kestrel::Json::Reader& reader) override;
+    Kestrel::Engine::AssetReference attackArea;
+};
+
+// {"type": "ShowDamageAreaAttachmentData", "attackFillDrawer": a template key with an
+// AttackFillDrawer}. Loading fails like the radius one's.
+class ShowDamageAreaAttachmentData final : public IAttachmentData {
+public:
+    Kestrel::Task<std::shared_ptr<IAttachment>> LoadAsync(std::shared_ptr<Kestrel::IAssetLoader> assetLoader,
+                                                          Kestrel::CancellationToken token) const override;
+    void ReadJson(const Kestrel::Json::Reader& reader) override;
+    Kestrel::Engine::AssetReference attackFillDrawer;
 };
 
 void RegisterHitAttachments();

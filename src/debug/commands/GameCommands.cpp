@@ -4,10 +4,12 @@
 
 #include <fmt/format.h>
 
+#include "app/backend/BackendApiSettings.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "app/models/IModelsRepository.h"
 #include "audio/feedback/FeedbackActionType.h"
 #include "combat/turrets/TurretComponents.h"
+#include "content/comics/ShowComicsActionData.h"
 #include "fx/haptic/HapticFeedback.h"
 #include "home/components/AddInhabitantHomeRequest.h"
 #include "items/components/ItemDataModels.h"
@@ -25,6 +27,7 @@
 #include "stages/entries/StageRequests.h"
 #include "world/ControlledByPlayer.h"
 #include "world/ICobbleWorld.h"
+#include "world/actions/ActionsFactory.h"
 #include "world/extensions/EntityExtensions.h"
 
 namespace Cobbleton::Cheats {
@@ -232,5 +235,56 @@ Kestrel::Task<void> AddResourceCommand::AddAsync(std::string id, int count) {
 }
 
 ConsoleMethod AddResourceCommand::Method() { return MakeMethod(methodName, *this, &AddResourceCommand::AddResource); }
+
+// --- Backend.Offline
+
+OfflineModeCommand::OfflineModeCommand(std::shared_ptr<Kestrel::Backend::IBackendApiSettings> settings)
+    : DebugCommand("Backend.Offline", "Включить оффлайн", "GoOffline"), settings(std::move(settings)) {}
+
+void OfflineModeCommand::GoOffline() {
+    if (!Has(settings, "backend settings") || settings->IsOfflineMode()) {
+        return;
+    }
+    auto* editable = dynamic_cast<Kestrel::Backend::BackendApiSettings*>(settings.get());
+    if (editable == nullptr) {
+        Debug::LogWarning(key + ": the backend settings have no loading mode to change");
+        return;
+    }
+    editable->loadingMode = Kestrel::Backend::LoadingMode::Offline;
+}
+
+ConsoleMethod OfflineModeCommand::Method() { return MakeMethod(methodName, *this, &OfflineModeCommand::GoOffline); }
+
+// --- Game.ShowComics
+
+ShowComicsCommand::ShowComicsCommand(std::shared_ptr<App::IModelsRepository> models,
+                                     std::shared_ptr<Ecs::ICobbleWorld> world,
+                                     std::shared_ptr<Ecs::Actions::ActionsFactory> actionsFactory)
+    : DebugCommand("Game.ShowComics", "Показать комикс", "ShowComics"),
+      models(std::move(models)),
+      world(std::move(world)),
+      actionsFactory(std::move(actionsFactory)) {}
+
+void ShowComicsCommand::ShowComics(std::string modelId) {
+    if (!Has(models, "models repository") || !Has(world, "world") || !Has(actionsFactory, "actions factory")) {
+        return;
+    }
+    if (modelId.empty()) {
+        modelId = DefaultComicsId;
+    }
+    // An unknown id, or a model of another kind, throws here, for the console to report.
+    auto data = std::make_shared<Content::ShowComicsActionData>();
+    data->comicsModel = App::ModelLink<Content::ComicsDataModel>(models->GetModel<Content::ComicsDataModel>(modelId));
+    ShowAsync(std::move(data)).Forget();
+}
+
+Kestrel::Task<void> ShowComicsCommand::ShowAsync(std::shared_ptr<Content::ShowComicsActionData> data) {
+    const std::shared_ptr<Ecs::ICobbleWorld> target = world;
+    const std::shared_ptr<Ecs::Actions::IAction> action =
+        co_await actionsFactory->CreateAsync(std::move(data), Kestrel::CancellationToken::None());
+    action->DoAction(target->Get(), Kestrel::Ecs::Entity());
+}
+
+ConsoleMethod ShowComicsCommand::Method() { return MakeMethod(methodName, *this, &ShowComicsCommand::ShowComics); }
 
 }  // namespace Cobbleton::Cheats

@@ -166,3 +166,48 @@ private:
 };
 
 }  // namespace Cobbleton::Cheats
+
+namespace Kestrel::Backend {
+class IBackendApiSettings;
+}
+namespace Cobbleton::Ecs::Actions {
+class ActionsFactory;
+}
+namespace Cobbleton::Content {
+class ShowComicsActionData;
+}
+
+namespace Cobbleton::Cheats {
+
+// Switches the backend settings to the offline mode (when they are not in it already).
+class OfflineModeCommand final : public DebugCommand {
+public:
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<Kestrel::Backend::IBackendApiSettings>>;
+    explicit OfflineModeCommand(std::shared_ptr<Kestrel::Backend::IBackendApiSettings> settings);
+    void GoOffline();
+
+private:
+    Kestrel::Console::ConsoleMethod Method() override;
+    std::shared_ptr<Kestrel::Backend::IBackendApiSettings> settings;
+};
+
+// Shows a comic by its model id ("CO_TEST" for an empty id), fire and forget.
+class ShowComicsCommand final : public DebugCommand {
+public:
+    static constexpr const char* DefaultComicsId = "CO_TEST";
+    using Dependencies =
+        Kestrel::Di::Inject<Kestrel::Di::Optional<App::IModelsRepository>, Kestrel::Di::Optional<Ecs::ICobbleWorld>,
+                            Kestrel::Di::Optional<Ecs::Actions::ActionsFactory>>;
+    ShowComicsCommand(std::shared_ptr<App::IModelsRepository> models, std::shared_ptr<Ecs::ICobbleWorld> world,
+                      std::shared_ptr<Ecs::Actions::ActionsFactory> actionsFactory);
+    void ShowComics(std::string modelId);
+
+private:
+    Kestrel::Console::ConsoleMethod Method() override;
+    Kestrel::Task<void> ShowAsync(std::shared_ptr<Content::ShowComicsActionData> data);
+    std::shared_ptr<App::IModelsRepository> models;
+    std::shared_ptr<Ecs::ICobbleWorld> world;
+    std::shared_ptr<Ecs::Actions::ActionsFactory> actionsFactory;
+};
+
+}  // namespace Cobbleton::Cheats

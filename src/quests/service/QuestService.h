@@ -26,6 +26,10 @@ namespace Cobbleton::Ui {
 class HUDInventoryDelayService;
 }
 
+namespace Cobbleton::Cheats {
+class QuestServiceDebug;
+}
+
 namespace Cobbleton::Quest {
 
 class QuestEventHandler;
@@ -70,6 +74,9 @@ public:
     const std::vector<std::shared_ptr<QuestModel>>& RemainingQuests() const { return remainingQuests; }
 
 private:
+    // The console's quest commands reach the chain's state through it.
+    friend class Cheats::QuestServiceDebug;
+
     // The service's handlers on one quest's trackers.
     struct Subscriptions {
         Kestrel::EventSubscription activationUpdated;

@@ -7,6 +7,10 @@
 #include "platform/base/Exceptions.h"
 #include "quests/trackers/IProgressTracker.h"
 
+namespace Cobbleton::Cheats {
+class TrackerDebug;
+}
+
 namespace Cobbleton::Quest::Trackers {
 
 // The shared part of every tracker over its record class T.
@@ -54,6 +58,9 @@ public:
     bool IsTracking() const { return isTracking; }
 
 protected:
+    // The console's complete-quest command finishes a tracker through it.
+    friend class Cheats::TrackerDebug;
+
     // A record of another class than T fails with an invalid cast.
     explicit BaseProgressTracker(std::shared_ptr<Progress::QuestProgress> record)
         : progress(std::move(record)), questProgress(std::dynamic_pointer_cast<T>(progress)) {

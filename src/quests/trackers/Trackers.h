@@ -269,6 +269,7 @@ protected:
     void StopTrackingInternal() override;
 
 private:
+    friend class Cheats::TrackerDebug;
     void OnBuilt(const BuildObjectEvent& event);
 
     const Bus bus;
@@ -290,6 +291,7 @@ protected:
     void StopTrackingInternal() override;
 
 private:
+    friend class Cheats::TrackerDebug;
     void OnCraftStarted(const CraftStartedEvent& event);
 
     const Bus bus;
@@ -311,6 +313,7 @@ protected:
     void StopTrackingInternal() override;
 
 private:
+    friend class Cheats::TrackerDebug;
     void OnUpgrade(const TransformerUpgradeEvent& event);
     void RestoreProgress();
 

@@ -22,6 +22,10 @@ namespace Kestrel::Nav {
 class PathFinderComponent;
 }
 
+namespace Cobbleton::Cheats {
+class TileDebug;
+}
+
 namespace Cobbleton::Stages {
 
 struct TileState;
@@ -74,6 +78,9 @@ protected:
                                      Kestrel::CancellationToken token) override;
 
 private:
+    // The console's tile commands reach the tile graph through it.
+    friend class Cheats::TileDebug;
+
     // Held by the scan, so that a scan still running when the model goes never reaches back into it.
     struct ScanState;
     class TileBuiltHandler;
