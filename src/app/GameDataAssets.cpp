@@ -14,6 +14,7 @@
 #include "combat/enemies/EnemyDataModels.h"
 #include "combat/skills/SkillDataModels.h"
 #include "combat/turrets/TurretModel.h"
+#include "buildings/exchange/ExchangeBuilding.h"
 #include "content/chest/ChestDataModel.h"
 #include "home/settings/HomeSettings.h"
 #include "core/addressables/AddressableSettings.h"
@@ -106,6 +107,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     Combat::RegisterSkillDataAssets(registry);
     // Chests.
     Content::RegisterChestDataAssets(registry);
+    // Exchange buildings and their recipes.
+    Buildings::RegisterExchangeDataAssets(registry);
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

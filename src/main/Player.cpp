@@ -40,6 +40,8 @@
 #include "combat/Registration.h"
 #include "combat/enemies/Registration.h"
 #include "combat/turrets/Turret.h"
+#include "buildings/exchange/ExchangeBuilding.h"
+#include "buildings/exchange/ExchangeWindow.h"
 #include "content/chest/Chest.h"
 #include "content/chest/ChestComponents.h"
 #include "combat/turrets/TurretComponents.h"
@@ -221,6 +223,8 @@ void RegisterComponents() {
     Cobbleton::Combat::RegisterEnemyComponents();
     Cobbleton::Combat::RegisterTurretComponents();
     Cobbleton::Content::RegisterChestComponents();
+    Cobbleton::Buildings::RegisterExchangeBuildingComponents();
+    Cobbleton::Buildings::RegisterExchangeWindowComponents();
     Cobbleton::Buildings::RegisterBuildingKinds();
     Cobbleton::Content::RegisterShowComicsAction();
     Cobbleton::Buildings::RegisterShowMeObjectComponents();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ecs/Entity.h"
+#include "buildings/exchange/ExchangeRecipe.h"
 #include "items/components/CountedItems.h"
 #include "platform/base/OrderedDictionary.h"
 #include "platform/engine/objects/Ref.h"
@@ -60,13 +61,11 @@ struct WorkshopComponent {
     std::vector<Level> levels;
 };
 
-// An exchange building: what each recipe gives and takes (item entities with an ItemTemplate).
+// An exchange building: its data-model id and its recipes in display order (shared with its
+// template).
 struct ExchangeBuildingComponent {
-    struct Recipe {
-        std::vector<Items::CountedEntityItem> result;
-        std::vector<Items::CountedEntityItem> price;
-    };
-    std::vector<Recipe> recipes;
+    std::string id;
+    std::vector<ExchangeRecipe> recipes;
 };
 
 // An object on which the player makes a choice.

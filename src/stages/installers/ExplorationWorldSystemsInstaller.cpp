@@ -43,6 +43,8 @@
 #include "combat/modifications/ModificationSystem.h"
 #include "combat/skills/SkillSystems.h"
 #include "combat/telegraphs/TelegraphSystems.h"
+#include "buildings/exchange/ExchangeBuilding.h"
+#include "buildings/exchange/ExchangeSystems.h"
 #include "content/chest/ChestSpawnSystem.h"
 #include "content/chest/ChestSystems.h"
 #include "core/assets/IAssetLoader.h"
@@ -250,6 +252,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::TurretSpawnSystem>(s);
     Bind<ISystem, Content::ChestSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
+    Bind<ISystem, Buildings::ExchangeBuildingSpawnSystem>(s);
     Bind<ISystem, Combat::EnemySpawnPointSpawnSystem>(s);
     Bind<ISystem, Items::CarryItemSpawnSystem>(s);
     Bind<ISystem, Items::LocationItemSpawnSystem>(s);
@@ -283,6 +286,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::ResourceContainerPushSystem>(s);
     Bind<ISystem, Items::ToolUpgradeSystem>(s);
     Bind<ISystem, Items::EquipmentUpgradeSystem>(s);
+    Bind<ISystem, Buildings::ExchangeBuyRequestSystem>(s);
     Bind<ISystem, Combat::TurretStartPriceReloadSystem>(s);
     Bind<ISystem, Combat::TurretRepairingSystem>(s);
     Bind<ISystem, Combat::TurretCompletePriceReloadSystem>(s);
@@ -311,6 +315,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::BoomerangReturnSystem>(s);
     Bind<ISystem, Combat::PlayerBattleStateTrackSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
+    Bind<ISystem, Buildings::ExchangeBuildingTrackSystem>(s);
     Bind<ISystem, Content::ChestTrackSystem>(s);
     Bind<ISystem, Content::ChestRewardSystem>(s);
     Bind<ISystem, Items::CarryItemPickupSystem>(s);
@@ -401,6 +406,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Combat::AttackVisualSystem>(s);
     Bind<ILateSystem, Ui::HudNotificationSystem>(s);
     Bind<ILateSystem, Items::ItemReceiverViewSystem>(s);
+    Bind<ILateSystem, Buildings::ExchangeWindowSystem>(s);
     Bind<ILateSystem, Units::PlayerMenuWindowSystem>(s);
     Bind<ILateSystem, Items::ToolHUDViewSystem>(s);
     Bind<ILateSystem, Ui::ZoomButtonSystem>(s);
