@@ -16,6 +16,7 @@
 #include "combat/turrets/TurretModel.h"
 #include "buildings/exchange/ExchangeBuilding.h"
 #include "content/chest/ChestDataModel.h"
+#include "content/choice/ChoiceObject.h"
 #include "home/settings/HomeSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
@@ -109,6 +110,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     Content::RegisterChestDataAssets(registry);
     // Exchange buildings and their recipes.
     Buildings::RegisterExchangeDataAssets(registry);
+    // Choice objects.
+    Content::RegisterChoiceObjectDataAssets(registry);
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

@@ -43,6 +43,7 @@
 #include "buildings/exchange/ExchangeBuilding.h"
 #include "buildings/exchange/ExchangeWindow.h"
 #include "content/chest/Chest.h"
+#include "content/choice/ChoiceObject.h"
 #include "content/chest/ChestComponents.h"
 #include "combat/turrets/TurretComponents.h"
 #include "combat/turrets/TurretFlags.h"
@@ -225,6 +226,8 @@ void RegisterComponents() {
     Cobbleton::Content::RegisterChestComponents();
     Cobbleton::Buildings::RegisterExchangeBuildingComponents();
     Cobbleton::Buildings::RegisterExchangeWindowComponents();
+    Cobbleton::Content::RegisterChoiceObjectComponents();
+    Cobbleton::Content::RegisterChoiceKinds();
     Cobbleton::Buildings::RegisterBuildingKinds();
     Cobbleton::Content::RegisterShowComicsAction();
     Cobbleton::Buildings::RegisterShowMeObjectComponents();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,9 @@
 #include "buildings/exchange/ExchangeRecipe.h"
 #include "items/components/CountedItems.h"
 #include "platform/base/OrderedDictionary.h"
+#include "platform/engine/localization/LocalizedString.h"
 #include "platform/engine/objects/Ref.h"
+#include "world/actions/IAction.h"
 #include "world/utilities/LimitedResource.h"
 
 namespace Cobbleton::Items {
@@ -68,9 +71,15 @@ struct ExchangeBuildingComponent {
     std::vector<ExchangeRecipe> recipes;
 };
 
-// An object on which the player makes a choice.
+// An object on which the player makes a choice: its model id, the question, the two answers and
+// the actions each answer runs (shared by every object of the model).
 struct ChoiceObjectComponent {
     std::string id;
+    Kestrel::Engine::LocalizedString title;
+    Kestrel::Engine::LocalizedString answer1;
+    Kestrel::Engine::LocalizedString answer2;
+    std::shared_ptr<const std::vector<std::shared_ptr<Ecs::Actions::IAction>>> actions1;
+    std::shared_ptr<const std::vector<std::shared_ptr<Ecs::Actions::IAction>>> actions2;
 };
 
 }  // namespace Cobbleton::Buildings

@@ -46,6 +46,8 @@
 #include "buildings/exchange/ExchangeBuilding.h"
 #include "buildings/exchange/ExchangeSystems.h"
 #include "content/chest/ChestSpawnSystem.h"
+#include "content/choice/ChoiceDoneCondition.h"
+#include "content/choice/ChoiceObject.h"
 #include "content/chest/ChestSystems.h"
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
@@ -256,6 +258,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::EnemySpawnPointSpawnSystem>(s);
     Bind<ISystem, Items::CarryItemSpawnSystem>(s);
     Bind<ISystem, Items::LocationItemSpawnSystem>(s);
+    Bind<ISystem, Content::ChoiceObjectSpawnSystem>(s);
     Bind<ISystem, Combat::EnemySpawnPointSystem>(s);
     Bind<ISystem, Combat::AggressionEffectSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
@@ -316,6 +319,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Combat::PlayerBattleStateTrackSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
     Bind<ISystem, Buildings::ExchangeBuildingTrackSystem>(s);
+    Bind<ISystem, Content::ChoiceObjectTrackSystem>(s);
+    Bind<ISystem, Content::ChoiceObjectActionSystem>(s);
     Bind<ISystem, Content::ChestTrackSystem>(s);
     Bind<ISystem, Content::ChestRewardSystem>(s);
     Bind<ISystem, Items::CarryItemPickupSystem>(s);
@@ -591,6 +596,7 @@ void ExplorationWorldSystemsInstaller::BindConditionTrackSystems(Container& s) {
     Bind<ISystem, Buildings::BuildObjectConditionTrackSystem>(s);
     Bind<ISystem, TilesBuildingConditionTrackSystem>(s);
     Bind<ISystem, Ecs::Conditions::SignalConditionTrackSystem>(s);
+    Bind<ISystem, Content::ChoiceDoneConditionTrackSystem>(s);
 }
 
 // The home mirror systems come with the train home.
@@ -626,6 +632,7 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, TileSerializationSystem>(s);
     Bind<ILateSystem, Content::ChestSerializationSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerSerializationSystem>(s);
+    Bind<ILateSystem, Content::ChoiceObjectSerializationSystem>(s);
     Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
     Bind<ILateSystem, DynamicObjectSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
