@@ -4,6 +4,7 @@
 
 #include "buildings/components/BuildingComponents.h"
 #include "content/choice/ChoiceObject.h"
+#include "core/assets/IAssetLoader.h"
 #include "platform/di/Instantiator.h"
 #include "platform/engine/rendering/Sprite.h"
 #include "platform/json/Reader.h"

@@ -7,11 +7,13 @@
 #include "analytics/sender/IAnalyticEventsSender.h"
 #include "combat/battle/BattleState.h"
 #include "combat/health/IsDeadFlag.h"
+#include "core/assets/DataAssetFields.h"
 #include "core/assets/DataAssetRegistry.h"
 #include "platform/base/Exceptions.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/scenes/ComponentRegistry.h"
+#include "platform/engine/scenes/RecordJson.h"
 #include "platform/json/Reader.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
@@ -33,7 +35,6 @@ namespace Cobbleton::Content {
 
 using Buildings::ChoiceObjectComponent;
 using Kestrel::Ecs::Entity;
-using Kestrel::Ecs::World;
 using Kestrel::Ui::WindowTrigger;
 
 namespace {
@@ -47,9 +48,9 @@ void Hide(const Kestrel::Engine::Ref<Kestrel::Engine::GameObject>& object) {
 }  // namespace
 
 void ChoiceObjectDataModel::ReadJson(const Kestrel::Json::Reader& reader) {
-    reader("title", title);
-    reader("answer1", answer1);
-    reader("answer2", answer2);
+    Kestrel::Engine::ReadLocalized(reader, "title", title);
+    Kestrel::Engine::ReadLocalized(reader, "answer1", answer1);
+    Kestrel::Engine::ReadLocalized(reader, "answer2", answer2);
     reader("actions1", actions1);
     reader("actions2", actions2);
 }
@@ -61,7 +62,7 @@ void ChoiceObject::DeclareFields(Kestrel::Engine::FieldList<ChoiceObject>& field
         .Add("interactZoneVisual", &ChoiceObject::interactZoneVisual);
 }
 
-void ChoiceObjectProvider::AddComponentTo(World& world, const Entity& entity) {
+void ChoiceObjectProvider::AddComponentTo(Kestrel::Ecs::World& world, const Entity& entity) {
     ChoiceObject data = GetData();
     if (!data.gameObject) {
         data.gameObject = &GetGameObject();
@@ -69,7 +70,7 @@ void ChoiceObjectProvider::AddComponentTo(World& world, const Entity& entity) {
     world.GetStash<ChoiceObject>().Set(entity, std::move(data));
 }
 
-void ChoiceObjectFactory::Create(World& world, const ChoiceObject& data, const ChoiceObjectTemplate& objectTemplate,
+void ChoiceObjectFactory::Create(Kestrel::Ecs::World& world, const ChoiceObject& data, const ChoiceObjectTemplate& objectTemplate,
                                  const ChoiceObjectState* state, Entity entity) {
     world.GetStash<ChoiceObjectComponent>().Set(
         entity, ChoiceObjectComponent{data.model->Id(), objectTemplate.title, objectTemplate.answer1,
@@ -123,7 +124,7 @@ ChoiceObjectTrackSystem::ChoiceObjectTrackSystem(std::shared_ptr<Kestrel::Ui::Wi
     : windowManager(std::move(manager)), analytics(std::move(sender)) {}
 
 void ChoiceObjectTrackSystem::OnAwake() {
-    World& world = *this->World();
+    Kestrel::Ecs::World& world = *this->World();
     battleStart =
         &world.Filter().With<Units::PlayerUnitStateComponent>().With<Combat::EnterBattleStateFrame>().Build();
     detectors = &world.Filter()
@@ -149,7 +150,7 @@ void ChoiceObjectTrackSystem::OnUpdate(float) {
     if (detectors->IsEmpty()) {
         return;
     }
-    World& world = *this->World();
+    Kestrel::Ecs::World& world = *this->World();
     auto& collisions = world.GetStash<Units::CollisionUpdateFrame>();
     auto& components = world.GetStash<ChoiceObjectComponent>();
     for (const Entity detector : *detectors) {
@@ -208,7 +209,7 @@ void ChoiceObjectTrackSystem::TryCloseWindow(Entity choiceObject) {
 }
 
 void ChoiceObjectActionSystem::OnAwake() {
-    World& world = *this->World();
+    Kestrel::Ecs::World& world = *this->World();
     Ecs::Extensions::RegisterOneFrameFilter<ChoiceDoneFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
     requests = &world.Filter()
                     .With<ChoiceObjectComponent>()
@@ -221,7 +222,7 @@ void ChoiceObjectActionSystem::OnUpdate(float) {
     if (requests->IsEmpty()) {
         return;
     }
-    World& world = *this->World();
+    Kestrel::Ecs::World& world = *this->World();
     auto& requestStash = world.GetStash<ChoiceObjectActionRequest>();
     for (const Entity entity : *requests) {
         const ChoiceOption option = requestStash.Get(entity).choiceOption;
@@ -262,7 +263,7 @@ void ChoiceObjectSerializationSystem::OnUpdate(float) {
     if (dirty->IsEmpty()) {
         return;
     }
-    World& world = *this->World();
+    Kestrel::Ecs::World& world = *this->World();
     const std::string stageId = stageProvider->Id().value_or(std::string());
     auto& destroyed = world.GetStash<Ecs::Common::OneFrame::DestroyEntityFlag>();
     for (const Entity entity : *dirty) {
@@ -293,7 +294,7 @@ Kestrel::Task<std::shared_ptr<Ecs::Actions::IAction>> RemoveObjectActionData::Cr
 
 void RemoveObjectActionData::ReadJson(const Kestrel::Json::Reader& reader) { reader("type", type); }
 
-void RemoveObjectAction::DoAction(World&, Entity entity) { Ecs::Extensions::MarkToRemove(entity); }
+void RemoveObjectAction::DoAction(Kestrel::Ecs::World&, Entity entity) { Ecs::Extensions::MarkToRemove(entity); }
 
 void RegisterChoiceObjectComponents() {
     Kestrel::Engine::ComponentRegistry::Global().Register<ChoiceObjectProvider>("ChoiceObjectProvider");
