@@ -230,6 +230,7 @@ TEST_F(ChoiceObjectTest, AnOpenChoiceWindowBlocksAnotherAndLeavingClosesItsOwn) 
     touching = {first.entity, second.entity};
     Frame();
     EXPECT_FALSE(Opened(second.entity)) << "another object's window is open";
+    EXPECT_EQ(analytics->lines.size(), 1u);
 
     touching = {second.entity};
     leaving = {first.entity};
@@ -239,6 +240,16 @@ TEST_F(ChoiceObjectTest, AnOpenChoiceWindowBlocksAnotherAndLeavingClosesItsOwn) 
     world->DisposeEntity(window);
     Frame();
     EXPECT_TRUE(Opened(second.entity)) << "once the window has gone";
+}
+
+TEST_F(ChoiceObjectTest, TwoObjectsTouchedAtOnceAskForOneWindow) {
+    const Placed first = Place("CHO_1");
+    const Placed second = Place("CHO_2");
+    touching = {first.entity, second.entity};
+    Frame();
+    EXPECT_TRUE(Opened(first.entity));
+    EXPECT_FALSE(Opened(second.entity));
+    EXPECT_EQ(analytics->lines, std::vector<std::string>{"open ChoiceObjectWindow 0"});
 }
 
 TEST_F(ChoiceObjectTest, AButtonCloseReopensOnlyAfterLeavingAndComingBack) {

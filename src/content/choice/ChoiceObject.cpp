@@ -153,12 +153,14 @@ void ChoiceObjectTrackSystem::OnUpdate(float) {
     Kestrel::Ecs::World& world = *this->World();
     auto& collisions = world.GetStash<Units::CollisionUpdateFrame>();
     auto& components = world.GetStash<ChoiceObjectComponent>();
+    // A window asked for in this update shows only later in the frame: one request per update.
+    bool requested = false;
     for (const Entity detector : *detectors) {
         const auto& frame = collisions.Get(detector);
         if (frame.activeCollision) {
             for (const Entity touched : *frame.activeCollision) {
-                if (Units::IsAliveEntity(touched) && components.Has(touched) && openWindows->IsEmpty()) {
-                    TryOpenWindow(touched);
+                if (!requested && Units::IsAliveEntity(touched) && components.Has(touched) && openWindows->IsEmpty()) {
+                    requested = TryOpenWindow(touched);
                 }
             }
         }
@@ -172,10 +174,10 @@ void ChoiceObjectTrackSystem::OnUpdate(float) {
     }
 }
 
-void ChoiceObjectTrackSystem::TryOpenWindow(Entity choiceObject) {
+bool ChoiceObjectTrackSystem::TryOpenWindow(Entity choiceObject) {
     ChoiceObjectViewComponent* view = World()->GetStash<ChoiceObjectViewComponent>().TryGet(choiceObject);
     if (view == nullptr || view->isWindowOpened) {
-        return;
+        return false;
     }
     view->isWindowOpened = true;
     if (windowManager) {
@@ -186,6 +188,7 @@ void ChoiceObjectTrackSystem::TryOpenWindow(Entity choiceObject) {
     if (analytics) {
         analytics->SendWindowOpen(WindowName, WindowTrigger::EnterInteractZone);
     }
+    return true;
 }
 
 void ChoiceObjectTrackSystem::TryCloseWindow(Entity choiceObject) {

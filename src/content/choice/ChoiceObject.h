@@ -108,8 +108,9 @@ private:
     std::shared_ptr<Ecs::Actions::ActionsFactory> actionsFactory;
 };
 
-// Update: the player standing in a choice object opens its window when no choice window is open;
-// leaving it closes the window it opened; a battle start closes them all and skips the rest.
+// Update: the player standing in a choice object opens its window when no choice window is open
+// (one request per update); leaving it closes the window it opened; a battle start closes them all
+// and skips the rest.
 class ChoiceObjectTrackSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
 public:
     static constexpr const char* WindowName = "ChoiceObjectWindow";
@@ -123,7 +124,8 @@ public:
     void OnUpdate(float deltaTime) override;
 
 private:
-    void TryOpenWindow(Kestrel::Ecs::Entity choiceObject);
+    // True when it asked for the window.
+    bool TryOpenWindow(Kestrel::Ecs::Entity choiceObject);
     void TryCloseWindow(Kestrel::Ecs::Entity choiceObject);
 
     std::shared_ptr<Kestrel::Ui::WindowManager> windowManager;
