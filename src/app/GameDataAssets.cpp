@@ -17,7 +17,9 @@
 #include "combat/enemies/EnemyDataModels.h"
 #include "combat/skills/SkillDataModels.h"
 #include "combat/turrets/TurretModel.h"
+#include "buildings/exchange/ExchangeBuilding.h"
 #include "content/chest/ChestDataModel.h"
+#include "content/choice/ChoiceObject.h"
 #include "home/settings/HomeSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
@@ -112,6 +114,10 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     Combat::RegisterSkillDataAssets(registry);
     // Chests.
     Content::RegisterChestDataAssets(registry);
+    // Exchange buildings and their recipes.
+    Buildings::RegisterExchangeDataAssets(registry);
+    // Choice objects.
+    Content::RegisterChoiceObjectDataAssets(registry);
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

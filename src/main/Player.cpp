@@ -43,7 +43,10 @@
 #include "combat/Registration.h"
 #include "combat/enemies/Registration.h"
 #include "combat/turrets/Turret.h"
+#include "buildings/exchange/ExchangeBuilding.h"
+#include "buildings/exchange/ExchangeWindow.h"
 #include "content/chest/Chest.h"
+#include "content/choice/ChoiceObject.h"
 #include "content/chest/ChestComponents.h"
 #include "combat/turrets/TurretComponents.h"
 #include "combat/turrets/TurretFlags.h"
@@ -224,6 +227,10 @@ void RegisterComponents() {
     Cobbleton::Combat::RegisterEnemyComponents();
     Cobbleton::Combat::RegisterTurretComponents();
     Cobbleton::Content::RegisterChestComponents();
+    Cobbleton::Buildings::RegisterExchangeBuildingComponents();
+    Cobbleton::Buildings::RegisterExchangeWindowComponents();
+    Cobbleton::Content::RegisterChoiceObjectComponents();
+    Cobbleton::Content::RegisterChoiceKinds();
     Cobbleton::Buildings::RegisterBuildingKinds();
     Cobbleton::Content::RegisterShowComicsAction();
     Cobbleton::Buildings::RegisterShowMeObjectComponents();

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "platform/ecs/Entity.h"
+#include "buildings/exchange/ExchangeRecipe.h"
 #include "items/components/CountedItems.h"
 #include "items/records/ItemSourceType.h"
 #include "items/records/SpendResourceType.h"
 #include "platform/base/OrderedDictionary.h"
+#include "platform/engine/localization/LocalizedString.h"
 #include "platform/engine/objects/Ref.h"
+#include "world/actions/IAction.h"
 #include "world/utilities/LimitedResource.h"
 
 namespace Cobbleton::Items {
@@ -159,18 +162,22 @@ struct WorkshopComponent {
     std::vector<Level> levels;
 };
 
-// An exchange building: what each recipe gives and takes (item entities with an ItemTemplate).
+// An exchange building: its data-model id and its recipes in display order (shared with its
+// template).
 struct ExchangeBuildingComponent {
-    struct Recipe {
-        std::vector<Items::CountedEntityItem> result;
-        std::vector<Items::CountedEntityItem> price;
-    };
-    std::vector<Recipe> recipes;
+    std::string id;
+    std::vector<ExchangeRecipe> recipes;
 };
 
-// An object on which the player makes a choice.
+// An object on which the player makes a choice: its model id, the question, the two answers and
+// the actions each answer runs (shared by every object of the model).
 struct ChoiceObjectComponent {
     std::string id;
+    Kestrel::Engine::LocalizedString title;
+    Kestrel::Engine::LocalizedString answer1;
+    Kestrel::Engine::LocalizedString answer2;
+    std::shared_ptr<const std::vector<std::shared_ptr<Ecs::Actions::IAction>>> actions1;
+    std::shared_ptr<const std::vector<std::shared_ptr<Ecs::Actions::IAction>>> actions2;
 };
 
 }  // namespace Cobbleton::Buildings

@@ -49,7 +49,11 @@
 #include "buildings/getters/ResourceGetter.h"
 #include "buildings/storage/StorageSystems.h"
 #include "buildings/upgrade/Upgrade.h"
+#include "buildings/exchange/ExchangeBuilding.h"
+#include "buildings/exchange/ExchangeSystems.h"
 #include "content/chest/ChestSpawnSystem.h"
+#include "content/choice/ChoiceDoneCondition.h"
+#include "content/choice/ChoiceObject.h"
 #include "content/chest/ChestSystems.h"
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
@@ -258,9 +262,11 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Buildings::ResourceGetterSpawnSystem>(s);
     Bind<ISystem, Content::ChestSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
+    Bind<ISystem, Buildings::ExchangeBuildingSpawnSystem>(s);
     Bind<ISystem, Combat::EnemySpawnPointSpawnSystem>(s);
     Bind<ISystem, Items::CarryItemSpawnSystem>(s);
     Bind<ISystem, Items::LocationItemSpawnSystem>(s);
+    Bind<ISystem, Content::ChoiceObjectSpawnSystem>(s);
     Bind<ISystem, Combat::EnemySpawnPointSystem>(s);
     Bind<ISystem, Combat::AggressionEffectSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
@@ -293,6 +299,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::ResourceContainerPushSystem>(s);
     Bind<ISystem, Items::ToolUpgradeSystem>(s);
     Bind<ISystem, Items::EquipmentUpgradeSystem>(s);
+    Bind<ISystem, Buildings::ExchangeBuyRequestSystem>(s);
     Bind<ISystem, Combat::TurretStartPriceReloadSystem>(s);
     Bind<ISystem, Combat::TurretRepairingSystem>(s);
     Bind<ISystem, Combat::TurretCompletePriceReloadSystem>(s);
@@ -323,6 +330,9 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Buildings::UpgradeBuildingViewSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
     Bind<ISystem, Buildings::ResourceStorageCollisionSystem>(s);
+    Bind<ISystem, Buildings::ExchangeBuildingTrackSystem>(s);
+    Bind<ISystem, Content::ChoiceObjectTrackSystem>(s);
+    Bind<ISystem, Content::ChoiceObjectActionSystem>(s);
     Bind<ISystem, Buildings::CraftBuildingUpgradeSystem>(s);
     Bind<ISystem, Buildings::CraftBuildingProduceSystem>(s);
     Bind<ISystem, Buildings::CraftStartedConditionTrackSystem>(s);
@@ -423,6 +433,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Combat::AttackVisualSystem>(s);
     Bind<ILateSystem, Ui::HudNotificationSystem>(s);
     Bind<ILateSystem, Items::ItemReceiverViewSystem>(s);
+    Bind<ILateSystem, Buildings::ExchangeWindowSystem>(s);
     Bind<ILateSystem, Units::PlayerMenuWindowSystem>(s);
     Bind<ILateSystem, Items::ToolHUDViewSystem>(s);
     Bind<ILateSystem, Ui::ZoomButtonSystem>(s);
@@ -607,6 +618,7 @@ void ExplorationWorldSystemsInstaller::BindConditionTrackSystems(Container& s) {
     Bind<ISystem, Buildings::BuildObjectConditionTrackSystem>(s);
     Bind<ISystem, TilesBuildingConditionTrackSystem>(s);
     Bind<ISystem, Ecs::Conditions::SignalConditionTrackSystem>(s);
+    Bind<ISystem, Content::ChoiceDoneConditionTrackSystem>(s);
 }
 
 // The home mirror systems come with the train home.
@@ -644,6 +656,7 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, TileSerializationSystem>(s);
     Bind<ILateSystem, Content::ChestSerializationSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerSerializationSystem>(s);
+    Bind<ILateSystem, Content::ChoiceObjectSerializationSystem>(s);
     Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
     Bind<ILateSystem, DynamicObjectSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);

@@ -13,6 +13,9 @@
 #include "ui/screens/map/MapInput.h"
 #include "ui/screens/map/MapMovement.h"
 #include "ui/screens/map/MapWindow.h"
+#include "ui/screens/ResizableWindowView.h"
+#include "ui/screens/choice/ChoiceObjectWindow.h"
+#include "quests/events/QuestEventHandler.h"
 #include "ui/screens/settings/SettingsWindow.h"
 #include "ui/screens/teleport/TeleportConfirmationWindow.h"
 
@@ -25,6 +28,9 @@ void RegisterScreenComponents() {
     Kestrel::Engine::RegisterComponent<MapWindowInstaller>("MapWindowInstaller");
     Kestrel::Engine::RegisterComponent<SettingsWindow>("SettingsWindow");
     Kestrel::Engine::RegisterComponent<TeleportConfirmationWindow>("TeleportConfirmationWindow");
+    Kestrel::Engine::RegisterComponent<ResizableWindowView>("ResizableWindowView");
+    Kestrel::Engine::RegisterComponent<ChoiceObjectWindow>("ChoiceObjectWindow");
+    Kestrel::Engine::RegisterComponent<ChoiceObjectWindowComponentProvider>("ChoiceObjectWindowComponentProvider");
 }
 
 }  // namespace Cobbleton::Ui

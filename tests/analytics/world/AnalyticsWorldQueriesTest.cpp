@@ -39,7 +39,14 @@ public:
 };
 class TradeWindow final : public Buildings::ExchangeWindow {
 public:
-    void ShowConfirmation() { isConfirmationShown = true; }
+    // The sell-all confirmation on show: its panel's canvas enabled.
+    void ShowConfirmation() {
+        auto& object = GameObject::Create("Confirmation", &GetTransform());
+        auto& panel = object.AddComponent<Buildings::ExchangeConfirmationPanel>();
+        panel.canvas = &object.AddComponent<Kestrel::Engine::Canvas>();
+        panel.canvas->SetEnabled(true);
+        confirmationPanel = &panel;
+    }
 };
 
 struct AnalyticsWorldQueriesTest : ::testing::Test {

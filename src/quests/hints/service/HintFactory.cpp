@@ -294,7 +294,7 @@ std::vector<Entity> HintFactory::GetConditionTargetEntities(const Conditions::IC
         const bool wantsResult = exchange->conditionType == C::ExchangeQuestType::Get;
         Query<Buildings::ExchangeBuildingComponent>(ecs, out, [&](const Buildings::ExchangeBuildingComponent& building) {
             return std::any_of(building.recipes.begin(), building.recipes.end(), [&](const auto& recipe) {
-                return HasItem(ecs, wantsResult ? recipe.result : recipe.price, itemId);
+                return TemplateId(ecs, (wantsResult ? recipe.result : recipe.price).item) == itemId;
             });
         });
     } else if (const auto* teleport = dynamic_cast<const C::TeleportToLocationConditionData*>(&data)) {
