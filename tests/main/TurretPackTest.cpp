@@ -15,6 +15,8 @@
 #include "combat/turrets/TurretSeat.h"
 #include "items/components/ItemStorage.h"
 #include "items/receivers/ItemReceiver.h"
+#include "items/receivers/ItemReceiverView.h"
+#include "items/receivers/views/ItemReceiverBalloon.h"
 #include "items/storage/ItemStorageAspect.h"
 #include "items/storage/ItemStorageComponents.h"
 #include "main/PackBoot.h"
@@ -123,12 +125,19 @@ TEST_F(TurretPackTest, PaidRepairedEmptiedByFiveShotsAndReloadedForOneWoodThatAR
     ASSERT_FALSE(turret.IsNull()) << "TURRET_1 stands on the camp tile";
     EXPECT_TRUE(world.GetStash<Ecs::Actions::IsLocked>().Has(turret)) << "it starts broken";
     EXPECT_EQ(Asked(run, turret), 2);
+    // The price's balloon over the turret, from the stage's pool.
+    const auto* view = world.GetStash<Items::ItemReceiverView>().TryGet(Zone(run, turret));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->balloon, nullptr);
+    EXPECT_TRUE(view->balloon->GetGameObject().ActiveSelf());
 
     Give(run, turret, 3);
     ASSERT_TRUE(WalkToTheZone(run)) << ::testing::PrintToString(run.console.Lines());
     ASSERT_TRUE(RunUntil(run, [&] { return !world.GetStash<Ecs::Actions::IsLocked>().Has(turret); }, 5 * 60))
         << "paid: " << Paid(run, turret) << ", held: " << Held(run);
     EXPECT_EQ(Held(run), 1);
+    run.engine.RunFrame();
+    EXPECT_FALSE(view->balloon->GetGameObject().ActiveSelf()) << "paid in full, the balloon goes";
     ASSERT_TRUE(RunUntil(run, [&] { return world.GetStash<Combat::TurretRepairedFlag>().Has(turret); }, 4 * 60))
         << "the 2 s repair ends";
     const auto& seat = world.GetStash<Combat::TurretSeat>().Get(turret);

@@ -11,6 +11,7 @@
 #include "combat/turrets/TurretFlags.h"
 #include "items/components/ItemStorage.h"
 #include "items/receivers/ItemReceiver.h"
+#include "items/receivers/ItemReceiverView.h"
 #include "items/storage/ItemStorageComponents.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/entities/EntityProvider.h"
@@ -41,12 +42,12 @@ void SetActive(const Kestrel::Engine::Ref<Kestrel::Engine::GameObject>& object, 
 }  // namespace
 
 void TurretFactory::Create(World& world, const Turret& data, const TurretTemplate& objectTemplate,
-                           const TurretBuildingState* state, Entity entity) {
+                           const TurretBuildingState* state, Entity entity, Items::ItemReceiverBalloon::Pool* balloons) {
     CreateCommon(world, data, objectTemplate, entity);
     if (state == nullptr) {
         CreateRepairing(world, data, objectTemplate, false, entity);
         CreateReloading(world, data, objectTemplate, objectTemplate.shotsBeforeReload, entity);
-        CreateZone(world, data, objectTemplate, objectTemplate.repairPrice, {}, entity);
+        CreateZone(world, data, objectTemplate, objectTemplate.repairPrice, {}, entity, balloons);
         return;
     }
     const bool limited = objectTemplate.shotsBeforeReload > 0;
@@ -75,7 +76,7 @@ void TurretFactory::Create(World& world, const Turret& data, const TurretTemplat
         }
         paid.emplace_back(item.item, saved);
     }
-    const Entity zone = CreateZone(world, data, objectTemplate, price, paid, entity);
+    const Entity zone = CreateZone(world, data, objectTemplate, price, paid, entity, balloons);
 
     if (pendingReload) {
         // Saved while waiting for its reload: out of ammo with a full counter, and a paid reload
@@ -160,7 +161,8 @@ void TurretFactory::CreateReloading(World& world, const Turret& data, const Turr
 
 Entity TurretFactory::CreateZone(World& world, const Turret& data, const TurretTemplate& objectTemplate,
                                  const std::vector<Items::CountedEntityItem>& price,
-                                 const std::vector<Items::CountedEntityItem>& paid, Entity entity) {
+                                 const std::vector<Items::CountedEntityItem>& paid, Entity entity,
+                                 Items::ItemReceiverBalloon::Pool* balloons) {
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> zoneObject;
     Entity zone;
     if (auto* provider = data.priceInputZone.Get()) {
@@ -184,12 +186,23 @@ Entity TurretFactory::CreateZone(World& world, const Turret& data, const TurretT
     world.GetStash<Items::ItemStorageZone>().Set(zone, Items::ItemStorageZone{entity});
     world.GetStash<TurretInputZone>().Set(zone, {});
     world.GetStash<Items::ItemStorageZoneOwner>().Set(entity, Items::ItemStorageZoneOwner{zone});
+    // The balloon stays with the zone: the view system hides it once paid and shows it again, with
+    // the new counts, when the zone asks for a reload.
+    if (balloons != nullptr && !price.empty() && data.balloonParent.Get() != nullptr &&
+        !world.GetAspectFactory<Items::ItemReceiverAspect>().Get(zone).IsFilled()) {
+        Items::ItemReceiverView view;
+        view.balloon = balloons->Spawn(data.balloonParent.Get(), price);
+        world.GetStash<Items::ItemReceiverView>().Set(zone, std::move(view));
+    }
     return zone;
 }
 
 TurretSpawnSystem::TurretSpawnSystem(std::shared_ptr<ModificationsFactory> modificationsFactory,
-                                     std::shared_ptr<Stages::CountedItemLoader> countedItemLoader)
-    : modificationsFactory(std::move(modificationsFactory)), countedItemLoader(std::move(countedItemLoader)) {}
+                                     std::shared_ptr<Stages::CountedItemLoader> countedItemLoader,
+                                     std::shared_ptr<Items::ItemReceiverBalloon::Pool> balloons)
+    : modificationsFactory(std::move(modificationsFactory)),
+      countedItemLoader(std::move(countedItemLoader)),
+      balloons(std::move(balloons)) {}
 
 Kestrel::Task<TurretTemplate> TurretSpawnSystem::CreateTemplate(Turret data, Kestrel::CancellationToken token) {
     const std::shared_ptr<TurretModel> model = data.model;
@@ -206,12 +219,12 @@ Kestrel::Task<TurretTemplate> TurretSpawnSystem::CreateTemplate(Turret data, Kes
 
 void TurretSpawnSystem::CreateRuntimeComponent(const Turret& data, const TurretTemplate& objectTemplate,
                                                Entity entity) {
-    TurretFactory::Create(*World(), data, objectTemplate, nullptr, entity);
+    TurretFactory::Create(*World(), data, objectTemplate, nullptr, entity, balloons.get());
 }
 
 void TurretSpawnSystem::CreateRuntimeComponent(const Turret& data, const TurretTemplate& objectTemplate,
                                                const TurretBuildingState& objectState, Entity entity) {
-    TurretFactory::Create(*World(), data, objectTemplate, &objectState, entity);
+    TurretFactory::Create(*World(), data, objectTemplate, &objectState, entity, balloons.get());
 }
 
 }  // namespace Cobbleton::Combat
