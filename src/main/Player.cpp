@@ -20,6 +20,7 @@
 #include "app/models/ModelsRepository.h"
 #include "buildings/conditions/Registration.h"
 #include "content/comics/ShowComicsActionData.h"
+#include "content/comics/playback/ComicsBehaviours.h"
 #include "buildings/construction/ConstructionView.h"
 #include "buildings/showme/ShowMeObject.h"
 #include "buildings/repair/RepairComponents.h"
@@ -223,6 +224,7 @@ void RegisterComponents() {
     Cobbleton::Content::RegisterChestComponents();
     Cobbleton::Buildings::RegisterBuildingKinds();
     Cobbleton::Content::RegisterShowComicsAction();
+    Cobbleton::Content::RegisterComicsComponents();
     Cobbleton::Buildings::RegisterShowMeObjectComponents();
     Cobbleton::Buildings::RegisterConstructionComponents();
     Cobbleton::Home::RegisterHomeComponents();
