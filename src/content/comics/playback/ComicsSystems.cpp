@@ -226,6 +226,7 @@ void ComicsSystem::OnAwake() {
                    .Without<DismissComicsComponent>()
                    .Build();
     fades = &world.Filter().With<ComicsFadeComponent>().Build();
+    requests = &world.Filter().With<ComicsComponent>().Build();
     players = &world.Filter().With<Units::ControlledByPlayer>().With<Units::MovementComponent>().Build();
     machines = &world.Filter().With<Units::FiniteStateMachine>().Without<Combat::IsPassive>().Build();
     blockedMachines = &world.Filter()
@@ -461,10 +462,11 @@ void ComicsSystem::PauseGameplay() {
 
 void ComicsSystem::UnpauseGameplay() {
     auto& dismiss = World()->GetStash<DismissComicsComponent>();
+    auto& presented = World()->GetStash<PlayingComicsComponent>();
     // Another comic still on screen keeps the gameplay paused (a replaced request ends after the
-    // comic that replaced it has started).
-    for (const Entity entity : *playing) {
-        if (!dismiss.Has(entity)) {
+    // comic that replaced it has started). Asked of the stashes: this update's changes count.
+    for (const Entity entity : *requests) {
+        if (presented.Has(entity) && !dismiss.Has(entity)) {
             return;
         }
     }

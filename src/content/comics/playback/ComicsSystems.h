@@ -128,6 +128,7 @@ private:
     Kestrel::Ecs::Filter* dirty = nullptr;
     Kestrel::Ecs::Filter* waiting = nullptr;
     Kestrel::Ecs::Filter* fades = nullptr;
+    Kestrel::Ecs::Filter* requests = nullptr;
     Kestrel::Ecs::Filter* players = nullptr;
     Kestrel::Ecs::Filter* machines = nullptr;
     Kestrel::Ecs::Filter* blockedMachines = nullptr;
