@@ -251,6 +251,10 @@ protected:
             GameObject& panel = GameObject::Create("Panel " + std::to_string(i), &root.GetTransform());
             panel.AddComponent<Kestrel::Comics::Panel>().SetHomePosition({static_cast<float>(i), 0, 0});
         }
+        // An inactive panel is left as it is.
+        GameObject& spare = GameObject::Create("Spare", &root.GetTransform());
+        spare.AddComponent<Kestrel::Comics::Panel>();
+        spare.SetActive(false);
         return std::dynamic_pointer_cast<GameObject>(root.shared_from_this());
     }
 
@@ -411,6 +415,10 @@ TEST_F(ComicsPlaybackTest, AComicPlaysBehindTheFadeAndEndsClosedOrSkipped) {
         EXPECT_FLOAT_EQ(panels[1]->HomePosition().x, 1);
         EXPECT_FLOAT_EQ(panels[1]->HomePosition().y, -1000);
         EXPECT_EQ(panels[1]->GetGameObject().Tag(), "ComicsCamera");
+        const auto all = content->GetGameObject().GetComponentsInChildren<Kestrel::Comics::Panel>(true);
+        ASSERT_EQ(all.size(), 4u);
+        EXPECT_FLOAT_EQ(all[3]->HomePosition().y, 0);
+        EXPECT_EQ(all[3]->GetGameObject().Layer(), 20) << "every object of the content is on the layer";
         Frames();  // the presentation has started
         EXPECT_TRUE(SkipShown());
         if (c.skip) {

@@ -30,6 +30,19 @@ constexpr const char* NoRigMessage = "Не найден ComicsRig в корне 
 
 const Kestrel::Engine::Vector3 Below{0, -1000, 0};
 
+// Active itself and in every object up to `root`.
+bool ActiveBelow(const GameObject& object, const GameObject& root) {
+    for (const Kestrel::Engine::Transform* at = &object.GetTransform(); at != nullptr; at = at->Parent()) {
+        if (!at->GetGameObject().ActiveSelf()) {
+            return false;
+        }
+        if (&at->GetGameObject() == &root) {
+            return true;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 ComicsSceneController::ComicsSceneController(std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
@@ -171,7 +184,11 @@ Kestrel::Task<std::string> ComicsSceneController::PlayOnLoad(ComicsData data, st
     holder.hasMusic = data.musicCue != nullptr;
 
     const bool hasCameraTag = Kestrel::Engine::TagsAndLayers::Current().HasTag(CameraTag);
-    for (Kestrel::Comics::Panel* panel : instance->GetComponentsInChildren<Kestrel::Comics::Panel>()) {
+    // The rig is still off here: "active" is judged below the content's root.
+    for (Kestrel::Comics::Panel* panel : instance->GetComponentsInChildren<Kestrel::Comics::Panel>(true)) {
+        if (!ActiveBelow(panel->GetGameObject(), *instance)) {
+            continue;
+        }
         panel->SetHomePosition(panel->HomePosition() + Below);
         if (hasCameraTag) {
             panel->GetGameObject().SetTag(CameraTag);
