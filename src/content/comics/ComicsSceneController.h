@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/comics/ComicsData.h"
+#include "platform/base/Event.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/Task.h"
 #include "platform/di/Inject.h"
@@ -62,6 +63,15 @@ public:
     // Whether the content of `comicsId` is the one shown.
     virtual bool IsShowing(const std::string& comicsId) const;
 
+    // What the player's run reports: a comic put on screen (its id), a comic's content ended (id,
+    // skipped), the gameplay paused for comics or resumed.
+    Kestrel::Event<const std::string&>& OnShown() { return shown; }
+    Kestrel::Event<const std::string&, bool>& OnDismissed() { return dismissed; }
+    Kestrel::Event<bool>& OnGameplayPaused() { return gameplayPaused; }
+    // Told by the comics system; raises OnGameplayPaused on a change.
+    void SetGameplayPaused(bool paused);
+    bool IsGameplayPaused() const { return isGameplayPaused; }
+
     // The content shown now, or null.
     ComicsSceneDataHolder* CurrentContent() const;
     ComicsRig* Rig();
@@ -85,6 +95,10 @@ private:
     Kestrel::Engine::Ref<ComicsRig> rig;
     std::optional<Kestrel::Task<std::string>> lastTask;
     int comicsLayer = -1;
+    bool isGameplayPaused = false;
+    Kestrel::Event<const std::string&> shown;
+    Kestrel::Event<const std::string&, bool> dismissed;
+    Kestrel::Event<bool> gameplayPaused;
     // The controller may go before a load it started has finished.
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

@@ -212,6 +212,11 @@ protected:
                     .Cleanup(std::make_shared<Ecs::Common::OneFrame::DestroyEntityCleanupSystem>())
                     .Build();
         cobble.PushSystems(group);
+        controller->OnShown().Add([this](const std::string& id) { reports.push_back("shown " + id); });
+        controller->OnDismissed().Add([this](const std::string& id, bool skipped) {
+            reports.push_back((skipped ? "skipped " : "closed ") + id);
+        });
+        controller->OnGameplayPaused().Add([this](bool paused) { reports.push_back(paused ? "paused" : "resumed"); });
         completed = ecs->GetEvent<Content::ComicsCompleteEvent>().Subscribe(
             [this](std::span<const Content::ComicsCompleteEvent> events) {
                 for (const auto& event : events) {
@@ -345,6 +350,8 @@ protected:
     std::shared_ptr<Ecs::Systems::WorldSystemGroup> group;
     std::shared_ptr<Kestrel::IDisposable> completed;
     Steps done;
+    // The controller's reports, as the player prints them.
+    Steps reports;
     Kestrel::Ecs::Entity player;
     Kestrel::Ecs::Entity enemy;
     Kestrel::Ecs::Entity passive;
@@ -524,6 +531,8 @@ TEST_F(ComicsPlaybackTest, ASecondRequestOfTheSameUpdateWaitsThenReplacesTheFirs
     EXPECT_TRUE(Has<Units::MovementBlockFlag>(player));
     UI().Skip();
     CloseFade();
+    EXPECT_EQ(reports, (Steps{"shown CO_FIRST", "paused", "skipped CO_FIRST", "shown CO_SECOND", "skipped CO_SECOND",
+                              "resumed"}));
     EXPECT_FALSE(Paused());
     EXPECT_EQ(states->state->startedComics, nullptr);
     EXPECT_EQ(reloading->holds, 0);
@@ -551,6 +560,31 @@ TEST_F(ComicsPlaybackTest, RequestsSharingAPresentationAllEndWhenThePlayerCloses
     EXPECT_EQ(reloading->holds, 0);
 }
 
+TEST_F(ComicsPlaybackTest, AComicDuringTheClosingFadeInTakesTheFadeOverWithItsOwnLock) {
+    const auto first = Request("CO_FIRST", 2, false);
+    ShowWaiting();
+    ASSERT_TRUE(Playing(first));
+    UI().Skip();
+    Frames(2);
+    ASSERT_EQ(FadeState(), "closing");
+    ASSERT_EQ(reloading->holds, 1);
+    const auto second = Request("CO_SECOND", 2, false);
+    Frames();
+    EXPECT_FALSE(Playing(second)) << "not while the picture comes back";
+    Frames();
+    EXPECT_EQ(FadeState(), "opening");
+    EXPECT_FALSE(Playing(second));
+    EXPECT_EQ(reloading->holds, 1) << "the closing fade let go of its lock, the opening took one";
+    fades->EndAll();
+    Frames(2);
+    EXPECT_TRUE(Playing(second));
+    UI().Skip();
+    CloseFade();
+    EXPECT_EQ(FadeState(), "idle");
+    EXPECT_EQ(reloading->holds, 0);
+    EXPECT_FALSE(Paused());
+}
+
 TEST_F(ComicsPlaybackTest, AFailedPresentationIsDismissedAsSkippedAndStillAnnounced) {
     const auto request = Request("CO_EMPTY", 2, false, true, false);
     ShowWaiting();
@@ -576,6 +610,15 @@ TEST_F(ComicsPlaybackTest, AnUnloadedStageLeavesNothingLockedOrPaused) {
     EXPECT_FALSE(controller->IsSceneLoaded());
     EXPECT_FALSE(Kestrel::Engine::SceneManager::Current().GetSceneByName("Comics").IsValid());
     EXPECT_EQ(states->state->startedComics->comicsId, "CO_INTRO") << "an interrupted comic is replayed later";
+}
+
+TEST_F(ComicsPlaybackTest, TheNextStageLoadsTheSceneAgainWhenTheOneBeforeUnloadedIt) {
+    controller->UnloadScene();  // as the stage before, disposed after this one woke
+    Frames(3);
+    EXPECT_TRUE(controller->IsSceneLoaded());
+    const auto request = Request("CO_INTRO", 2, false);
+    ShowWaiting();
+    EXPECT_TRUE(Playing(request));
 }
 
 class ComicsWithoutRigTest : public ComicsPlaybackTest {

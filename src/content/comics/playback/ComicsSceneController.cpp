@@ -158,6 +158,7 @@ bool ComicsSceneController::TryPlayComics(const std::string& comicsId, const Com
     }
     task = PlayOnLoad(data, comicsId);
     lastTask = task;
+    shown.Raise(comicsId);
     if (auto& analytics = Services().analytics) {
         analytics->SendStartComicsEvent(comicsId);
     }
@@ -237,6 +238,15 @@ void ComicsSceneController::EndContent(bool isSkipped, Kestrel::CancellationToke
     if (auto& analytics = Services().analytics) {
         analytics->SendFinishComicsEvent(comicsId, isSkipped);
     }
+    dismissed.Raise(comicsId, isSkipped);
+}
+
+void ComicsSceneController::SetGameplayPaused(bool paused) {
+    if (paused == isGameplayPaused) {
+        return;
+    }
+    isGameplayPaused = paused;
+    gameplayPaused.Raise(paused);
 }
 
 void ComicsSceneController::TrackStep(const std::string& comicsId, int step) {

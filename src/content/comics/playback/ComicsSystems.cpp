@@ -265,7 +265,13 @@ void ComicsSystem::SaveState() {
 }
 
 void ComicsSystem::OnUpdate(float) {
-    if (!controller || !controller->IsSceneLoaded()) {
+    if (!controller) {
+        return;
+    }
+    if (!controller->IsSceneLoaded()) {
+        // Loads again if the scene went (the stage before this one unloaded it on its way out);
+        // a pending or failed load is kept.
+        controller->LoadScene();
         return;
     }
     Kestrel::Ecs::World& world = *World();
@@ -335,7 +341,9 @@ void ComicsSystem::OnUpdate(float) {
             fade = world.GetStash<ComicsFadeComponent>().TryGet(entity);
             break;
         }
-        if (fade != nullptr && fade->isFaded) {
+        // Faded and open: during a closing fade-in the screen is still dark, but the comic waits
+        // for the fade to open again (the fade system takes it over in its next update).
+        if (fade != nullptr && fade->isActive && fade->isFaded) {
             const std::vector<Entity> shown = Members(*waiting);
             for (const Entity entity : shown) {
                 ShowComics(entity);
@@ -434,6 +442,7 @@ void ComicsSystem::PauseGameplay() {
         gameSubSystems->Pause();
     }
     if (!inputLock) {
+        controller->SetGameplayPaused(true);
         std::shared_ptr<Kestrel::IDisposable> hints = hintLocker ? hintLocker->LockHints() : nullptr;
         std::shared_ptr<Kestrel::IDisposable> joystick = joystickLocker ? joystickLocker->LockInput() : nullptr;
         inputLock = Kestrel::MakeDisposable([hints, joystick]() mutable {
@@ -475,10 +484,16 @@ void ComicsSystem::UnpauseGameplay() {
 
 void ComicsSystem::ReleasePause() {
     // Only a pause of ours is undone: the error flow pauses the subsystems too.
-    if (inputLock && gameSubSystems && !gameSubSystems->IsDestroyed()) {
+    if (!inputLock) {
+        return;
+    }
+    if (gameSubSystems && !gameSubSystems->IsDestroyed()) {
         gameSubSystems->Unpause();
     }
     DisposeHold(inputLock);
+    if (controller) {
+        controller->SetGameplayPaused(false);
+    }
     if (World() == nullptr || players == nullptr) {
         return;
     }
