@@ -30,6 +30,8 @@
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/scenes/SceneManager.h"
+#include "platform/engine/scenes/Template.h"
+#include "platform/engine/scenes/TemplateLibrary.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
 #include "stages/records/ExplorationStageState.h"
@@ -176,9 +178,10 @@ Kestrel::Testing::TempFolder& Pack(const char* scene) {
     return folder;
 }
 
+// A scene of its own, or none for the content pack's.
 Kestrel::Engine::RuntimeOptions Options(const char* scene) {
     Kestrel::Engine::RuntimeOptions options;
-    options.contentDir = Pack(scene).Path();
+    options.contentDir = scene != nullptr ? Pack(scene).Path() : std::filesystem::path(COBBLETON_ASSETS_DIR);
     return options;
 }
 
@@ -189,8 +192,10 @@ protected:
         Content::RegisterComicsComponents();
         ComicSteps::Reset();
         ComicSteps::SetSpeed(1000);  // the display keeps up with the target at once
-        engine.runtime.GetTagsAndLayers().SetLayerName(20, "Comics");
-        engine.runtime.GetTagsAndLayers().AddTag("ComicsCamera");
+        if (scene != nullptr) {
+            engine.runtime.GetTagsAndLayers().SetLayerName(20, "Comics");
+            engine.runtime.GetTagsAndLayers().AddTag("ComicsCamera");
+        }
         container->SetObjectModel(engine.runtime.GetObjectModel());
         auto services = std::make_shared<Content::ComicsSceneServices>();
         services->musicPlayer = recorder;
@@ -264,10 +269,10 @@ protected:
     }
 
     Kestrel::Ecs::Entity Request(const std::string& id, int steps, bool music = true, bool shouldFadeOut = true,
-                                 bool withContent = true) {
+                                 bool withContent = true, std::shared_ptr<GameObject> prefab = nullptr) {
         Content::ComicsData data;
         data.comicsRef = "Comics/" + id;
-        data.comicsContentPrefab = withContent ? Content(steps) : nullptr;
+        data.comicsContentPrefab = prefab ? prefab : withContent ? Content(steps) : nullptr;
         data.totalSteps = steps;
         data.musicCueRef = music ? "Music/" + id : "";
         data.musicCue = music ? std::make_shared<Audio::MusicCue>() : nullptr;
@@ -633,6 +638,53 @@ TEST_F(ComicsWithoutRigTest, TheLoadReportsTheMissingRig) {
     Frames();
     EXPECT_FALSE(Playing(request));
     EXPECT_EQ(done, Steps{"CO_INTRO"}) << "a presentation without rig fails: the request still ends";
+}
+
+class PackComicsTest : public ComicsPlaybackTest {
+protected:
+    PackComicsTest() : ComicsPlaybackTest(nullptr) {}
+
+    std::shared_ptr<GameObject> Template(const std::string& key) {
+        GameObject& root = engine.runtime.GetTemplates().Load(key).Root();
+        return std::dynamic_pointer_cast<GameObject>(root.shared_from_this());
+    }
+};
+
+TEST_F(PackComicsTest, TheIntroPlaysInThePacksSceneAndRevealsItsTrainOnTheSecondStep) {
+    EXPECT_TRUE(controller->IsSceneLoaded());
+    const auto intro = Request("CO_INTRO", 3, true, true, true, Template("Comics/CO_INTRO"));
+    ShowWaiting();
+    ASSERT_TRUE(Playing(intro));
+    auto* content = controller->CurrentContent();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->GetGameObject().Layer(), Kestrel::Engine::LayerMask::NameToLayer("Comics"));
+    EXPECT_TRUE(SkipShown());
+    auto* train = content->GetGameObject().GetComponentInChildren<Kestrel::Engine::Animator>(true);
+    ASSERT_NE(train, nullptr);
+    const int show = Kestrel::Engine::Animator::StringToHash("Show");
+    UI().GoToNextStep();
+    for (int frame = 0; frame < 30; ++frame) {
+        Frames();
+    }
+    EXPECT_TRUE(train->IsTriggerSet(show) || train->GetCurrentAnimatorStateInfo(0).IsName("Revealing") ||
+                train->GetCurrentAnimatorStateInfo(0).IsName("Shown"));
+    UI().GoToNextStep();
+    Frames();
+    EXPECT_FALSE(SkipShown());
+    UI().GoToNextStep();
+    Frames(2);
+    EXPECT_EQ(states->state->shownComicsId, Steps{"CO_INTRO"});
+    EXPECT_EQ(done, Steps{"CO_INTRO"});
+
+    const auto bridge = Request("CO_BRIDGE", 1, false, false, true, Template("Comics/CO_BRIDGE"));
+    ShowWaiting();
+    ASSERT_TRUE(Playing(bridge));
+    EXPECT_FALSE(SkipShown()) << "one step";
+    UI().GoToNextStep();
+    CloseFade();
+    EXPECT_EQ(reports, (Steps{"shown CO_INTRO", "paused", "closed CO_INTRO", "resumed", "shown CO_BRIDGE", "paused",
+                              "closed CO_BRIDGE", "resumed"}));
+    EXPECT_EQ(reloading->holds, 0);
 }
 
 // --- the animation sequencer ---
