@@ -197,6 +197,8 @@ protected:
             engine.runtime.GetTagsAndLayers().AddTag("ComicsCamera");
         }
         container->SetObjectModel(engine.runtime.GetObjectModel());
+        // The comics scene's buttons get the world when the controller injects the loaded scene.
+        container->Bind<Ecs::ICobbleWorld>().FromInstance(cobbleShared);
         auto services = std::make_shared<Content::ComicsSceneServices>();
         services->musicPlayer = recorder;
         services->ambience = recorder;
@@ -298,10 +300,6 @@ protected:
     Content::ComicsUI& UI() {
         for (GameObject* root : Kestrel::Engine::SceneManager::Current().GetSceneByName("Comics").GetRootGameObjects()) {
             if (auto* ui = root->GetComponentInChildren<Content::ComicsUI>(true)) {
-                if (!constructed) {
-                    ui->Construct(cobbleShared);
-                    constructed = true;
-                }
                 return *ui;
             }
         }
@@ -360,7 +358,6 @@ protected:
     Kestrel::Ecs::Entity player;
     Kestrel::Ecs::Entity enemy;
     Kestrel::Ecs::Entity passive;
-    bool constructed = false;
 };
 
 TEST_F(ComicsPlaybackTest, AShownComicIsSkippedAndItsRequesterHearsOfItTheNextFrame) {

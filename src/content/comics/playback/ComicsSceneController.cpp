@@ -89,6 +89,10 @@ void ComicsSceneController::OnSceneLoaded(Kestrel::Engine::AsyncOperation& opera
     }
     scene = Kestrel::Engine::SceneManager::Current().GetSceneByName(SceneName);
     try {
+        // The scene has no context of its own: its buttons get the world from ours.
+        if (instantiator) {
+            instantiator->Inject(Kestrel::Engine::EngineObjectModel::ObjectPtrOf(scene));
+        }
         ComicsRig* found = LookupComicsRig();
         if (found == nullptr) {
             throw Kestrel::InvalidOperationException(NoRigMessage);
