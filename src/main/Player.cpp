@@ -20,6 +20,8 @@
 #include "app/models/ModelsRepository.h"
 #include "buildings/conditions/Registration.h"
 #include "content/comics/ShowComicsActionData.h"
+#include "content/comics/ComicsSceneController.h"
+#include "content/comics/playback/ComicsBehaviours.h"
 #include "buildings/construction/ConstructionView.h"
 #include "buildings/craft/CraftBuilding.h"
 #include "buildings/getters/ResourceGetter.h"
@@ -233,6 +235,7 @@ void RegisterComponents() {
     Cobbleton::Content::RegisterChoiceKinds();
     Cobbleton::Buildings::RegisterBuildingKinds();
     Cobbleton::Content::RegisterShowComicsAction();
+    Cobbleton::Content::RegisterComicsComponents();
     Cobbleton::Buildings::RegisterShowMeObjectComponents();
     Cobbleton::Buildings::RegisterUpgradeComponents();
     Cobbleton::Buildings::RegisterResourceGetterComponents();
@@ -420,6 +423,24 @@ void Player::ReportFirstStage() {
         std::chrono::steady_clock::now() - options_.startedAt);
     Say(fmt::format("cobbleton: first stage ready after {} frames, {} ms", loop_->Time().FrameCount(),
                     elapsed.count()));
+}
+
+void Player::WatchComics() {
+    auto& scenes = runtime_->GetSceneManager();
+    const auto container = scenes.SceneCount() > 0 ? contexts_->ContainerOf(scenes.GetSceneAt(0)) : nullptr;
+    if (container == comicsWatchedContainer_.lock()) {
+        return;
+    }
+    comicsWatchedContainer_ = container;
+    // The controller goes with the boot container, and its listeners with it.
+    if (auto comics = container ? container->TryResolve<Cobbleton::Content::ComicsSceneController>() : nullptr) {
+        comics->OnShown().Add([](const std::string& id) { Say("cobbleton: comic " + id + " shown"); });
+        comics->OnDismissed().Add([](const std::string& id, bool skipped) {
+            Say("cobbleton: comic " + id + (skipped ? " skipped" : " closed"));
+        });
+        comics->OnGameplayPaused().Add(
+            [](bool paused) { Say(paused ? "cobbleton: gameplay paused for comics" : "cobbleton: gameplay resumed"); });
+    }
 }
 
 void Player::WatchStageWindows() {
@@ -677,6 +698,7 @@ bool Player::RunFrame() {
     ReportFirstStage();
     ReportHomePlayer();
     WatchStageWindows();
+    WatchComics();
     if (boot_ && boot_->IsDone()) {
         boot_.reset();
     }

@@ -193,10 +193,11 @@ TEST_F(BundledPackTest, NothingOfABootOutlivesItsReload) {
         }
         ASSERT_TRUE(RunUntilTheFirstStageIsReady());
     }
-    // The boot scene, and the first stage beside it.
-    ASSERT_EQ(Scenes().SceneCount(), 2);
+    // The boot scene, and the first stage beside it with its comics scene.
+    ASSERT_EQ(Scenes().SceneCount(), 3);
     EXPECT_EQ(Scenes().GetSceneAt(0).Name(), "Boot");
     EXPECT_EQ(Scenes().GetSceneAt(1).Name(), "LOC_1");
+    EXPECT_EQ(Scenes().GetSceneAt(2).Name(), "Comics");
     for (const Boot& boot : boots) {
         EXPECT_TRUE(boot.container.expired());
         EXPECT_TRUE(boot.focus.expired());

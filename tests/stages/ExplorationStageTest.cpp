@@ -84,6 +84,8 @@
 #include "world/randomizer/PositionRandomizer.h"
 #include "world/systems/WorldSystemGroup.h"
 #include "content/chest/ChestComponents.h"
+#include "content/comics/ComicsSceneController.h"
+#include "platform/di/Instantiator.h"
 #include "units/interaction/InteractionComponents.h"
 #include "items/receivers/ItemReceiver.h"
 
@@ -738,6 +740,7 @@ protected:
         main->Bind<Kestrel::IDataStorage>().FromInstance(save.OpenStorage());
         main->Bind<App::ISceneLoader>().FromInstance(scenes);
         main->Bind<Content::ComicsAwaiter::IFactory>().FromInstance(comics);
+        main->Bind<Content::ComicsSceneController>().AsSingle();
         main->Bind<Ui::ILoadingUIController>().FromInstance(loading);
         main->Bind<Analytics::IAnalyticEventsSender>().FromInstance(
             std::make_shared<QuietAnalyticEventsSender>());

@@ -40,6 +40,11 @@
 #include "combat/weapons/GunSystems.h"
 #include "combat/weapons/ShotEffects.h"
 #include "content/comics/playback/ComicsLoadingSystems.h"
+#include "content/comics/playback/ComicsSystems.h"
+#include "content/comics/ComicsSceneController.h"
+#include "app/errors/GameSubSystems.h"
+#include "quests/hints/service/HintService.h"
+#include "ui/fade/IScreenFade.h"
 #include "combat/modifications/ModificationSystem.h"
 #include "combat/skills/SkillSystems.h"
 #include "combat/telegraphs/TelegraphSystems.h"
@@ -400,6 +405,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Items::CarryItemViewSystem>(s);
     Bind<ILateSystem, Items::CarryItemAnimationSystem>(s);
     Bind<ILateSystem, Units::InteractionAnimationSystem>(s);
+    Bind<ILateSystem, Content::ComicsFadeSystem>(s);
+    Bind<ILateSystem, Content::ComicsSystem>(s);
     Bind<ILateSystem, Units::PerformAnimationSystem>(s);
     Bind<ILateSystem, Units::FlyToAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Transition::TransitionAnimationSystem>(s);

@@ -7,18 +7,8 @@
 
 namespace Cobbleton::Content {
 
-namespace {
-
-// No comics scene is loaded until the comics' playback is bound.
-class NoComicsSceneController final : public ComicsSceneController {
-public:
-    void UnloadScene() override {}
-};
-
-}  // namespace
-
 void ComicsInstaller::InstallBindings(Kestrel::Di::Container& c) {
-    c.Bind<ComicsSceneController>().To<NoComicsSceneController>().AsSingle();
+    c.Bind<ComicsSceneController>().AsSingle();
     c.Bind<ComicsAwaiter::IFactory>()
         .FromSubContainerResolve()
         .ByMethod([](Kestrel::Di::Container& sub) {
