@@ -32,6 +32,7 @@
 #include "stages/train/TrainDataModels.h"
 #include "units/Unit.h"
 #include "units/fsm/FsmRegistration.h"
+#include "units/inhabitants/InhabitantDataModel.h"
 #include "units/interaction/InteractionComponents.h"
 #include "units/interaction/PerformSystems.h"
 #include "units/player/PlayerRespawn.h"
@@ -102,6 +103,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Fx::VfxPrewarmSettings>();
     // Turrets.
     Combat::RegisterTurretDataAssets(registry);
+    // Inhabitants.
+    Units::RegisterInhabitantDataAssets(registry);
     // Skills.
     Combat::RegisterSkillDataAssets(registry);
     // Chests.
