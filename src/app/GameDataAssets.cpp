@@ -15,6 +15,7 @@
 #include "combat/skills/SkillDataModels.h"
 #include "combat/turrets/TurretModel.h"
 #include "content/chest/ChestDataModel.h"
+#include "home/inhabitants/InhabitantHomeDataModel.h"
 #include "home/settings/HomeSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
@@ -80,6 +81,9 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     // The train of the home stage.
     registry.Register<Stages::LocomotiveDataModel>();
     registry.Register<Stages::WarehouseDataModel>();
+    registry.Register<Stages::ReceptionDataModel>();
+    registry.Register<Stages::FactoryDataModel>();
+    registry.Register<Home::InhabitantHomeDataModel>();
     registry.Register<Home::HomeSettings>();
     // Quests and their rewards' flight to the HUD.
     registry.Register<Quest::QuestData>();
