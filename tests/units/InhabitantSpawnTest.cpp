@@ -255,6 +255,7 @@ TEST_F(InhabitantSpawn, AFreshInhabitantIsSetUpWithItsCanvasAndMessageAndStartsI
     EXPECT_FLOAT_EQ(message.cooldown, 2);
     EXPECT_EQ(ecs->GetStash<Ecs::Actions::ActionComponent>().Get(inhabitant).target, inhabitant);
     EXPECT_FALSE(Has<Ecs::Common::Activation::IsActive>());
+    EXPECT_FALSE(Has<Ecs::Common::Activation::ActivateEntityFlag>()) << "the scene did not make it active";
     EXPECT_FALSE(Has<InhabitantCreatedFrame>()) << "one frame only";
     InhabitantCanvas* canvas = Canvas();
     ASSERT_NE(canvas, nullptr);
@@ -270,6 +271,15 @@ TEST_F(InhabitantSpawn, AFreshInhabitantIsSetUpWithItsCanvasAndMessageAndStartsI
     EXPECT_TRUE(Has<ConditionsMetFlag>());
     EXPECT_TRUE(met->IsPlaying()) << "the met pass";
     EXPECT_FALSE(unmet->IsPlaying());
+}
+
+TEST_F(InhabitantSpawn, AnObjectTheSceneMadeActiveAsksTheActivationForIsActive) {
+    Load(0);
+    ecs->GetStash<Ecs::Common::Activation::IsActive>().Set(inhabitant, {});
+    Frames(2);
+    ASSERT_TRUE(Has<InhabitantComponent>());
+    EXPECT_FALSE(Has<Ecs::Common::Activation::IsActive>());
+    EXPECT_TRUE(Has<Ecs::Common::Activation::ActivateEntityFlag>());
 }
 
 TEST_F(InhabitantSpawn, WithoutConditionsItIsMetFromItsFirstUpdate) {

@@ -209,8 +209,13 @@ void InhabitantSpawnSystem::SetUp(const Inhabitant& data, const InhabitantTempla
     world.GetStash<InhabitantComponent>().Set(entity, std::move(inhabitant));
 
     world.GetStash<InhabitantCreatedFrame>().TryAdd(entity);
-    // Its messages run only once the activation of placed objects gives it IsActive.
-    world.GetStash<Ecs::Common::Activation::IsActive>().Remove(entity);
+    // Its messages run only once the activation of placed objects gives it IsActive. An object the
+    // scene made active asks for it at once: nothing else would activate a placed object later.
+    auto& active = world.GetStash<Ecs::Common::Activation::IsActive>();
+    if (active.Has(entity)) {
+        active.Remove(entity);
+        world.GetStash<Ecs::Common::Activation::ActivateEntityFlag>().TryAdd(entity);
+    }
 }
 
 // --- Animation ---
