@@ -20,6 +20,7 @@
 #include "buildings/exchange/ExchangeBuilding.h"
 #include "content/chest/ChestDataModel.h"
 #include "content/choice/ChoiceObject.h"
+#include "home/inhabitants/InhabitantHomeDataModel.h"
 #include "home/settings/HomeSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
@@ -37,6 +38,7 @@
 #include "stages/train/TrainDataModels.h"
 #include "units/Unit.h"
 #include "units/fsm/FsmRegistration.h"
+#include "units/inhabitants/InhabitantDataModel.h"
 #include "units/interaction/InteractionComponents.h"
 #include "units/interaction/PerformSystems.h"
 #include "units/player/PlayerRespawn.h"
@@ -87,6 +89,9 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     // The train of the home stage.
     registry.Register<Stages::LocomotiveDataModel>();
     registry.Register<Stages::WarehouseDataModel>();
+    registry.Register<Stages::ReceptionDataModel>();
+    registry.Register<Stages::FactoryDataModel>();
+    registry.Register<Home::InhabitantHomeDataModel>();
     registry.Register<Home::HomeSettings>();
     // Quests and their rewards' flight to the HUD.
     registry.Register<Quest::QuestData>();
@@ -110,6 +115,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Fx::VfxPrewarmSettings>();
     // Turrets.
     Combat::RegisterTurretDataAssets(registry);
+    // Inhabitants.
+    Units::RegisterInhabitantDataAssets(registry);
     // Skills.
     Combat::RegisterSkillDataAssets(registry);
     // Chests.

@@ -40,6 +40,7 @@
 #include "items/components/ItemStorage.h"
 #include "units/canvas/UnitCanvasSystems.h"
 #include "units/canvas/UnitCanvasView.h"
+#include "units/inhabitants/InhabitantMessageSystems.h"
 #include "units/inhabitants/Registration.h"
 #include "units/equipment/UnitEquipmentComponent.h"
 #include "combat/Registration.h"
@@ -331,6 +332,11 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
             Say(fmt::format("cobbleton: {} health bar {} ({}/{})", view.IsEnemyColor() ? "enemy" : "player",
                             shown ? "shown" : "hidden", view.CurrentHealth(), view.MaxHealth()));
         });
+    popupToggled_ = Cobbleton::Units::InhabitantMessageSystem::OnPopupToggled().Add(
+        [](const std::string& id, const Kestrel::Engine::LocalizedString& text, bool shown) {
+            Say(fmt::format("cobbleton: inhabitant {} popup {} ({}/{})", id, shown ? "shown" : "hidden",
+                            text.Table().TableCollectionName(), text.Entry().Key()));
+        });
     // Stages come and go next to the boot scene.
     scenes.SceneUnloaded().Add([additive = additiveScenes_](Scene scene) {
         const auto found = std::find(additive->begin(), additive->end(), scene);
@@ -345,6 +351,7 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
 
 Player::~Player() {
     Cobbleton::Units::UnitCanvasSystem::OnHealthBarToggled().Remove(healthBarToggled_);
+    Cobbleton::Units::InhabitantMessageSystem::OnPopupToggled().Remove(popupToggled_);
     // The runtime's teardown unloads every scene: that is no stage leaving.
     additiveScenes_->clear();
 }

@@ -116,6 +116,8 @@ private:
     bool stageReported_ = true;
     // Unit health bars turned on or off, one line each.
     Kestrel::EventSubscription healthBarToggled_;
+    // Inhabitants' speech bubbles shown or hidden, one line each.
+    Kestrel::EventSubscription popupToggled_;
     // Built once per world.
     Kestrel::Ecs::World* homeFiltersWorld_ = nullptr;
     Kestrel::Ecs::Filter* homeEquipped_ = nullptr;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "home/components/InhabitantRole.h"
 #include "home/locomotive/CarriageInfo.h"
 #include "platform/ecs/Entity.h"
 #include "platform/di/MemoryPool.h"
@@ -117,9 +118,6 @@ struct CarriageFillSlotFrame {
     float timeUntilConstruction = 0;
 };
 
-// Who may take a worker place.
-enum class InhabitantRole { Any = 0 };
-
 // The worker places of a carriage (or of the locomotive, for the player figure).
 struct WorkerPlacementComponent {
     static WorkerPlacementComponent Create(int maxCount, InhabitantRole role) { return {{}, maxCount, role}; }
@@ -136,6 +134,13 @@ struct WorkerPlacementComponent {
     int maxCount = 0;
     InhabitantRole inhabitantRole = InhabitantRole::Any;
 };
+
+// The inhabitant has a place in a carriage (not in the reception).
+struct IsWorkingFlag {};
+
+// One frame (cleanup): the workers of this carriage (or, on an entity of its own, of the whole
+// train) were reassigned.
+struct AssignmentChangedFrame {};
 
 // The figure shown for an inhabitant (or the player) at a worker place.
 struct InhabitantHomeView {

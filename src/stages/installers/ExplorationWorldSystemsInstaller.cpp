@@ -137,6 +137,7 @@
 #include "units/canvas/UnitCanvasSystems.h"
 #include "units/inhabitants/InhabitantMessageSystems.h"
 #include "units/inhabitants/InhabitantRescueSystems.h"
+#include "units/inhabitants/InhabitantSystems.h"
 #include "units/canvas/UnitHealthBarStateSystem.h"
 #include "units/collision/CollisionSystems.h"
 #include "units/death/UnitDeathSystems.h"
@@ -272,6 +273,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::CarryItemSpawnSystem>(s);
     Bind<ISystem, Items::LocationItemSpawnSystem>(s);
     Bind<ISystem, Content::ChoiceObjectSpawnSystem>(s);
+    Bind<ISystem, Units::InhabitantSpawnSystem>(s);
     Bind<ISystem, Combat::EnemySpawnPointSystem>(s);
     Bind<ISystem, Combat::AggressionEffectSystem>(s);
     Bind<ISystem, Units::PlayerLoadingSystem>(s);
@@ -408,6 +410,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Content::ComicsFadeSystem>(s);
     Bind<ILateSystem, Content::ComicsSystem>(s);
     Bind<ILateSystem, Units::PerformAnimationSystem>(s);
+    Bind<ILateSystem, Units::InhabitantAnimationSystem>(s);
     Bind<ILateSystem, Units::FlyToAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Transition::TransitionAnimationSystem>(s);
     BindPickupLateSystems(s);
@@ -475,6 +478,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ICleanupSystem, Content::ChestCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::TurretTimeReloadCleanupSystem>(s);
     Bind<ICleanupSystem, Combat::TurretPriceReloadCleanupSystem>(s);
+    Bind<ICleanupSystem, Units::InhabitantCleanupSystem>(s);
     Bind<ICleanupSystem, Units::InhabitantMessageCleanupSystem>(s);
     Bind<ICleanupSystem, UI::ProgressBarCleanupSystem>(s);
     Bind<ICleanupSystem, Buildings::TransformDestroySystem>(s);
@@ -652,6 +656,7 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Ecs::Handlers::HandlerSerializationSystem>(s);
     Bind<ILateSystem, Items::PlayerCarryItemSerializationSystem>(s);
     Bind<ILateSystem, Units::PlayerSerializationSystem>(s);
+    Bind<ILateSystem, Units::InhabitantSerializationSystem>(s);
     Bind<ILateSystem, Items::CarryItemSerializationSystem>(s);
     Bind<ILateSystem, Buildings::ShowMeObjectSerializationSystem>(s);
     Bind<ILateSystem, Buildings::CraftBuildingSerializationSystem>(s);

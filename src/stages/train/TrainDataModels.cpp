@@ -69,6 +69,42 @@ const std::vector<CarriageDataModel::Level*>& WarehouseDataModel::Levels() {
     return view;
 }
 
+void ReceptionDataModel::ReadJson(const Kestrel::Json::Reader& reader) {
+    CarriageDataModel::ReadJson(reader);
+    reader("levels", levels);
+}
+
+const std::vector<CarriageDataModel::Level*>& ReceptionDataModel::Levels() {
+    view.clear();
+    for (Level& level : levels) {
+        view.push_back(&level);
+    }
+    return view;
+}
+
+void FactoryDataModel::FactoryLevel::ReadJson(const Kestrel::Json::Reader& reader) {
+    Level::ReadJson(reader);
+    reader("resource", resource);
+    reader("duration", duration);
+    reader("capacity", capacity);
+    reader("crew", crew);
+}
+
+void FactoryDataModel::ReadJson(const Kestrel::Json::Reader& reader) {
+    CarriageDataModel::ReadJson(reader);
+    reader("levels", levels);
+    reader("inhabitantRole", inhabitantRole);
+    ReadLocalized(reader, "failedToStoreMessage", failedToStoreMessage);
+}
+
+const std::vector<CarriageDataModel::Level*>& FactoryDataModel::Levels() {
+    view.clear();
+    for (FactoryLevel& level : levels) {
+        view.push_back(&level);
+    }
+    return view;
+}
+
 void ReservedCarriageSlotData::ReadJson(const Kestrel::Json::Reader& reader) {
     reader("locomotiveSlot", locomotiveSlot);
     reader("prebuilt", prebuilt);

@@ -6,6 +6,7 @@
 
 #include "app/models/BaseDataModel.h"
 #include "app/models/ModelLink.h"
+#include "home/components/InhabitantRole.h"
 #include "items/inventory/InventorySettings.h"
 #include "platform/engine/localization/LocalizedString.h"
 #include "platform/engine/math/Color.h"
@@ -69,6 +70,46 @@ public:
     const std::vector<Level*>& Levels() override;
 
     std::vector<WarehouseLevel> levels;
+
+private:
+    std::vector<Level*> view;
+};
+
+// The reception carriage ("CARRIAGE_RECEPTION"), where every inhabitant arrives.
+class ReceptionDataModel final : public CarriageDataModel {
+public:
+    void ReadJson(const Kestrel::Json::Reader& reader) override;
+    const std::vector<Level*>& Levels() override;
+
+    std::vector<Level> levels;
+
+private:
+    std::vector<Level*> view;
+};
+
+// The factory carriage ("CARRIAGE_FACTORY"): one resource per cycle, more with its workers.
+class FactoryDataModel final : public CarriageDataModel {
+public:
+    struct FactoryLevel : Level {
+        void ReadJson(const Kestrel::Json::Reader& reader);
+
+        // The item made and its base count per cycle.
+        Items::CountedItemData resource;
+        // Seconds per cycle.
+        float duration = 0;
+        // Items the factory can hold.
+        int capacity = 0;
+        // Worker places.
+        int crew = 0;
+    };
+
+    void ReadJson(const Kestrel::Json::Reader& reader) override;
+    const std::vector<Level*>& Levels() override;
+
+    std::vector<FactoryLevel> levels;
+    Home::InhabitantRole inhabitantRole = Home::InhabitantRole::Any;
+    // Shown when a collection finds no room at home.
+    Kestrel::Engine::LocalizedString failedToStoreMessage;
 
 private:
     std::vector<Level*> view;

@@ -55,6 +55,12 @@ void InhabitantCanvas::SetMessage(const Engine::LocalizedString& text) {
     }
 }
 
+const Engine::LocalizedString& InhabitantCanvas::Message() const {
+    static const Engine::LocalizedString none;
+    const InhabitantMessagePopup* popup = messagePopup.Get();
+    return popup != nullptr ? popup->Message() : none;
+}
+
 void InhabitantCanvas::ShowMessagePopup() {
     if (InhabitantMessagePopup* popup = messagePopup.Get()) {
         popup->Show();

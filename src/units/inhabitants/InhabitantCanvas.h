@@ -37,6 +37,8 @@ public:
     void Hide();
     bool IsActive() const;
     bool IsEmpty() const;
+    // The text last set (empty when cleared).
+    const Kestrel::Engine::LocalizedString& Message() const { return text_; }
 
     Kestrel::Engine::Ref<Kestrel::Engine::LocalizeStringEvent> message;
 
@@ -56,6 +58,8 @@ public:
     void HideMessagePopup();
     bool IsMessagePopupActive() const;
     bool HasMessage() const;
+    // The bubble's text; empty without a bubble.
+    const Kestrel::Engine::LocalizedString& Message() const;
     // Shown while it fills, hidden once full.
     void StartProgressBarFilling(float duration);
     void SetProgressBarActive(bool active);

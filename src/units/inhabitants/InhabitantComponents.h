@@ -29,6 +29,9 @@ struct FlyToSettings {
     Utils::AnimationFollowComponent flightAnimationComponent;
     float removeTime01 = 1;
     float playAnimationTime01 = 1;
+
+    // "flyTo", "targetAnimator", "flightAnimationComponent", "removeTime01", "playAnimationTime01".
+    static void DeclareFields(Kestrel::Engine::FieldList<FlyToSettings>& fields);
 };
 
 // The inhabitant's scene parts that its systems drive.
@@ -52,6 +55,11 @@ struct InhabitantView {
                                                           flyToSettings.removeTime01
                                : liftAnimationDuration + liftAnimationDelay;
     }
+    // Sets each system's play-on-awake and plays or stops it with its children.
+    static void SetParticlesPlaying(
+        const std::vector<Kestrel::Engine::Ref<Kestrel::Engine::ParticleSystem>>& particleSystems, bool isPlaying);
+    // The met particles play when met, the unmet ones when not.
+    void SetParticlesState(bool isMet) const;
 };
 
 // The inhabitant's canvas.
@@ -76,6 +84,9 @@ struct InhabitantMessage {
 
 // The bubble is in its hidden phase.
 struct MessageCooldownFlag {};
+
+// One-frame (cleanup): the inhabitant was set up this frame.
+struct InhabitantCreatedFrame {};
 
 // An animator of a fly-to point, triggered when the time runs out (on an entity of its own).
 struct FlyToAnimationComponent {

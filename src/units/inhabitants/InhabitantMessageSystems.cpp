@@ -20,6 +20,14 @@ InhabitantCanvas* CanvasOf(Kestrel::Ecs::Stash<InhabitantCanvasComponent>& canva
     return canvas != nullptr ? canvas->view.Get() : nullptr;
 }
 
+void Toggled(Kestrel::Ecs::Stash<InhabitantComponent>& inhabitants, Entity entity, const InhabitantCanvas& canvas,
+             bool shown) {
+    auto& toggled = InhabitantMessageSystem::OnPopupToggled();
+    if (const InhabitantComponent* inhabitant = inhabitants.TryGet(entity)) {
+        toggled.Raise(inhabitant->id, canvas.Message(), shown);
+    }
+}
+
 }  // namespace
 
 void InhabitantCanvasComponent::ShowProgress(float duration) const {
@@ -32,6 +40,12 @@ void InhabitantCanvasComponent::Dismiss() const {
     if (InhabitantCanvas* canvas = view.Get()) {
         canvas->SetProgressBarActive(false);
     }
+}
+
+Kestrel::Event<const std::string&, const Kestrel::Engine::LocalizedString&, bool>&
+InhabitantMessageSystem::OnPopupToggled() {
+    static Kestrel::Event<const std::string&, const Kestrel::Engine::LocalizedString&, bool> toggled;
+    return toggled;
 }
 
 void InhabitantMessageSystem::OnAwake() {
@@ -60,11 +74,13 @@ void InhabitantMessageSystem::OnUpdate(float deltaTime) {
     auto& messages = world.GetStash<InhabitantMessage>();
     auto& canvases = world.GetStash<InhabitantCanvasComponent>();
     auto& cooldowns = world.GetStash<MessageCooldownFlag>();
+    auto& inhabitants = world.GetStash<InhabitantComponent>();
     for (const Entity entity : *showing_) {
         InhabitantMessage& message = messages.Get(entity);
         InhabitantCanvas* canvas = CanvasOf(canvases, entity);
         if (canvas != nullptr && !canvas->IsMessagePopupActive() && canvas->HasMessage()) {
             canvas->ShowMessagePopup();
+            Toggled(inhabitants, entity, *canvas, true);
         }
         if (!message.HasCooldown()) {
             continue;
@@ -74,8 +90,9 @@ void InhabitantMessageSystem::OnUpdate(float deltaTime) {
             cooldowns.TryAdd(entity);
             message.showProgress = 0;
             message.cooldownLeft = message.cooldown;
-            if (canvas != nullptr) {
+            if (canvas != nullptr && canvas->IsMessagePopupActive()) {
                 canvas->HideMessagePopup();
+                Toggled(inhabitants, entity, *canvas, false);
             }
         }
     }
@@ -87,10 +104,10 @@ void InhabitantMessageSystem::OnUpdate(float deltaTime) {
             InhabitantCanvas* canvas = CanvasOf(canvases, entity);
             if (canvas != nullptr && canvas->HasMessage()) {
                 canvas->ShowMessagePopup();
+                Toggled(inhabitants, entity, *canvas, true);
             }
         }
     }
-    auto& inhabitants = world.GetStash<InhabitantComponent>();
     for (const Entity entity : *met_) {
         const InhabitantComponent* inhabitant = inhabitants.TryGet(entity);
         if (inhabitant == nullptr) {
@@ -148,9 +165,13 @@ void InhabitantMessageCleanupSystem::OnUpdate(float) {
     Kestrel::Ecs::World& world = *World();
     auto& canvases = world.GetStash<InhabitantCanvasComponent>();
     auto& messages = world.GetStash<InhabitantMessage>();
+    auto& inhabitants = world.GetStash<InhabitantComponent>();
     for (const Entity entity : *filter_) {
         if (InhabitantCanvas* canvas = CanvasOf(canvases, entity)) {
-            canvas->HideMessagePopup();
+            if (canvas->IsMessagePopupActive()) {
+                canvas->HideMessagePopup();
+                Toggled(inhabitants, entity, *canvas, false);
+            }
             world.GetRequest<UI::UnpinCanvasRequest>().Publish(UI::UnpinCanvasRequest{entity.Id()}, true);
             Kestrel::Engine::Object::Destroy(&canvas->GetGameObject());
         }

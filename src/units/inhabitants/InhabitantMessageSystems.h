@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+
+#include "platform/base/Event.h"
 #include "platform/ecs/World.h"
+#include "platform/engine/localization/LocalizedString.h"
 #include "world/systems/SimpleCleanupSystem.h"
 #include "world/systems/SimpleUpdateSystem.h"
 
@@ -11,6 +15,10 @@ namespace Cobbleton::Units {
 // cycles the complete message. The met switch runs for inactive inhabitants too.
 class InhabitantMessageSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
 public:
+    // Raised when a bubble is shown or hidden by its cycle or its rescue (the inhabitant's model id,
+    // the bubble's text, shown); for the player's console.
+    static Kestrel::Event<const std::string&, const Kestrel::Engine::LocalizedString&, bool>& OnPopupToggled();
+
     void OnAwake() override;
     void OnUpdate(float deltaTime) override;
 

@@ -2,12 +2,14 @@
 
 #include "platform/engine/scenes/ComponentRegistry.h"
 #include "units/inhabitants/AddInhabitantHomeAction.h"
+#include "units/inhabitants/Inhabitant.h"
 #include "units/inhabitants/InhabitantCanvas.h"
 
 namespace Cobbleton::Units {
 
 void RegisterInhabitantComponents() {
     auto& registry = Kestrel::Engine::ComponentRegistry::Global();
+    registry.Register<InhabitantProvider>("InhabitantProvider");
     registry.Register<InhabitantCanvas>("InhabitantCanvas");
     registry.Register<InhabitantMessagePopup>("InhabitantMessagePopup");
     registry.Register<InhabitantHint>("InhabitantHint");

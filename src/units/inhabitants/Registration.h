@@ -3,7 +3,7 @@
 namespace Cobbleton::Units {
 
 // Registers the inhabitant component classes that scene and template files name
-// ("InhabitantCanvas", "InhabitantMessagePopup", "InhabitantHint") and the action data
+// ("InhabitantProvider", "InhabitantCanvas", "InhabitantMessagePopup", "InhabitantHint") and the action data
 // "AddInhabitantHomeActionData".
 void RegisterInhabitantComponents();
 

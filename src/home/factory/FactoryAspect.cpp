@@ -1,0 +1,98 @@
+#include "home/factory/FactoryAspect.h"
+
+#include <cmath>
+#include <limits>
+
+#include "home/warehouse/WarehouseComponents.h"
+#include "units/components/PlayerComponents.h"
+
+namespace Cobbleton::Home {
+
+void FactoryAspect::OnGetAspectFactory(Kestrel::Ecs::World& world) {
+    factoryStash = &world.GetStash<Home::FactoryComponent>();
+    carriageStash = &world.GetStash<BaseCarriageComponent>();
+    placementStash = &world.GetStash<WorkerPlacementComponent>();
+    templateStash = &world.GetStash<FactoryTemplate>();
+    storageStash = &world.GetStash<Items::ItemStorage>();
+    timerStash = &world.GetStash<Ecs::Timers::Timer>();
+    pausedStash = &world.GetStash<Ecs::Timers::TimerPausedFlag>();
+    inhabitantStash = &world.GetStash<InhabitantHomeComponent>();
+    receivers = &world.GetAspectFactory<Items::ItemReceiverAspect>();
+    inhabitants = &world.GetAspectFactory<InhabitantHomeAspect>();
+    warehouses = &world.Filter().With<WarehouseComponent>().With<Items::ItemReceiver>().Build();
+    playerStorages = &world.Filter().With<Items::ItemStorage>().With<Units::PlayerUnitStateComponent>().Build();
+}
+
+FactoryTemplate::Level& FactoryAspect::LevelAt(int level) const {
+    std::vector<FactoryTemplate::Level>& levels = Template().levels;
+    if (level < 0 || level >= static_cast<int>(levels.size())) {
+        return levels.at(levels.size() - 1);
+    }
+    return levels[static_cast<std::size_t>(level)];
+}
+
+int FactoryAspect::CurrentItemCount() const { return storageStash->Get(entity).GetItemCount(Item().Id()); }
+
+bool FactoryAspect::IsComplete() const { return receivers->Get(entity).IsFilled(); }
+
+int FactoryAspect::GetProductivity(int level) const {
+    long long total = LevelAt(level).resource.count;
+    if (const WorkerPlacementComponent* placement = placementStash->TryGet(entity)) {
+        for (const Kestrel::Ecs::Entity worker : placement->workers) {
+            if (!worker.IsAlive() || !inhabitantStash->Has(worker)) {
+                continue;  // a figure without levels (the workshop's master)
+            }
+            total += inhabitants->Get(worker).CurrentLevel().productivity;
+        }
+    }
+    if (total > std::numeric_limits<int>::max()) {
+        return std::numeric_limits<int>::max();
+    }
+    return total < 0 ? 0 : static_cast<int>(total);
+}
+
+float FactoryAspect::GetMaxTime(int level) const {
+    const FactoryTemplate::Level& data = LevelAt(level);
+    const int productivity = GetProductivity(level);
+    if (productivity <= 0) {
+        return std::numeric_limits<float>::infinity();
+    }
+    return std::ceil(static_cast<float>(data.capacity) / static_cast<float>(productivity)) * data.duration;
+}
+
+float FactoryAspect::GetTimeLeft(int level) const {
+    const FactoryTemplate::Level& data = LevelAt(level);
+    const int productivity = GetProductivity(level);
+    if (productivity <= 0) {
+        return std::numeric_limits<float>::infinity();
+    }
+    const int stored = storageStash->Get(entity).GetItemCount(data.resource.Id());
+    const float cycles =
+        std::ceil(static_cast<float>(data.capacity - stored) / static_cast<float>(productivity) - 1.0f);
+    const Ecs::Timers::Timer* timer = timerStash->TryGet(TimerEntity());
+    return cycles * data.duration + (timer != nullptr ? timer->remainTime : 0.0f);
+}
+
+float FactoryAspect::GetProgress(int level) const {
+    const float maxTime = GetMaxTime(level);
+    const float timeLeft = GetTimeLeft(level);
+    if (!std::isfinite(maxTime) || !std::isfinite(timeLeft) || maxTime <= 0) {
+        return 0;
+    }
+    return 1.0f - timeLeft / maxTime;
+}
+
+bool FactoryAspect::CanBeCollected() const {
+    const std::string& itemId = Item().Id();
+    for (const Kestrel::Ecs::Entity player : *playerStorages) {
+        for (const Kestrel::Ecs::Entity warehouse : *warehouses) {
+            Items::ReceivedItemData data;
+            if (receivers->Get(warehouse).TryGetRemainItem(player, entity, itemId, data) && data.item.count >= 1) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace Cobbleton::Home
