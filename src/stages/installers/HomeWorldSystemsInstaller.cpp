@@ -20,6 +20,7 @@
 #include "content/comics/playback/ComicsLoadingSystems.h"
 #include "home/player/HomePlayerInitializeSystem.h"
 #include "home/settings/HomeSettings.h"
+#include "home/warehouse/WarehouseSystems.h"
 #include "items/backport/InventoryModelBackportSystem.h"
 #include "items/components/InventoryModel.h"
 #include "items/equipment/EquipmentFactory.h"
@@ -147,13 +148,16 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Home::LocomotiveSpawnSystem>(s);
     Bind<ISystem, Home::LocomotiveRestoreSystem>(s);
     Bind<ISystem, Home::CarriageRestoreSystem>(s);
-    // The four carriage kinds' spawn systems join here, before the build.
+    Bind<ISystem, Home::WarehouseSpawnSystem>(s);
+    // The other carriage kinds' spawn systems join here, before the build.
     Bind<ISystem, Home::CarriageBuildSystem>(s);
     Bind<ISystem, Home::CarriageUpgradeSystem>(s);
     Bind<ISystem, Home::LocomotiveUpgradeSystem>(s);
     Bind<ISystem, Home::CarriageRepairSystem>(s);
     Bind<ISystem, Home::CarriageUnlockSystem>(s);
     Bind<ISystem, Home::CarriageFillSlotSystem>(s);
+    Bind<ISystem, Home::WarehouseUpgradeReceiverSystem>(s);
+    Bind<ISystem, Home::WarehouseReceiverSystem>(s);
     BindWorkshop(s);
     Bind<ISystem, Items::InventoryModelBackportSystem>(s);
 
@@ -185,6 +189,7 @@ void HomeWorldSystemsInstaller::BindWorkshop(Container& s) {
 void HomeWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Units::PlayerSerializationSystem>(s);
     Bind<ILateSystem, Home::LocomotiveSerializationSystem>(s);
+    Bind<ILateSystem, Home::WarehouseSerializationSystem>(s);
     Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
 }
