@@ -355,14 +355,15 @@ bool FactorySerializationSystem::HasTemplate(Entity templateEntity) {
 
 void FactorySerializationSystem::UpdateState(FactoryState& state, Entity entity, Entity) {
     Kestrel::Ecs::World& world = *World();
+    if (world.GetStash<RestoreProducedItemsRequest>().Has(entity)) {
+        // The saved items are not back in the storage yet: the record keeps them and its start.
+        return;
+    }
     state.items.clear();
     if (const auto* storage = world.GetStash<Items::ItemStorage>().TryGet(entity); storage && !storage->items.IsReleased()) {
         for (const auto& [id, item] : *storage->items) {
             state.items[id] = item.count;
         }
-    }
-    if (world.GetStash<RestoreProducedItemsRequest>().Has(entity)) {
-        return;
     }
     const auto* factory = world.GetStash<FactoryComponent>().TryGet(entity);
     const auto* placement = world.GetStash<WorkerPlacementComponent>().TryGet(entity);

@@ -42,7 +42,7 @@ private:
 // The factory's runtime components: a paused production timer on an entity of its own, the
 // capacity as the receiver's one requirement, an empty storage and the level's worker places. A
 // restored factory also asks for the output of the cycles that ended while the home was closed.
-class FactorySpawnSystem final
+class FactorySpawnSystem
     : public CarriageSpawnSystem<Stages::FactoryDataModel, FactoryTemplate, FactoryComponent, FactoryState> {
 public:
     void OnAwake() override;

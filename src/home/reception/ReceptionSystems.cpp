@@ -7,8 +7,6 @@
 #include "home/inhabitants/InhabitantHomeComponents.h"
 #include "home/locomotive/LocomotiveComponents.h"
 #include "home/workshop/WorkshopCarriageComponent.h"
-#include "stages/IStageStateRepository.h"
-#include "stages/records/HomeStageState.h"
 #include "world/extensions/EntityExtensions.h"
 #include "world/extensions/WorldExtensions.h"
 
@@ -48,6 +46,9 @@ void ReceptionAssignmentSystem::OnAwake() {
     Kestrel::Ecs::World& world = *World();
     Ecs::Extensions::RegisterOneFrameFilter<AssignmentChangedFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
     spawned = &world.Filter().With<InhabitantHomeComponent>().With<InhabitantHomeSpawnFrame>().Build();
+    loadingCompleted = &world.Filter().With<InhabitantHomeLoadingCompleteFrame>().Build();
+    loadingComplete = &world.Filter().With<InhabitantHomeLoadedFlag>().With<InhabitantHomeLoadingCompleteFlag>().Build();
+    pendingSpawns = &world.Filter().With<InhabitantHomeSpawnRequest>().Build();
     upgraded = &world.Filter().With<InhabitantHomeComponent>().With<InhabitantHomeUpgradeFrame>().Build();
     receptions = &world.Filter().With<ReceptionComponent>().Build();
     workplaces = &world.Filter()
@@ -67,20 +68,12 @@ void ReceptionAssignmentSystem::OnAwake() {
 
 void ReceptionAssignmentSystem::OnUpdate(float) {
     Kestrel::Ecs::World& world = *World();
-    if (!spawned->IsEmpty()) {
-        bool allPresent = false;
-        const std::size_t saved = stageStates->FetchHomeState()->inhabitants.size();
-        auto& receptionStash = world.GetStash<ReceptionComponent>();
-        for (const Entity inhabitant : *spawned) {
-            (void)inhabitant;
-            for (const Entity reception : *receptions) {
-                allPresent = receptionStash.Get(reception).inhabitants.size() == saved;
-            }
-        }
-        if (allPresent) {
-            world.GetStash<AssignmentChangedFrame>().Set(Ecs::Extensions::CreateOneFrameEntity(world), {});
-            Reassign();
-        }
+    // Every saved inhabitant is here once the loading has asked for all records (skipping the
+    // unusable ones and repeated unique ids) and no spawn is pending.
+    if ((!spawned->IsEmpty() || !loadingCompleted->IsEmpty()) && !loadingComplete->IsEmpty() &&
+        pendingSpawns->IsEmpty()) {
+        world.GetStash<AssignmentChangedFrame>().Set(Ecs::Extensions::CreateOneFrameEntity(world), {});
+        Reassign();
     }
     if (!finishedWorkplaces->IsEmpty()) {
         Reassign();
@@ -95,6 +88,8 @@ void ReceptionAssignmentSystem::OnUpdate(float) {
 
 void ReceptionAssignmentSystem::Reassign() {
     if (receptions->IsEmpty()) {
+        // No one can arrive: the workplace carriages still stop waiting for their workers.
+        AssignWorkers({});
         return;
     }
     auto& stash = World()->GetStash<ReceptionComponent>();

@@ -40,7 +40,8 @@ protected:
                                 Kestrel::Ecs::Entity entity) override;
 };
 
-// Puts the home's inhabitants to work: once every saved inhabitant has spawned, when a workplace
+// Puts the home's inhabitants to work: once every saved inhabitant has been asked for and spawned
+// (also when there are none, so that the carriages waiting for their workers go on), when a workplace
 // carriage ends a construction and when an inhabitant levels up. The strongest go first, in turn
 // over the carriages (a carriage under its first construction takes none), each within its places
 // and role; the first of the rest wait in the reception. Carriages are taken in filter order
@@ -58,6 +59,9 @@ private:
 
     std::shared_ptr<Stages::IStageStateRepository> stageStates;
     Kestrel::Ecs::Filter* spawned = nullptr;
+    Kestrel::Ecs::Filter* loadingCompleted = nullptr;
+    Kestrel::Ecs::Filter* loadingComplete = nullptr;
+    Kestrel::Ecs::Filter* pendingSpawns = nullptr;
     Kestrel::Ecs::Filter* upgraded = nullptr;
     Kestrel::Ecs::Filter* receptions = nullptr;
     Kestrel::Ecs::Filter* workplaces = nullptr;
