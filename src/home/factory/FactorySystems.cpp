@@ -135,7 +135,8 @@ void FactorySpawnSystem::CreateRuntimeComponent(Stages::FactoryDataModel& data, 
 void FactorySpawnSystem::CreateInternal(Entity entity, const FactoryTemplate& factoryTemplate,
                                         float productionRemainder, const FactoryTemplate::Level& level) {
     Kestrel::Ecs::World& world = *World();
-    const Entity timer = world.CreateEntity();
+    // Goes with the carriage, and with the stage's systems should the carriage outlive them.
+    const Entity timer = Ecs::Extensions::DestroyWithSystems(world.CreateEntity());
     Ecs::Extensions::DestroyWith(timer, entity);
     world.GetStash<Timer>().Set(timer, Timer(productionRemainder, level.duration));
     world.GetStash<Ecs::Timers::TimerPausedFlag>().Set(timer, {});
