@@ -1,12 +1,15 @@
 #include "home/reception/ReceptionSystems.h"
 
 #include <algorithm>
+#include <string>
 
 #include "buildings/repair/RepairCompleteFrame.h"
 #include "buildings/repair/RepairComponents.h"
 #include "home/inhabitants/InhabitantHomeComponents.h"
 #include "home/locomotive/LocomotiveComponents.h"
 #include "home/workshop/WorkshopCarriageComponent.h"
+#include "platform/engine/Debug.h"
+#include "stages/components/WorldObjectComponent.h"
 #include "world/extensions/EntityExtensions.h"
 #include "world/extensions/WorldExtensions.h"
 
@@ -161,6 +164,21 @@ void ReceptionAssignmentSystem::AssignWorkers(const std::vector<Entity>& inhabit
             }
         }
     }
+    for (const Entity carriage : carriages) {
+        LogWorkers(world, carriage);
+    }
+}
+
+void ReceptionAssignmentSystem::LogWorkers(Kestrel::Ecs::World& world, Entity carriage) {
+    const auto* object = world.GetStash<Stages::WorldObjectComponent>().TryGet(carriage);
+    std::string line = "Работники " + (object != nullptr ? object->uniqueId : std::string("?")) + ":";
+    auto& homes = world.GetStash<InhabitantHomeComponent>();
+    for (const Entity worker : world.GetStash<WorkerPlacementComponent>().Get(carriage).workers) {
+        if (const auto* inhabitant = homes.TryGet(worker)) {
+            line += " " + inhabitant->uniqueId;
+        }
+    }
+    Kestrel::Engine::Debug::Log(line);
 }
 
 bool ReceptionSerializationSystem::HasTemplate(Entity templateEntity) {

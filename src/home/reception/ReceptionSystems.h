@@ -56,6 +56,8 @@ public:
 private:
     void Reassign();
     void AssignWorkers(const std::vector<Kestrel::Ecs::Entity>& inhabitants);
+    // "Работники {carriage}: {inhabitant ids}".
+    static void LogWorkers(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity carriage);
 
     std::shared_ptr<Stages::IStageStateRepository> stageStates;
     Kestrel::Ecs::Filter* spawned = nullptr;
