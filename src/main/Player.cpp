@@ -32,6 +32,8 @@
 #include "world/actions/UnlockComponents.h"
 #include "home/carriages/CarriageComponents.h"
 #include "home/components/BaseCarriageComponent.h"
+#include "home/factory/FactoryAspect.h"
+#include "home/inhabitants/InhabitantHomeComponents.h"
 #include "platform/engine/objects/Transform.h"
 #include "stages/components/WorldObjectComponent.h"
 #include "stages/train/TrainDataModels.h"
@@ -502,6 +504,14 @@ void Player::ReportHomePlayer() {
         locomotives_ = &ecs.Filter().With<Home::LocomotiveComponent>().With<Home::BaseCarriageComponent>().Build();
         carriageSlots_ = &ecs.Filter().With<Home::CarriageSlotComponent>().Build();
         slotsReported_.clear();
+        factories_ = &ecs.Filter()
+                          .With<Home::FactoryComponent>()
+                          .With<Items::ItemStorage>()
+                          .With<Stages::WorldObjectComponent>()
+                          .Build();
+        factoriesReported_.clear();
+        homeInhabitants_ = &ecs.Filter().With<Home::InhabitantHomeComponent>().With<Stages::WorldObjectComponent>().Build();
+        inhabitantsReported_.clear();
         turrets_ = &ecs.Filter().With<Combat::TurretComponent>().With<Stages::WorldObjectComponent>().Build();
         operators_ = &ecs.Filter().With<Combat::TurretOperator>().With<Units::ControlledByPlayer>().Build();
         turretsReported_.clear();
@@ -515,6 +525,7 @@ void Player::ReportHomePlayer() {
         operatorReported_ = 0;
     }
     ReportTrain(ecs);
+    ReportWorkingCarriages(ecs);
     ReportTurrets(ecs);
     ReportChests(ecs);
     for (const Kestrel::Ecs::Entity entity : *homeEquipped_) {
@@ -592,6 +603,43 @@ void Player::ReportTrain(Kestrel::Ecs::World& ecs) {
         }
         Say(fmt::format("cobbleton: carriage line {} slot {}: {} level {}, {}", place.lineIndex, place.index, model,
                         level, SlotStates[state]));
+    }
+}
+
+// Each home inhabitant once as it arrives; a factory when its stock, crew or running changes.
+void Player::ReportWorkingCarriages(Kestrel::Ecs::World& ecs) {
+    for (const Kestrel::Ecs::Entity entity : *homeInhabitants_) {
+        if (std::find(inhabitantsReported_.begin(), inhabitantsReported_.end(), entity) != inhabitantsReported_.end()) {
+            continue;
+        }
+        inhabitantsReported_.push_back(entity);
+        const auto& object = ecs.GetStash<Stages::WorldObjectComponent>().Get(entity);
+        Say(fmt::format("cobbleton: inhabitant {} ({}) at home, level {}", object.modelId, object.uniqueId,
+                        ecs.GetStash<Home::InhabitantHomeComponent>().Get(entity).levelIndex + 1));
+    }
+    for (const Kestrel::Ecs::Entity entity : *factories_) {
+        const Home::FactoryAspect factory = ecs.GetAspectFactory<Home::FactoryAspect>().Get(entity);
+        if (!ecs.GetStash<Home::FactoryTemplate>().Has(factory.Carriage().templateEntity)) {
+            continue;
+        }
+        const int stored = factory.CurrentItemCount();
+        const auto* placement = ecs.GetStash<Home::WorkerPlacementComponent>().TryGet(entity);
+        const int workers = placement != nullptr ? static_cast<int>(placement->workers.size()) : 0;
+        const bool running = !factory.IsPaused();
+        auto reported = std::find_if(factoriesReported_.begin(), factoriesReported_.end(),
+                                     [entity](const FactoryReport& r) { return r.factory == entity; });
+        if (reported == factoriesReported_.end()) {
+            reported = factoriesReported_.insert(factoriesReported_.end(), FactoryReport{entity});
+        }
+        if (reported->stored == stored && reported->workers == workers && reported->running == running) {
+            continue;
+        }
+        *reported = FactoryReport{entity, stored, workers, running};
+        const auto* timer = ecs.GetStash<Ecs::Timers::Timer>().TryGet(factory.TimerEntity());
+        Say(fmt::format("cobbleton: factory {}: {} {} of {}, {} workers, {} ({:.1f} s left)",
+                        ecs.GetStash<Stages::WorldObjectComponent>().Get(entity).uniqueId, stored, factory.Item().Id(),
+                        factory.MaxItemCount(), workers, running ? "producing" : "waiting",
+                        timer != nullptr ? timer->remainTime : 0.0f));
     }
 }
 

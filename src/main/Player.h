@@ -77,6 +77,7 @@ private:
     void WatchComics();
     // A line whenever the locomotive's level or state changes.
     void ReportTrain(Kestrel::Ecs::World& ecs);
+    void ReportWorkingCarriages(Kestrel::Ecs::World& ecs);
     // A line whenever a turret's state or shots left change, and whenever the operator's state does.
     void ReportTurrets(Kestrel::Ecs::World& ecs);
     void ReportChests(Kestrel::Ecs::World& ecs);
@@ -136,6 +137,17 @@ private:
         int state = -1;
     };
     std::vector<SlotReport> slotsReported_;
+    Kestrel::Ecs::Filter* factories_ = nullptr;
+    // Per factory: what was last reported (stored count, workers, whether producing).
+    struct FactoryReport {
+        Kestrel::Ecs::Entity factory;
+        int stored = -1;
+        int workers = -1;
+        bool running = false;
+    };
+    std::vector<FactoryReport> factoriesReported_;
+    Kestrel::Ecs::Filter* homeInhabitants_ = nullptr;
+    std::vector<Kestrel::Ecs::Entity> inhabitantsReported_;
     Kestrel::Ecs::Filter* turrets_ = nullptr;
     Kestrel::Ecs::Filter* openedChests_ = nullptr;
     std::vector<Kestrel::Ecs::Entity> chestsReported_;

@@ -77,13 +77,16 @@ TEST_F(LocomotiveTemplateTest, ThePacksLocomotiveOffersItsCarriagesAndPlacesPerL
         bool hasModel, reserved, prebuilt;
         std::string uniqueId;
         int line, index;
-        int price;  // RES_WOOD of the build price; -1 without build info
+        int price;  // RES_WOOD of the build price; -1 without build info, 0 a free build
+        std::string model = "CARRIAGE_WAREHOUSE";
     };
     const std::vector<Entry> level0 = {
-        {true, false, false, "", 0, 0, 3},                 // offered
-        {true, true, true, "WAREHOUSE_START", 0, 0, 3},    // place 1, prebuilt
-        {true, true, false, "", 0, 1, 3},                  // place 2
-        {false, true, false, "", 1, 1, -1},                // place 4, no carriage
+        {true, false, false, "", 0, 0, 3},                                        // offered
+        {true, true, true, "WAREHOUSE_START", 0, 0, 3},                           // place 1, prebuilt
+        {true, true, false, "", 0, 1, 3},                                         // place 2
+        {true, true, true, "RECEPTION_START", 1, 0, 0, "CARRIAGE_RECEPTION"},     // place 3, prebuilt
+        {false, true, false, "", 1, 1, -1},                                       // place 4, no carriage
+        {true, true, true, "FACTORY_START", 2, 0, 0, "CARRIAGE_FACTORY"},         // place 5, prebuilt
     };
     const auto& entries = layout.levels[0].carriageModels;
     ASSERT_EQ(entries.size(), level0.size());
@@ -92,7 +95,7 @@ TEST_F(LocomotiveTemplateTest, ThePacksLocomotiveOffersItsCarriagesAndPlacesPerL
         const Entry& expected = level0[i];
         EXPECT_EQ(entries[i].model() != nullptr, expected.hasModel);
         if (expected.hasModel) {
-            EXPECT_EQ(entries[i].model(), warehouse);
+            EXPECT_EQ(entries[i].model()->Id(), expected.model);
         }
         EXPECT_EQ(entries[i].isReserved(), expected.reserved);
         EXPECT_EQ(entries[i].slot().prebuilt, expected.prebuilt);
@@ -101,6 +104,9 @@ TEST_F(LocomotiveTemplateTest, ThePacksLocomotiveOffersItsCarriagesAndPlacesPerL
         EXPECT_EQ(entries[i].slot().carriageIndex, expected.index);
         if (expected.price < 0) {
             EXPECT_EQ(entries[i].buildInfo(), nullptr);
+        } else if (expected.price == 0) {
+            ASSERT_NE(entries[i].buildInfo(), nullptr);
+            EXPECT_TRUE(entries[i].buildInfo()->price.empty());
         } else {
             ASSERT_NE(entries[i].buildInfo(), nullptr);
             ASSERT_EQ(entries[i].buildInfo()->price.size(), 1u);
@@ -136,12 +142,12 @@ TEST_F(LocomotiveTemplateTest, ThePacksLocomotiveOffersItsCarriagesAndPlacesPerL
         EXPECT_NE(std::find(assets->asked.begin(), assets->asked.end(), key), assets->asked.end()) << key;
     }
 
-    // Over this layout: three entries with a model, the offered one counted once.
+    // Over this layout: five entries with a model, the offered one counted once.
     const Entity engine = items.world->CreateEntity();
     items.world->GetStash<Home::LocomotiveComponent>().Set(engine, {});
     items.world->GetStash<Home::BaseCarriageComponent>().Set(engine, {templateEntity, 0});
     const auto aspect = items.world->GetAspectFactory<Home::LocomotiveAspect>().Get(engine);
-    EXPECT_EQ(aspect.CarriageModelsCount(), 3);
+    EXPECT_EQ(aspect.CarriageModelsCount(), 5);
     EXPECT_EQ(aspect.GetModelCount(entries[0]), 1);
 }
 

@@ -8,10 +8,14 @@
 
 #include "home/carriages/CarriageComponents.h"
 #include "home/components/BaseCarriageComponent.h"
+#include "home/factory/FactoryComponents.h"
 #include "home/locomotive/LocomotiveAspect.h"
 #include "home/locomotive/LocomotiveComponents.h"
 #include "home/player/HomePlayerInitializeSystem.h"
+#include "home/reception/ReceptionComponents.h"
+#include "home/warehouse/WarehouseComponents.h"
 #include "items/components/ItemStorage.h"
+#include "items/receivers/ItemReceiver.h"
 #include "main/PackBoot.h"
 #include "main/PackRun.h"
 #include "platform/engine/TempFolder.h"
@@ -97,17 +101,17 @@ TEST_F(HomeStagePackTest, TheHomeButtonLoadsTheTrainWithItsPlayerAndTheBackButto
     }
     EXPECT_EQ(locomotives, 1);
 
-    // The train's design: the prebuilt warehouse asked for at place 1, a stub at place 2 and
-    // coming soon at place 4 (the warehouse itself stands once its kind spawns it).
+    // The train's design: the prebuilt warehouse at place 1, reception at 3 and factory at 5, a stub
+    // at place 2 and coming soon at place 4.
     std::map<std::pair<int, int>, Kestrel::Ecs::Entity> slots;
     for (const Kestrel::Ecs::Entity slot : ecs.Filter().With<Home::CarriageSlotComponent>().Build()) {
         const auto& place = ecs.GetStash<Home::CarriageSlotComponent>().Get(slot);
         slots[{place.lineIndex, place.index}] = slot;
     }
-    ASSERT_EQ(slots.size(), 4u) << "CarriageLine 0 and CarriageLine 1";
+    ASSERT_EQ(slots.size(), 6u) << "CarriageLine 0 to CarriageLine 2";
     // The lines come from the stage's line template: each under the locomotive's line container,
     // its slots' skins under the template's visual holders.
-    for (const char* name : {"CarriageLine 0", "CarriageLine 1"}) {
+    for (const char* name : {"CarriageLine 0", "CarriageLine 1", "CarriageLine 2"}) {
         SCOPED_TRACE(name);
         const auto* line = Engine::GameObject::Find(name);
         ASSERT_NE(line, nullptr);
@@ -120,10 +124,12 @@ TEST_F(HomeStagePackTest, TheHomeButtonLoadsTheTrainWithItsPlayerAndTheBackButto
         EXPECT_EQ(holder->GetGameObject().Name(), "Visual");
         EXPECT_EQ(holder->Parent()->GetGameObject().Name(), "CarriageSlot " + std::to_string(place.second));
     }
-    const auto* prebuilt = ecs.GetStash<Home::CarriageSpawnRequest>().TryGet(slots[{0, 0}]);
-    ASSERT_NE(prebuilt, nullptr);
-    EXPECT_TRUE(prebuilt->isPrebuilt);
-    EXPECT_EQ(prebuilt->model->Id(), "CARRIAGE_WAREHOUSE");
+    EXPECT_TRUE(ecs.GetStash<Home::WarehouseComponent>().Has(slots[{0, 0}]));
+    EXPECT_EQ(ecs.GetStash<Items::ItemReceiver>().Get(slots[{0, 0}]).items.size(), 2u) << "wood and gold capacities";
+    EXPECT_TRUE(ecs.GetStash<Home::ReceptionComponent>().Has(slots[{1, 0}]));
+    EXPECT_TRUE(ecs.GetStash<Home::FactoryComponent>().Has(slots[{2, 0}]));
+    EXPECT_FALSE(ecs.GetStash<Home::WaitingForAssignmentFlag>().Has(slots[{2, 0}]))
+        << "no inhabitant is to come: the factory does not wait for workers";
     EXPECT_EQ(ecs.GetStash<Ecs::UniqueId::UniqueIdComponent>().Get(slots[{0, 0}]).id, "WAREHOUSE_START");
     EXPECT_EQ(ecs.GetStash<Home::CarriageSlotComponent>().Get(slots[{0, 1}]).visualHolder.Get()->ChildCount(),
               1) << "the stub";

@@ -149,6 +149,7 @@ public:
     const std::unordered_set<std::string>& WorldObjectsIds() const { return worldObjectsIds; }
 
 protected:
+    const CarriageUtility& Utility() const { return *utility; }
     // A new carriage.
     virtual void CreateRuntimeComponent(TDataModel& data, const TTemplate& carriageTemplate,
                                         Kestrel::Ecs::Entity entity) = 0;

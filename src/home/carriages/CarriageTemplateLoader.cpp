@@ -4,6 +4,9 @@
 
 #include "home/carriages/CarriageSkin.h"
 #include "home/carriages/CarriageTemplate.h"
+#include "home/factory/FactorySystems.h"
+#include "home/reception/ReceptionSystems.h"
+#include "home/warehouse/WarehouseSystems.h"
 #include "items/inventory/InventorySettings.h"
 #include "platform/async/WhenAll.h"
 #include "platform/di/Container.h"
@@ -79,7 +82,10 @@ void CarriageLoaderInstaller::InstallBindings(Kestrel::Di::Container& c) {
 
 void CarriageLoaderInstaller::BindTemplateLoader(Kestrel::Di::Container& sub) {
     sub.Bind<CarriageTemplateLoader>().AsSingle();
-    // The kinds' delegates join here, in order: warehouse, reception, factory, workshop.
+    // The kinds' delegates, in order: warehouse, reception, factory (the workshop's joins last).
+    sub.Bind<ICarriageLoaderDelegate>().To<WarehouseLoaderDelegate>().AsSingle();
+    sub.Bind<ICarriageLoaderDelegate>().To<ReceptionLoaderDelegate>().AsSingle();
+    sub.Bind<ICarriageLoaderDelegate>().To<FactoryLoaderDelegate>().AsSingle();
 }
 
 }  // namespace Cobbleton::Home

@@ -73,6 +73,10 @@ struct RemoveIsNewInhabitantRequest {};
 
 // On an entity of its own: the loading of this stage's inhabitants has been started.
 struct InhabitantHomeLoadedFlag {};
+// Joins the loaded flag once every saved record has been asked for (spawned, or skipped as
+// unusable); with a one-frame entity carrying the frame in the frame it happens.
+struct InhabitantHomeLoadingCompleteFlag {};
+struct InhabitantHomeLoadingCompleteFrame {};
 
 // The typed view over one inhabitant (world.GetAspectFactory<InhabitantHomeAspect>().Get(entity)).
 struct InhabitantHomeAspect : Kestrel::Ecs::Aspect {

@@ -165,7 +165,7 @@ void WarehouseReceiverSystem::TryAdd(const WarehouseStoreRequest& request) {
                     continue;
                 }
                 const Items::CountedEntityItem item(entry.item, count);
-                world.GetStash<Ui::HomeHudStorageRequest>().Set(world.CreateEntity(),
+                world.GetStash<Ui::HomeHudStorageRequest>().Set(Ecs::Extensions::CreateOneFrameEntity(world),
                                                                 Ui::HomeHudStorageRequest{sender, {item}});
                 PushTransaction(player, {warehouse, sender, item, request.type});
                 world.GetStash<WarehouseStoreFrame>().TryAdd(sender);

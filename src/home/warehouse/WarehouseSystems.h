@@ -78,7 +78,7 @@ public:
         Items::ItemSourceType type = Items::ItemSourceType::CarriageFactory;
     };
 
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Quest::IPopupMessage>>;
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<Quest::IPopupMessage>>;
     explicit WarehouseReceiverSystem(std::shared_ptr<Quest::IPopupMessage> popupMessage);
     void OnAwake() override;
     void OnUpdate(float deltaTime) override;

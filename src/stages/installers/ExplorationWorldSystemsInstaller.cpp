@@ -65,6 +65,7 @@
 #include "core/storage/IDataStorage.h"
 #include "fx/IVFXPlayer.h"
 #include "home/carriages/CarriageTemplateLoader.h"
+#include "home/inhabitants/InhabitantHomeSystems.h"
 #include "input/controls/ControlsMap.h"
 #include "items/backport/InventoryModelBackportSystem.h"
 #include "items/carry/CarryItemSystems.h"
@@ -669,6 +670,7 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Content::ChestSerializationSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerSerializationSystem>(s);
     Bind<ILateSystem, Content::ChoiceObjectSerializationSystem>(s);
+    Bind<ILateSystem, Home::AddInhabitantHomeSystem>(s);
     Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
     Bind<ILateSystem, DynamicObjectSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);

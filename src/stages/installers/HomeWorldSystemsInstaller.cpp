@@ -16,10 +16,14 @@
 #include "home/carriages/CarriageRestoreSystems.h"
 #include "home/carriages/CarriageSystems.h"
 #include "home/carriages/CarriageUtility.h"
+#include "home/factory/FactorySystems.h"
+#include "home/inhabitants/InhabitantHomeSystems.h"
 #include "home/locomotive/LocomotiveSystems.h"
 #include "content/comics/playback/ComicsLoadingSystems.h"
 #include "home/player/HomePlayerInitializeSystem.h"
+#include "home/reception/ReceptionSystems.h"
 #include "home/settings/HomeSettings.h"
+#include "home/warehouse/WarehouseSystems.h"
 #include "items/backport/InventoryModelBackportSystem.h"
 #include "items/components/InventoryModel.h"
 #include "items/equipment/EquipmentFactory.h"
@@ -34,6 +38,7 @@
 #include "items/transactions/ItemTransactionSystems.h"
 #include "platform/di/Container.h"
 #include "quests/IQuestService.h"
+#include "quests/hints/IPopupMessage.h"
 #include "quests/QuestEventHandler.h"
 #include "stages/CurrentStageProvider.h"
 #include "stages/IStageStateRepository.h"
@@ -121,6 +126,7 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     WorldSystemSettings().BindSubContainer(s);
     BindInventoryState(s);
     s.Bind<Home::CarriageUtility>().AsCached();
+    s.Bind<Home::InhabitantHomeTemplateLoader>().AsSingle();
     // The home view's scroll binds its own focus when it lands.
     s.Bind<Ui::CarriageScrollFocus>().AsSingle().IfNotBound();
 
@@ -144,20 +150,34 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     BindWith<ISystem, Ecs::Timers::TimerFocusSyncSystem, Kestrel::IFocusService>(s);
     Bind<ISystem, Ecs::Timers::TimerSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
+    Bind<ISystem, Home::FactoryFocusSyncSystem>(s);
     Bind<ISystem, Home::LocomotiveSpawnSystem>(s);
     Bind<ISystem, Home::LocomotiveRestoreSystem>(s);
     Bind<ISystem, Home::CarriageRestoreSystem>(s);
-    // The four carriage kinds' spawn systems join here, before the build.
+    Bind<ISystem, Home::WarehouseSpawnSystem>(s);
+    Bind<ISystem, Home::ReceptionSpawnSystem>(s);
+    Bind<ISystem, Home::FactorySpawnSystem>(s);
+    // The workshop carriage's spawn joins here, before the build.
     Bind<ISystem, Home::CarriageBuildSystem>(s);
     Bind<ISystem, Home::CarriageUpgradeSystem>(s);
     Bind<ISystem, Home::LocomotiveUpgradeSystem>(s);
     Bind<ISystem, Home::CarriageRepairSystem>(s);
     Bind<ISystem, Home::CarriageUnlockSystem>(s);
     Bind<ISystem, Home::CarriageFillSlotSystem>(s);
+    Bind<ISystem, Home::WarehouseUpgradeReceiverSystem>(s);
+    Bind<ISystem, Home::WarehouseReceiverSystem>(s);
+    Bind<ISystem, Home::FactoryUpgradeSystem>(s);
+    Bind<ISystem, Home::FactoryProcessSystem>(s);
+    Bind<ISystem, Home::InhabitantHomeLoadingSystem>(s);
+    Bind<ISystem, Home::InhabitantHomeSpawnSystem>(s);
+    Bind<ISystem, Home::InhabitantHomeUpgradeSystem>(s);
+    Bind<ISystem, Home::RemoveIsNewInhabitantSystem>(s);
     BindWorkshop(s);
     Bind<ISystem, Items::InventoryModelBackportSystem>(s);
 
     // Late update (the train's views from 1 to 21; the focus at 6, after the reception's assignment).
+    Bind<ILateSystem, Home::ReceptionAssignmentSystem>(s);
+    Bind<ILateSystem, Home::FactoryRestoreProducedItemsSystem>(s);
     Bind<ILateSystem, Home::CarriageFocusSystem>(s);
     BindSerialization(s);
     Bind<ILateSystem, Ecs::Initialization::LoadingCompleteTrackSystem>(s);
@@ -185,6 +205,10 @@ void HomeWorldSystemsInstaller::BindWorkshop(Container& s) {
 void HomeWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Units::PlayerSerializationSystem>(s);
     Bind<ILateSystem, Home::LocomotiveSerializationSystem>(s);
+    Bind<ILateSystem, Home::WarehouseSerializationSystem>(s);
+    Bind<ILateSystem, Home::ReceptionSerializationSystem>(s);
+    Bind<ILateSystem, Home::FactorySerializationSystem>(s);
+    Bind<ILateSystem, Home::InhabitantHomeSerializationSystem>(s);
     Bind<ILateSystem, Items::ItemTransactionSerializationSystem>(s);
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
 }

@@ -6,6 +6,7 @@
 #include "combat/Registration.h"
 #include "core/addressables/AddressableClient.h"
 #include "core/addressables/AddressableExceptions.h"
+#include "home/inhabitants/InhabitantHomeDataModel.h"
 #include "platform/addressables/ContentSystem.h"
 #include "platform/engine/Debug.h"
 #include "stages/train/TrainDataModels.h"
@@ -16,7 +17,7 @@ namespace {
 
 using namespace Kestrel;
 
-// The train's two models of the pack load with the models label and link to each other.
+// The train's models of the pack load with the models label and link to each other.
 TEST(TrainModelsTest, ThePacksLocomotiveAndWarehouseLoad) {
     // The levels of the pack's models carry modification kinds.
     Combat::RegisterComponents();
@@ -42,17 +43,42 @@ TEST(TrainModelsTest, ThePacksLocomotiveAndWarehouseLoad) {
     ASSERT_NE(locomotive, nullptr);
     ASSERT_NE(warehouse, nullptr);
 
-    ASSERT_EQ(locomotive->reservedCarriageSlots.size(), 3u);
+    const auto reception = repository->GetModel<Stages::ReceptionDataModel>("CARRIAGE_RECEPTION");
+    const auto factory = repository->GetModel<Stages::FactoryDataModel>("CARRIAGE_FACTORY");
+    ASSERT_EQ(locomotive->reservedCarriageSlots.size(), 5u);
     EXPECT_EQ(locomotive->reservedCarriageSlots[0].carriage.Get(), warehouse);
     EXPECT_EQ(locomotive->reservedCarriageSlots[1].carriage.Get(), warehouse);
-    EXPECT_TRUE(locomotive->reservedCarriageSlots[2].IsCarriageEmpty());
+    EXPECT_EQ(locomotive->reservedCarriageSlots[2].carriage.Get(), reception);
+    EXPECT_TRUE(locomotive->reservedCarriageSlots[3].IsCarriageEmpty());
+    EXPECT_EQ(locomotive->reservedCarriageSlots[4].carriage.Get(), factory);
+    EXPECT_EQ(locomotive->reservedCarriageSlots[4].locomotiveSlot, 5);
     ASSERT_EQ(locomotive->carriages.size(), 1u);
     EXPECT_EQ(locomotive->carriages[0].Get(), warehouse);
     ASSERT_EQ(warehouse->Levels().size(), 2u);
     EXPECT_EQ(warehouse->Levels()[1]->locomotiveLevel, 2);
     ASSERT_EQ(warehouse->levels[1].capacity.size(), 2u);
     EXPECT_EQ(warehouse->levels[1].capacity[0].Get().item->Id(), "RES_WOOD");
-    EXPECT_EQ(warehouse->levels[1].capacity[0].count, 100);
+    EXPECT_EQ(warehouse->levels[1].capacity[0].count, 40);
+
+    // The factory's levels and role, and a home inhabitant's levels.
+    EXPECT_EQ(reception->Levels().size(), 2u);
+    ASSERT_EQ(factory->levels.size(), 2u);
+    EXPECT_EQ(factory->inhabitantRole, Home::InhabitantRole::Any);
+    EXPECT_FALSE(factory->failedToStoreMessage.IsEmpty());
+    EXPECT_EQ(factory->levels[1].resource.Get().item->Id(), "RES_WOOD");
+    EXPECT_EQ(factory->levels[1].resource.count, 2);
+    EXPECT_FLOAT_EQ(factory->levels[1].duration, 1.5f);
+    EXPECT_EQ(factory->levels[1].capacity, 10);
+    EXPECT_EQ(factory->levels[1].crew, 2);
+    EXPECT_EQ(factory->levels[1].constructionTime, 3);
+    const auto inhabitant = repository->GetModel<Home::InhabitantHomeDataModel>("INH_HOME_2");
+    EXPECT_EQ(inhabitant->role, Home::InhabitantRole::Food);
+    ASSERT_EQ(inhabitant->levels.size(), 3u);
+    EXPECT_EQ(inhabitant->levels[2].productivity, 3);
+    EXPECT_EQ(inhabitant->levels[2].receptionLevelRequired, 2);
+    ASSERT_EQ(inhabitant->levels[2].price.size(), 1u);
+    EXPECT_EQ(inhabitant->levels[2].price[0].count, 12);
+    EXPECT_EQ(inhabitant->skin.key, "Train/InhabitantFigure_2");
 }
 
 }  // namespace
