@@ -15,6 +15,7 @@
 #include "combat/skills/SkillDataModels.h"
 #include "combat/turrets/TurretModel.h"
 #include "content/chest/ChestDataModel.h"
+#include "content/treasure/TreasureModels.h"
 #include "home/settings/HomeSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
@@ -106,6 +107,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     Combat::RegisterSkillDataAssets(registry);
     // Chests.
     Content::RegisterChestDataAssets(registry);
+    // Treasures.
+    Content::RegisterTreasureDataAssets(registry);
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

@@ -42,6 +42,8 @@
 #include "combat/turrets/Turret.h"
 #include "content/chest/Chest.h"
 #include "content/chest/ChestComponents.h"
+#include "content/treasure/TreasureComponents.h"
+#include "content/treasure/TreasureMark.h"
 #include "combat/turrets/TurretComponents.h"
 #include "combat/turrets/TurretFlags.h"
 #include "combat/turrets/TurretOperator.h"
@@ -221,6 +223,7 @@ void RegisterComponents() {
     Cobbleton::Combat::RegisterEnemyComponents();
     Cobbleton::Combat::RegisterTurretComponents();
     Cobbleton::Content::RegisterChestComponents();
+    Cobbleton::Content::RegisterTreasureComponents();
     Cobbleton::Buildings::RegisterBuildingKinds();
     Cobbleton::Content::RegisterShowComicsAction();
     Cobbleton::Buildings::RegisterShowMeObjectComponents();
@@ -470,12 +473,17 @@ void Player::ReportHomePlayer() {
                              .With<Stages::WorldObjectComponent>()
                              .Build();
         chestsReported_.clear();
+        navigators_ = &ecs.Filter().With<Content::Navigator>().Build();
+        navigatorTargets_ = &ecs.Filter().With<Content::NavigatorTarget>().With<Content::TreasureMarkComponent>().Build();
+        navigatorOnReported_ = false;
+        navigatorTargetReported_.clear();
         liveTurretCamera_.clear();
         operatorReported_ = 0;
     }
     ReportTrain(ecs);
     ReportTurrets(ecs);
     ReportChests(ecs);
+    ReportNavigator(ecs);
     for (const Kestrel::Ecs::Entity entity : *homeEquipped_) {
         if (entity != homeEquipmentReported_) {
             homeEquipmentReported_ = entity;
@@ -570,6 +578,30 @@ void Player::ReportChests(Kestrel::Ecs::World& ecs) {
                                  : fmt::format("cobbleton: chest {}: {} opened, {} reward items", uniqueId,
                                                component.id, component.reward.size()));
     }
+}
+
+void Player::ReportNavigator(Kestrel::Ecs::World& ecs) {
+    bool on = false;
+    for (const Kestrel::Ecs::Entity entity : *navigators_) {
+        const auto* transform = ecs.GetStash<Content::Navigator>().Get(entity).transform.Get();
+        on = on || (transform != nullptr && transform->GetGameObject().ActiveSelf());
+    }
+    const std::string* target = nullptr;
+    for (const Kestrel::Ecs::Entity entity : *navigatorTargets_) {
+        target = &ecs.GetStash<Content::TreasureMarkComponent>().Get(entity).id;
+    }
+    const bool changedTarget = on && target != nullptr && *target != navigatorTargetReported_;
+    if (on == navigatorOnReported_ && !changedTarget) {
+        return;
+    }
+    navigatorOnReported_ = on;
+    if (!on) {
+        navigatorTargetReported_.clear();
+        Say("cobbleton: navigator off");
+        return;
+    }
+    navigatorTargetReported_ = target != nullptr ? *target : std::string();
+    Say(fmt::format("cobbleton: navigator on, leading to {}", navigatorTargetReported_));
 }
 
 void Player::ReportTurrets(Kestrel::Ecs::World& ecs) {

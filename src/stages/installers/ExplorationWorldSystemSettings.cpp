@@ -1,5 +1,6 @@
 #include "stages/installers/ExplorationWorldSystemSettings.h"
 
+#include "content/treasure/TreasureModels.h"
 #include "core/assets/DataAssetFields.h"
 #include "platform/di/Container.h"
 #include "items/carry/CarryItem.h"
@@ -18,7 +19,8 @@ void ExplorationWorldSystemSettings::DeclareFields(
         .Add("inventorySettings", &ExplorationWorldSystemSettings::inventorySettings)
         .Add("performSystemSettings", &ExplorationWorldSystemSettings::performSystemSettings)
         .Add("interactAnimationSettings", &ExplorationWorldSystemSettings::interactAnimationSettings)
-        .Add("carryItemSettings", &ExplorationWorldSystemSettings::carryItemSettings);
+        .Add("carryItemSettings", &ExplorationWorldSystemSettings::carryItemSettings)
+        .Add("treasureSettings", &ExplorationWorldSystemSettings::treasureSettings);
 }
 
 void ExplorationWorldSystemSettings::BindGlobal(Kestrel::Di::Container& container) {
@@ -27,6 +29,9 @@ void ExplorationWorldSystemSettings::BindGlobal(Kestrel::Di::Container& containe
     }
     if (itemTransactionSettings) {
         container.BindInstance(itemTransactionSettings);
+    }
+    if (treasureSettings) {
+        container.BindInstance(treasureSettings);
     }
 }
 

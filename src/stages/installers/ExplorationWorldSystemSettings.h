@@ -18,6 +18,10 @@ class InventorySettings;
 class ItemTransactionSettings;
 }
 
+namespace Cobbleton::Content {
+class TreasureSettings;
+}
+
 namespace Cobbleton::Stages {
 
 // The settings an exploration stage's system list reads, set in the stage's installer. The first
@@ -36,6 +40,8 @@ struct ExplorationWorldSystemSettings final : Ecs::IWorldSystemSettings {
     std::shared_ptr<Units::InteractAnimationSettings> interactAnimationSettings;
     // Unset: the models repository's.
     std::shared_ptr<Items::CarryItemSettings> carryItemSettings;
+    // Unset: the models repository's.
+    std::shared_ptr<Content::TreasureSettings> treasureSettings;
 };
 
 }  // namespace Cobbleton::Stages
