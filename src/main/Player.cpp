@@ -476,6 +476,8 @@ void Player::ReportHomePlayer() {
         navigators_ = &ecs.Filter().With<Content::Navigator>().Build();
         navigatorTargets_ = &ecs.Filter().With<Content::NavigatorTarget>().With<Content::TreasureMarkComponent>().Build();
         navigatorOnReported_ = false;
+        treasureMarks_ = &ecs.Filter().With<Content::TreasureMarkComponent>().With<Stages::WorldObjectComponent>().Build();
+        marksReported_.clear();
         navigatorTargetReported_.clear();
         liveTurretCamera_.clear();
         operatorReported_ = 0;
@@ -581,6 +583,19 @@ void Player::ReportChests(Kestrel::Ecs::World& ecs) {
 }
 
 void Player::ReportNavigator(Kestrel::Ecs::World& ecs) {
+    for (const Kestrel::Ecs::Entity entity : *treasureMarks_) {
+        const auto& mark = ecs.GetStash<Content::TreasureMarkComponent>().Get(entity);
+        auto report = std::find_if(marksReported_.begin(), marksReported_.end(),
+                                   [entity](const MarkReport& r) { return r.mark == entity; });
+        if (report == marksReported_.end()) {
+            marksReported_.push_back({entity, mark.tick});
+            continue;
+        }
+        if (report->tick != mark.tick) {
+            report->tick = mark.tick;
+            Say(fmt::format("cobbleton: treasure mark {} dug {} of {}", mark.id, mark.tick, mark.DigCount()));
+        }
+    }
     bool on = false;
     for (const Kestrel::Ecs::Entity entity : *navigators_) {
         const auto* transform = ecs.GetStash<Content::Navigator>().Get(entity).transform.Get();
