@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +34,7 @@
 #include "units/interaction/PerformAction.h"
 #include "world/CobbleWorld.h"
 #include "world/ControlledByPlayer.h"
+#include "world/randomizer/PositionRandomizer.h"
 #include "world/WorldTestSupport.h"
 #include "world/common/CommonTags.h"
 #include "world/common/TransformComponent.h"
@@ -615,6 +618,25 @@ TEST_F(TreasureHuntTest, AReloadBeforeTheItemWasPickedUpLeavesTheNavigatorOff) {
     Spawn("TM_1", &first);
     Frames(1);
     EXPECT_TRUE(world->Filter().With<NavigatorInitializationComponent>().Build().IsEmpty());
+}
+
+// The dropped chest lands in the ring [radius / 2, radius] around the dug mark.
+TEST(TreasureChestDropTest, TheDropPointStaysWithinTheDropRadius) {
+    Ecs::Randomizer::PositionRandomizer randomizer;
+    const Kestrel::Engine::Vector3 origin{-2.5f, 0, 4};
+    float nearest = 100;
+    float farthest = 0;
+    for (int i = 0; i < 500; ++i) {
+        const Kestrel::Engine::Vector3 point = Stages::DropPoint(randomizer, origin, 2);
+        const float dx = point.x - origin.x;
+        const float dz = point.z - origin.z;
+        const float distance = std::sqrt(dx * dx + dz * dz);
+        nearest = std::min(nearest, distance);
+        farthest = std::max(farthest, distance);
+        EXPECT_FLOAT_EQ(point.y, origin.y);
+    }
+    EXPECT_GE(nearest, 1 - 1e-4f);
+    EXPECT_LE(farthest, 2 + 1e-4f);
 }
 
 }  // namespace
