@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -27,6 +28,13 @@
 #include "stages/components/WorldObjectComponent.h"
 #include "stages/dynamic/DynamicObjects.h"
 #include "stages/records/ExplorationStageState.h"
+#include "stages/worldobjects/WorldObjectRegistry.h"
+#include "items/loaders/ItemTemplateLoader.h"
+#include "platform/async/CancellationToken.h"
+#include "world/database/MemoryRuntimeDatabase.h"
+#include "world/uniqueid/UniqueIdComponent.h"
+#include "content/chest/Chest.h"
+#include "stages/components/IsLoadingFlag.h"
 #include "support/EngineHarness.h"
 #include "support/LogCapture.h"
 #include "units/collision/CollisionComponents.h"
@@ -618,6 +626,149 @@ TEST_F(TreasureHuntTest, AReloadBeforeTheItemWasPickedUpLeavesTheNavigatorOff) {
     Spawn("TM_1", &first);
     Frames(1);
     EXPECT_TRUE(world->Filter().With<NavigatorInitializationComponent>().Build().IsEmpty());
+}
+
+// Item templates made at once, each with its ItemTemplate id.
+class InstantItems final : public Items::ItemTemplateLoader {
+public:
+    InstantItems(std::shared_ptr<Ecs::ICobbleWorld> world, std::shared_ptr<Ecs::Database::IRuntimeDatabase> database)
+        : ItemTemplateLoader(std::move(world), std::move(database), nullptr, {}) {}
+
+protected:
+    Kestrel::Task<> LoadInternalAsync(Entity entity, std::shared_ptr<const Items::ItemDataModel>, std::string id,
+                                      Kestrel::CancellationToken) override {
+        World().GetStash<Items::ItemTemplate>().Set(entity, Items::ItemTemplate{id});
+        co_return;
+    }
+};
+
+// Scene objects handed out by key (the engine owns them).
+class SceneObjects final : public Kestrel::IAssetLoader {
+public:
+    std::map<std::string, GameObject*> objects;
+
+protected:
+    Kestrel::Task<std::any> LoadContentAsync(std::string guid, Kestrel::AssetType, Kestrel::CancellationToken) override {
+        const auto found = objects.find(guid);
+        if (found == objects.end()) {
+            co_return std::any();
+        }
+        co_return std::any(std::shared_ptr<GameObject>(found->second, [](GameObject*) {}));
+    }
+};
+
+// The spawn system over the real loaders: a mark's template and its runtime from the saved state.
+class TreasureMarkSpawnTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world = MakeWorld();
+        cobble = std::make_shared<Ecs::CobbleWorld>(world);
+        GameObject& chest = GameObject::Create("CHS_TREASURE");
+        chest.AddComponent<ChestProvider>();
+        GameObject& arrow = GameObject::Create("NAVIGATOR");
+        assets->objects = {{"Chests/CHS_TREASURE", &chest}, {"Items/NAVIGATOR", &arrow}};
+        auto settings = std::make_shared<TreasureSettings>();
+        settings->navigatorModel.key = "Items/NAVIGATOR";
+        auto navigators = std::make_shared<NavigatorTemplateLoader>(cobble, database);
+        auto treasures = std::make_shared<TreasureTemplateLoader>(cobble, database, assets, navigators, settings);
+        system = std::make_shared<TreasureMarkSpawnSystem>(std::make_shared<InstantItems>(cobble, database), treasures);
+        stage->SetStage("LOC_1");
+        system->Construct(database, std::make_shared<Stages::WorldObjectRegistry>(), repository, stage, {});
+        cobble->PushSystems(GroupBuilder(Ecs::SystemGroupIds::Stage).Update(system).Build());
+
+        gold = std::make_shared<Items::ResourceDataModel>();
+        gold->SetName("RES_GOLD");
+        treasure = std::make_shared<TreasureModel>();
+        treasure->SetName("T_OLD_MAP");
+        treasure->chestRewardVisual.key = "Chests/CHS_TREASURE";
+        for (const char* id : {"TM_1", "TM_2", "TM_STRAY"}) {
+            auto model = std::make_shared<TreasureMarkModel>();
+            model->SetName(id);
+            model->treasureModel = App::ModelLink<TreasureModel>(treasure);
+            marks[id] = model;
+        }
+        treasure->marks = {App::ModelLink<TreasureMarkModel>(marks["TM_1"]),
+                           App::ModelLink<TreasureMarkModel>(marks["TM_2"])};
+        TreasureMarkModel::ItemParticles particles;
+        particles.item = App::ModelLink<Items::ItemDataModel>(gold);
+        particles.particleCount = 3;
+        particles.itemPerParticle = 2;
+        marks["TM_1"]->ticks = {TreasureMarkModel::Tick{std::vector{particles}}, TreasureMarkModel::Tick{}};
+        marks["TM_2"]->ticks = {TreasureMarkModel::Tick{}};
+        marks["TM_STRAY"]->ticks = {TreasureMarkModel::Tick{}};
+    }
+    // The loaders hold the world: dropping the group ends the cycle.
+    void TearDown() override {
+        system.reset();
+        cobble->Dispose();
+    }
+
+    Entity Place(const std::string& id) {
+        GameObject& object = GameObject::Create(id);
+        TreasureMark data;
+        data.model = marks.at(id);
+        data.transform = &object.GetTransform();
+        const Entity entity = world->CreateEntity();
+        world->GetStash<TreasureMark>().Set(entity, data);
+        world->GetStash<Ecs::UniqueId::UniqueIdComponent>().Set(entity, {id + "_U"});
+        return entity;
+    }
+
+    Kestrel::Testing::EngineHarness engine;
+    std::shared_ptr<World> world;
+    std::shared_ptr<Ecs::CobbleWorld> cobble;
+    std::shared_ptr<Ecs::Database::MemoryRuntimeDatabase> database =
+        std::make_shared<Ecs::Database::MemoryRuntimeDatabase>();
+    std::shared_ptr<SceneObjects> assets = std::make_shared<SceneObjects>();
+    std::shared_ptr<StageRecords> repository = std::make_shared<StageRecords>();
+    std::shared_ptr<Stages::CurrentStageProvider> stage = std::make_shared<Stages::CurrentStageProvider>();
+    std::shared_ptr<TreasureMarkSpawnSystem> system;
+    std::shared_ptr<Items::ResourceDataModel> gold;
+    std::shared_ptr<TreasureModel> treasure;
+    std::map<std::string, std::shared_ptr<TreasureMarkModel>> marks;
+};
+
+TEST_F(TreasureMarkSpawnTest, EachParticleIsOnePickupOfItsItemsAndTheTreasureIsShared) {
+    const Entity first = Place("TM_1");
+    const Entity second = Place("TM_2");
+    RunFrame(*world, 0.1f);
+    ASSERT_TRUE(world->GetStash<TreasureMarkComponent>().Has(first));
+    ASSERT_TRUE(world->GetStash<TreasureMarkComponent>().Has(second));
+    const TreasureMarkComponent& mark = world->GetStash<TreasureMarkComponent>().Get(first);
+    ASSERT_EQ(mark.ticks.size(), 2u);
+    ASSERT_TRUE(mark.ticks[0].has_value());
+    ASSERT_EQ(mark.ticks[0]->size(), 3u);
+    for (const Items::CountedEntityItem& item : *mark.ticks[0]) {
+        EXPECT_EQ(item.Id(), "RES_GOLD");
+        EXPECT_EQ(item.count, 2);
+    }
+    EXPECT_FALSE(mark.ticks[1].has_value()) << "a dig without rewards";
+    EXPECT_EQ(mark.prefabRef, "Chests/CHS_TREASURE");
+    EXPECT_EQ(mark.navigatorPrefab, world->GetStash<TreasureMarkComponent>().Get(second).navigatorPrefab);
+    EXPECT_EQ(world->GetStash<Items::ItemTemplate>().Get(mark.navigatorPrefab).id, "NAVIGATOR");
+}
+
+TEST_F(TreasureMarkSpawnTest, AMarkItsTreasureDoesNotListIsLoggedAndLeftOut) {
+    Kestrel::Testing::LogCapture log;
+    const Entity stray = Place("TM_STRAY");
+    RunFrame(*world, 0.1f);
+    EXPECT_FALSE(world->GetStash<TreasureMarkComponent>().Has(stray));
+    EXPECT_FALSE(world->GetStash<Stages::IsLoadingFlag>().Has(stray)) << "the stage still loads";
+    EXPECT_TRUE(log.Contains(Kestrel::Engine::LogType::Error, "TM_STRAY"));
+}
+
+TEST_F(TreasureMarkSpawnTest, ACurrentRecordNamedByTheSavedNavigatorAsksForTheNavigator) {
+    repository->state->navigatorState = std::make_shared<NavigatorState>();
+    repository->state->navigatorState->treasureMarkId = "TM_2";
+    auto record = std::make_shared<TreasureMarkState>("TM_2", "TM_2_U");
+    record->isCurrentMark = true;
+    repository->AddObjectState("LOC_1", record);
+    const Entity mark = Place("TM_2");
+    RunFrame(*world, 0.1f);
+    ASSERT_TRUE(world->GetStash<CurrentMarkFlag>().Has(mark));
+    auto& requests = world->Filter().With<NavigatorInitializationComponent>().Build();
+    ASSERT_EQ(requests.Count(), 1u);
+    EXPECT_EQ(world->GetStash<NavigatorInitializationComponent>().Get(requests.First()).markEntity, mark);
 }
 
 // The dropped chest lands in the ring [radius / 2, radius] around the dug mark.
