@@ -593,7 +593,14 @@ void Player::ReportNavigator(Kestrel::Ecs::World& ecs) {
         }
         if (report->tick != mark.tick) {
             report->tick = mark.tick;
-            Say(fmt::format("cobbleton: treasure mark {} dug {} of {}", mark.id, mark.tick, mark.DigCount()));
+            std::string drops = "nothing";
+            if (mark.tick >= 1 && mark.tick <= mark.DigCount()) {
+                if (const auto& rewards = mark.ticks[static_cast<std::size_t>(mark.tick - 1)]; rewards && !rewards->empty()) {
+                    drops = fmt::format("{} x {} {}", rewards->size(), rewards->front().count, rewards->front().Id());
+                }
+            }
+            Say(fmt::format("cobbleton: treasure mark {} dug {} of {}, drops {}", mark.id, mark.tick, mark.DigCount(),
+                            drops));
         }
     }
     bool on = false;
