@@ -76,7 +76,7 @@ GameObject* Instantiate(Kestrel::Di::Instantiator& instantiator, Kestrel::Ecs::E
 }  // namespace
 
 Vector3 DropPoint(Ecs::Randomizer::PositionRandomizer& randomizer, Vector3 origin, float dropRadius) {
-    // A torus of ring r/2 and tube r reached 1.5 r out: the tube is what keeps the ring's width.
+    // The tube adds to the ring: ring 3/4 r and tube 1/4 r keep every point between r/2 and r.
     return randomizer.GetRandomPosition(origin, dropRadius * 0.75f, dropRadius * 0.25f);
 }
 
