@@ -21,6 +21,7 @@
 #include "content/chest/ChestDataModel.h"
 #include "content/choice/ChoiceObject.h"
 #include "home/inhabitants/InhabitantHomeDataModel.h"
+#include "content/treasure/TreasureModels.h"
 #include "home/settings/HomeSettings.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
@@ -125,6 +126,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     Buildings::RegisterExchangeDataAssets(registry);
     // Choice objects.
     Content::RegisterChoiceObjectDataAssets(registry);
+    // Treasures.
+    Content::RegisterTreasureDataAssets(registry);
 }
 
 std::shared_ptr<Kestrel::DataAssetRegistry> GameDataAssets() {

@@ -53,6 +53,8 @@
 #include "content/chest/Chest.h"
 #include "content/choice/ChoiceObject.h"
 #include "content/chest/ChestComponents.h"
+#include "content/treasure/TreasureComponents.h"
+#include "content/treasure/TreasureMark.h"
 #include "combat/turrets/TurretComponents.h"
 #include "combat/turrets/TurretFlags.h"
 #include "combat/turrets/TurretOperator.h"
@@ -236,6 +238,7 @@ void RegisterComponents() {
     Cobbleton::Buildings::RegisterExchangeWindowComponents();
     Cobbleton::Content::RegisterChoiceObjectComponents();
     Cobbleton::Content::RegisterChoiceKinds();
+    Cobbleton::Content::RegisterTreasureComponents();
     Cobbleton::Buildings::RegisterBuildingKinds();
     Cobbleton::Content::RegisterShowComicsAction();
     Cobbleton::Content::RegisterComicsComponents();
@@ -521,6 +524,12 @@ void Player::ReportHomePlayer() {
                              .With<Stages::WorldObjectComponent>()
                              .Build();
         chestsReported_.clear();
+        navigators_ = &ecs.Filter().With<Content::Navigator>().Build();
+        navigatorTargets_ = &ecs.Filter().With<Content::NavigatorTarget>().With<Content::TreasureMarkComponent>().Build();
+        navigatorOnReported_ = false;
+        treasureMarks_ = &ecs.Filter().With<Content::TreasureMarkComponent>().With<Stages::WorldObjectComponent>().Build();
+        marksReported_.clear();
+        navigatorTargetReported_.clear();
         liveTurretCamera_.clear();
         operatorReported_ = 0;
     }
@@ -528,6 +537,7 @@ void Player::ReportHomePlayer() {
     ReportWorkingCarriages(ecs);
     ReportTurrets(ecs);
     ReportChests(ecs);
+    ReportNavigator(ecs);
     for (const Kestrel::Ecs::Entity entity : *homeEquipped_) {
         if (entity != homeEquipmentReported_) {
             homeEquipmentReported_ = entity;
@@ -659,6 +669,50 @@ void Player::ReportChests(Kestrel::Ecs::World& ecs) {
                                  : fmt::format("cobbleton: chest {}: {} opened, {} reward items", uniqueId,
                                                component.id, component.reward.size()));
     }
+}
+
+void Player::ReportNavigator(Kestrel::Ecs::World& ecs) {
+    for (const Kestrel::Ecs::Entity entity : *treasureMarks_) {
+        const auto& mark = ecs.GetStash<Content::TreasureMarkComponent>().Get(entity);
+        auto report = std::find_if(marksReported_.begin(), marksReported_.end(),
+                                   [entity](const MarkReport& r) { return r.mark == entity; });
+        if (report == marksReported_.end()) {
+            marksReported_.push_back({entity, mark.tick});
+            continue;
+        }
+        if (report->tick != mark.tick) {
+            report->tick = mark.tick;
+            std::string drops = "nothing";
+            if (mark.tick >= 1 && mark.tick <= mark.DigCount()) {
+                if (const auto& rewards = mark.ticks[static_cast<std::size_t>(mark.tick - 1)]; rewards && !rewards->empty()) {
+                    drops = fmt::format("{} x {} {}", rewards->size(), rewards->front().count, rewards->front().Id());
+                }
+            }
+            Say(fmt::format("cobbleton: treasure mark {} dug {} of {}, drops {}", mark.id, mark.tick, mark.DigCount(),
+                            drops));
+        }
+    }
+    bool on = false;
+    for (const Kestrel::Ecs::Entity entity : *navigators_) {
+        const auto* transform = ecs.GetStash<Content::Navigator>().Get(entity).transform.Get();
+        on = on || (transform != nullptr && transform->GetGameObject().ActiveSelf());
+    }
+    const std::string* target = nullptr;
+    for (const Kestrel::Ecs::Entity entity : *navigatorTargets_) {
+        target = &ecs.GetStash<Content::TreasureMarkComponent>().Get(entity).id;
+    }
+    const bool changedTarget = on && target != nullptr && *target != navigatorTargetReported_;
+    if (on == navigatorOnReported_ && !changedTarget) {
+        return;
+    }
+    navigatorOnReported_ = on;
+    if (!on) {
+        navigatorTargetReported_.clear();
+        Say("cobbleton: navigator off");
+        return;
+    }
+    navigatorTargetReported_ = target != nullptr ? *target : std::string();
+    Say(fmt::format("cobbleton: navigator on, leading to {}", navigatorTargetReported_));
 }
 
 void Player::ReportTurrets(Kestrel::Ecs::World& ecs) {

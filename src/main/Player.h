@@ -81,6 +81,8 @@ private:
     // A line whenever a turret's state or shots left change, and whenever the operator's state does.
     void ReportTurrets(Kestrel::Ecs::World& ecs);
     void ReportChests(Kestrel::Ecs::World& ecs);
+    // A line whenever the treasure navigator goes on or off, or leads to another mark, and per dig.
+    void ReportNavigator(Kestrel::Ecs::World& ecs);
 
     PlayerOptions options_;
     std::shared_ptr<Kestrel::Engine::ManualClock> manualClock_;
@@ -151,6 +153,16 @@ private:
     Kestrel::Ecs::Filter* turrets_ = nullptr;
     Kestrel::Ecs::Filter* openedChests_ = nullptr;
     std::vector<Kestrel::Ecs::Entity> chestsReported_;
+    Kestrel::Ecs::Filter* navigators_ = nullptr;
+    Kestrel::Ecs::Filter* navigatorTargets_ = nullptr;
+    bool navigatorOnReported_ = false;
+    std::string navigatorTargetReported_;
+    Kestrel::Ecs::Filter* treasureMarks_ = nullptr;
+    struct MarkReport {
+        Kestrel::Ecs::Entity mark;
+        int tick = 0;
+    };
+    std::vector<MarkReport> marksReported_;
     Kestrel::Ecs::Filter* operators_ = nullptr;
     struct TurretReport {
         Kestrel::Ecs::Entity turret;

@@ -86,6 +86,8 @@
 #include "content/chest/ChestComponents.h"
 #include "content/comics/ComicsSceneController.h"
 #include "platform/di/Instantiator.h"
+#include "content/treasure/TreasureComponents.h"
+#include "support/LogCapture.h"
 #include "units/interaction/InteractionComponents.h"
 #include "items/receivers/ItemReceiver.h"
 
@@ -1102,6 +1104,30 @@ TEST_F(ExplorationStageTest, TheCampChestSpawnsLockedBehindItsGoldPrice) {
     EXPECT_EQ(receiver.type, Items::SpendResourceType::ChestPrice);
     EXPECT_FALSE(ecs.GetStash<Units::InteractClipHolder>().Has(chest)) << "the camp chest has no clip";
     EXPECT_FLOAT_EQ(ecs.GetStash<Content::ChestView>().Get(chest).animationSettings.dropDelay, 0.5f);
+}
+
+// This fixture's asset loader serves no object templates: the old map's chest template is missing,
+// which fails its marks' template the way any broken template does.
+TEST_F(ExplorationStageTest, ATreasureWhoseTemplateFailsIsLoggedAndTheStageStillLoads) {
+    Kestrel::Testing::LogCapture log;
+    Boot();
+    ASSERT_NE(main, nullptr);
+    const Stages::StageEntry entry("LOC_1", Stages::EntryPoint::Default);
+    auto load =
+        main->Resolve<Stages::LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
+    Frames([&load] { return load.IsCompleted(); });
+    ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
+
+    Kestrel::Ecs::World& ecs = main->Resolve<Ecs::ICobbleWorld>()->Get();
+    EXPECT_TRUE(ecs.Filter().With<Content::TreasureMarkComponent>().Build().IsEmpty());
+    for (const char* mark : {"LOC_1_tm_old_map_1", "LOC_1_tm_old_map_2"}) {
+        EXPECT_TRUE(log.Contains(Kestrel::Engine::LogType::Error, std::string("object \"") + mark + "\" of model"))
+            << mark;
+    }
+    auto& navigators = ecs.Filter().With<Content::Navigator>().Build();
+    ASSERT_EQ(navigators.Count(), 1u);
+    EXPECT_FALSE(ecs.GetStash<Content::Navigator>().Get(navigators.First()).transform->GetGameObject().ActiveSelf())
+        << "hidden at start";
 }
 }  // namespace
 }  // namespace Cobbleton::Testing

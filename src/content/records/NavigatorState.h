@@ -1,17 +1,19 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/json/JsonFwd.h"
 
 namespace Cobbleton::Content {
 
-// The treasure navigator's target, held by the exploration stage state.
+// The treasure navigator's target, held by the exploration stage state; none (null) when no hunt
+// is guided.
 struct NavigatorState {
     void WriteJson(Kestrel::Json::Writer& writer) const;
     void ReadJson(const Kestrel::Json::Reader& reader);
 
-    std::string treasureMarkId;
+    std::optional<std::string> treasureMarkId;
 };
 
 }  // namespace Cobbleton::Content

@@ -73,6 +73,15 @@ GameObject* Instantiate(Kestrel::Di::Instantiator& instantiator, Kestrel::Ecs::E
     return EngineObjectModel::GameObjectOf(copy);
 }
 
+}  // namespace
+
+Vector3 DropPoint(Ecs::Randomizer::PositionRandomizer& randomizer, Vector3 origin, float dropRadius) {
+    // The tube adds to the ring: ring 3/4 r and tube 1/4 r keep every point between r/2 and r.
+    return randomizer.GetRandomPosition(origin, dropRadius * 0.75f, dropRadius * 0.25f);
+}
+
+namespace {
+
 Entity EntityOf(GameObject* object) {
     const auto* provider = object != nullptr ? object->GetComponent<Kestrel::Ecs::EntityProvider>() : nullptr;
     return provider != nullptr ? provider->GetEntity() : Entity{};
@@ -283,7 +292,7 @@ void AddObjectSystem::OnUpdate(float) {
         world.GetStash<Ecs::UniqueId::UniqueIdComponent>().Set(entity, {uniqueId});
         Vector3 position = origin;
         if (const auto* drop = world.GetStash<AnimateDropDynamicObject>().TryGet(requestEntity)) {
-            position = randomizer->GetRandomPosition(origin, drop->dropRadius * 0.5f, drop->dropRadius);
+            position = DropPoint(*randomizer, origin, drop->dropRadius);
             AnimateDrop(&world, entity, Kestrel::Engine::Ref<Kestrel::Engine::Transform>(&made->GetTransform()),
                         drop->dropBehaviour, origin, position,
                         stageToken ? stageToken->Token() : Kestrel::CancellationToken{})

@@ -35,6 +35,11 @@ struct AnimateDropDynamicObject {
     float dropRadius = 0;
 };
 
+// Where an object dropped with `dropRadius` lands: a point of the ring [dropRadius / 2, dropRadius]
+// around the origin (the randomizer's torus of ring 3/4 and tube 1/4 of the radius), then snapped.
+Kestrel::Engine::Vector3 DropPoint(Ecs::Randomizer::PositionRandomizer& randomizer, Kestrel::Engine::Vector3 origin,
+                                   float dropRadius);
+
 // The object was made at run time and is saved in the stage's dynamic objects.
 struct IsDynamicObjectFlag {};
 // The object's drop is still running: it cannot be carried yet.

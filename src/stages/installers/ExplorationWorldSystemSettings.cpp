@@ -1,6 +1,7 @@
 #include "stages/installers/ExplorationWorldSystemSettings.h"
 
 #include "buildings/upgrade/Upgrade.h"
+#include "content/treasure/TreasureModels.h"
 #include "core/assets/DataAssetFields.h"
 #include "platform/di/Container.h"
 #include "items/carry/CarryItem.h"
@@ -20,7 +21,8 @@ void ExplorationWorldSystemSettings::DeclareFields(
         .Add("performSystemSettings", &ExplorationWorldSystemSettings::performSystemSettings)
         .Add("interactAnimationSettings", &ExplorationWorldSystemSettings::interactAnimationSettings)
         .Add("carryItemSettings", &ExplorationWorldSystemSettings::carryItemSettings)
-        .Add("upgradeBuildingLocalizationSettings", &ExplorationWorldSystemSettings::upgradeBuildingLocalizationSettings);
+        .Add("upgradeBuildingLocalizationSettings", &ExplorationWorldSystemSettings::upgradeBuildingLocalizationSettings)
+        .Add("treasureSettings", &ExplorationWorldSystemSettings::treasureSettings);
 }
 
 void ExplorationWorldSystemSettings::BindGlobal(Kestrel::Di::Container& container) {
@@ -29,6 +31,9 @@ void ExplorationWorldSystemSettings::BindGlobal(Kestrel::Di::Container& containe
     }
     if (itemTransactionSettings) {
         container.BindInstance(itemTransactionSettings);
+    }
+    if (treasureSettings) {
+        container.BindInstance(treasureSettings);
     }
 }
 

@@ -22,6 +22,10 @@ namespace Cobbleton::Buildings {
 class UpgradeBuildingLocalizationSettings;
 }
 
+namespace Cobbleton::Content {
+class TreasureSettings;
+}
+
 namespace Cobbleton::Stages {
 
 // The settings an exploration stage's system list reads, set in the stage's installer. The first
@@ -41,6 +45,8 @@ struct ExplorationWorldSystemSettings final : Ecs::IWorldSystemSettings {
     // Unset: the models repository's.
     std::shared_ptr<Items::CarryItemSettings> carryItemSettings;
     std::shared_ptr<Buildings::UpgradeBuildingLocalizationSettings> upgradeBuildingLocalizationSettings;
+    // Unset: the models repository's.
+    std::shared_ptr<Content::TreasureSettings> treasureSettings;
 };
 
 }  // namespace Cobbleton::Stages

@@ -60,6 +60,10 @@
 #include "content/choice/ChoiceDoneCondition.h"
 #include "content/choice/ChoiceObject.h"
 #include "content/chest/ChestSystems.h"
+#include "content/treasure/NavigatorSystems.h"
+#include "content/treasure/TreasureMarkSpawnSystem.h"
+#include "content/treasure/TreasureModels.h"
+#include "content/treasure/TreasureSystems.h"
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
 #include "core/storage/IDataStorage.h"
@@ -212,6 +216,16 @@ void ExplorationWorldSystemsInstaller::InstallBindings(Container& c) {
     BaseSystemInstaller::InstallBindings(c);
     c.Install<Ecs::WorldCommonSystemsInstaller>();
     c.Install<Home::CarriageLoaderInstaller>();
+    if (!WorldSystemSettings().treasureSettings) {
+        c.Bind<Content::TreasureSettings>()
+            .FromMethod([](InjectContext& context) {
+                // A pack without them has no navigator object: its treasures fail to load, logged.
+                const auto models = context.Resolve<App::IModelsRepository>();
+                return models->HasSettings<Content::TreasureSettings>() ? models->GetSettings<Content::TreasureSettings>()
+                                                                         : std::make_shared<Content::TreasureSettings>();
+            })
+            .AsSingle();
+    }
     c.Bind<Ecs::Systems::WorldSystemGroup>()
         .WithId(Ecs::SystemGroupIds::Stage)
         .FromSubContainerResolve()
@@ -270,6 +284,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Content::ChestSpawnSystem>(s);
     Bind<ISystem, TeleportSpawnSystem>(s);
     Bind<ISystem, Buildings::ExchangeBuildingSpawnSystem>(s);
+    Bind<ISystem, Content::TreasureMarkSpawnSystem>(s);
     Bind<ISystem, Combat::EnemySpawnPointSpawnSystem>(s);
     Bind<ISystem, Items::CarryItemSpawnSystem>(s);
     Bind<ISystem, Items::LocationItemSpawnSystem>(s);
@@ -348,9 +363,13 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Buildings::ResourceGetterUpgradeSystem>(s);
     Bind<ISystem, Buildings::ResourceGetterViewSystem>(s);
     Bind<ISystem, Buildings::ResourceGetterProduceSystem>(s);
+    Bind<ISystem, Content::TreasureDiscoverSystem>(s);
+    Bind<ISystem, Content::TreasureDigSystem>(s);
+    Bind<ISystem, Content::TreasureMarkAnimateSystem>(s);
     Bind<ISystem, Content::ChestTrackSystem>(s);
     Bind<ISystem, Content::ChestRewardSystem>(s);
     Bind<ISystem, Items::CarryItemPickupSystem>(s);
+    Bind<ISystem, Content::NavigatorInitializationSystem>(s);
     BindTurretSystems(s);
     Bind<ISystem, Combat::LethalDamageSystem>(s);
     Bind<ISystem, Combat::ExplosiveDeathHitSystem>(s);
@@ -415,6 +434,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Units::FlyToAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Transition::TransitionAnimationSystem>(s);
     BindPickupLateSystems(s);
+    Bind<ILateSystem, Content::NavigatorPickupSystem>(s);
     Bind<ILateSystem, Content::ChestRemoveSystem>(s);
     Bind<ILateSystem, Combat::ShootingAnimationSystem>(s);
     Bind<ILateSystem, Units::UnitAttackAnimationSystem>(s);
@@ -429,6 +449,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Combat::AmmoOverrideEffectsSystem>(s);
     Bind<ILateSystem, Combat::AmmoDestroyEffectSystem>(s);
     Bind<ILateSystem, Units::UnitDecaySystem>(s);
+    Bind<ILateSystem, Content::TreasureMarkDestroySystem>(s);
     Bind<ILateSystem, Buildings::UpgradeBuildingAnimationSystem>(s);
     Bind<ILateSystem, Ecs::Actions::ShowMeRequestSystem>(s);
     Bind<ILateSystem, Content::ChestAnimationSystem>(s);
@@ -661,10 +682,12 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Items::CarryItemSerializationSystem>(s);
     Bind<ILateSystem, Buildings::ShowMeObjectSerializationSystem>(s);
     Bind<ILateSystem, Buildings::CraftBuildingSerializationSystem>(s);
+    Bind<ILateSystem, Content::TreasureMarkSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
     Bind<ILateSystem, Buildings::ResourceGetterSerializationSystem>(s);
     Bind<ILateSystem, Combat::TurretSerializationSystem>(s);
     Bind<ILateSystem, Combat::SpawnPointSerializationSystem>(s);
+    Bind<ILateSystem, Content::NavigatorSerializationSystem>(s);
     Bind<ILateSystem, Items::PickupSerializationSystem>(s);
     Bind<ILateSystem, TileSerializationSystem>(s);
     Bind<ILateSystem, Content::ChestSerializationSystem>(s);

@@ -1,5 +1,6 @@
 #include "stages/loaders/LoaderInstaller.h"
 
+#include "content/treasure/TreasureLoaders.h"
 #include "items/carry/CarryItem.h"
 #include "items/equipment/EquipmentLoaderDelegate.h"
 #include "items/loaders/ItemTemplateLoader.h"
@@ -23,6 +24,8 @@ void LoaderInstaller::InstallBindings(Kestrel::Di::Container& c) {
             sub.Bind<Items::IItemLoaderDelegate>().To<Items::ToolLoaderDelegate>().AsSingle();
         })
         .AsSingle();
+    c.Bind<Content::NavigatorTemplateLoader>().AsSingle();
+    c.Bind<Content::TreasureTemplateLoader>().AsSingle();
 }
 
 }  // namespace Cobbleton::Stages
