@@ -78,6 +78,7 @@ private:
     // A line whenever a turret's state or shots left change, and whenever the operator's state does.
     void ReportTurrets(Kestrel::Ecs::World& ecs);
     void ReportChests(Kestrel::Ecs::World& ecs);
+    void ReportProduction(Kestrel::Ecs::World& ecs);
 
     PlayerOptions options_;
     std::shared_ptr<Kestrel::Engine::ManualClock> manualClock_;
@@ -141,6 +142,18 @@ private:
         int shots = -2;
     };
     std::vector<TurretReport> turretsReported_;
+    // Craft buildings and resource getters: level, cycle, popup and each zone resource's stock and
+    // units in flight, as last reported.
+    Kestrel::Ecs::Filter* craftBuildings_ = nullptr;
+    Kestrel::Ecs::Filter* resourceGetters_ = nullptr;
+    struct ProductionReport {
+        Kestrel::Ecs::Entity building;
+        int level = -1;
+        bool cycling = false;
+        bool popup = false;
+        std::vector<int> zones;
+    };
+    std::vector<ProductionReport> productionReported_;
     int operatorReported_ = 0;
     // The unique id of the turret whose camera was last reported live; empty: the game's camera.
     std::string liveTurretCamera_;
