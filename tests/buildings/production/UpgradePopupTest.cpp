@@ -5,6 +5,8 @@
 
 #include "buildings/upgrade/Upgrade.h"
 #include "platform/di/Container.h"
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/animation/AnimatorController.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/GameObject.h"
 #include "support/EngineHarness.h"
@@ -12,6 +14,7 @@
 #include "world/CobbleWorld.h"
 #include "world/ControlledByPlayer.h"
 #include "world/WorldTestSupport.h"
+#include "world/utilities/AnimatorStateChanger.h"
 
 namespace Cobbleton::Testing {
 namespace {
@@ -155,6 +158,51 @@ TEST_F(UpgradePopupTest, TheActionFlagsOnlyABuildingWithAnOffer) {
     action.DoAction(*world, maxed.entity);
     EXPECT_TRUE(world->GetStash<UpgradeFlag>().Has(mill.entity));
     EXPECT_FALSE(world->GetStash<UpgradeFlag>().Has(maxed.entity));
+}
+
+// The building's animator follows the level events; nothing takes "ChangeState", so a fired
+// trigger stays set.
+TEST(UpgradeBuildingAnimationTest, SetMovesTheStateAndChangeAlsoFiresTheTrigger) {
+    Kestrel::Testing::EngineHarness engine;
+    RegisterUpgradeComponents();
+    auto world = MakeWorld();
+    GroupBuilder builder(Ecs::SystemGroupIds::Stage);
+    builder.Late(std::make_shared<UpgradeBuildingAnimationSystem>());
+    Ecs::CobbleWorld cobble(world);
+    cobble.PushSystems(builder.Build());
+
+    GameObject& object = GameObject::Create("Mill");
+    object.SetActive(false);
+    auto& animator = object.AddComponent<Kestrel::Engine::Animator>();
+    animator.SetRuntimeAnimatorController(Kestrel::Engine::RuntimeAnimatorController::FromJson(
+        R"({"parameters": [{"name": "CurrentState", "type": "Int"}, {"name": "ChangeState", "type": "Trigger"}],
+            "layers": [{"name": "Base Layer", "states": [{"name": "Idle", "length": 1, "loop": true}]}]})",
+        "animators/Mill.json", "Mill"));
+    auto& changer = object.AddComponent<Utils::AnimatorStateChanger>();
+    object.SetActive(true);
+    const Entity mill = world->CreateEntity();
+    UpgradeBuildingView view;
+    view.animatorStateChanger = &changer;
+    world->GetStash<UpgradeBuildingView>().Set(mill, std::move(view));
+    const Entity gone = world->CreateEntity();
+    world->Commit();
+    const int changeState = Kestrel::Engine::AnimatorStringToHash("ChangeState");
+
+    world->GetEvent<SetBuildingAnimationStateEvent>().NextFrame({mill, -1});
+    world->GetEvent<SetBuildingAnimationStateEvent>().NextFrame({gone, 3});
+    RunFrame(*world, 0);
+    RunFrame(*world, 0);
+    EXPECT_EQ(animator.GetInteger("CurrentState"), -1);
+    EXPECT_FALSE(animator.IsTriggerSet(changeState));
+
+    world->DisposeEntity(gone);
+    world->GetEvent<ChangeBuildingAnimationStateEvent>().NextFrame({mill, 2});
+    world->GetEvent<ChangeBuildingAnimationStateEvent>().NextFrame({gone, 3});
+    RunFrame(*world, 0);
+    RunFrame(*world, 0);
+    EXPECT_EQ(animator.GetInteger("CurrentState"), 2);
+    EXPECT_TRUE(animator.IsTriggerSet(changeState));
+    world->Dispose();
 }
 
 }  // namespace
