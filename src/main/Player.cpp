@@ -610,11 +610,15 @@ void Player::ReportProduction(Kestrel::Ecs::World& ecs) {
         if (reported == productionReported_.end()) {
             reported = productionReported_.insert(productionReported_.end(), ProductionReport{building});
         }
+        const bool locked = ecs.GetStash<Ecs::Actions::IsLocked>().Has(building);
         if (reported->level != levelIndex) {
             Say(fmt::format("cobbleton: {} {} ({}): level {}{}", kind, object.uniqueId, object.modelId, levelIndex + 1,
-                            ecs.GetStash<Ecs::Actions::IsLocked>().Has(building) ? ", locked" : ""));
+                            locked ? ", locked" : ""));
             reported->level = levelIndex;
+        } else if (reported->locked && !locked) {
+            Say(fmt::format("cobbleton: {} {}: unlocked", kind, object.uniqueId));
         }
+        reported->locked = locked;
         const auto* processor = processors.TryGet(building);
         const bool cycling = processor != nullptr && processor->currentTime > 0;
         if (cycling != reported->cycling) {

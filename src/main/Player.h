@@ -149,6 +149,7 @@ private:
     struct ProductionReport {
         Kestrel::Ecs::Entity building;
         int level = -1;
+        bool locked = false;
         bool cycling = false;
         bool popup = false;
         std::vector<int> zones;
