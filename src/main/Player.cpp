@@ -62,6 +62,8 @@
 #include "platform/vcam/VirtualCamera.h"
 #include "combat/turrets/seat/TurretUsageCondition.h"
 #include "world/ControlledByPlayer.h"
+#include "world/common/ProcessorComponent.h"
+#include "world/utilities/LimitedResource.h"
 #include "world/timers/Timer.h"
 #include "app/demo/InputDemo.h"
 #include "app/errors/ErrorComponents.h"
@@ -530,6 +532,10 @@ void Player::ReportHomePlayer() {
         treasureMarks_ = &ecs.Filter().With<Content::TreasureMarkComponent>().With<Stages::WorldObjectComponent>().Build();
         marksReported_.clear();
         navigatorTargetReported_.clear();
+        craftBuildings_ = &ecs.Filter().With<Buildings::CraftBuildingComponent>().With<Stages::WorldObjectComponent>().Build();
+        resourceGetters_ =
+            &ecs.Filter().With<Buildings::ResourceGetterComponent>().With<Stages::WorldObjectComponent>().Build();
+        productionReported_.clear();
         liveTurretCamera_.clear();
         operatorReported_ = 0;
     }
@@ -538,6 +544,7 @@ void Player::ReportHomePlayer() {
     ReportTurrets(ecs);
     ReportChests(ecs);
     ReportNavigator(ecs);
+    ReportProduction(ecs);
     for (const Kestrel::Ecs::Entity entity : *homeEquipped_) {
         if (entity != homeEquipmentReported_) {
             homeEquipmentReported_ = entity;
@@ -713,6 +720,84 @@ void Player::ReportNavigator(Kestrel::Ecs::World& ecs) {
     }
     navigatorTargetReported_ = target != nullptr ? *target : std::string();
     Say(fmt::format("cobbleton: navigator on, leading to {}", navigatorTargetReported_));
+// Production buildings: the level (and each change), every cycle's start and finish, the upgrade popup
+// shown or hidden, and a line per zone resource whose stock or units in flight changed.
+void Player::ReportProduction(Kestrel::Ecs::World& ecs) {
+    if (craftBuildings_->IsEmpty() && resourceGetters_->IsEmpty()) {
+        return;
+    }
+    auto& processors = ecs.GetStash<Ecs::Common::ProcessorComponent>();
+    auto& views = ecs.GetStash<Buildings::UpgradeBuildingView>();
+    auto& inputs = ecs.GetStash<Buildings::ResourceStorageInputZone>();
+    auto& outputs = ecs.GetStash<Buildings::ResourceStorageOutputZone>();
+    const auto report = [&](Kestrel::Ecs::Entity building, const char* kind, int levelIndex,
+                            const std::vector<Kestrel::Ecs::Entity>& inputZones, Kestrel::Ecs::Entity outputZone) {
+        const auto& object = ecs.GetStash<Stages::WorldObjectComponent>().Get(building);
+        auto reported = std::find_if(productionReported_.begin(), productionReported_.end(),
+                                     [building](const ProductionReport& r) { return r.building == building; });
+        if (reported == productionReported_.end()) {
+            reported = productionReported_.insert(productionReported_.end(), ProductionReport{building});
+        }
+        const bool locked = ecs.GetStash<Ecs::Actions::IsLocked>().Has(building);
+        if (reported->level != levelIndex) {
+            Say(fmt::format("cobbleton: {} {} ({}): level {}{}", kind, object.uniqueId, object.modelId, levelIndex + 1,
+                            locked ? ", locked" : ""));
+            reported->level = levelIndex;
+        } else if (reported->locked && !locked) {
+            Say(fmt::format("cobbleton: {} {}: unlocked", kind, object.uniqueId));
+        }
+        reported->locked = locked;
+        const auto* processor = processors.TryGet(building);
+        const bool cycling = processor != nullptr && processor->currentTime > 0;
+        if (cycling != reported->cycling) {
+            Say(cycling ? fmt::format("cobbleton: {} {}: cycle started, {:g} s", kind, object.uniqueId, processor->maxTime)
+                        : fmt::format("cobbleton: {} {}: cycle finished", kind, object.uniqueId));
+            reported->cycling = cycling;
+        }
+        const auto* view = views.TryGet(building);
+        const bool popup = view != nullptr && view->upgradePopup != nullptr;
+        if (popup != reported->popup) {
+            Say(fmt::format("cobbleton: {} {}: upgrade popup {}", kind, object.uniqueId, popup ? "shown" : "hidden"));
+            reported->popup = popup;
+        }
+        // Two numbers (stock, in flight) per resource, the input zones first, then the output zone.
+        std::size_t slot = 0;
+        const auto compare = [&](const std::string& zone, const std::string& id, const Utils::LimitedResource& resource,
+                                 int total, int totalLimit) {
+            if (reported->zones.size() < slot + 2) {
+                // Seen for the first time: a restored stock is reported, an empty one is not.
+                reported->zones.resize(slot + 2, 0);
+            }
+            if (reported->zones[slot] != resource.item.count || reported->zones[slot + 1] != resource.reservedCount) {
+                reported->zones[slot] = resource.item.count;
+                reported->zones[slot + 1] = resource.reservedCount;
+                Say(fmt::format("cobbleton: zone {} {}: {} {} of {}, {} in flight; zone {} of {}", object.uniqueId, zone,
+                                id, resource.item.count, resource.limit, resource.reservedCount, total, totalLimit));
+            }
+            slot += 2;
+        };
+        for (std::size_t i = 0; i < inputZones.size(); ++i) {
+            if (const auto* zone = inputs.TryGet(inputZones[i])) {
+                for (const auto& [id, resource] : zone->limitedResources) {
+                    compare(fmt::format("input {}", i + 1), id, resource, zone->TotalCount(), zone->totalLimit);
+                }
+            }
+        }
+        if (const auto* zone = ecs.IsAlive(outputZone) ? outputs.TryGet(outputZone) : nullptr) {
+            for (const auto& [id, resource] : zone->limitedResources) {
+                compare("output", id, resource, zone->TotalCount(), zone->totalLimit);
+            }
+        }
+    };
+    static const std::vector<Kestrel::Ecs::Entity> NoInputs;
+    for (const Kestrel::Ecs::Entity building : *craftBuildings_) {
+        const auto& craft = ecs.GetStash<Buildings::CraftBuildingComponent>().Get(building);
+        report(building, "craft", craft.currentLevelIndex, craft.storageInputEntities, craft.storageOutputEntity);
+    }
+    for (const Kestrel::Ecs::Entity building : *resourceGetters_) {
+        const auto& getter = ecs.GetStash<Buildings::ResourceGetterComponent>().Get(building);
+        report(building, "getter", getter.currentLevelIndex, NoInputs, getter.outputZoneEntity);
+    }
 }
 
 void Player::ReportTurrets(Kestrel::Ecs::World& ecs) {

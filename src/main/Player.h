@@ -83,6 +83,7 @@ private:
     void ReportChests(Kestrel::Ecs::World& ecs);
     // A line whenever the treasure navigator goes on or off, or leads to another mark, and per dig.
     void ReportNavigator(Kestrel::Ecs::World& ecs);
+    void ReportProduction(Kestrel::Ecs::World& ecs);
 
     PlayerOptions options_;
     std::shared_ptr<Kestrel::Engine::ManualClock> manualClock_;
@@ -170,6 +171,19 @@ private:
         int shots = -2;
     };
     std::vector<TurretReport> turretsReported_;
+    // Craft buildings and resource getters: level, cycle, popup and each zone resource's stock and
+    // units in flight, as last reported.
+    Kestrel::Ecs::Filter* craftBuildings_ = nullptr;
+    Kestrel::Ecs::Filter* resourceGetters_ = nullptr;
+    struct ProductionReport {
+        Kestrel::Ecs::Entity building;
+        int level = -1;
+        bool locked = false;
+        bool cycling = false;
+        bool popup = false;
+        std::vector<int> zones;
+    };
+    std::vector<ProductionReport> productionReported_;
     int operatorReported_ = 0;
     // The unique id of the turret whose camera was last reported live; empty: the game's camera.
     std::string liveTurretCamera_;
