@@ -245,7 +245,7 @@ void ActionSlowHitEffectSystem::Apply(Entity unit, const ActionSlowEffect& effec
     }
     const Entity request = world.CreateEntity();
     world.GetStash<Units::AddStatModifierRequest>().Set(
-        request, {std::string(ModifierId), unit, Modifier(effect.slowPercentage, stats->stats.movementSpeed)});
+        request, {ModifierId, unit, Modifier(effect.slowPercentage, stats->stats.movementSpeed)});
 }
 
 void ActionSlowEffectSystem::Process(Entity entity, ActionSlowEffect& effect, float deltaTime) {
@@ -256,7 +256,7 @@ void ActionSlowEffectSystem::Process(Entity entity, ActionSlowEffect& effect, fl
     Kestrel::Ecs::World& world = *World();
     const Entity request = world.CreateEntity();
     world.GetStash<Units::RemoveStatModifierRequest>().Set(
-        request, {std::string(ActionSlowHitEffectSystem::ModifierId), entity});
+        request, {ActionSlowHitEffectSystem::ModifierId, entity});
     world.GetStash<ActionSlowEffect>().Remove(entity);
 }
 
