@@ -87,17 +87,27 @@ void MakeWhole(Kestrel::Ecs::World& world, Entity unit) {
 // registries with the attachments' markers, the blasts, the damage and the cleanups, in the
 // exploration stage's order.
 struct Skirmish {
-    explicit Skirmish(bool striking) {
+    // Without `effects` the strikes carry only their splash and the lucky, marker and effect systems
+    // stay out: the rest of the frame (hit creation, detection, the other registries, damage).
+    explicit Skirmish(bool striking, bool effects = true) {
         auto randomizer = std::make_shared<FixedRandomizer>();
         auto& world = *battle.world;
         auto stage = world.CreateSystemsGroup();
         stage->AddInitializer(std::make_shared<Ecs::Common::EntityRegistryDisposeSystem>());
         stage->AddInitializer(std::make_shared<Units::CollisionDisposeInitializer>());
-        stage->AddSystem(std::make_shared<Units::UnitStatsSystem>());
-        stage->AddSystem(std::make_shared<ActionSlowEffectSystem>());
-        stage->AddSystem(std::make_shared<LuckyAttackPreparationSystem>(randomizer));
+        if (effects) {
+            stage->AddSystem(std::make_shared<Units::UnitStatsSystem>());
+        }
+        if (effects) {
+            stage->AddSystem(std::make_shared<ActionSlowEffectSystem>());
+        }
+        if (effects) {
+            stage->AddSystem(std::make_shared<LuckyAttackPreparationSystem>(randomizer));
+        }
         stage->AddSystem(std::make_shared<StrikeSystem>(strikes));
-        stage->AddSystem(std::make_shared<ActionSlowAmmoGunRegistrySystem>());
+        if (effects) {
+            stage->AddSystem(std::make_shared<ActionSlowAmmoGunRegistrySystem>());
+        }
         stage->AddSystem(std::make_shared<HitCreationSystem>(randomizer));
         stage->AddSystem(std::make_shared<AttackerPositionInfoUpdateSystem>());
         stage->AddSystem(std::make_shared<HitDetectionSystem>());
@@ -105,25 +115,43 @@ struct Skirmish {
         stage->AddSystem(std::make_shared<AttackerPositionInfoRegistrySystem>());
         stage->AddSystem(std::make_shared<AttackerHitEffectRegistrySystem>());
         stage->AddSystem(std::make_shared<LuckyHitRegistrySystem>());
-        stage->AddSystem(std::make_shared<InjuryHitRegistrySystem>());
-        stage->AddSystem(std::make_shared<AreaHitRegistrySystem>());
-        stage->AddSystem(std::make_shared<AreaHitEffectRegistrySystem>());
+        if (effects) {
+            stage->AddSystem(std::make_shared<InjuryHitRegistrySystem>());
+        }
+        if (effects) {
+            stage->AddSystem(std::make_shared<AreaHitRegistrySystem>());
+        }
+        if (effects) {
+            stage->AddSystem(std::make_shared<AreaHitEffectRegistrySystem>());
+        }
         stage->AddSystem(std::make_shared<ExplosiveDeathHitRegistrySystem>());
         stage->AddSystem(std::make_shared<SingleTargetHitRegistrySystem>());
         stage->AddSystem(std::make_shared<SplashHitRegistrySystem>());
         stage->AddSystem(std::make_shared<BoomerangHitRegistrySystem>());
         stage->AddSystem(std::make_shared<CriticalHitRegistrySystem>());
-        stage->AddSystem(std::make_shared<ActionSlowHitRegistrySystem>());
+        if (effects) {
+            stage->AddSystem(std::make_shared<ActionSlowHitRegistrySystem>());
+        }
         stage->AddSystem(counter);
-        stage->AddSystem(std::make_shared<AreaEffectSystem>());
-        stage->AddSystem(std::make_shared<LuckyHitDamageSystem>());
+        if (effects) {
+            stage->AddSystem(std::make_shared<AreaEffectSystem>());
+        }
+        if (effects) {
+            stage->AddSystem(std::make_shared<LuckyHitDamageSystem>());
+        }
         stage->AddSystem(std::make_shared<EvasionSystem>(randomizer));
         stage->AddSystem(std::make_shared<DefenseSystem>());
         stage->AddSystem(std::make_shared<DamageSystem>());
-        stage->AddSystem(std::make_shared<InjuryEffectSystem>());
-        stage->AddSystem(std::make_shared<ActionSlowHitEffectSystem>());
+        if (effects) {
+            stage->AddSystem(std::make_shared<InjuryEffectSystem>());
+        }
+        if (effects) {
+            stage->AddSystem(std::make_shared<ActionSlowHitEffectSystem>());
+        }
         stage->AddSystem(std::make_shared<Units::FrameCollisionDetectionSystem>());
-        stage->AddSystem(std::make_shared<LuckyShotCleanupSystem>());
+        if (effects) {
+            stage->AddSystem(std::make_shared<LuckyShotCleanupSystem>());
+        }
         stage->AddSystem(std::make_shared<HitDamageRegistryCleanupSystem>());
         stage->AddSystem(std::make_shared<HitCleanupSystem>());
         world.AddSystemsGroup(1, stage);
@@ -151,7 +179,8 @@ struct Skirmish {
                 targets.push_back(target);
             }
             if (striking) {
-                strikes.push_back({attacker, &weapons[(i % 10 == 0 ? 3 : 0) + kind], kind == 0});
+                strikes.push_back(effects ? Strike{attacker, &weapons[(i % 10 == 0 ? 3 : 0) + kind], kind == 0}
+                                          : Strike{attacker, &weapons[0], false});
             }
         }
     }
@@ -175,9 +204,10 @@ struct Skirmish {
 };
 
 // A frame of 100 strikes making about 300 damage entities (a third lucky, injuring or slowing; ten
-// blasts, whose second wave lands in the next frame).
+// blasts, whose second wave lands in the next frame). Arg 0: the same strikes as plain splashes
+// without those systems; the difference is what the lucky hits, attachments and effects cost.
 void BM_HitEffectsFrame(benchmark::State& state) {
-    Skirmish skirmish(true);
+    Skirmish skirmish(true, state.range(0) != 0);
     for (int i = 0; i < 240; ++i) {
         skirmish.battle.Frame();  // pools, pages, filters and lists reach their size; slows stack up
     }
@@ -287,7 +317,7 @@ void BM_StatusEffectsCountdown(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_HitEffectsFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_HitEffectsFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_HitEffectsWithoutHits)->Repetitions(5)->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_StatusEffectsCountdown)
     ->Unit(benchmark::kMicrosecond)
