@@ -79,18 +79,26 @@ void BM_BattleAnalyticsFrame(benchmark::State& state) {
                                                                Combat::AttackerPositionInfo{chaser.Id(), "Tile_7", {}});
         }
     }
-    world.Commit();
+    world.Update(1.0f / 60);  // the group joins the world (and its system wakes) in an update
     world.LateUpdate(1.0f / 60);
+    const long logged = logger->total;
+    world.LateUpdate(1.0f / 60);
+    // Every frame logs all 300 damages (5 points each): the system did run over them.
+    if (logger->total - logged != 300 * 5) {
+        state.SkipWithError("the battle analytics did not log the frame's damages");
+        return;
+    }
 
     const std::size_t before = BenchSupport::Allocations();
     for (auto _ : state) {
         world.LateUpdate(1.0f / 60);
     }
-    state.counters["allocations"] = static_cast<double>(BenchSupport::Allocations() - before);
+    state.counters["allocs/frame"] =
+        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(logger->total);
     world.Dispose();
 }
-BENCHMARK(BM_BattleAnalyticsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleAnalyticsFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

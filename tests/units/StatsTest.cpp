@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "combat/health/HealthComponent.h"
 #include "units/movement/MovementComponents.h"
@@ -219,6 +222,39 @@ TEST_F(UnitStatsSystemTest, RequestForAGoneUnitIsDroppedAndTheOthersStillApply) 
     Testing::RunFrame(*world);
     EXPECT_FALSE(world->IsAlive(stale));
     EXPECT_EQ(HealthOf(unit).maxHealth, 110);
+}
+
+// The slows' name is one character past std::string's small buffer: held there, every slow and
+// every end of one would cost a heap block.
+TEST(StatModifierIdTest, TheSlowsNameIsHeldInsideItsRequests) {
+    const AddStatModifierRequest add{"ActionSlowEffect", {}, {}};
+    const RemoveStatModifierRequest remove{"ActionSlowEffect", {}};
+    const auto inside = [](const auto& request, std::string_view name) {
+        const auto begin = reinterpret_cast<std::uintptr_t>(&request);
+        const auto text = reinterpret_cast<std::uintptr_t>(name.data());
+        return text >= begin && text + name.size() <= begin + sizeof(request);
+    };
+    EXPECT_EQ(std::string_view(add.modifierId), "ActionSlowEffect");
+    EXPECT_TRUE(inside(add, std::string_view(add.modifierId)));
+    EXPECT_TRUE(inside(remove, std::string_view(remove.modifierId)));
+}
+
+TEST(StatModifierIdTest, ANameLongerThanTheBufferIsRefused) {
+    const std::string longest(StatModifierId::Capacity, 'x');
+    EXPECT_EQ(StatModifierId(longest).View(), longest);
+    EXPECT_THROW(StatModifierId(longest + "x"), std::length_error);
+}
+
+TEST_F(UnitStatsSystemTest, RemovingOneOfTwoModifiersKeepsTheOther) {
+    Entity unit = MakeUnit(HealthStats(100));
+    Send(AddStatModifierRequest{"ActionSlowEffect", unit, HealthStats(5)});
+    Send(AddStatModifierRequest{"buff", unit, HealthStats(20)});
+    Testing::RunFrame(*world);
+    Send(RemoveStatModifierRequest{"ActionSlowEffect", unit});
+    Testing::RunFrame(*world);
+    ASSERT_EQ(ModifiersOf(unit).statModifiers.size(), 1u);
+    EXPECT_EQ(ModifiersOf(unit).statModifiers[0].first, "buff");
+    EXPECT_EQ(HealthOf(unit).maxHealth, 120);
 }
 
 }  // namespace

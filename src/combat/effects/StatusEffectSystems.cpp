@@ -1,10 +1,13 @@
 #include "combat/effects/StatusEffectSystems.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "combat/components/CombatComponents.h"
 #include "combat/components/DamageComponents.h"
 #include "units/collision/CollisionComponents.h"
+#include "units/collision/RecyclingAllocator.h"
 #include "units/stats/StatsComponents.h"
 #include "world/common/EntityRegistry.h"
 #include "world/common/TransformComponent.h"
@@ -85,7 +88,13 @@ void AreaEffectSystem::OnUpdate(float) {
         }
         const Units::CollisionDetectorSettings area(Units::CollisionDetection::RestrictedBox, radius,
                                                     Hit::DefaultHitLayer(), 180);
-        world.GetStash<Units::CollisionDetector>().Set(blast, Units::CollisionDetector::Create(follow, area));
+        // Ten blasts a frame would otherwise cost ten heap blocks: the casters' blocks are recycled.
+        auto caster = std::allocate_shared<Units::TransformCaster>(
+            Units::RecyclingAllocator<Units::TransformCaster>(), follow);
+        Units::CollisionDetector detector = Units::CollisionDetector::Create(
+            std::move(caster), {}, follow != nullptr ? follow->Position() : Kestrel::Engine::Vector3());
+        detector.collisionAreas->push_back(area);
+        world.GetStash<Units::CollisionDetector>().Set(blast, std::move(detector));
         world.GetStash<Units::CollisionUpdateFrame>().Set(blast, Units::CollisionUpdateFrame::Create());
         world.GetStash<EntityRegistry>().Set(blast, EntityRegistry::Create());
     }
@@ -245,7 +254,7 @@ void ActionSlowHitEffectSystem::Apply(Entity unit, const ActionSlowEffect& effec
     }
     const Entity request = world.CreateEntity();
     world.GetStash<Units::AddStatModifierRequest>().Set(
-        request, {std::string(ModifierId), unit, Modifier(effect.slowPercentage, stats->stats.movementSpeed)});
+        request, {ModifierId, unit, Modifier(effect.slowPercentage, stats->stats.movementSpeed)});
 }
 
 void ActionSlowEffectSystem::Process(Entity entity, ActionSlowEffect& effect, float deltaTime) {
@@ -256,7 +265,7 @@ void ActionSlowEffectSystem::Process(Entity entity, ActionSlowEffect& effect, fl
     Kestrel::Ecs::World& world = *World();
     const Entity request = world.CreateEntity();
     world.GetStash<Units::RemoveStatModifierRequest>().Set(
-        request, {std::string(ActionSlowHitEffectSystem::ModifierId), entity});
+        request, {ActionSlowHitEffectSystem::ModifierId, entity});
     world.GetStash<ActionSlowEffect>().Remove(entity);
 }
 

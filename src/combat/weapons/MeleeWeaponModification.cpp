@@ -11,6 +11,7 @@
 #include "platform/ecs/World.h"
 #include "platform/json/Reader.h"
 #include "units/collision/CollisionComponents.h"
+#include "units/collision/RecyclingAllocator.h"
 #include "world/common/PhysicsComponent.h"
 #include "world/common/TransformComponent.h"
 
@@ -20,48 +21,6 @@ using Kestrel::Ecs::Entity;
 using Kestrel::Ecs::World;
 
 namespace {
-
-// Recycles the blocks of the frozen casters: every strike makes one, and its hit lives about a
-// frame, so a steady fight reuses a few blocks instead of allocating one per swing. Main thread
-// only, like everything in the world; the list is never destroyed, so a caster released at exit
-// still finds it.
-template <class T>
-struct RecyclingAllocator {
-    using value_type = T;
-
-    RecyclingAllocator() = default;
-    template <class U>
-    RecyclingAllocator(const RecyclingAllocator<U>&) noexcept {}
-
-    T* allocate(std::size_t count) {
-        std::vector<void*>& free = FreeList();
-        if (count == 1 && !free.empty()) {
-            void* block = free.back();
-            free.pop_back();
-            return static_cast<T*>(block);
-        }
-        return static_cast<T*>(::operator new(count * sizeof(T)));
-    }
-    void deallocate(T* block, std::size_t count) noexcept {
-        std::vector<void*>& free = FreeList();
-        if (count == 1 && free.size() < free.capacity()) {
-            free.push_back(block);
-            return;
-        }
-        ::operator delete(block);
-    }
-
-    static std::vector<void*>& FreeList() {
-        static auto* list = [] {
-            auto* blocks = new std::vector<void*>();
-            blocks->reserve(256);
-            return blocks;
-        }();
-        return *list;
-    }
-
-    friend bool operator==(const RecyclingAllocator&, const RecyclingAllocator&) { return true; }
-};
 
 AttachmentList CopyAttachments(const AttachmentList& attachments) {
     AttachmentList copies;
@@ -119,7 +78,7 @@ Entity MeleeWeaponModification::CreateHit(float radius, float angle, const Attac
     // The pose now: turning or moving afterwards does not move the sector.
     const auto position = transform.Position();
     auto caster = std::allocate_shared<Units::StaticCaster>(
-        RecyclingAllocator<Units::StaticCaster>(), transform.Forward(), position, transform.Rotation());
+        Units::RecyclingAllocator<Units::StaticCaster>(), transform.Forward(), position, transform.Rotation());
     Units::CollisionDetector detector = Units::CollisionDetector::Create(std::move(caster), {}, position);
     detector.collisionAreas->push_back(area);
     world.GetStash<Units::CollisionDetector>().Set(hit, std::move(detector));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ecs/Entity.h"
+#include "units/stats/StatModifierId.h"
 #include "units/stats/Stats.h"
 
 namespace Cobbleton::Units {
@@ -21,7 +22,7 @@ struct UnitStatsComponent {
 // The named modifiers applied to modifiedStats. A flat map: a unit holds a handful, and an entry
 // removed and added again every frame reuses the storage instead of allocating a node.
 struct StatModifierStorage {
-    std::vector<std::pair<std::string, Stats>> statModifiers;
+    std::vector<std::pair<StatModifierId, Stats>> statModifiers;
 
     Stats* Find(std::string_view id) {
         for (auto& [key, value] : statModifiers) {
@@ -32,18 +33,18 @@ struct StatModifierStorage {
         return nullptr;
     }
     // Stores the modifier under id, replacing one stored there.
-    void Set(std::string&& id, const Stats& modifier) {
-        if (Stats* stored = Find(id)) {
+    void Set(const StatModifierId& id, const Stats& modifier) {
+        if (Stats* stored = Find(id.View())) {
             *stored = modifier;
             return;
         }
-        statModifiers.emplace_back(std::move(id), modifier);
+        statModifiers.emplace_back(id, modifier);
     }
     bool Erase(std::string_view id) {
         for (auto it = statModifiers.begin(); it != statModifiers.end(); ++it) {
             if (it->first == id) {
                 if (&*it != &statModifiers.back()) {
-                    *it = std::move(statModifiers.back());
+                    *it = statModifiers.back();
                 }
                 statModifiers.pop_back();
                 return true;
@@ -77,13 +78,13 @@ struct RemoveUnitStatsBonus {
 };
 
 struct AddStatModifierRequest {
-    std::string modifierId;
+    StatModifierId modifierId;
     Kestrel::Ecs::Entity unit;
     Stats modifier;
 };
 
 struct RemoveStatModifierRequest {
-    std::string modifierId;
+    StatModifierId modifierId;
     Kestrel::Ecs::Entity unit;
 };
 

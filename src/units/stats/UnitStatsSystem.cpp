@@ -70,20 +70,19 @@ void UnitStatsSystem::OnUpdate(float) {
     addModifierFilter_->ForEach(*addModifier_, [this](Entity request, AddStatModifierRequest& add) {
         StatModifierStorage* storage = storages_->TryGet(add.unit);
         if (storage != nullptr &&
-            Apply(add.unit, Step::ModifierAdd, add.modifier, storage->Find(add.modifierId))) {
-            // The request is consumed, so its id can move into the storage without a copy.
-            storage->Set(std::move(add.modifierId), add.modifier);
+            Apply(add.unit, Step::ModifierAdd, add.modifier, storage->Find(add.modifierId.View()))) {
+            storage->Set(add.modifierId, add.modifier);
         }
         Ecs::Extensions::MarkToRemove(request);
     });
     removeModifierFilter_->ForEach(
         *removeModifier_, [this](Entity request, RemoveStatModifierRequest& remove) {
             StatModifierStorage* storage = storages_->TryGet(remove.unit);
-            const Stats* stored = storage != nullptr ? storage->Find(remove.modifierId) : nullptr;
+            const Stats* stored = storage != nullptr ? storage->Find(remove.modifierId.View()) : nullptr;
             if (stored != nullptr) {
                 const Stats value = *stored;
                 if (Apply(remove.unit, Step::ModifierRemove, value)) {
-                    storage->Erase(remove.modifierId);
+                    storage->Erase(remove.modifierId.View());
                 }
             }
             Ecs::Extensions::MarkToRemove(request);
