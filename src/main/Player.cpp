@@ -720,6 +720,8 @@ void Player::ReportNavigator(Kestrel::Ecs::World& ecs) {
     }
     navigatorTargetReported_ = target != nullptr ? *target : std::string();
     Say(fmt::format("cobbleton: navigator on, leading to {}", navigatorTargetReported_));
+}
+
 // Production buildings: the level (and each change), every cycle's start and finish, the upgrade popup
 // shown or hidden, and a line per zone resource whose stock or units in flight changed.
 void Player::ReportProduction(Kestrel::Ecs::World& ecs) {
