@@ -73,6 +73,8 @@ private:
     void ReportHomePlayer();
     // A line per window the stage opens or closes.
     void WatchStageWindows();
+    // A line per window open or close the analytics report (name and trigger), and per slider use.
+    void WatchWindowReports();
     // A line whenever the locomotive's level or state changes.
     void ReportTrain(Kestrel::Ecs::World& ecs);
     // A line whenever a turret's state or shots left change, and whenever the operator's state does.
@@ -110,6 +112,7 @@ private:
     std::weak_ptr<Kestrel::Di::Container> stageWatchedContainer_;
     std::weak_ptr<Ecs::ICobbleWorld> world_;
     std::weak_ptr<Kestrel::Di::Container> windowsWatchedContainer_;
+    std::weak_ptr<Kestrel::Di::Container> reportsWatchedContainer_;
     bool stageReported_ = true;
     // Unit health bars turned on or off, one line each.
     Kestrel::EventSubscription healthBarToggled_;
