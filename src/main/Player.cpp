@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "analytics/logging/LoggingComponents.h"
+#include "analytics/sender/AnalyticEventsSender.h"
 #include "analytics/sender/WindowManagerAnalytics.h"
 #include "app/GameDataAssets.h"
 #include "app/converters/SaveStateConverters.h"
@@ -496,6 +497,24 @@ void Player::WatchStageWindows() {
     }
 }
 
+void Player::WatchWindowReports() {
+    auto& scenes = runtime_->GetSceneManager();
+    const auto container = scenes.SceneCount() > 0 ? contexts_->ContainerOf(scenes.GetSceneAt(0)) : nullptr;
+    if (container == reportsWatchedContainer_.lock()) {
+        return;
+    }
+    // The sender goes with the boot's container, and these listeners with it.
+    if (auto sender = container ? container->TryResolve<Cobbleton::Analytics::AnalyticEventsSender>() : nullptr) {
+        reportsWatchedContainer_ = container;
+        sender->WindowReported.Add([](std::string_view window, std::string_view trigger, bool opened) {
+            Say(fmt::format("cobbleton: window {} {} ({})", window, opened ? "opened" : "closed", trigger));
+        });
+        sender->SliderUseReported.Add([](std::string_view window, std::string_view item, int count) {
+            Say(fmt::format("cobbleton: window {} slider {} at {}", window, item, count));
+        });
+    }
+}
+
 void Player::ReportHomePlayer() {
     const auto world = world_.lock();
     if (!world) {
@@ -895,6 +914,7 @@ bool Player::RunFrame() {
     ReportHomePlayer();
     WatchStageWindows();
     WatchComics();
+    WatchWindowReports();
     if (boot_ && boot_->IsDone()) {
         boot_.reset();
     }

@@ -75,6 +75,8 @@ private:
     void WatchStageWindows();
     // A line per comic shown and dismissed, and when the gameplay pauses for comics and resumes.
     void WatchComics();
+    // A line per window open or close the analytics report (name and trigger), and per slider use.
+    void WatchWindowReports();
     // A line whenever the locomotive's level or state changes.
     void ReportTrain(Kestrel::Ecs::World& ecs);
     void ReportWorkingCarriages(Kestrel::Ecs::World& ecs);
@@ -117,6 +119,7 @@ private:
     std::weak_ptr<Ecs::ICobbleWorld> world_;
     std::weak_ptr<Kestrel::Di::Container> windowsWatchedContainer_;
     std::weak_ptr<Kestrel::Di::Container> comicsWatchedContainer_;
+    std::weak_ptr<Kestrel::Di::Container> reportsWatchedContainer_;
     bool stageReported_ = true;
     // Unit health bars turned on or off, one line each.
     Kestrel::EventSubscription healthBarToggled_;

@@ -110,6 +110,7 @@ protected:
         row.result = &GameObject::Create("Result", &rowPrototype.GetTransform()).AddComponent<Ui::ItemView>();
         row.result->count =
             &GameObject::Create("Count", &row.result->GetTransform()).AddComponent<Kestrel::Engine::Text>();
+        row.exchangeButton = &GameObject::Create("Exchange", &rowPrototype.GetTransform()).AddComponent<Kestrel::Engine::Button>();
         rowPrototype.SetActive(false);
         container->Bind<Analytics::IAnalyticEventsSender>().FromInstance(analytics);
         auto& installer = root.AddComponent<ExchangeWindowInstaller>();
@@ -240,6 +241,23 @@ TEST_F(ExchangeWindowTest, ARowExchangesItsSliderCountAndReportsTheDrag) {
     Row(0).Sell();
     EXPECT_EQ(Sent(), (std::vector<std::pair<std::string, int>>{{"EXR_WOOD_GOLD", 1}}));
     EXPECT_EQ(analytics->lines.back(), "slider ExchangeWindow RES_GOLD 1");
+}
+
+TEST_F(ExchangeWindowTest, APooledRowsExchangeButtonSellsUntilTheRowGoesBack) {
+    Hold(wood, 12);
+    Open();
+    ASSERT_EQ(Rows().size(), 2u);
+    // The rows are copies of the prototype: their buttons are theirs, not the prototype's.
+    std::shared_ptr<ExchangeRecipeView> row = window->Views()[1];
+    ASSERT_NE(row->exchangeButton.Get(), nullptr);
+    row->slider->SetValue(2);
+    row->exchangeButton->OnClick().Invoke();
+    EXPECT_EQ(Sent(), (std::vector<std::pair<std::string, int>>{{"EXR_WOOD_STONE", 2}}));
+
+    PickUp(wood, 0);
+    ASSERT_TRUE(Rows().empty());
+    row->exchangeButton->OnClick().Invoke();
+    EXPECT_TRUE(Sent().empty()) << "a row back in the pool sells nothing";
 }
 
 TEST_F(ExchangeWindowTest, SellAllLetsEarlierRecipesTakeTheSharedPriceFirst) {

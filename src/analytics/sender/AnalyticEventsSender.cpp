@@ -525,6 +525,7 @@ void AnalyticEventsSender::SendWindowOpen(std::string windowId, Kestrel::Ui::Win
     event->location = Location();
     event->id = std::move(windowId);
     event->openTrigger = NameOf(openTrigger);
+    WindowReported.Raise(event->id, event->openTrigger, true);
     Send(std::move(event));
 }
 
@@ -533,6 +534,7 @@ void AnalyticEventsSender::SendWindowClose(std::string windowId, Kestrel::Ui::Wi
     event->location = Location();
     event->id = std::move(windowId);
     event->closeTrigger = NameOf(closeTrigger);
+    WindowReported.Raise(event->id, event->closeTrigger, false);
     Send(std::move(event));
 }
 
@@ -566,6 +568,7 @@ void AnalyticEventsSender::SendMenuSliderUse(std::string windowId, std::string i
     event->balance = world_->PlayerItemCount(itemId);
     event->id = std::move(itemId);
     event->status = count;
+    SliderUseReported.Raise(event->windowId, event->id, count);
     Send(std::move(event));
 }
 

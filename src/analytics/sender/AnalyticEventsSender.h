@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analytics/api/IAnalyticsService.h"
@@ -15,6 +16,7 @@
 #include "app/backend/IUserIdProvider.h"
 #include "camera/IGameCameraController.h"
 #include "core/lifecycle/IFocusService.h"
+#include "platform/base/Event.h"
 #include "platform/base/IDisposable.h"
 #include "platform/di/Inject.h"
 #include "platform/di/Container.h"
@@ -116,6 +118,11 @@ public:
     void Unregister(Kestrel::Ui::WindowManager& manager) override;
 
     void Dispose() override;
+
+    // Each window open or close reported (window id, trigger name, true for an opening) and each
+    // slider use (window id, item id, count), for the player's log lines.
+    Kestrel::Event<std::string_view, std::string_view, bool> WindowReported;
+    Kestrel::Event<std::string_view, std::string_view, int> SliderUseReported;
 
     // Seconds, halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
     static int RoundDuration(float seconds);

@@ -47,6 +47,7 @@ void ExchangeRecipeView::DeclareFields(Kestrel::Engine::FieldList<ExchangeRecipe
     fields.Add("price", &ExchangeRecipeView::price)
         .Add("result", &ExchangeRecipeView::result)
         .Add("slider", &ExchangeRecipeView::slider)
+        .Add("exchangeButton", &ExchangeRecipeView::exchangeButton)
         .Method("Sell", &ExchangeRecipeView::Sell)
         .Method("UpdateCounts", &ExchangeRecipeView::UpdateCounts);
 }
@@ -72,6 +73,9 @@ void ExchangeRecipeView::OnSpawned(Kestrel::Engine::Transform* parent, RecipeVie
         dragFinished = control->OnDragFinished().Add([this] { SendAnalyticEvent(); });
         valueChanged = control->OnValueChanged().AddListener([this](float) { UpdateCounts(); });
     }
+    if (auto* button = exchangeButton.Get()) {
+        clicked = button->OnClick().AddListener([this] { Sell(); });
+    }
     UpdateCounts();
 }
 
@@ -79,6 +83,9 @@ void ExchangeRecipeView::OnDespawned() {
     if (auto* control = slider.Get()) {
         control->OnDragFinished().Remove(dragFinished);
         control->OnValueChanged().RemoveListener(valueChanged);
+    }
+    if (auto* button = exchangeButton.Get()) {
+        button->OnClick().RemoveListener(clicked);
     }
     spawned = false;
     SetMax(1);

@@ -21,6 +21,7 @@
 #include "ui/WindowTrigger.h"
 
 namespace Kestrel::Engine {
+class Button;
 class Toggle;
 class Transform;
 }  // namespace Kestrel::Engine
@@ -93,6 +94,8 @@ public:
     Kestrel::Engine::Ref<Ui::ItemView> price;
     Kestrel::Engine::Ref<Ui::ItemView> result;
     Kestrel::Engine::Ref<Ui::CustomSlider> slider;
+    // Subscribed in code: a pooled row is a copy, and a copy keeps no listener its file wired.
+    Kestrel::Engine::Ref<Kestrel::Engine::Button> exchangeButton;
 
 private:
     void SetMax(int max);
@@ -101,6 +104,7 @@ private:
     RecipeViewData data;
     Kestrel::EventSubscription dragFinished;
     Kestrel::EventSubscription valueChanged;
+    Kestrel::EventSubscription clicked;
     bool spawned = false;
 };
 

@@ -83,6 +83,21 @@ bool DrawnBefore(const Transform& a, const Transform& b) {
 
 }  // namespace
 
+namespace {
+
+// A graphic below a switched-off canvas inside the raycaster's (a hidden panel of a window) is not
+// drawn, so it takes no hits.
+bool UnderDisabledCanvas(const Transform& graphic, const Transform& root) {
+    for (const Transform* at = &graphic; at != nullptr && at != &root; at = at->Parent()) {
+        if (const auto* canvas = at->GetComponent<Canvas>(); canvas != nullptr && !canvas->Enabled()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
     auto* canvas = GetComponent<Canvas>();
     if (canvas == nullptr || !canvas->IsActiveAndEnabled()) {
@@ -97,7 +112,8 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData, std::vector<Ra
     found_.clear();
     graphics_.clear();
     OwnerRuntime().GetUi().Graphics().ForEach([&](Graphic& graphic) {
-        if (!graphic.GetTransform().IsChildOf(root) || !graphic.Raycast(eventData.position, camera)) {
+        if (!graphic.GetTransform().IsChildOf(root) || !graphic.Raycast(eventData.position, camera) ||
+            UnderDisabledCanvas(graphic.GetTransform(), root)) {
             return;
         }
         const Vector3 normal = graphic.GetTransform().Forward();

@@ -123,6 +123,29 @@ TEST_F(EventSystemTest, ButtonsClickOnlyWhenInteractableAndNotBlockedByTheirGrou
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventSystemTest, AHiddenPanelsCanvasLetsTapsThroughToWhatIsBelow) {
+    auto& below = Make<Button>("Below", canvasObject, {0, 0});
+    GameObject& panel = MakeRect("Panel", canvasObject, {0, 0}, {400, 400}).GetGameObject();
+    auto& panelCanvas = panel.AddComponent<Canvas>();
+    auto& above = Make<Button>("Above", panel, {0, 0});
+    int belowClicks = 0;
+    int aboveClicks = 0;
+    const auto belowClicked = below.OnClick().AddListener([&] { ++belowClicks; });
+    const auto aboveClicked = above.OnClick().AddListener([&] { ++aboveClicks; });
+
+    panelCanvas.SetEnabled(false);
+    Tap({960, 540});
+    EXPECT_EQ(belowClicks, 1);
+    EXPECT_EQ(aboveClicks, 0) << "the hidden panel's button takes no tap";
+
+    panelCanvas.SetEnabled(true);
+    Tap({960, 540});
+    EXPECT_EQ(belowClicks, 1);
+    EXPECT_EQ(aboveClicks, 1) << "shown, it is on top";
+    below.OnClick().RemoveListener(belowClicked);
+    above.OnClick().RemoveListener(aboveClicked);
+}
+
 // Counts how many hits the raycasters before it collected and keeps only allowed objects: a
 // raycaster the event system asks after the others.
 class HitFilter final : public BaseRaycaster {
