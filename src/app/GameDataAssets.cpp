@@ -20,6 +20,7 @@
 #include "buildings/exchange/ExchangeBuilding.h"
 #include "content/chest/ChestDataModel.h"
 #include "content/choice/ChoiceObject.h"
+#include "world/actions/ActionDataTypes.h"
 #include "home/inhabitants/InhabitantHomeDataModel.h"
 #include "content/treasure/TreasureModels.h"
 #include "home/settings/HomeSettings.h"
@@ -126,6 +127,9 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     Buildings::RegisterExchangeDataAssets(registry);
     // Choice objects.
     Content::RegisterChoiceObjectDataAssets(registry);
+    // A choice object's answers hold actions (a show-me, a removal) read inside its data model.
+    Ecs::Actions::RegisterActionDataTypes();
+    Content::RegisterChoiceKinds();
     // Treasures.
     Content::RegisterTreasureDataAssets(registry);
 }
