@@ -68,7 +68,7 @@ private:
 
 class SwitchConditionData final : public Ecs::Conditions::BaseConditionData {
 public:
-    struct Specification final : Ecs::Conditions::IConditionSpecification {
+    struct Blueprint final : Ecs::Conditions::IConditionSpecification {
         std::shared_ptr<bool> met;
         std::shared_ptr<Ecs::Conditions::ICondition> Create(
             const std::string&, const Ecs::Conditions::IConditionStateProvider&) const override {
@@ -77,10 +77,10 @@ public:
     };
     Kestrel::Task<std::shared_ptr<Ecs::Conditions::IConditionSpecification>> CreateAsync(
         std::shared_ptr<Kestrel::Di::Instantiator>, Kestrel::CancellationToken) const override {
-        auto specification = std::make_shared<Specification>();
-        specification->met = met;
+        auto blueprint = std::make_shared<Blueprint>();
+        blueprint->met = met;
         return Kestrel::Task<std::shared_ptr<Ecs::Conditions::IConditionSpecification>>::FromResult(
-            std::move(specification));
+            std::move(blueprint));
     }
     std::shared_ptr<bool> met = std::make_shared<bool>(false);
 };

@@ -53,7 +53,7 @@ public:
     std::vector<std::string> lines;
 };
 
-struct LevelSpec {
+struct LevelRow {
     float duration;
     std::vector<int> inputLimits;
     int outputLimit;
@@ -105,7 +105,7 @@ protected:
     }
 
     struct Model {
-        std::vector<LevelSpec> levels = {{3, {4, 2}, 3, 0}, {2, {6, 3}, 5, 4}};
+        std::vector<LevelRow> levels = {{3, {4, 2}, 3, 0}, {2, {6, 3}, 5, 4}};
         int yield = 1;
         int zones = 2;  // input zones in the scene
         std::vector<std::shared_ptr<Ecs::Conditions::IConditionSpecification>> conditions;
@@ -114,10 +114,10 @@ protected:
     Entity Spawn(const Model& model, const CraftBuildingState* state = nullptr) {
         auto levels = std::make_shared<std::vector<CraftBuildingLevel>>();
         for (std::size_t i = 0; i < model.levels.size(); ++i) {
-            const LevelSpec& spec = model.levels[i];
-            levels->push_back(CraftBuildingLevel{static_cast<int>(i) + 1, spec.duration, spec.inputLimits,
-                                                 spec.outputLimit,
-                                                 spec.price > 0 ? Items::CountedEntityItem(gold, spec.price)
+            const LevelRow& row = model.levels[i];
+            levels->push_back(CraftBuildingLevel{static_cast<int>(i) + 1, row.duration, row.inputLimits,
+                                                 row.outputLimit,
+                                                 row.price > 0 ? Items::CountedEntityItem(gold, row.price)
                                                                 : Items::CountedEntityItem()});
         }
         CraftBuildingTemplate objectTemplate{{{wood, 2}, {gold, 1}}, {plank, model.yield}, levels, model.conditions};
@@ -437,11 +437,11 @@ TEST_F(CraftBuildingTest, TheOutputVisualStaysWhileACycleRunsAndGoesWhenIdleAndE
 TEST_F(CraftBuildingTest, CraftStartedIsMetByOneStartOfARepeatedBuildingAndSavesItsState) {
     inventory->Initialize({});
     Spawn({});
-    CraftStartedConditionSpecification specification({"CB_SAWMILL", "CB_SAWMILL", "CB_MILL"},
+    CraftStartedConditionSpecification blueprint({"CB_SAWMILL", "CB_SAWMILL", "CB_MILL"},
                                                      std::make_shared<const Ecs::Conditions::HintData>());
-    EXPECT_EQ(specification.CraftBuildingIds(), (std::vector<std::string>{"CB_SAWMILL", "CB_MILL"}));
+    EXPECT_EQ(blueprint.CraftBuildingIds(), (std::vector<std::string>{"CB_SAWMILL", "CB_MILL"}));
     auto condition = std::dynamic_pointer_cast<CraftStartedCondition>(
-        conditions.CreateCondition("QUEST", specification, Ecs::Conditions::SimpleConditionStateProvider()));
+        conditions.CreateCondition("QUEST", blueprint, Ecs::Conditions::SimpleConditionStateProvider()));
     ASSERT_NE(condition, nullptr);
     const Entity handler = world->CreateEntity();
     condition->OnAdd(*world, handler);
@@ -457,7 +457,7 @@ TEST_F(CraftBuildingTest, CraftStartedIsMetByOneStartOfARepeatedBuildingAndSaves
     // Restored with every id started: met at once, not tracking.
     auto restored = std::make_shared<CraftStartedConditionState>();
     restored->craftStarted = {"CB_SAWMILL", "CB_MILL"};
-    CraftStartedCondition met(std::make_shared<const std::vector<std::string>>(specification.CraftBuildingIds()),
+    CraftStartedCondition met(std::make_shared<const std::vector<std::string>>(blueprint.CraftBuildingIds()),
                               restored, nullptr);
     const Entity other = world->CreateEntity();
     met.OnAdd(*world, other);

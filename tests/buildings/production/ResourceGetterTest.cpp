@@ -39,7 +39,7 @@ public:
     std::vector<std::string> upgrades;
 };
 
-struct LevelSpec {
+struct LevelRow {
     float duration;
     int limit;
     int price;  // 0: no price item
@@ -77,11 +77,11 @@ protected:
         return entity;
     }
 
-    Entity Spawn(const std::vector<LevelSpec>& specs, const ResourceGetterState* state = nullptr) {
+    Entity Spawn(const std::vector<LevelRow>& rows, const ResourceGetterState* state = nullptr) {
         auto levels = std::make_shared<std::vector<ResourceGetterLevel>>();
-        for (std::size_t i = 0; i < specs.size(); ++i) {
-            levels->push_back(ResourceGetterLevel{static_cast<int>(i) + 1, specs[i].duration, specs[i].limit,
-                                                  specs[i].price > 0 ? Items::CountedEntityItem(gold, specs[i].price)
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            levels->push_back(ResourceGetterLevel{static_cast<int>(i) + 1, rows[i].duration, rows[i].limit,
+                                                  rows[i].price > 0 ? Items::CountedEntityItem(gold, rows[i].price)
                                                                      : Items::CountedEntityItem()});
         }
         ResourceGetter data;
@@ -121,7 +121,7 @@ protected:
     Entity getter;
 };
 
-const std::vector<LevelSpec> Quarry = {{2, 3, 0}, {1.5f, 5, 3}, {1, 8, 6}};
+const std::vector<LevelRow> Quarry = {{2, 3, 0}, {1.5f, 5, 3}, {1, 8, 6}};
 
 TEST_F(ResourceGetterTest, ProducesOneUnitPerCycleUntilTheZoneIsFullAndSavesItsFirstRecord) {
     inventory->Initialize({});

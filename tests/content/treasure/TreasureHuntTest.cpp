@@ -108,7 +108,7 @@ public:
 };
 
 // A mark of a test treasure: the gold particles of each dig (0: a dig without rewards).
-struct MarkSpec {
+struct MarkRow {
     std::string id;
     std::vector<int> digs = {1};
 };
@@ -157,25 +157,25 @@ protected:
     void TearDown() override { world->Dispose(); }
 
     // A treasure of the given marks; each mark model links back to it.
-    void Treasure(const std::string& id, const std::vector<MarkSpec>& marks) {
+    void Treasure(const std::string& id, const std::vector<MarkRow>& marks) {
         auto treasure = std::make_shared<TreasureModel>();
         treasure->SetName(id);
         treasures.push_back(treasure);
-        for (const MarkSpec& spec : marks) {
+        for (const MarkRow& mark : marks) {
             auto model = std::make_shared<TreasureMarkModel>();
-            model->SetName(spec.id);
+            model->SetName(mark.id);
             model->treasureModel = App::ModelLink<TreasureModel>(treasure);
             treasure->marks.emplace_back(model);
-            models[spec.id] = model;
+            models[mark.id] = model;
             DigRewards ticks;
-            for (const int particles : spec.digs) {
+            for (const int particles : mark.digs) {
                 if (particles == 0) {
                     ticks.emplace_back();
                 } else {
                     ticks.emplace_back(std::vector<Items::CountedEntityItem>(particles, Items::CountedEntityItem(gold, 1)));
                 }
             }
-            rewards[spec.id] = std::move(ticks);
+            rewards[mark.id] = std::move(ticks);
         }
         const Entity treasureEntity = world->CreateEntity();
         world->GetStash<TreasureTemplate>().Set(treasureEntity,
