@@ -236,6 +236,23 @@ TEST_F(InhabitantTest, TheBubbleCyclesItsDurationAndCooldownAndACooldownOfZeroSt
     }
 }
 
+TEST_F(InhabitantTest, ABubbleShownUnderAHiddenCanvasIsShownOnce) {
+    const Made made = Inhabitant({Text("help"), 0.2f, 0});
+    auto shown = std::make_shared<int>(0);
+    const auto subscription = InhabitantMessageSystem::OnPopupToggled().Add(
+        [shown](const std::string&, const Engine::LocalizedString&, bool on) { *shown += on ? 1 : 0; });
+    made.canvas->GetGameObject().SetActive(false);
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame();
+    }
+    EXPECT_EQ(*shown, 1);
+    made.canvas->GetGameObject().SetActive(true);
+    Frame();
+    EXPECT_TRUE(Shown(made));
+    EXPECT_EQ(*shown, 1);
+    InhabitantMessageSystem::OnPopupToggled().Remove(subscription);
+}
+
 TEST_F(InhabitantTest, MetConditionsSilenceTheBubbleForTheDelayThenCycleTheCompleteMessage) {
     struct Case {
         const char* name;

@@ -96,7 +96,7 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     const auto& idle = *player->State();
     ASSERT_EQ(idle.enterActions.size(), 2u);
     EXPECT_NE(std::dynamic_pointer_cast<BlockAttackAction>(idle.enterActions[1].Get()), nullptr);
-    ASSERT_EQ(idle.transitions.size(), 4u);
+    ASSERT_EQ(idle.transitions.size(), 5u);
 
     // Nothing is entered while a thrown boomerang is away.
     EXPECT_FALSE(idle.transitions[0].condition.truth);
@@ -104,29 +104,56 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
               nullptr);
     EXPECT_EQ(idle.transitions[0].nextState.Get(), nullptr);
 
+    // A ranged weapon is not drawn on the move: moving breaks its swing (the attack is blocked), so the
+    // attack state would sit blocked with its target in range and never allow the next one.
+    const auto rangedOnTheMove = [](const UnitDecision* decision, bool withTarget) {
+        const auto* all = dynamic_cast<const AndUnitDecision*>(decision);
+        if (all == nullptr) {
+            return false;
+        }
+        bool ranged = false;
+        bool moving = false;
+        bool target = false;
+        bool swinging = false;
+        for (const auto& condition : all->conditions) {
+            const UnitDecision* inner = condition.decision.Get().get();
+            ranged = ranged || (condition.truth && dynamic_cast<const HasRangeWeaponDecision*>(inner) != nullptr);
+            moving = moving || (!condition.truth && dynamic_cast<const IsNotMovingDecision*>(inner) != nullptr);
+            target = target || (condition.truth && dynamic_cast<const TargetInAttackRangeDecision*>(inner) != nullptr);
+            swinging = swinging || (!condition.truth && dynamic_cast<const AttackInProgressDecision*>(inner) != nullptr);
+        }
+        return ranged && moving && (withTarget ? target : swinging);
+    };
+    EXPECT_TRUE(idle.transitions[1].condition.truth);
+    EXPECT_TRUE(rangedOnTheMove(idle.transitions[1].condition.decision.Get().get(), true));
+    EXPECT_EQ(idle.transitions[1].nextState.Get(), nullptr) << "idle waits for the stop";
+
     // The attack: open while a swing runs or the target is in range, back to idle once it is not.
-    EXPECT_EQ(idle.transitions[1].nextState.Id(), "STATE_PLAYER_ATTACK");
-    EXPECT_NE(std::dynamic_pointer_cast<TargetInAttackRangeDecision>(idle.transitions[1].condition.decision.Get()),
+    EXPECT_EQ(idle.transitions[2].nextState.Id(), "STATE_PLAYER_ATTACK");
+    EXPECT_NE(std::dynamic_pointer_cast<TargetInAttackRangeDecision>(idle.transitions[2].condition.decision.Get()),
               nullptr);
-    const auto attack = idle.transitions[1].nextState.Get();
+    const auto attack = idle.transitions[2].nextState.Get();
     ASSERT_EQ(attack->enterActions.size(), 2u);
     EXPECT_NE(std::dynamic_pointer_cast<AllowAttackAction>(attack->enterActions[0].Get()), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<ShowWeaponAction>(attack->enterActions[1].Get()), nullptr)
         << "a fight brings the worn weapon back in hand";
     ASSERT_EQ(attack->exitActions.size(), 1u);
     EXPECT_NE(std::dynamic_pointer_cast<BlockAttackAction>(attack->exitActions[0].Get()), nullptr);
-    ASSERT_EQ(attack->transitions.size(), 3u);
-    EXPECT_NE(std::dynamic_pointer_cast<AttackInProgressDecision>(attack->transitions[0].condition.decision.Get()),
+    ASSERT_EQ(attack->transitions.size(), 4u);
+    EXPECT_TRUE(rangedOnTheMove(attack->transitions[0].condition.decision.Get().get(), false))
+        << "a ranged swing broken by moving goes back to idle";
+    EXPECT_EQ(attack->transitions[0].nextState.Get().get(), &idle);
+    EXPECT_NE(std::dynamic_pointer_cast<AttackInProgressDecision>(attack->transitions[1].condition.decision.Get()),
               nullptr);
-    EXPECT_EQ(attack->transitions[0].nextState.Get(), attack);
-    EXPECT_TRUE(attack->transitions[1].condition.truth);
     EXPECT_EQ(attack->transitions[1].nextState.Get(), attack);
-    EXPECT_FALSE(attack->transitions[2].condition.truth);
-    EXPECT_EQ(attack->transitions[2].nextState.Get().get(), &idle);
+    EXPECT_TRUE(attack->transitions[2].condition.truth);
+    EXPECT_EQ(attack->transitions[2].nextState.Get(), attack);
+    EXPECT_FALSE(attack->transitions[3].condition.truth);
+    EXPECT_EQ(attack->transitions[3].nextState.Get().get(), &idle);
 
-    EXPECT_EQ(idle.transitions[2].nextState.Id(), "STATE_PLAYER_WORK");
-    EXPECT_NE(std::dynamic_pointer_cast<HasPerformTargetDecision>(idle.transitions[2].condition.decision.Get()), nullptr);
-    const auto work = idle.transitions[2].nextState.Get();
+    EXPECT_EQ(idle.transitions[3].nextState.Id(), "STATE_PLAYER_WORK");
+    EXPECT_NE(std::dynamic_pointer_cast<HasPerformTargetDecision>(idle.transitions[3].condition.decision.Get()), nullptr);
+    const auto work = idle.transitions[3].nextState.Get();
     ASSERT_EQ(work->enterActions.size(), 3u);
     EXPECT_NE(std::dynamic_pointer_cast<AddPerformPreparationAction>(work->enterActions[0].Get()), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<BlockGetIntoTurretAction>(work->enterActions[2].Get()), nullptr)
@@ -134,7 +161,7 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     EXPECT_NE(std::dynamic_pointer_cast<AllowGetIntoTurretAction>(work->exitActions[2].Get()), nullptr);
     ASSERT_EQ(work->transitions.size(), 1u);
     EXPECT_FALSE(work->transitions[0].condition.truth);
-    EXPECT_EQ(idle.transitions[3].nextState.Get()->transitions[0].nextState.Get().get(), &idle);
+    EXPECT_EQ(idle.transitions[4].nextState.Get()->transitions[0].nextState.Get().get(), &idle);
     ASSERT_EQ(player->Levels().size(), 3u);
     EXPECT_GT(player->levels[0].idleHealthRegen, 0);
     EXPECT_EQ(player->levels[0].priceCount, 0);

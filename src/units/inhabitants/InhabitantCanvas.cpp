@@ -36,7 +36,8 @@ void InhabitantMessagePopup::Hide() {
     GetGameObject().SetActive(false);
 }
 bool InhabitantMessagePopup::IsActive() const {
-    return GetGameObject().ActiveInHierarchy();
+    // Its own switch: a bubble shown while its canvas is hidden stays shown, it is not shown again.
+    return GetGameObject().ActiveSelf();
 }
 
 bool InhabitantMessagePopup::IsEmpty() const {
