@@ -166,20 +166,23 @@ TEST(HudControllerTest, GoingHomeShowsTheLockHintWhenLockedAndCountsAsOpenWithou
     struct Case {
         const char* name;
         bool hasLocker;
-        std::vector<Home::HomeTransitionLockType> locks;
+        std::vector<Home::HomeLocationTransitionLockType> locks;
         int loads;
     };
     const Case cases[] = {
         {"no home mirror yet", false, {}, 1},
         {"no active lock", true, {}, 1},
-        {"a battle lock", true, {Home::HomeTransitionLockType::Battle}, 0},
+        {"a battle lock", true, {Home::HomeLocationTransitionLockType::BattleState}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExplorationRig rig;
         if (c.hasLocker) {
             auto& locker = rig.world->world.GetStash<Home::HomeLocationTransitionLocker>().Add(rig.world->world.CreateEntity());
-            locker.activeLocks = c.locks;
+            locker.activeLocks = std::make_unique<Home::HomeTransitionLockTable>();
+            for (const auto type : c.locks) {
+                locker.activeLocks->emplace_back(type, Home::HomeTransitionLockData{});
+            }
             locker.highestPriorityLockHint = {"UI", "home_locked"};
             rig.world->world.Commit();
         }
