@@ -533,7 +533,7 @@ void Player::ReportHomeTravel(Kestrel::Ecs::World& ecs) {
         }
     }
     const auto& hint = locker.highestPriorityLockHint;
-    const std::string hintText = hint.IsEmpty() ? "none" : hint.Table().ToString() + "/" + hint.Entry().ToString();
+    const std::string hintText = hint.IsEmpty() ? "none" : hint.Table().TableCollectionName() + "/" + hint.Entry().Key();
     if (active != travelLocksReported_) {
         for (unsigned type = 0; type < std::size(names); ++type) {
             const bool on = (active >> type & 1u) != 0;
