@@ -31,6 +31,9 @@
 #include "world/common/oneframe/DestroyEntityCleanupSystem.h"
 #include "world/extensions/WorldExtensions.h"
 #include "world/timers/TimerSystem.h"
+#include "world/conditions/ConditionComponents.h"
+#include "world/database/IsDirtyFlag.h"
+#include "world/handlers/HandlerComponents.h"
 
 namespace Cobbleton::Testing {
 namespace {
@@ -90,6 +93,7 @@ public:
     }
 
     void Start() {
+        writer->Construct(states, nullptr);
         World& world = *items.world;
         Ecs::Extensions::RegisterOneFrameFilter<Ecs::WorldReadyFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
         Ecs::Extensions::RegisterOneFrameFilter<Items::ItemStorageChangedFrame>(world, Ecs::Common::OneFrame::CleanupOrder::Cleanup);
@@ -101,6 +105,7 @@ public:
                                       .Update(std::make_shared<MirrorWorldReadySystem>())
                                       .Late(std::make_shared<CarriageFetchUpgradeAvailabilitySystem>())
                                       .Late(std::make_shared<CarriageMirrorConditionsAggregatorSystem>())
+                                      .Late(writer)
                                       .Cleanup(std::make_shared<Ecs::Common::OneFrame::DestroyEntityCleanupSystem>())
                                       .Build());
         started = true;
@@ -181,6 +186,7 @@ public:
     std::shared_ptr<Stages::LocomotiveDataModel> locomotive = std::make_shared<Stages::LocomotiveDataModel>();
     std::shared_ptr<App::ModelsRepository> models = std::make_shared<App::ModelsRepository>();
     std::shared_ptr<HomeStateStore> states = std::make_shared<HomeStateStore>();
+    std::shared_ptr<CarriageHandlerSerializationSystem> writer = std::make_shared<CarriageHandlerSerializationSystem>();
     bool started = false;
 };
 
@@ -365,6 +371,37 @@ TEST(CarriageAvailabilityTest, UpgradesNeedThePriceAndTheLocomotiveLevel) {
         EXPECT_EQ(rig.Has<CarriageUpgradeAvailableFlag>(rig.Mirror("W1")), c.flagged);
         EXPECT_FALSE(rig.Has<CarriageUpgradeAvailableFlag>(rig.Mirror("LOCOMOTIVE"))) << "no gold";
     }
+}
+
+TEST(CarriageMirrorsTest, ADirtyMirrorWritesItsHandlersIntoItsHomeRecordOnly) {
+    Kestrel::Testing::LogCapture log;
+    MirrorRig rig;
+    auto kept = rig.Carriage("CARRIAGE_WAREHOUSE", "W1");
+    rig.Carriage("CARRIAGE_WAREHOUSE", "W2");
+    rig.Start();
+    rig.Ready();
+    World& world = *rig.items.world;
+    const auto addHandler = [&world](Entity mirror) {
+        const Entity handler = world.CreateEntity();
+        world.GetStash<Ecs::Handlers::HandlerComponent>().Set(handler, {"RescueCondition", mirror});
+        world.GetStash<Ecs::Conditions::ConditionComponent>().Set(handler, {});
+        world.GetStash<Ecs::Handlers::HandlerPerformedFlag>().Set(handler, {});
+        world.GetStash<Ecs::Handlers::HandlerOwnerComponent>().Set(mirror, {{handler}});
+        world.GetStash<Ecs::Database::IsDirtyFlag>().Set(mirror, {});
+    };
+    addHandler(rig.Mirror("W1"));
+    // W2's record is gone from the home state: a programming error, logged, the mark dropped.
+    rig.states->home->carriages.pop_back();
+    addHandler(rig.Mirror("W2"));
+    world.Commit();
+    rig.Frame();
+    ASSERT_EQ(kept->handlers.size(), 1u);
+    EXPECT_EQ(kept->handlers[0]->id, "RescueCondition");
+    EXPECT_TRUE(kept->handlers[0]->isPerformed);
+    EXPECT_EQ(kept->levelIndex, 0) << "nothing else of the record changes";
+    EXPECT_EQ(rig.states->home->carriages.size(), 1u) << "no record is made for W2";
+    EXPECT_TRUE(log.Contains(Kestrel::Engine::LogType::Exception, "для вагона не создан заранее стейт"));
+    EXPECT_FALSE(world.GetStash<Ecs::Database::IsDirtyFlag>().Has(rig.Mirror("W2")));
 }
 
 }  // namespace
