@@ -168,11 +168,13 @@ TEST(HudControllerTest, GoingHomeShowsTheLockHintWhenLockedAndCountsAsOpenWithou
         bool hasLocker;
         std::vector<Home::HomeLocationTransitionLockType> locks;
         int loads;
+        bool hasHint = true;
     };
     const Case cases[] = {
         {"no home mirror yet", false, {}, 1},
         {"no active lock", true, {}, 1},
         {"a battle lock", true, {Home::HomeLocationTransitionLockType::BattleState}, 0},
+        {"a lock without a hint refuses quietly", true, {Home::HomeLocationTransitionLockType::BattleState}, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,12 +185,14 @@ TEST(HudControllerTest, GoingHomeShowsTheLockHintWhenLockedAndCountsAsOpenWithou
             for (const auto type : c.locks) {
                 locker.activeLocks->emplace_back(type, Home::HomeTransitionLockData{});
             }
-            locker.highestPriorityLockHint = {"UI", "home_locked"};
+            if (c.hasHint) {
+                locker.highestPriorityLockHint = {"UI", "home_locked"};
+            }
             rig.world->world.Commit();
         }
         rig.view->EnterHome();
         EXPECT_EQ(rig.homeLoads, c.loads);
-        EXPECT_EQ(rig.popup->shown.size(), c.loads == 0 ? 1u : 0u);
+        EXPECT_EQ(rig.popup->shown.size(), c.loads == 0 && c.hasHint ? 1u : 0u);
         const bool logged = !rig.logger->lines.empty() && rig.logger->lines.back() == "UI: Переход на домашку";
         EXPECT_EQ(logged, c.loads == 1);
     }
