@@ -34,6 +34,7 @@
 #include "home/carriages/CarriageComponents.h"
 #include "home/components/BaseCarriageComponent.h"
 #include "home/factory/FactoryAspect.h"
+#include "home/components/HomeLocationTransitionLocker.h"
 #include "home/inhabitants/InhabitantHomeComponents.h"
 #include "platform/engine/objects/Transform.h"
 #include "stages/components/WorldObjectComponent.h"
@@ -515,6 +516,48 @@ void Player::WatchWindowReports() {
     }
 }
 
+void Player::ReportHomeTravel(Kestrel::Ecs::World& ecs) {
+    static constexpr const char* names[] = {"MissingPlayer", "Condition", "BattleState", "Chased", "Interaction", "Turret"};
+    if (travelLockers_->IsEmpty()) {
+        // Another stage (or the home): the next locker starts from nothing.
+        travelLocksReported_ = 0;
+        travelHintReported_.clear();
+        homeNotifyReported_ = -1;
+        return;
+    }
+    const auto& locker = ecs.GetStash<Home::HomeLocationTransitionLocker>().Get(travelLockers_->First());
+    unsigned active = 0;
+    for (unsigned type = 0; type < std::size(names); ++type) {
+        if (locker.Has(static_cast<Home::HomeLocationTransitionLockType>(type))) {
+            active |= 1u << type;
+        }
+    }
+    const auto& hint = locker.highestPriorityLockHint;
+    const std::string hintText = hint.IsEmpty() ? "none" : hint.Table().TableCollectionName() + "/" + hint.Entry().Key();
+    if (active != travelLocksReported_) {
+        for (unsigned type = 0; type < std::size(names); ++type) {
+            const bool on = (active >> type & 1u) != 0;
+            if (on != ((travelLocksReported_ >> type & 1u) != 0)) {
+                Say(fmt::format("cobbleton: home travel lock {} {}, hint {}", names[type], on ? "on" : "off", hintText));
+            }
+        }
+        travelLocksReported_ = active;
+    } else if (hintText != travelHintReported_ && !travelHintReported_.empty()) {
+        Say(fmt::format("cobbleton: home travel hint {}", hintText));
+    }
+    travelHintReported_ = hintText;
+    if (!mirrorAggregators_->IsEmpty()) {
+        const auto& aggregator = ecs.GetStash<Home::CarriageMirrorConditionsAggregator>().Get(mirrorAggregators_->First());
+        const int notify = aggregator.ShouldNotify() ? 1 : 0;
+        if (notify != homeNotifyReported_ && !(homeNotifyReported_ == -1 && notify == 0)) {
+            Say(fmt::format("cobbleton: home button notification {} (built {}, buildable {}, upgradable {}, factory full {})",
+                            notify == 1 ? "on" : "off", aggregator.buildComplete, aggregator.buildAvailable,
+                            aggregator.upgradeAvailable, aggregator.factoryCollectAvailable));
+        }
+        homeNotifyReported_ = notify;
+    }
+}
+
 void Player::ReportHomePlayer() {
     const auto world = world_.lock();
     if (!world) {
@@ -555,6 +598,11 @@ void Player::ReportHomePlayer() {
         resourceGetters_ =
             &ecs.Filter().With<Buildings::ResourceGetterComponent>().With<Stages::WorldObjectComponent>().Build();
         productionReported_.clear();
+        travelLockers_ = &ecs.Filter().With<Home::HomeLocationTransitionLocker>().Build();
+        mirrorAggregators_ = &ecs.Filter().With<Home::CarriageMirrorConditionsAggregator>().Build();
+        travelLocksReported_ = 0;
+        travelHintReported_.clear();
+        homeNotifyReported_ = -1;
         liveTurretCamera_.clear();
         operatorReported_ = 0;
     }
@@ -564,6 +612,7 @@ void Player::ReportHomePlayer() {
     ReportChests(ecs);
     ReportNavigator(ecs);
     ReportProduction(ecs);
+    ReportHomeTravel(ecs);
     for (const Kestrel::Ecs::Entity entity : *homeEquipped_) {
         if (entity != homeEquipmentReported_) {
             homeEquipmentReported_ = entity;

@@ -86,6 +86,8 @@ private:
     // A line whenever the treasure navigator goes on or off, or leads to another mark, and per dig.
     void ReportNavigator(Kestrel::Ecs::World& ecs);
     void ReportProduction(Kestrel::Ecs::World& ecs);
+    // A line per travel lock that starts or ends, and per change of the home button's notification.
+    void ReportHomeTravel(Kestrel::Ecs::World& ecs);
 
     PlayerOptions options_;
     std::shared_ptr<Kestrel::Engine::ManualClock> manualClock_;
@@ -187,6 +189,12 @@ private:
         std::vector<int> zones;
     };
     std::vector<ProductionReport> productionReported_;
+    Kestrel::Ecs::Filter* travelLockers_ = nullptr;
+    Kestrel::Ecs::Filter* mirrorAggregators_ = nullptr;
+    // One bit per lock type; the hint's entry; the notification (-1: not seen in this stage).
+    unsigned travelLocksReported_ = 0;
+    std::string travelHintReported_;
+    int homeNotifyReported_ = -1;
     int operatorReported_ = 0;
     // The unique id of the turret whose camera was last reported live; empty: the game's camera.
     std::string liveTurretCamera_;

@@ -58,6 +58,19 @@ int CarriageUtility::WholeSecondsLeft(float baseTime, UtcDateTime start, UtcDate
     return static_cast<int>(whole);
 }
 
+bool CarriageUtility::TryGetRepairTime(float baseTime, UtcDateTime start, int& secondsLeft) {
+    secondsLeft = 0;
+    if (!IsSet(start)) {
+        return false;
+    }
+    const int left = WholeSecondsLeft(baseTime, start, Now());
+    if (left <= 0) {
+        return false;
+    }
+    secondsLeft = left;
+    return true;
+}
+
 int CarriageUtility::CalculateRepairTimeInSeconds(float baseTime, UtcDateTime startTime, int& reminder) const {
     const int left = WholeSecondsLeft(baseTime, startTime, Now());
     if (left >= 0) {

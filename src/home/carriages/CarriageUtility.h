@@ -24,6 +24,11 @@ public:
     // has passed. Saturates at the int32 range; a value that is not finite gives the smallest int32.
     static int WholeSecondsLeft(float baseTime, Kestrel::Json::UtcDateTime start, Kestrel::Json::UtcDateTime now);
 
+    // Whether a construction of `baseTime` seconds started at `start` still runs now: true with
+    // the whole seconds left (cut toward zero) when at least one is; an end that has passed or is
+    // under a second away, and a start never set, count as ended.
+    static bool TryGetRepairTime(float baseTime, Kestrel::Json::UtcDateTime start, int& secondsLeft);
+
     // The whole seconds of a construction still to run (0 once it ended); `reminder` gets the
     // whole seconds by which it is overdue.
     virtual int CalculateRepairTimeInSeconds(float baseTime, Kestrel::Json::UtcDateTime startTime, int& reminder) const;

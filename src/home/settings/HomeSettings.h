@@ -7,21 +7,12 @@
 #include <vector>
 
 #include "app/models/BaseSettings.h"
+#include "home/components/HomeLocationTransitionLockType.h"
 #include "platform/engine/localization/LocalizedString.h"
 #include "platform/engine/scenes/AssetReference.h"
 #include "world/conditions/IConditionData.h"
 
 namespace Cobbleton::Home {
-
-// What keeps the player from travelling home from an exploration stage.
-enum class HomeLocationTransitionLockType : std::int32_t {
-    MissingPlayer = 0,
-    Condition = 1,
-    BattleState = 2,
-    Chased = 3,
-    Interaction = 4,
-    Turret = 5,
-};
 
 // One lock type as authored: its hint and, when overriding, its own delay (seconds).
 struct EditorLockData {

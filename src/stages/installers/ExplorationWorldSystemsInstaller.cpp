@@ -69,6 +69,12 @@
 #include "core/storage/IDataStorage.h"
 #include "fx/IVFXPlayer.h"
 #include "home/carriages/CarriageTemplateLoader.h"
+#include "home/exploration/CarriageAvailabilitySystems.h"
+#include "home/exploration/CarriageMirrorSystems.h"
+#include "home/exploration/FactoryMirrorSystems.h"
+#include "home/exploration/HomeTransitionLockSystems.h"
+#include "home/exploration/InhabitantMirrorSystems.h"
+#include "home/settings/HomeSettings.h"
 #include "home/inhabitants/InhabitantHomeSystems.h"
 #include "input/controls/ControlsMap.h"
 #include "items/backport/InventoryModelBackportSystem.h"
@@ -251,6 +257,15 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
             })
             .AsSingle();
     }
+    s.Bind<Home::HomeSettings>()
+        .FromMethod([](InjectContext& context) {
+            // A pack without them has no travel locks configured: the first lock fails naming its type.
+            const auto models = context.Resolve<App::IModelsRepository>();
+            return models->HasSettings<Home::HomeSettings>() ? models->GetSettings<Home::HomeSettings>()
+                                                             : std::make_shared<Home::HomeSettings>();
+        })
+        .AsSingle();
+    s.Bind<Home::InhabitantHomeTemplateLoader>().AsSingle();
     s.Bind<TileViewFinder>().AsSingle();
     s.Bind<Items::PickupFactory>().AsSingle();
     BindInventoryState(s);
@@ -269,6 +284,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, TileLoadingSystem>(s);
     Bind<ISystem, TileParentSystem>(s);
     Bind<ISystem, DynamicObjectsLoadingSystem>(s);
+    Bind<ISystem, Home::HomeLocationConditionLoadingSystem>(s);
     Bind<ISystem, SkinRestoreSystem>(s);
     Bind<ISystem, Content::ComicsLoadingSystem>(s);
     Bind<ISystem, Items::ItemTransactionLoadingSystem>(s);
@@ -419,6 +435,8 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     BindCollisionSystem(s);
 
     // Late update.
+    Bind<ILateSystem, Home::CarriageFetchUpgradeAvailabilitySystem>(s);
+    Bind<ILateSystem, Home::CarriageMirrorConditionsAggregatorSystem>(s);
     Bind<ILateSystem, Ui::HomeButtonViewSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerAnimationSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerLockSystem>(s);
@@ -655,7 +673,19 @@ void ExplorationWorldSystemsInstaller::BindConditionTrackSystems(Container& s) {
 }
 
 // The home mirror systems come with the train home.
-void ExplorationWorldSystemsInstaller::BindHomeBasedSystems(Container&) {}
+void ExplorationWorldSystemsInstaller::BindHomeBasedSystems(Container& s) {
+    Bind<ISystem, Home::HomeLocationTransitionLockSystem>(s);
+    Bind<ISystem, Home::HomeLocationTransitionLockManagementSystem>(s);
+    Bind<ISystem, Home::CarriageMirrorSpawnSystem>(s);
+    Bind<ISystem, Home::InhabitantLoadingMirrorSystem>(s);
+    Bind<ISystem, Home::InhabitantSpawnMirrorSystem>(s);
+    Bind<ISystem, Home::CarriageFetchBuildAvailabilitySystem>(s);
+    Bind<ISystem, Home::CarriageFactoryLoadingSystem>(s);
+    Bind<ISystem, Home::CarriageFactoryProgressSystem>(s);
+    Bind<ISystem, Home::MirrorWorldReadySystem>(s);
+    Bind<ISystem, Home::InhabitantAssignmentMirrorSystem>(s);
+    Bind<ISystem, Home::CarriageFactoryProcessSystem>(s);
+}
 
 // The pickups' late systems.
 void ExplorationWorldSystemsInstaller::BindPickupLateSystems(Container& s) {
@@ -678,6 +708,8 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Ecs::Handlers::HandlerSerializationSystem>(s);
     Bind<ILateSystem, Items::PlayerCarryItemSerializationSystem>(s);
     Bind<ILateSystem, Units::PlayerSerializationSystem>(s);
+    Bind<ILateSystem, Home::CarriageHandlerSerializationSystem>(s);
+    Bind<ILateSystem, Home::HomeLocationConditionSerializationSystem>(s);
     Bind<ILateSystem, Units::InhabitantSerializationSystem>(s);
     Bind<ILateSystem, Items::CarryItemSerializationSystem>(s);
     Bind<ILateSystem, Buildings::ShowMeObjectSerializationSystem>(s);

@@ -166,26 +166,33 @@ TEST(HudControllerTest, GoingHomeShowsTheLockHintWhenLockedAndCountsAsOpenWithou
     struct Case {
         const char* name;
         bool hasLocker;
-        std::vector<Home::HomeTransitionLockType> locks;
+        std::vector<Home::HomeLocationTransitionLockType> locks;
         int loads;
+        bool hasHint = true;
     };
     const Case cases[] = {
         {"no home mirror yet", false, {}, 1},
         {"no active lock", true, {}, 1},
-        {"a battle lock", true, {Home::HomeTransitionLockType::Battle}, 0},
+        {"a battle lock", true, {Home::HomeLocationTransitionLockType::BattleState}, 0},
+        {"a lock without a hint refuses quietly", true, {Home::HomeLocationTransitionLockType::BattleState}, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ExplorationRig rig;
         if (c.hasLocker) {
             auto& locker = rig.world->world.GetStash<Home::HomeLocationTransitionLocker>().Add(rig.world->world.CreateEntity());
-            locker.activeLocks = c.locks;
-            locker.highestPriorityLockHint = {"UI", "home_locked"};
+            locker.activeLocks = std::make_unique<Home::HomeTransitionLockTable>();
+            for (const auto type : c.locks) {
+                locker.activeLocks->emplace_back(type, Home::HomeTransitionLockData{});
+            }
+            if (c.hasHint) {
+                locker.highestPriorityLockHint = {"UI", "home_locked"};
+            }
             rig.world->world.Commit();
         }
         rig.view->EnterHome();
         EXPECT_EQ(rig.homeLoads, c.loads);
-        EXPECT_EQ(rig.popup->shown.size(), c.loads == 0 ? 1u : 0u);
+        EXPECT_EQ(rig.popup->shown.size(), c.loads == 0 && c.hasHint ? 1u : 0u);
         const bool logged = !rig.logger->lines.empty() && rig.logger->lines.back() == "UI: Переход на домашку";
         EXPECT_EQ(logged, c.loads == 1);
     }

@@ -244,7 +244,7 @@ TEST_F(HudSystemsRig, TheHomeButtonShowsAConditionLockAndTheTrainsMark) {
     world->GetStash<HomeButtonView>().Set(world->CreateEntity(), HomeButtonView{&notification, &active, &inactive});
     const Entity locker = world->CreateEntity();
     const Entity aggregator = world->CreateEntity();
-    using Lock = Home::HomeTransitionLockType;
+    using Lock = Home::HomeLocationTransitionLockType;
     struct Case {
         const char* name;
         std::vector<Lock> locks;
@@ -256,14 +256,19 @@ TEST_F(HudSystemsRig, TheHomeButtonShowsAConditionLockAndTheTrainsMark) {
     const Case cases[] = {
         {"condition lock with a pending mark", {Lock::Condition}, true, true, false, false},
         {"free with a pending mark", {}, true, true, true, true},
-        {"a battle lock leaves the icon active", {Lock::Battle, Lock::Turret}, true, true, true, true},
+        {"a battle lock leaves the icon active", {Lock::BattleState, Lock::Turret}, true, true, true, true},
         {"free, nothing to tell", {}, true, false, true, false},
         {"no carriage mirror", {}, false, true, true, false},
     };
     for (const Case& c : cases) {
-        world->GetStash<Home::HomeLocationTransitionLocker>().Set(locker, Home::HomeLocationTransitionLocker{c.locks, {}});
+        Home::HomeLocationTransitionLocker state;
+        state.activeLocks = std::make_unique<Home::HomeTransitionLockTable>();
+        for (const Lock type : c.locks) {
+            state.activeLocks->emplace_back(type, Home::HomeTransitionLockData{});
+        }
+        world->GetStash<Home::HomeLocationTransitionLocker>().Set(locker, std::move(state));
         if (c.hasAggregator) {
-            world->GetStash<Home::CarriageMirrorConditionsAggregator>().Set(aggregator, {c.notify});
+            world->GetStash<Home::CarriageMirrorConditionsAggregator>().Set(aggregator, {c.notify, false, false, false});
         } else {
             world->GetStash<Home::CarriageMirrorConditionsAggregator>().Remove(aggregator);
         }

@@ -227,7 +227,8 @@ void ExplorationHUDController::OnEnterHome() {
         for (auto entity : *lockerFilter) {
             const auto* locker = lockers.TryGet(entity);
             if (locker != nullptr && locker->IsLocked()) {
-                if (popupMessage) {
+                // Locks without a hint refuse quietly.
+                if (popupMessage && !locker->highestPriorityLockHint.IsEmpty()) {
                     popupMessage->ShowText(locker->highestPriorityLockHint);
                 }
                 return;

@@ -232,7 +232,7 @@ void HomeButtonViewSystem::OnUpdate(float) {
     for (const Entity button : *buttons) {
         HomeButtonView& view = views.Get(button);
         for (const Entity locker : *lockers) {
-            const bool blocked = lockerStash.Get(locker).Has(Home::HomeTransitionLockType::Condition);
+            const bool blocked = lockerStash.Get(locker).Has(Home::HomeLocationTransitionLockType::Condition);
             SetActive(view.activeIcon, !blocked);
             SetActive(view.inactiveIcon, blocked);
             if (Kestrel::Engine::Image* image = view.notification.Get()) {
