@@ -143,6 +143,12 @@ private:
     void RemoveModule();
     void FillTabs();
     void RenamePage(Kestrel::Ecs::Entity entity);
+    // The steps over the home view pieces (the panel, the tabs, the close-up, the relay).
+    void MarkResourcePanelDirty();
+    void PlayWelcomeSound(const CarriageTemplate& carriageTemplate);
+    void RequestReinitialize();
+    void DisableCloseup();
+    void DisposeTabs();
 
     std::shared_ptr<BaseCarriageWindowModule::Factory> moduleFactory;
     std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender;
