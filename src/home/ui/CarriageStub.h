@@ -17,7 +17,7 @@ class MainHomeScreen;
 namespace Cobbleton::Home {
 
 struct BaseCarriageComponent;
-class CarriageView;
+struct CarriageView;
 
 // The slot whose stub the home screen's build balloon marks (none: the balloon is off).
 struct CarriageStub {

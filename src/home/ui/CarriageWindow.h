@@ -16,6 +16,7 @@
 #include "home/ui/UpgradeCarriageView.h"
 #include "home/ui/BaseCarriageWindowModule.h"
 #include "audio/AudioCueSource.h"
+#include "home/ui/CarriageScrollView.h"
 
 namespace Kestrel::Ecs {
 class World;
@@ -36,8 +37,6 @@ namespace Cobbleton::Home {
 
 class CarriageCloseupContainer;
 class CarriageHint;
-class CarriageScrollController;
-class CarriageScrollViewFactory;
 class ResourcePanelProvider;
 
 // What the carriage window opens with.
@@ -125,7 +124,7 @@ public:
 
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> moduleRoot;
     Kestrel::Engine::Ref<ResourcePanelProvider> resourcePanel;
-    Kestrel::Engine::Ref<CarriageScrollController> scrollController;
+    CarriageScrollController scrollController;
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> upgradeAnimatedIcon;
     Kestrel::Engine::Ref<CarriageHint> hint;
     Kestrel::Engine::Ref<Ui::WindowPage> windowPage;

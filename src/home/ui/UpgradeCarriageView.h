@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/helpers/ColorToggler.h"
 #include "home/carriages/CarriageTemplate.h"
 #include "platform/base/Event.h"
 #include "platform/di/Inject.h"
@@ -38,15 +39,6 @@ class IPopupMessage;
 namespace Cobbleton::Home {
 
 class UpgradeDescriptionPanel;
-
-// Two colours by a flag: the enabled one for true.
-struct ColorToggler {
-    Kestrel::Engine::Color enabledColor = Kestrel::Engine::Color::White();
-    Kestrel::Engine::Color disabledColor = Kestrel::Engine::Color::White();
-
-    const Kestrel::Engine::Color& GetColor(bool isEnabled) const { return isEnabled ? enabledColor : disabledColor; }
-    static void DeclareFields(Kestrel::Engine::FieldList<ColorToggler>& fields);
-};
 
 // The level panel of a construction: from the old level to the new one.
 class LevelUpgradePanel final : public Kestrel::Engine::Component {
@@ -151,8 +143,8 @@ public:
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> nextLevelPanel;
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> nextLevelPointer;
     Kestrel::Engine::Ref<Kestrel::Engine::Image> background;
-    ColorToggler backgroundColor;
-    ColorToggler levelColor;
+    Helpers::ColorToggler backgroundColor;
+    Helpers::ColorToggler levelColor;
     Kestrel::Engine::Ref<UpgradeDescriptionPanel> upgradeDescriptionPanel;
     Kestrel::Engine::Ref<LevelUpgradePanel> levelUpgradePanel;
     std::vector<Kestrel::Engine::Ref<Kestrel::Engine::GameObject>> disableOnUpgradeObjects;
@@ -163,7 +155,7 @@ public:
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> locomotiveLevelRequired;
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> priceViewRoot;
     Kestrel::Engine::Ref<Kestrel::LocalizedTimer> upgradeButtonTimer;
-    ColorToggler upgradeButtonColor;
+    Helpers::ColorToggler upgradeButtonColor;
     Kestrel::Engine::Ref<Kestrel::Engine::Image> upgradeButtonBackground;
     Kestrel::Engine::LocalizedString resourcesUnavailableMessage;
     Kestrel::Engine::Ref<UpgradeProgressView> progressView;
