@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "home/carriages/CarriageAspect.h"
+#include "home/ui/CarriageCloseupContainer.h"
 #include "platform/di/Inject.h"
 #include "platform/ecs/Filter.h"
 #include "platform/ecs/Stash.h"
@@ -19,7 +21,6 @@ class IAnalyticEventsSender;
 
 namespace Cobbleton::Home {
 
-class CarriageCloseupContainer;
 class CarriageWindow;
 class HomeSettings;
 
@@ -42,7 +43,8 @@ public:
 private:
     void ShowConstructionVisual(Kestrel::Ecs::Entity carriage);
     void ShowCurrentVisual(Kestrel::Ecs::Entity carriage);
-    void GetWorkerSkins(Kestrel::Ecs::Entity carriage);
+    const CarriageCloseupContainer::WorkerSkins& GetWorkerSkins(Kestrel::Ecs::Entity carriage);
+    void ForEachWindowShowing(Kestrel::Ecs::Entity carriage, const std::function<void(CarriageWindow&)>& action);
 
     std::shared_ptr<CarriageCloseupContainer> closeupContainer;
     std::shared_ptr<Kestrel::Engine::Material> repairCarriageMaterial;
@@ -55,7 +57,7 @@ private:
     Kestrel::Ecs::Filter* storageChanged = nullptr;
     Kestrel::Ecs::AspectFactory<CarriageAspect>* carriages = nullptr;
     // Reused every frame: the worker skins of the shown carriage.
-    std::vector<std::shared_ptr<Kestrel::Engine::GameObject>> workerSkins;
+    CarriageCloseupContainer::WorkerSkins workerSkins;
 };
 
 }  // namespace Cobbleton::Home
