@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "home/ui/CarriageStateView.h"
+#include "items/receivers/ItemReceiver.h"
 #include "platform/di/Inject.h"
 #include "platform/ecs/Filter.h"
 #include "world/systems/SimpleLateUpdateSystem.h"
@@ -38,6 +39,7 @@ private:
                          WarehouseStateViewComponent& component);
 
     std::shared_ptr<WarehouseFullBalloon::Pool> pool;
+    std::vector<Items::ReceivedItemData> remain;
     Kestrel::Ecs::Filter* initFilter = nullptr;
     Kestrel::Ecs::Filter* playerStorageChangedFilter = nullptr;
     Kestrel::Ecs::Filter* playerStorageFilter = nullptr;
