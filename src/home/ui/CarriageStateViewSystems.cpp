@@ -68,6 +68,12 @@ void WarehouseStateViewSystem::OnUpdate(float) {
         if (holder == nullptr || !holder->entity.IsAlive()) {
             continue;
         }
+        // A view wired again gives its old balloons back first.
+        if (WarehouseStateViewComponent* old = states.TryGet(holder->entity); old != nullptr && pool) {
+            for (const auto& [id, balloon] : old->fullStateBalloons) {
+                pool->Despawn(balloon);
+            }
+        }
         WarehouseStateViewComponent component;
         UpdateFullState(warehouse, holder->entity, component);
         states.Set(holder->entity, std::move(component));
@@ -89,7 +95,7 @@ void WarehouseStateViewSystem::OnUpdate(float) {
 
 void WarehouseStateViewSystem::UpdateFullState(Entity warehouse, Entity view, WarehouseStateViewComponent& component) {
     Kestrel::Ecs::World& world = *World();
-    if (!world.GetStash<Items::ItemReceiver>().Has(warehouse)) {
+    if (!pool || !world.GetStash<Items::ItemReceiver>().Has(warehouse)) {
         return;
     }
     const CarriageStateViewComponent* stateView = world.GetStash<CarriageStateViewComponent>().TryGet(view);

@@ -28,7 +28,8 @@ protected:
 // A balloon on the warehouse's view for each item the player holds at its capacity.
 class WarehouseStateViewSystem final : public Ecs::Systems::SimpleLateUpdateSystem<> {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<WarehouseFullBalloon::Pool>>;
+    // Without the balloon pool (no template in the scene) no balloons show.
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<WarehouseFullBalloon::Pool>>;
     explicit WarehouseStateViewSystem(std::shared_ptr<WarehouseFullBalloon::Pool> pool);
 
     void OnAwake() override;
