@@ -249,7 +249,8 @@ protected:
 // is open; plays the build or upgrade effect when a construction ends.
 class CarriageScrollViewSystem final : public Ecs::Systems::SimpleLateUpdateSystem<CarriageScrollViewComponent> {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Fx::IVFXPlayer>>;
+    // Without an effect player the tabs show no effects.
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<Fx::IVFXPlayer>>;
     explicit CarriageScrollViewSystem(std::shared_ptr<Fx::IVFXPlayer> vfxPlayer);
 
     void OnAwake() override;

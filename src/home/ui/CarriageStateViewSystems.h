@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "home/ui/CarriageStateView.h"
+#include "items/receivers/ItemReceiver.h"
 #include "platform/di/Inject.h"
 #include "platform/ecs/Filter.h"
 #include "world/systems/SimpleLateUpdateSystem.h"
@@ -27,7 +28,8 @@ protected:
 // A balloon on the warehouse's view for each item the player holds at its capacity.
 class WarehouseStateViewSystem final : public Ecs::Systems::SimpleLateUpdateSystem<> {
 public:
-    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<WarehouseFullBalloon::Pool>>;
+    // Without the balloon pool (no template in the scene) no balloons show.
+    using Dependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<WarehouseFullBalloon::Pool>>;
     explicit WarehouseStateViewSystem(std::shared_ptr<WarehouseFullBalloon::Pool> pool);
 
     void OnAwake() override;
@@ -38,6 +40,7 @@ private:
                          WarehouseStateViewComponent& component);
 
     std::shared_ptr<WarehouseFullBalloon::Pool> pool;
+    std::vector<Items::ReceivedItemData> remain;
     Kestrel::Ecs::Filter* initFilter = nullptr;
     Kestrel::Ecs::Filter* playerStorageChangedFilter = nullptr;
     Kestrel::Ecs::Filter* playerStorageFilter = nullptr;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/models/BaseDataModel.h"
+#include "items/components/ItemDataModels.h"
 #include "platform/engine/entities/ComponentProvider.h"
 #include "platform/engine/math/Color.h"
 #include "platform/engine/objects/Ref.h"
@@ -38,7 +38,7 @@ struct ResourcePanel {
         int Count() const { return count; }
         int MaxCount() const { return maxCount; }
 
-        std::shared_ptr<App::BaseDataModel> item;
+        std::shared_ptr<Items::ItemDataModel> item;
         Kestrel::Engine::Ref<Kestrel::Engine::Text> counter;
         bool shouldShowMaxCount = false;
         ColorSettings settings;
