@@ -38,6 +38,8 @@ namespace Cobbleton::Home {
 class CarriageCloseupContainer;
 class CarriageHint;
 class ResourcePanelProvider;
+class CarriageUpgradeDescription;
+class CarriageUpgradeValue;
 
 // What the carriage window opens with.
 class CarriageWindowData final : public Kestrel::Ui::WindowDataOf<CarriageWindowData> {
@@ -173,9 +175,9 @@ class CarriageWindowComponentProvider final
 class CarriageWindowInstaller final : public Kestrel::Engine::InstallerBehaviour {
 public:
     struct UpgradeDescriptionPanelSettings {
-        std::shared_ptr<Kestrel::Engine::GameObject> descriptionPrefab;
-        std::shared_ptr<Kestrel::Engine::GameObject> valuePrefab;
-        std::shared_ptr<Kestrel::Engine::GameObject> nextValuePrefab;
+        Kestrel::Engine::Ref<CarriageUpgradeDescription> descriptionPrefab;
+        Kestrel::Engine::Ref<CarriageUpgradeValue> valuePrefab;
+        Kestrel::Engine::Ref<CarriageUpgradeValue> nextValuePrefab;
         static void DeclareFields(Kestrel::Engine::FieldList<UpgradeDescriptionPanelSettings>& fields);
     };
 
@@ -184,7 +186,7 @@ public:
     // The description cells' sub-container.
     void InstallUpgradeDescriptionPool(Kestrel::Di::Container& container);
 
-    std::shared_ptr<Kestrel::Engine::GameObject> priceView;
+    Kestrel::Engine::Ref<Ui::PriceView> priceView;
     UpgradeDescriptionPanelSettings upgradeDescriptionPanelSettings;
 };
 
