@@ -28,6 +28,10 @@
 #include "home/ui/CarriageStateViewSystems.h"
 #include "home/ui/CarriageView.h"
 #include "home/ui/ResourcePanel.h"
+#include "home/ui/CarriageStub.h"
+#include "home/ui/CarriageWindowModules.h"
+#include "home/ui/UpgradeCarriageWindowSystem.h"
+#include "ui/hud/HUDView.h"
 #include "home/warehouse/WarehouseSystems.h"
 #include "items/backport/InventoryModelBackportSystem.h"
 #include "items/components/InventoryModel.h"
@@ -170,6 +174,7 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Home::CarriageRepairSystem>(s);
     Bind<ISystem, Home::CarriageUnlockSystem>(s);
     Bind<ISystem, Home::CarriageFillSlotSystem>(s);
+    Bind<ISystem, Home::CarriageStubSystem>(s);
     Bind<ISystem, Home::WarehouseUpgradeReceiverSystem>(s);
     Bind<ISystem, Home::WarehouseReceiverSystem>(s);
     Bind<ISystem, Home::FactoryUpgradeSystem>(s);
@@ -182,10 +187,12 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::InventoryModelBackportSystem>(s);
 
     // Late update (the train's views from 1 to 21; the focus at 6, after the reception's assignment).
+    Bind<ILateSystem, Home::WorkshopViewSystem>(s);
     Bind<ILateSystem, Home::ReceptionAssignmentSystem>(s);
     Bind<ILateSystem, Home::FactoryRestoreProducedItemsSystem>(s);
     Bind<ILateSystem, Home::CarriageFocusSystem>(s);
     // The carriage view and the upgrade window join here.
+    Bind<ILateSystem, Home::UpgradeCarriageWindowSystem>(s);
     Bind<ILateSystem, Home::RepairTimerCarriageViewSystem>(s);
     // The reception window joins here.
     Bind<ILateSystem, Home::ResourcePanelSystem>(s);
