@@ -10,6 +10,11 @@
 #include "home/locomotive/LocomotiveComponents.h"
 #include "home/ui/CarriageHint.h"
 #include "home/ui/CarriageWindow.h"
+#include "home/ui/CarriageStateView.h"
+#include "home/ui/UpgradeCarriageWindowSystem.h"
+#include "buildings/repair/RepairCompleteFrame.h"
+#include "home/carriages/CarriageSkin.h"
+#include "ui/WindowFlags.h"
 #include "items/ItemsTestSupport.h"
 #include "platform/engine/objects/GameObject.h"
 #include "support/EngineHarness.h"
@@ -179,6 +184,68 @@ TEST(CarriageWindowTest, AWindowWithoutAModuleOnlyShowsTheConstructionIcon) {
     home.window->HandleSelection(home.locomotive);
     home.window->HandleSelection(carriage);
     EXPECT_TRUE(home.icon->ActiveSelf()) << "opened on a running construction";
+}
+
+// The window with the late system over it.
+struct OpenWindow : WindowFixture {
+    void Start(Entity shown) {
+        Open(shown);
+        const Entity windowEntity = World().CreateEntity();
+        World().GetStash<CarriageWindowComponent>().Set(windowEntity, {window});
+        World().GetStash<Kestrel::Ui::WindowOpenedFlag>().Set(windowEntity, {});
+        World().Commit();
+        system = std::make_shared<UpgradeCarriageWindowSystem>(nullptr, nullptr, sender);
+        system->SetWorld(&World());
+        system->OnAwake();
+    }
+    // The construction of `carriage` ends this frame; its state view shows the repair.
+    GameObject& Finish(Entity carriage) {
+        GameObject& complete = GameObject::Create("Complete");
+        complete.SetActive(false);
+        const Entity view = World().CreateEntity();
+        CarriageStateViewComponent stateView;
+        stateView.completeState = &complete;
+        World().GetStash<CarriageStateViewComponent>().Set(view, stateView);
+        World().GetStash<CarriageStateViewHolder>().Set(carriage, {view});
+        World().GetStash<Buildings::RepairCompleteFrame>().Set(carriage, {});
+        World().Commit();
+        system->OnUpdate(0);
+        return complete;
+    }
+
+    std::shared_ptr<UpgradeCarriageWindowSystem> system;
+};
+
+TEST(UpgradeCarriageWindowSystemTest, AConstructionFinishedUnderTheWindowUnlocksAtOnceAndNoneElsewhere) {
+    for (const bool underTheWindow : {true, false}) {
+        OpenWindow home;
+        const Entity shown = home.Carriage("CARRIAGE_A", 0, 0, 1);
+        const Entity other = home.Carriage("CARRIAGE_B", 0, 1, 1);
+        home.Start(shown);
+        const Entity finished = underTheWindow ? shown : other;
+        GameObject& complete = home.Finish(finished);
+        EXPECT_EQ(home.World().GetStash<Ecs::Actions::UnlockRequest>().Has(finished), underTheWindow);
+        EXPECT_EQ(complete.ActiveSelf(), underTheWindow);
+        EXPECT_EQ(home.sender->upgrades,
+                  underTheWindow ? std::vector<std::string>{"CARRIAGE_A:2"} : std::vector<std::string>{});
+    }
+}
+
+TEST(UpgradeCarriageWindowSystemTest, AStartedConstructionGivesTheSkinsTheRepairMaterialAndSkipsAStub) {
+    OpenWindow home;
+    const Entity shown = home.Carriage("CARRIAGE_A", 0, 0, 1);
+    home.Start(shown);
+    GameObject& holder = GameObject::Create("Holder");
+    home.World().GetStash<CarriageSlotComponent>().Get(shown).visualHolder = &holder.GetTransform();
+    GameObject::Create("Stub", &holder.GetTransform());
+    GameObject& skinObject = GameObject::Create("Skin", &holder.GetTransform());
+    GameObject& activeOnly = GameObject::Create("Lamp", &skinObject.GetTransform());
+    auto& skin = skinObject.AddComponent<CarriageSkin>();
+    skin.activeOnlyObjects = {&activeOnly};
+    home.World().GetStash<Buildings::RepairStartFrame>().Set(shown, {});
+    home.World().Commit();
+    home.system->OnUpdate(0);
+    EXPECT_FALSE(activeOnly.ActiveSelf()) << "the working-only parts of the skin are hidden";
 }
 
 // The hint bubble alone: a 3 s delay at 1/60 s frames.
