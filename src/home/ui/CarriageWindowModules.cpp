@@ -2,7 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "analytics/sender/IAnalyticEventsSender.h"
+#include "buildings/components/BuildingComponents.h"
+#include "buildings/workshop/WorkshopWindow.h"
 #include "home/components/BaseCarriageComponent.h"
+#include "ui/WindowManager.h"
+#include "ui/WindowTrigger.h"
 #include "home/ui/UpgradeDescriptionPanel.h"
 #include "home/warehouse/WarehouseComponents.h"
 #include "home/workshop/WorkshopCarriageComponent.h"
@@ -88,6 +93,38 @@ void LocomotiveModule::UpdateViewInternal() {
 
 void WorkshopModule::DeclareFields(Kestrel::Engine::FieldList<WorkshopModule>& fields) {
     fields.Include<BaseCarriageWindowModule>();
+}
+
+void WorkshopModule::Construct(UpgradeCarriageView::Data value, Kestrel::Ecs::World* ecsWorld,
+                               std::shared_ptr<Kestrel::Ui::WindowManager> manager,
+                               std::shared_ptr<CarriageUpgradeDescriptionPool> pool,
+                               std::shared_ptr<Analytics::IAnalyticEventsSender> sender) {
+    BaseCarriageWindowModule::Construct(std::move(value), ecsWorld, std::move(manager), std::move(pool));
+    analyticEventsSender = std::move(sender);
+    if (world != nullptr) {
+        workshopFilter = &world->Filter().With<Buildings::WorkshopComponent>().Build();
+    }
+}
+
+void WorkshopModule::OpenWorkshopWindow() {
+    Entity workshop;
+    if (workshopFilter != nullptr) {
+        for (const Entity& entity : *workshopFilter) {
+            workshop = entity;
+            break;
+        }
+    }
+    if (workshop.IsNull() || !windowManager) {
+        Kestrel::Engine::Debug::LogWarning("Мастерская: нет мастерской на стадии, окно не открыто");
+        return;
+    }
+    auto data = std::make_shared<Buildings::BaseWorkshopWindowData>(workshop, this->data.Player, true);
+    windowManager->OpenModalSubwindow<Buildings::EquipmentWorkshopWindow>(std::move(data), 0).Forget();
+    if (analyticEventsSender) {
+        analyticEventsSender->SendWindowOpen(Buildings::EquipmentWorkshopWindow::WindowName,
+                                             Kestrel::Ui::WindowTrigger::OpenButton);
+    }
+    Kestrel::Engine::Debug::Log("UI: Открыть мастерскую снаряжения");
 }
 
 void WorkshopModule::UpdateViewInternal() {

@@ -204,6 +204,21 @@ TEST(WorkshopViewSystemTest, TheNoticeShowsUntilTheMasterIsSavedThenTheButtonUnl
     }
 }
 
+struct OpensSender final : Testing::QuietAnalyticEventsSender {
+    void SendWindowOpen(std::string id, Kestrel::Ui::WindowTrigger) override { opened.push_back(std::move(id)); }
+    std::vector<std::string> opened;
+};
+
+TEST(WorkshopModuleTest, WithoutAWorkshopOnTheStageTheButtonOpensAndReportsNothing) {
+    Views views;
+    GameObject& object = GameObject::Create("Module");
+    auto& module = object.AddComponent<WorkshopModule>();
+    auto sender = std::make_shared<OpensSender>();
+    module.Construct({}, views.items.world.get(), nullptr, views.pool, sender);
+    module.OpenWorkshopWindow();
+    EXPECT_TRUE(sender->opened.empty());
+}
+
 // An upgrade view with every part it shows, over the views' pools.
 struct UpgradeViewFixture : Views {
     UpgradeViewFixture() {
