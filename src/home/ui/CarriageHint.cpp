@@ -1,6 +1,7 @@
 #include "home/ui/CarriageHint.h"
 
 #include "platform/async/FrameWaits.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/localization/LocalizeStringEvent.h"
 #include "platform/engine/ui/Graphic.h"
@@ -50,6 +51,7 @@ void CarriageHint::Show() {
         interceptor->SetEnabled(true);
     }
     isShown = true;
+    Kestrel::Engine::Debug::Log("UI: Подсказка вагона показана");
     HideAfterDelay(cts.Token()).Forget();
     if (Engine::Image* image = button.Get()) {
         image->SetRaycastTarget(true);
@@ -65,6 +67,9 @@ void CarriageHint::Hide() {
     }
     if (Ui::RaycastInterceptor* interceptor = raycastInterceptor.Get()) {
         interceptor->SetEnabled(false);
+    }
+    if (isShown) {
+        Kestrel::Engine::Debug::Log("UI: Подсказка вагона скрыта");
     }
     isShown = false;
     cts.Cancel();

@@ -92,7 +92,7 @@ void LocomotiveModule::UpdateViewInternal() {
 }
 
 void WorkshopModule::DeclareFields(Kestrel::Engine::FieldList<WorkshopModule>& fields) {
-    fields.Include<BaseCarriageWindowModule>();
+    fields.Include<BaseCarriageWindowModule>().Method("OpenWorkshopWindow", &WorkshopModule::OpenWorkshopWindow);
 }
 
 void WorkshopModule::Construct(UpgradeCarriageView::Data value, Kestrel::Ecs::World* ecsWorld,

@@ -22,7 +22,10 @@ void CarriageWindow::DeclareFields(Kestrel::Engine::FieldList<CarriageWindow>& f
         .Add("upgradeAnimatedIcon", &CarriageWindow::upgradeAnimatedIcon)
         .Add("hint", &CarriageWindow::hint)
         .Add("windowPage", &CarriageWindow::windowPage)
-        .Add("sfxState", &CarriageWindow::sfxState);
+        .Add("sfxState", &CarriageWindow::sfxState)
+        // The close button: through the transition popup.
+        .Method("Close", &CarriageWindow::CloseWindow)
+        .Method("ShowHint", &CarriageWindow::ShowHint);
 }
 
 void CarriageWindow::MarkResourcePanelDirty() {

@@ -140,7 +140,9 @@ void UpgradeCarriageView::DeclareFields(Engine::FieldList<UpgradeCarriageView>& 
         .Add("upgradeButtonColor", &UpgradeCarriageView::upgradeButtonColor)
         .Add("upgradeButtonBackground", &UpgradeCarriageView::upgradeButtonBackground)
         .Add("resourcesUnavailableMessage", &UpgradeCarriageView::resourcesUnavailableMessage)
-        .Add("progressView", &UpgradeCarriageView::progressView);
+        .Add("progressView", &UpgradeCarriageView::progressView)
+        .Method("Upgrade", &UpgradeCarriageView::Upgrade)
+        .Method("ShowHint", &UpgradeCarriageView::ShowHint);
 }
 
 void UpgradeCarriageView::Construct(std::shared_ptr<Ui::PriceView::Pool> pool,
