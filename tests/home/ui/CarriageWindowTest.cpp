@@ -11,6 +11,9 @@
 #include "home/ui/CarriageHint.h"
 #include "home/ui/CarriageWindow.h"
 #include "home/ui/CarriageStateView.h"
+#include "home/Registration.h"
+#include "home/ui/CarriageCloseupContainer.h"
+#include "home/ui/CarriageView.h"
 #include "home/ui/UpgradeCarriageWindowSystem.h"
 #include "buildings/repair/RepairCompleteFrame.h"
 #include "home/carriages/CarriageSkin.h"
@@ -246,6 +249,46 @@ TEST(UpgradeCarriageWindowSystemTest, AStartedConstructionGivesTheSkinsTheRepair
     home.World().Commit();
     home.system->OnUpdate(0);
     EXPECT_FALSE(activeOnly.ActiveSelf()) << "the working-only parts of the skin are hidden";
+}
+
+TEST(UpgradeCarriageWindowSystemTest, TheCloseupShowsThePreviousLevelWhileBuildingAndTheFirstAtIndexZero) {
+    struct Case {
+        const char* name;
+        int levelIndex;
+        bool building;
+        const char* skin;
+    };
+    const Case cases[] = {{"building level 2", 1, true, "Skin_0"},
+                          {"building the first level", 0, true, "Skin_0"},
+                          {"built at level 2", 1, false, "Skin_1"}};
+    RegisterHomeComponents();  // the skins are copied
+    for (const Case& c : cases) {
+        OpenWindow home;
+        const Entity shown = home.Carriage("CARRIAGE_A", 0, 0, c.levelIndex);
+        auto& levels =
+            home.World().GetStash<CarriageTemplate>().Get(home.World().GetStash<BaseCarriageComponent>().Get(shown).templateEntity).levels;
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            auto& skin = GameObject::Create("Skin_" + std::to_string(i)).AddComponent<CarriageSkin>();
+            levels[i].skinPrefab = std::static_pointer_cast<CarriageSkin>(skin.shared_from_this());
+        }
+        if (c.building) {
+            home.World().GetStash<Ecs::Timers::Timer>().Set(shown, Ecs::Timers::Timer(30));
+        }
+        GameObject& closeupObject = GameObject::Create("Closeup");
+        auto& closeup = closeupObject.AddComponent<CarriageCloseupContainer>();
+        closeup.visualHolder = &GameObject::Create("Holder", &closeupObject.GetTransform()).GetTransform();
+        home.Start(shown);
+        home.system = std::make_shared<UpgradeCarriageWindowSystem>(
+            std::static_pointer_cast<CarriageCloseupContainer>(closeup.shared_from_this()), nullptr, home.sender);
+        home.system->SetWorld(&home.World());
+        home.system->OnAwake();
+        home.World().GetStash<CarriagesWindowReinitializeFrame>().Set(home.World().CreateEntity(), {});
+        home.World().Commit();
+        home.system->OnUpdate(0);
+        ASSERT_NE(closeup.Skin(), nullptr) << c.name;
+        EXPECT_EQ(closeup.Skin()->GetGameObject().Name().rfind(c.skin, 0), 0u)
+            << c.name << ": " << closeup.Skin()->GetGameObject().Name();
+    }
 }
 
 // The hint bubble alone: a 3 s delay at 1/60 s frames.
