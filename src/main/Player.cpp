@@ -52,6 +52,7 @@
 #include "combat/turrets/Turret.h"
 #include "buildings/exchange/ExchangeBuilding.h"
 #include "buildings/exchange/ExchangeWindow.h"
+#include "home/ui/CarriageWindow.h"
 #include "content/chest/Chest.h"
 #include "content/choice/ChoiceObject.h"
 #include "content/chest/ChestComponents.h"
@@ -240,6 +241,7 @@ void RegisterComponents() {
     Cobbleton::Content::RegisterChestComponents();
     Cobbleton::Buildings::RegisterExchangeBuildingComponents();
     Cobbleton::Buildings::RegisterExchangeWindowComponents();
+    Cobbleton::Home::RegisterCarriageWindowComponents();
     Cobbleton::Content::RegisterChoiceObjectComponents();
     Cobbleton::Content::RegisterChoiceKinds();
     Cobbleton::Content::RegisterTreasureComponents();

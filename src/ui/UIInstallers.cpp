@@ -7,6 +7,9 @@
 #include "core/assets/DataAssetFields.h"
 #include "core/assets/DataAssetRegistry.h"
 #include "core/assets/InstantiateObjectFactory.h"
+#include "home/ui/CarriageCloseupContainer.h"
+#include "home/ui/CarriageStateView.h"
+#include "home/ui/VerticalWorldScroll.h"
 #include "items/receivers/views/ItemReceiverBalloon.h"
 #include "platform/base/Exceptions.h"
 #include "platform/di/Container.h"
@@ -26,6 +29,7 @@
 #include "ui/RaycastInterceptor.h"
 #include "ui/WindowAdditionComponent.h"
 #include "ui/WindowContainer.h"
+#include "ui/routing/IRouterManager.h"
 #include "ui/WindowFactory.h"
 #include "ui/WindowManager.h"
 #include "ui/WindowPathCache.h"
@@ -173,9 +177,41 @@ void UIStageInstaller::InstallMessageDisplay(Di::Container& c) {
         .NonLazy();
 }
 
+void HomeUIInstaller::DeclareFields(Engine::FieldList<HomeUIInstaller>& fields) {
+    fields.Include<BaseUIInstaller>()
+        .Add("scrollFocusSettings", &HomeUIInstaller::scrollFocusSettings)
+        .Add("warehouseFullBalloon", &HomeUIInstaller::warehouseFullBalloon);
+}
+
 void HomeUIInstaller::InstallBindings(Di::Container& c) {
     BaseUIInstaller::InstallBindings(c);
-    // Then: the home HUD canvases, the carriage views and scroll focus, with the home UI.
+    InstallTrainViews(c);
+    // Then: the home HUD canvases, with the home UI.
+}
+
+void HomeUIInstaller::InstallTrainViews(Di::Container& c) {
+    using namespace Cobbleton::Home;
+    c.Bind<CarriageCloseupContainer>().FromComponentInHierarchy().AsSingle();
+    c.BindInterfacesAndSelfTo<Cobbleton::Ui::CarriageScrollFocus, Di::IInitializable, Di::ITickable, Di::IDisposable>()
+        .FromMethod([settings = scrollFocusSettings](Di::InjectContext& context) {
+            auto* scroll = Engine::GameObject::FindObjectOfType<VerticalWorldScroll>(true);
+            return std::make_shared<Cobbleton::Ui::CarriageScrollFocus>(
+                scroll, settings, context.Container().TryResolve<WindowManager>(),
+                context.Container().TryResolve<Cobbleton::Ui::IRouterManager>());
+        })
+        .AsSingle();
+    c.Bind<CarriageStateViewFactory>()
+        .FromMethod([](Di::InjectContext& context) {
+            Di::Container* container = &context.Container();
+            return std::make_shared<TemplateCarriageStateViewFactory>([container](CarriageStateView& viewTemplate) {
+                return container
+                    ->InstantiatePrefabForComponent<CarriageStateView>(
+                        Engine::EngineObjectModel::ObjectPtrOf(viewTemplate.GetGameObject()), nullptr)
+                    .get();
+            });
+        })
+        .AsSingle();
+    BindBalloonPool<WarehouseFullBalloon::Pool>(c, warehouseFullBalloon, 2, "WarehouseFullStateViews");
 }
 
 namespace {

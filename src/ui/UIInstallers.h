@@ -8,6 +8,7 @@
 #include "platform/engine/objects/Ref.h"
 #include "platform/engine/scenes/Fields.h"
 #include "ui/WindowPathCache.h"
+#include "ui/home/CarriageScrollFocus.h"
 
 namespace Cobbleton::Quest {
 class QuestPriceView;
@@ -17,6 +18,10 @@ namespace Cobbleton::Items {
 class ItemReceiverBalloon;
 class ItemReceiverPriceView;
 }  // namespace Cobbleton::Items
+
+namespace Cobbleton::Home {
+class WarehouseFullBalloon;
+}  // namespace Cobbleton::Home
 
 namespace Kestrel::Engine {
 class Camera;
@@ -101,11 +106,17 @@ private:
 // The UI of the home stage.
 class HomeUIInstaller final : public BaseUIInstaller {
 public:
-    static void DeclareFields(Engine::FieldList<HomeUIInstaller>& fields) {
-        fields.Include<BaseUIInstaller>();
-    }
+    // The base's fields, "scrollFocusSettings" and "warehouseFullBalloon".
+    static void DeclareFields(Engine::FieldList<HomeUIInstaller>& fields);
 
     void InstallBindings(Di::Container& c) override;
+
+    Cobbleton::Ui::CarriageScrollFocus::ScrollFocusSettings scrollFocusSettings;
+    // The warehouse's balloon template; none: no balloons.
+    Engine::Ref<Cobbleton::Home::WarehouseFullBalloon> warehouseFullBalloon;
+
+private:
+    void InstallTrainViews(Di::Container& c);
 };
 
 // Common UI services of a scene, among them the windows event bus. The transition popup (the

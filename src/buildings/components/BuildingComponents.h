@@ -7,6 +7,7 @@
 
 #include "platform/ecs/Entity.h"
 #include "buildings/exchange/ExchangeRecipe.h"
+#include "buildings/workshop/WorkshopRecipe.h"
 #include "items/components/CountedItems.h"
 #include "items/records/ItemSourceType.h"
 #include "items/records/SpendResourceType.h"
@@ -16,6 +17,9 @@
 #include "world/actions/IAction.h"
 #include "world/utilities/LimitedResource.h"
 
+namespace Kestrel::Ecs {
+class EntityProvider;
+}
 namespace Cobbleton::Items {
 class ResourceDynamicPickupAnimator;
 }
@@ -150,16 +154,12 @@ struct ChestComponent {
 // The chest has been opened.
 struct OpenedChestFlag {};
 
-// A workshop: per level the recipes it upgrades items with; a recipe's price per target level.
+// A workshop: `id` is the origin of every purchase; per workshop level, in order, the recipes it
+// upgrades items with. The home's workshop has no price zone.
 struct WorkshopComponent {
-    struct Recipe {
-        std::string itemId;
-        std::map<int, std::vector<Items::CountedEntityItem>> price;
-    };
-    struct Level {
-        std::vector<Recipe> recipes;
-    };
-    std::vector<Level> levels;
+    std::string id;
+    Kestrel::Engine::Ref<Kestrel::Ecs::EntityProvider> priceInputZone;
+    std::vector<WorkshopTemplateLevel> levels;
 };
 
 // An exchange building: its data-model id and its recipes in display order (shared with its

@@ -10,6 +10,7 @@
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
 #include "core/storage/IDataStorage.h"
+#include "fx/IVFXPlayer.h"
 #include "home/carriages/CarriageTemplateLoader.h"
 #include "home/carriages/CarriageFocusSystem.h"
 #include "home/carriages/CarriageLinePool.h"
@@ -23,6 +24,14 @@
 #include "home/player/HomePlayerInitializeSystem.h"
 #include "home/reception/ReceptionSystems.h"
 #include "home/settings/HomeSettings.h"
+#include "home/ui/CarriageScrollView.h"
+#include "home/ui/CarriageStateViewSystems.h"
+#include "home/ui/CarriageView.h"
+#include "home/ui/ResourcePanel.h"
+#include "home/ui/CarriageStub.h"
+#include "home/ui/CarriageWindowModules.h"
+#include "home/ui/UpgradeCarriageWindowSystem.h"
+#include "ui/hud/HUDView.h"
 #include "home/warehouse/WarehouseSystems.h"
 #include "items/backport/InventoryModelBackportSystem.h"
 #include "items/components/InventoryModel.h"
@@ -146,6 +155,7 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     s.Bind<ISystem>().To<Items::ItemTemplateRequestSystem>().AsSingle();
     Bind<ISystem, Items::ItemTransactionRegisterSystem>(s);
     Bind<ISystem, Items::ItemTransactionSystem>(s);
+    Bind<ISystem, Home::CarriagesWindowReinitializationSystem>(s);
     Bind<ISystem, Buildings::RepairSystem>(s);
     BindWith<ISystem, Ecs::Timers::TimerFocusSyncSystem, Kestrel::IFocusService>(s);
     Bind<ISystem, Ecs::Timers::TimerSystem>(s);
@@ -164,6 +174,7 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Home::CarriageRepairSystem>(s);
     Bind<ISystem, Home::CarriageUnlockSystem>(s);
     Bind<ISystem, Home::CarriageFillSlotSystem>(s);
+    Bind<ISystem, Home::CarriageStubSystem>(s);
     Bind<ISystem, Home::WarehouseUpgradeReceiverSystem>(s);
     Bind<ISystem, Home::WarehouseReceiverSystem>(s);
     Bind<ISystem, Home::FactoryUpgradeSystem>(s);
@@ -176,16 +187,29 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::InventoryModelBackportSystem>(s);
 
     // Late update (the train's views from 1 to 21; the focus at 6, after the reception's assignment).
+    Bind<ILateSystem, Home::WorkshopViewSystem>(s);
     Bind<ILateSystem, Home::ReceptionAssignmentSystem>(s);
     Bind<ILateSystem, Home::FactoryRestoreProducedItemsSystem>(s);
     Bind<ILateSystem, Home::CarriageFocusSystem>(s);
+    // The carriage view and the upgrade window join here.
+    Bind<ILateSystem, Home::UpgradeCarriageWindowSystem>(s);
+    Bind<ILateSystem, Home::RepairTimerCarriageViewSystem>(s);
+    // The reception window joins here.
+    Bind<ILateSystem, Home::ResourcePanelSystem>(s);
+    // The factory balloon joins here.
+    Bind<ILateSystem, Home::FactoryHintViewSystem>(s);
+    Bind<ILateSystem, Home::WarehouseStateViewSystem>(s);
+    Bind<ILateSystem, Home::CarriageScrollViewInitializeSystem>(s);
+    Bind<ILateSystem, Home::CarriageScrollViewSystem>(s);
+    Bind<ILateSystem, Home::FactoryScrollViewSystem>(s);
+    // The factory module, the workplace view and the HUD storage join here.
     BindSerialization(s);
     Bind<ILateSystem, Ecs::Initialization::LoadingCompleteTrackSystem>(s);
     BindWith<ILateSystem, Ecs::Database::SaveSystem, Kestrel::IDataStorage, Kestrel::Analytics::IAnalyticsService,
              Quest::IQuestService, App::ILogger, App::ISnapshotService>(s);
 
-    // Cleanup: the carriage scroll view's cleanup joins at 1; the stage transition at 2 runs in
-    // the global group already.
+    // Cleanup (the stage transition at 2 runs in the global group already).
+    Bind<ICleanupSystem, Home::CarriageScrollViewCleanupSystem>(s);
 }
 
 void HomeWorldSystemsInstaller::BindInventoryState(Container& s) {

@@ -1,6 +1,7 @@
 #include "ui/routing/Routers.h"
 
 #include "home/components/CarriageFocusRequest.h"
+#include "home/ui/CarriageWindow.h"
 #include "platform/async/FrameWaits.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/base/Exceptions.h"

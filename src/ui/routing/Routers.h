@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "home/ui/CarriageWindow.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/async/CompletionSource.h"
 #include "platform/async/Task.h"
@@ -21,6 +20,10 @@
 
 namespace Kestrel::Ui {
 class BaseWindow;
+}
+
+namespace Cobbleton::Home {
+class CarriageWindow;
 }
 
 namespace Cobbleton::Ui {

@@ -7,6 +7,7 @@
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Lifecycle.h"
 #include "platform/engine/objects/Transform.h"
+#include "platform/engine/objects/TransformChildren.h"
 #include "platform/engine/scenes/Scene.h"
 #include "platform/engine/scenes/SceneData.h"
 #include "platform/engine/scenes/SceneManager.h"
@@ -140,6 +141,7 @@ Di::ObjectPtr EngineObjectModel::CreateGameObject(const std::string& name, const
         }
         object->parent_ = &under;
         under.children_.push_back(object);
+        NotifyTransformChildrenChanged(under);
     } else {
         SceneData* scene = runtime_.GetSceneManager().ActiveSceneData();
         object->scene_ = scene;

@@ -5,8 +5,10 @@
 #include "platform/base/Exceptions.h"
 #include "platform/engine/app/Runtime.h"
 #include "platform/engine/objects/Lifecycle.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/objects/TagsAndLayers.h"
 #include "platform/engine/objects/Transform.h"
+#include "platform/engine/objects/TransformChildren.h"
 #include "platform/engine/scenes/Scene.h"
 #include "platform/engine/scenes/SceneData.h"
 #include "platform/engine/scenes/SceneManager.h"
@@ -49,6 +51,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
         object->parent_ = &parentObject;
         parentObject.children_.push_back(object);
         parentObject.OwnerRuntime().GetLifecycle().RefreshHierarchy(*object);
+        NotifyTransformChildrenChanged(parentObject);
         return *object;
     }
     return Create(std::move(name), Runtime::Current().GetSceneManager().GetActiveScene());
@@ -179,6 +182,25 @@ void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameOb
             return true;
         },
         &search);
+}
+
+}  // namespace Kestrel::Engine
+
+namespace Kestrel::Engine {
+
+void NotifyTransformChildrenChanged(GameObject& object) {
+    if (object.IsDestroyed() || object.IsBeingDestroyed()) {
+        return;
+    }
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        if (auto* handler = dynamic_cast<ITransformChildrenHandler*>(&object.GetComponentAt(i))) {
+            try {
+                handler->OnTransformChildrenChanged();
+            } catch (...) {
+                Debug::LogException(std::current_exception());
+            }
+        }
+    }
 }
 
 }  // namespace Kestrel::Engine

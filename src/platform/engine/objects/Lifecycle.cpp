@@ -7,6 +7,7 @@
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
+#include "platform/engine/objects/TransformChildren.h"
 #include "platform/engine/scenes/SceneData.h"
 
 namespace Kestrel::Engine {
@@ -408,6 +409,7 @@ void Lifecycle::DestroyNow(Object& object) {
     if (GameObject* parent = gameObject.parent_) {
         std::erase_if(parent->children_, [&](const auto& c) { return c.get() == &gameObject; });
         gameObject.parent_ = nullptr;
+        NotifyTransformChildrenChanged(*parent);
     } else if (gameObject.scene_ != nullptr) {
         gameObject.scene_->RemoveRoot(gameObject);
     }

@@ -10,6 +10,7 @@
 #include "platform/engine/app/Runtime.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Lifecycle.h"
+#include "platform/engine/objects/TransformChildren.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Collider2D.h"
 #include "platform/engine/scenes/SceneData.h"
@@ -211,6 +212,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     // Take the object out of where it sits, keeping it alive.
     std::shared_ptr<GameObject> self;
+    GameObject* const previousParent = object.parent_;
     if (GameObject* oldParent = object.parent_) {
         auto& siblings = oldParent->children_;
         const auto at =
@@ -247,6 +249,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     MarkChanged();
     object.runtime_->GetLifecycle().RefreshHierarchy(object);
+    GameObject* oldParent = previousParent;
+    if (oldParent != nullptr && oldParent != newParent) {
+        NotifyTransformChildrenChanged(*oldParent);
+    }
+    if (newParent != nullptr) {
+        NotifyTransformChildrenChanged(*newParent);
+    }
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         try {
             object.GetComponentAt(i).OnTransformParentChanged();
@@ -308,10 +317,14 @@ void Transform::SetSiblingIndex(int index) {
     if (at == siblings->end()) {
         return;
     }
+    const auto from = static_cast<std::size_t>(at - siblings->begin());
     auto self = std::move(*at);
     siblings->erase(at);
     const auto target = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(siblings->size())));
     siblings->insert(siblings->begin() + static_cast<std::ptrdiff_t>(target), std::move(self));
+    if (target != from && object.parent_ != nullptr) {
+        NotifyTransformChildrenChanged(*object.parent_);
+    }
 }
 
 void Transform::SetAsLastSibling() {

@@ -1,0 +1,260 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "buildings/workshop/WorkshopComponents.h"
+#include "buildings/workshop/WorkshopRecipe.h"
+#include "platform/base/Event.h"
+#include "platform/di/Inject.h"
+#include "platform/di/MemoryPool.h"
+#include "platform/ecs/Entity.h"
+#include "platform/engine/injection/InstallerBehaviour.h"
+#include "platform/engine/localization/LocalizedString.h"
+#include "platform/engine/math/Color.h"
+#include "platform/engine/objects/Component.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/objects/Ref.h"
+#include "platform/engine/scenes/Fields.h"
+#include "ui/BaseWindow.h"
+#include "ui/WindowData.h"
+#include "ui/WindowProvider.h"
+#include "ui/WindowTrigger.h"
+#include "units/WearableSlot.h"
+
+namespace Kestrel::Engine {
+class Button;
+class Image;
+class RectTransform;
+class ScrollRect;
+class Sprite;
+class Text;
+class Toggle;
+class ToggleGroup;
+class Transform;
+class VerticalLayoutGroup;
+}  // namespace Kestrel::Engine
+namespace Kestrel::Ecs {
+class World;
+}
+namespace Cobbleton::Analytics {
+class IAnalyticEventsSender;
+}
+namespace Cobbleton::Items {
+struct EquipmentTemplateLevel;
+}
+namespace Cobbleton::Ui {
+class PriceView;
+class ResizableWindowView;
+}  // namespace Cobbleton::Ui
+
+namespace Cobbleton::Buildings {
+
+class BaseWorkshopWindow;
+
+// The workshop a window lists and the player who pays. With ShouldRequireRecipeLevel an item's
+// recipe is the first one with a price for its next level (the home's workshop, whose recipes are
+// listed per workshop level); without it, the first recipe for the item.
+class BaseWorkshopWindowData final : public Kestrel::Ui::WindowDataOf<BaseWorkshopWindowData> {
+public:
+    BaseWorkshopWindowData(Kestrel::Ecs::Entity workshop, Kestrel::Ecs::Entity player, bool shouldRequireRecipeLevel)
+        : Workshop(workshop), Player(player), ShouldRequireRecipeLevel(shouldRequireRecipeLevel) {}
+
+    friend bool operator==(const BaseWorkshopWindowData&, const BaseWorkshopWindowData&) = default;
+
+    Kestrel::Ecs::Entity Workshop;
+    Kestrel::Ecs::Entity Player;
+    bool ShouldRequireRecipeLevel = false;
+};
+
+// The recipe that raises item `id` from `levelIndex`, searched level by level of the workshop;
+// `required` is the workshop level index that offers it (0 without an answer). An empty recipe
+// when there is none.
+WorkshopRecipe FindUpgradeRecipe(const std::string& id, int levelIndex, const WorkshopComponent& workshop,
+                                 bool shouldRequireRecipeLevel, int& required);
+
+// One item's row in a workshop window: its level, its price for the next level and the buy button,
+// or why it cannot be raised here.
+class BaseWorkshopRecipeSlot : public Kestrel::Engine::Component {
+public:
+    enum class RecipeState { None = 0, Upgrade = 1, LimitLevel = 2, MaxLevel = 3, WorkshopLevel = 4 };
+
+    struct Data {
+        Kestrel::Ecs::Entity WorkshopEntity;
+        Kestrel::Ecs::Entity ItemEntity;
+        Kestrel::Ecs::Entity Player;
+        WorkshopRecipe Recipe;
+        int RequiredWorkshopLevelIndex = 0;
+        std::function<void(int)> Center;
+        std::function<void()> CloseWindow;
+    };
+
+    struct VisualData {
+        bool IsMaxLevel = false;
+        std::shared_ptr<Kestrel::Engine::Sprite> Icon;
+        int Level = 0;
+        Kestrel::Engine::LocalizedString Name;
+        int WorkshopLevelIndex = 0;
+    };
+
+    void SetData(Data value);
+    void SetVisualData(const VisualData& visual);
+    void SetRouterData(int index);
+    void ResetSlot();
+    virtual void Buy();
+    void HighlightUpgrade();
+    void ShowWorkshopHint();
+    bool HasEnoughItems(Kestrel::Ecs::Entity item, int count) const;
+
+    const Data& SlotData() const { return data; }
+    RecipeState State() const { return state; }
+    int Level() const { return level; }
+    // The world the slot reads the player's storage from.
+    void SetWorld(Kestrel::Ecs::World* ecsWorld) { world = ecsWorld; }
+
+    Kestrel::Engine::Ref<Kestrel::Engine::RectTransform> rectTransform;
+    Kestrel::Engine::Ref<Kestrel::Engine::Image> background;
+    Kestrel::Engine::Ref<Kestrel::Engine::Button> button;
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> upgradeDescription;
+    Kestrel::Engine::Ref<Kestrel::Engine::Transform> priceViewsRoot;
+
+protected:
+    Kestrel::Ecs::World* world = nullptr;
+    Data data;
+    RecipeState state = RecipeState::None;
+    int level = 0;
+};
+
+class ToolWorkshopRecipeSlot final : public BaseWorkshopRecipeSlot {};
+
+class EquipmentWorkshopRecipeSlot final : public BaseWorkshopRecipeSlot {
+public:
+    void Buy() override;
+
+    bool IsShown = false;
+    bool IsEquipped = false;
+    bool IsNew = false;
+};
+
+// Sorts the slots of a window: negative when `a` goes first.
+class ToolWorkshopSlotComparer {
+public:
+    int Compare(const BaseWorkshopRecipeSlot* a, const BaseWorkshopRecipeSlot* b) const;
+};
+class EquipmentWorkshopSlotComparer {
+public:
+    int Compare(const BaseWorkshopRecipeSlot* a, const BaseWorkshopRecipeSlot* b) const;
+};
+
+// The frame both workshop windows share: one slot per item the player could raise here.
+class BaseWorkshopWindow : public Kestrel::Ui::BaseDataWindow<BaseWorkshopWindowData>, public Kestrel::Ui::IWorldWindow {
+public:
+    using Data = BaseWorkshopWindowData;
+
+    void InjectWorld(Kestrel::Ecs::World& ecsWorld) override { InjectWorldInternal(ecsWorld); }
+    void Dispose() override { DisposeWindow(); }
+
+    void SpawnSlots();
+    void SortRecipes();
+    void UpdateRecipeSlots();
+    void UpdateRecipeSlot(Kestrel::Ecs::Entity item);
+    void HighlightRecipeUpgrade(Kestrel::Ecs::Entity item);
+    void ReloadWindow();
+    void SetContentPositionY(float y);
+    void CloseOnButtonClick();
+    void CloseOnTapOutside();
+    void OnShowMeTap();
+    virtual const char* WindowClassName() const = 0;
+
+    const std::vector<BaseWorkshopRecipeSlot*>& SortedSlots() const { return sortBuffer; }
+    float SlotHeight() const { return slotHeight; }
+
+    Kestrel::Engine::Ref<Kestrel::Engine::RectTransform> content;
+    Kestrel::Engine::Ref<Ui::ResizableWindowView> resizableWindowView;
+
+protected:
+    void Initialize(const Data& windowData) override { InitializeWindow(windowData); }
+    void InitializeWindow(const Data& windowData);
+    void InjectWorldInternal(Kestrel::Ecs::World& ecsWorld);
+    void DisposeWindow();
+    virtual void InitStashes(Kestrel::Ecs::World&) {}
+    virtual void SpawnSlotsInternal() = 0;
+    virtual void DespawnSlots() = 0;
+    virtual void UpdateSlot(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot& slot) = 0;
+    virtual int CompareSlots(const BaseWorkshopRecipeSlot* a, const BaseWorkshopRecipeSlot* b) const = 0;
+
+    std::shared_ptr<Analytics::IAnalyticEventsSender> analytics;
+    Kestrel::Ecs::World* world = nullptr;
+    std::map<Kestrel::Ecs::Entity, BaseWorkshopRecipeSlot*> recipeSlots;
+    std::vector<BaseWorkshopRecipeSlot*> sortBuffer;
+    std::shared_ptr<const Data> data;
+    float slotHeight = 0;
+};
+
+// Lists the player's tools ("ToolWorkshopWindow").
+class ToolWorkshopWindow final : public BaseWorkshopWindow {
+public:
+    static constexpr const char* WindowName = "ToolWorkshopWindow";
+    const char* WindowClassName() const override { return WindowName; }
+
+protected:
+    void SpawnSlotsInternal() override { SpawnToolSlots(); }
+    void DespawnSlots() override { DespawnToolSlots(); }
+    void UpdateSlot(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot& slot) override { UpdateToolSlot(item, slot); }
+    int CompareSlots(const BaseWorkshopRecipeSlot* a, const BaseWorkshopRecipeSlot* b) const override {
+        return comparer.Compare(a, b);
+    }
+
+private:
+    void SpawnToolSlots();
+    void DespawnToolSlots();
+    void UpdateToolSlot(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot& slot);
+
+    ToolWorkshopSlotComparer comparer;
+};
+
+// Lists the player's equipment of one wearable slot at a time ("EquipmentWorkshopWindow"); also the
+// home workshop carriage's window.
+class EquipmentWorkshopWindow final : public BaseWorkshopWindow {
+public:
+    static constexpr const char* WindowName = "EquipmentWorkshopWindow";
+    const char* WindowClassName() const override { return WindowName; }
+
+    // The attack an equipment level gives, as the window shows it.
+    static int GetEquipmentAttack(const Items::EquipmentTemplateLevel& level);
+    // Whether a slot at child position `index` of height `height` counts as seen.
+    static bool IsSlotVisible(int index, float height, float spacing, float contentY, float viewportHeight,
+                              float threshold);
+
+    void SetFilter(Units::WearableSlot slot, bool isOn);
+    void CheckSlotsVisibility();
+    Units::WearableSlot CurrentFilter() const { return currentFilter; }
+
+    float visibilityThreshold = 0.75f;
+
+protected:
+    void SpawnSlotsInternal() override { SpawnEquipmentSlots(); }
+    void DespawnSlots() override { DespawnEquipmentSlots(); }
+    void UpdateSlot(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot& slot) override {
+        UpdateEquipmentSlot(item, slot);
+    }
+    int CompareSlots(const BaseWorkshopRecipeSlot* a, const BaseWorkshopRecipeSlot* b) const override {
+        return comparer.Compare(a, b);
+    }
+
+private:
+    void SpawnEquipmentSlots();
+    void DespawnEquipmentSlots();
+    void UpdateEquipmentSlot(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot& slot);
+
+    Units::WearableSlot currentFilter = Units::WearableSlot::Weapon;
+    EquipmentWorkshopSlotComparer comparer;
+};
+
+class WorkshopWindowComponentProvider final
+    : public Kestrel::Ui::WindowProvider<BaseWorkshopWindow, WorkshopWindowComponent> {};
+
+}  // namespace Cobbleton::Buildings
