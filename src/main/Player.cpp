@@ -25,6 +25,7 @@
 #include "content/comics/playback/ComicsBehaviours.h"
 #include "buildings/construction/ConstructionView.h"
 #include "buildings/craft/CraftBuilding.h"
+#include "buildings/transformers/Transformer.h"
 #include "buildings/getters/ResourceGetter.h"
 #include "buildings/showme/ShowMeObject.h"
 #include "buildings/upgrade/Upgrade.h"
@@ -249,6 +250,7 @@ void RegisterComponents() {
     Cobbleton::Buildings::RegisterUpgradeComponents();
     Cobbleton::Buildings::RegisterResourceGetterComponents();
     Cobbleton::Buildings::RegisterCraftBuildingComponents();
+    Cobbleton::Buildings::RegisterTransformerComponents();
     Cobbleton::Buildings::RegisterConstructionComponents();
     Cobbleton::Home::RegisterHomeComponents();
     Kestrel::Ui::RegisterUiComponents();
