@@ -35,6 +35,7 @@
 #include "units/collision/CollisionComponents.h"
 #include "world/ICobbleWorld.h"
 #include "world/actions/ActionComponent.h"
+#include "world/actions/ActionDataTypes.h"
 #include "world/actions/ActionsFactory.h"
 #include "world/common/CommonTags.h"
 #include "world/common/TransformComponent.h"
@@ -721,8 +722,10 @@ void RegisterTransformerComponents() {
 }
 
 void RegisterTransformerDataAssets(Kestrel::DataAssetRegistry& registry) {
-    // Its handlers' conditions are read with the model.
+    // Its handlers' conditions and actions are read with the model.
     RegisterTransformerConditions();
+    Ecs::Actions::ActionDataTypes::Register<UpgradeLevelActionData>("UpgradeLevelActionData");
+    RegisterTransformObjectAction();
     registry.Register<TransformerBuildingDataModel>();
 }
 
