@@ -10,6 +10,7 @@
 #include "app/demo/DemoPanel.h"
 #include "app/network/NetworkClientSettings.h"
 #include "buildings/craft/CraftBuilding.h"
+#include "buildings/transformers/Transformer.h"
 #include "buildings/getters/ResourceGetter.h"
 #include "buildings/showme/ShowMeObject.h"
 #include "buildings/upgrade/Upgrade.h"
@@ -84,6 +85,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     Buildings::RegisterUpgradeDataAssets(registry);
     Buildings::RegisterResourceGetterDataAssets(registry);
     Buildings::RegisterCraftBuildingDataAssets(registry);
+    Buildings::RegisterTransformerDataAssets(registry);
     // The tile kinds are read inside data models too (a show-me object's conditions).
     Stages::RegisterTileConditionKinds();
     registry.Register<Stages::MapData>();

@@ -25,6 +25,7 @@
 #include "content/comics/playback/ComicsBehaviours.h"
 #include "buildings/construction/ConstructionView.h"
 #include "buildings/craft/CraftBuilding.h"
+#include "buildings/transformers/Transformer.h"
 #include "buildings/getters/ResourceGetter.h"
 #include "buildings/showme/ShowMeObject.h"
 #include "buildings/upgrade/Upgrade.h"
@@ -66,6 +67,8 @@
 #include "combat/turrets/seat/TurretUsageCondition.h"
 #include "world/ControlledByPlayer.h"
 #include "world/common/ProcessorComponent.h"
+#include "world/common/activation/ActivationTags.h"
+#include "world/handlers/HandlerComponents.h"
 #include "world/utilities/LimitedResource.h"
 #include "world/timers/Timer.h"
 #include "app/demo/InputDemo.h"
@@ -252,6 +255,7 @@ void RegisterComponents() {
     Cobbleton::Buildings::RegisterUpgradeComponents();
     Cobbleton::Buildings::RegisterResourceGetterComponents();
     Cobbleton::Buildings::RegisterCraftBuildingComponents();
+    Cobbleton::Buildings::RegisterTransformerComponents();
     Cobbleton::Buildings::RegisterConstructionComponents();
     Cobbleton::Home::RegisterHomeComponents();
     Kestrel::Ui::RegisterUiComponents();
@@ -599,6 +603,8 @@ void Player::ReportHomePlayer() {
         craftBuildings_ = &ecs.Filter().With<Buildings::CraftBuildingComponent>().With<Stages::WorldObjectComponent>().Build();
         resourceGetters_ =
             &ecs.Filter().With<Buildings::ResourceGetterComponent>().With<Stages::WorldObjectComponent>().Build();
+        transformers_ =
+            &ecs.Filter().With<Buildings::TransformerComponent>().With<Stages::WorldObjectComponent>().Build();
         productionReported_.clear();
         travelLockers_ = &ecs.Filter().With<Home::HomeLocationTransitionLocker>().Build();
         mirrorAggregators_ = &ecs.Filter().With<Home::CarriageMirrorConditionsAggregator>().Build();
@@ -795,7 +801,7 @@ void Player::ReportNavigator(Kestrel::Ecs::World& ecs) {
 // Production buildings: the level (and each change), every cycle's start and finish, the upgrade popup
 // shown or hidden, and a line per zone resource whose stock or units in flight changed.
 void Player::ReportProduction(Kestrel::Ecs::World& ecs) {
-    if (craftBuildings_->IsEmpty() && resourceGetters_->IsEmpty()) {
+    if (craftBuildings_->IsEmpty() && resourceGetters_->IsEmpty() && transformers_->IsEmpty()) {
         return;
     }
     auto& processors = ecs.GetStash<Ecs::Common::ProcessorComponent>();
@@ -869,6 +875,32 @@ void Player::ReportProduction(Kestrel::Ecs::World& ecs) {
     for (const Kestrel::Ecs::Entity building : *resourceGetters_) {
         const auto& getter = ecs.GetStash<Buildings::ResourceGetterComponent>().Get(building);
         report(building, "getter", getter.currentLevelIndex, NoInputs, getter.outputZoneEntity);
+    }
+    // Transformers: the level, each delivered unit (zone lines) and the active handler.
+    auto& active = ecs.GetStash<Ecs::Common::Activation::IsActive>();
+    for (const Kestrel::Ecs::Entity building : *transformers_) {
+        const auto& transformer = ecs.GetStash<Buildings::TransformerComponent>().Get(building);
+        transformerZone_.assign(1, transformer.storageInputEntity);
+        report(building, "transformer", transformer.currentLevelIndex, transformerZone_, {});
+        const auto* owner = ecs.GetStash<Ecs::Handlers::HandlerOwnerComponent>().TryGet(building);
+        int current = -1;
+        for (std::size_t i = 0; owner != nullptr && i < owner->handlers.size(); ++i) {
+            if (ecs.IsAlive(owner->handlers[i]) && active.Has(owner->handlers[i])) {
+                current = static_cast<int>(i);
+                break;
+            }
+        }
+        auto reported = std::find_if(productionReported_.begin(), productionReported_.end(),
+                                     [building](const ProductionReport& r) { return r.building == building; });
+        if (reported != productionReported_.end() && reported->activeHandler != current) {
+            reported->activeHandler = current;
+            const auto& id = ecs.GetStash<Stages::WorldObjectComponent>().Get(building).uniqueId;
+            Say(current < 0 ? fmt::format("cobbleton: transformer {}: no active handler", id)
+                            : fmt::format("cobbleton: transformer {}: active handler {}", id,
+                                          ecs.GetStash<Ecs::Handlers::HandlerComponent>()
+                                              .Get(owner->handlers[static_cast<std::size_t>(current)])
+                                              .id));
+        }
     }
 }
 

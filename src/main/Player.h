@@ -180,6 +180,9 @@ private:
     // units in flight, as last reported.
     Kestrel::Ecs::Filter* craftBuildings_ = nullptr;
     Kestrel::Ecs::Filter* resourceGetters_ = nullptr;
+    Kestrel::Ecs::Filter* transformers_ = nullptr;
+    // The one input zone of the transformer being reported (kept to allocate nothing per frame).
+    std::vector<Kestrel::Ecs::Entity> transformerZone_;
     struct ProductionReport {
         Kestrel::Ecs::Entity building;
         int level = -1;
@@ -187,6 +190,8 @@ private:
         bool cycling = false;
         bool popup = false;
         std::vector<int> zones;
+        // A transformer's active handler; -2: not reported yet.
+        int activeHandler = -2;
     };
     std::vector<ProductionReport> productionReported_;
     Kestrel::Ecs::Filter* travelLockers_ = nullptr;

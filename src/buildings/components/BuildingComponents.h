@@ -15,6 +15,7 @@
 #include "platform/engine/localization/LocalizedString.h"
 #include "platform/engine/objects/Ref.h"
 #include "world/actions/IAction.h"
+#include "world/common/ProcessorComponent.h"
 #include "world/utilities/LimitedResource.h"
 
 namespace Kestrel::Ecs {
@@ -65,6 +66,14 @@ struct StorageOwner {
     Kestrel::Ecs::Entity entity;
 };
 
+// One level of a transformer: its number (from 1), what must be delivered to leave it (one empty
+// item when the level names no price) and how long the upgrade out of it plays.
+struct TransformerBuildingLevel {
+    int level = 0;
+    std::vector<Items::CountedEntityItem> price;
+    float upgradeClipDuration = 0;
+};
+
 // A transformer building and its zero-based level.
 struct TransformerComponent {
     std::string id;
@@ -72,6 +81,14 @@ struct TransformerComponent {
     int currentLevelIndex = 0;
     // Its resource pickup animator (handed to price balloons).
     Kestrel::Engine::Ref<Items::ResourceDynamicPickupAnimator> view;
+    Ecs::Common::ProcessorComponent::TimeData inputTickBehaviour;
+    // Shared with the template, in data order; never empty on a spawned transformer.
+    std::shared_ptr<const std::vector<TransformerBuildingLevel>> levels;
+    // The price asked whenever a level's own is empty; null when there is none.
+    std::shared_ptr<const std::vector<Items::CountedEntityItem>> anyLevelPrice;
+
+    int LevelCount() const { return levels ? static_cast<int>(levels->size()) : 0; }
+    bool IsAtLastLevel() const { return currentLevelIndex + 1 >= LevelCount(); }
 };
 
 // A zone the player's contacts are tracked for.

@@ -10,12 +10,15 @@
 
 namespace Cobbleton::Buildings {
 
-// Least form: the counts paid so far per item, in the tracker.
+// The totals (stock plus units in flight) last seen in the transformer's input zone, per price
+// item; `id` is the transformer's unique id.
 struct TransformerItemPriceTracker : Ecs::Conditions::IConditionTracker {
-    Kestrel::OrderedDictionary<std::string, int> collectedCount;
+    std::string id;
+    Kestrel::OrderedDictionary<std::string, int> totalCount;
 };
 
-// Met once every priced item has been paid in full into the transformer.
+// "transformerItemPrice": met while its handler is the transformer's active one and the zone holds
+// at least the price of every item.
 class TransformerItemPriceCondition final
     : public Ecs::Conditions::BaseConditionWithTracker<TransformerItemPriceTracker> {
 public:
@@ -23,49 +26,25 @@ public:
 
     TransformerItemPriceCondition(Price price, std::shared_ptr<TransformerItemPriceConditionState> state,
                                   std::shared_ptr<const Ecs::Conditions::HintData> hint)
-        : BaseConditionWithTracker(std::move(hint)),
-          price(std::move(price)),
-          conditionState(std::move(state)) {
-        for (const auto& [id, item] : this->price) {
-            if (!conditionState->collectedCount.contains(id)) {
-                conditionState->collectedCount[id] = 0;
-            }
-        }
-    }
+        : TransformerItemPriceCondition(std::string(), std::move(price), std::move(state), std::move(hint)) {}
+    TransformerItemPriceCondition(std::string id, Price price, std::shared_ptr<TransformerItemPriceConditionState> state,
+                                  std::shared_ptr<const Ecs::Conditions::HintData> hint);
 
-    std::shared_ptr<Ecs::Conditions::ICondition> Clone() const override {
-        return std::make_shared<TransformerItemPriceCondition>(price, conditionState, HintData());
-    }
+    std::shared_ptr<Ecs::Conditions::ICondition> Clone() const override;
 
     const Price& GetPrice() const { return price; }
+    const std::string& Id() const { return id; }
 
 protected:
-    void ConfigureTrackerInternal(TransformerItemPriceTracker& tracker) override {
-        tracker.collectedCount.clear();
-        for (const auto& [id, count] : conditionState->collectedCount) {
-            tracker.collectedCount[id] = count;
-        }
-    }
-    bool IsTrackerConditionMet(Kestrel::Ecs::World&, Kestrel::Ecs::Entity,
-                               TransformerItemPriceTracker& tracker) override {
-        for (const auto& [id, item] : price) {
-            const auto found = tracker.collectedCount.find(id);
-            if (found == tracker.collectedCount.end() || found->second < item.count) {
-                return false;
-            }
-        }
-        return true;
-    }
-    std::shared_ptr<World::ConditionState> GetConditionState(TransformerItemPriceTracker& tracker) override {
-        for (const auto& [id, count] : tracker.collectedCount) {
-            conditionState->collectedCount[id] = count;
-        }
-        return conditionState;
-    }
+    void ConfigureTrackerInternal(TransformerItemPriceTracker& tracker) override;
+    bool IsTrackerConditionMet(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity entity,
+                               TransformerItemPriceTracker& tracker) override;
+    std::shared_ptr<World::ConditionState> GetConditionState(TransformerItemPriceTracker& tracker) override;
 
 private:
     Price price;
     std::shared_ptr<TransformerItemPriceConditionState> conditionState;
+    std::string id;
 };
 
 }  // namespace Cobbleton::Buildings

@@ -1,5 +1,6 @@
 #include "buildings/upgrade/Upgrade.h"
 
+#include "buildings/components/BuildingComponents.h"
 #include "core/assets/DataAssetRegistry.h"
 #include "platform/ecs/Filter.h"
 #include "platform/ecs/World.h"
@@ -62,7 +63,8 @@ UpgradeBuildingViewSystem::UpgradeBuildingViewSystem(std::shared_ptr<UpgradePopu
 
 void UpgradeBuildingViewSystem::OnAwake() {
     Kestrel::Ecs::World& world = *World();
-    buildings = &world.Filter().With<UpgradeBuildingView>().Build();
+    // A transformer's price is delivered into its zone, never bought: it shows no popup.
+    buildings = &world.Filter().With<UpgradeBuildingView>().Without<TransformerComponent>().Build();
     // Only the player's detector: other units' contacts never raise a popup.
     detectors = &world.Filter().With<Units::CollisionUpdateFrame>().With<Units::ControlledByPlayer>().Build();
     views = &world.GetStash<UpgradeBuildingView>();

@@ -53,6 +53,8 @@
 #include "buildings/craft/CraftStartedCondition.h"
 #include "buildings/getters/ResourceGetter.h"
 #include "buildings/storage/StorageSystems.h"
+#include "buildings/transformers/Transformer.h"
+#include "buildings/transformers/TransformerConditions.h"
 #include "buildings/upgrade/Upgrade.h"
 #include "buildings/exchange/ExchangeBuilding.h"
 #include "buildings/exchange/ExchangeSystems.h"
@@ -305,6 +307,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::CarryItemSpawnSystem>(s);
     Bind<ISystem, Items::LocationItemSpawnSystem>(s);
     Bind<ISystem, Content::ChoiceObjectSpawnSystem>(s);
+    BindTransformerSpawnSystem(s);
     Bind<ISystem, Units::InhabitantSpawnSystem>(s);
     Bind<ISystem, Combat::EnemySpawnPointSystem>(s);
     Bind<ISystem, Combat::AggressionEffectSystem>(s);
@@ -379,6 +382,9 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Buildings::ResourceGetterUpgradeSystem>(s);
     Bind<ISystem, Buildings::ResourceGetterViewSystem>(s);
     Bind<ISystem, Buildings::ResourceGetterProduceSystem>(s);
+    Bind<ISystem, Buildings::TransformerViewSystem>(s);
+    Bind<ISystem, Buildings::TransformerUpgradeSystem>(s);
+    Bind<ISystem, Buildings::TransformerLevelConditionTrackSystem>(s);
     Bind<ISystem, Content::TreasureDiscoverSystem>(s);
     Bind<ISystem, Content::TreasureDigSystem>(s);
     Bind<ISystem, Content::TreasureMarkAnimateSystem>(s);
@@ -416,6 +422,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Units::GameCameraInitialTargetSystem>(s);
     Bind<ISystem, Units::PlayerLevelingTrackSystem>(s);
     Bind<ISystem, TilePerformSystem>(s);
+    Bind<ISystem, Buildings::TransformerHandlerActivationSystem>(s);
     Bind<ISystem, AddObjectSystem>(s);
     Bind<ISystem, Content::ChestUnlockSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
@@ -665,7 +672,9 @@ void ExplorationWorldSystemsInstaller::BindConditionTrackSystems(Container& s) {
     Bind<ISystem, GetToTileConditionTrackSystem>(s);
     Bind<ISystem, Items::ResourceGatherConditionTrackSystem>(s);
     Bind<ISystem, Ecs::Conditions::RescueTrackerSystem>(s);
+    Bind<ISystem, Buildings::TransformerInteractionDurationConditionTrackSystem>(s);
     Bind<ISystem, Ecs::Conditions::InteractionDurationProgressBarSystem>(s);
+    Bind<ISystem, Buildings::TransformerItemPriceConditionTrackSystem>(s);
     Bind<ISystem, Buildings::BuildObjectConditionTrackSystem>(s);
     Bind<ISystem, TilesBuildingConditionTrackSystem>(s);
     Bind<ISystem, Ecs::Conditions::SignalConditionTrackSystem>(s);
@@ -715,6 +724,7 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Buildings::ShowMeObjectSerializationSystem>(s);
     Bind<ILateSystem, Buildings::CraftBuildingSerializationSystem>(s);
     Bind<ILateSystem, Content::TreasureMarkSerializationSystem>(s);
+    Bind<ILateSystem, Buildings::TransformerBuildingSerializationSystem>(s);
     Bind<ILateSystem, TeleportSerializationSystem>(s);
     Bind<ILateSystem, Buildings::ResourceGetterSerializationSystem>(s);
     Bind<ILateSystem, Combat::TurretSerializationSystem>(s);
@@ -731,7 +741,8 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
 }
 
-// The transformer spawn system comes with the transformers.
-void ExplorationWorldSystemsInstaller::BindTransformerSpawnSystem(Container&) {}
+void ExplorationWorldSystemsInstaller::BindTransformerSpawnSystem(Container& s) {
+    Bind<ISystem, Buildings::TransformerSpawnSystem>(s);
+}
 
 }  // namespace Cobbleton::Stages

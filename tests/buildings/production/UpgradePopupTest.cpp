@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "buildings/components/BuildingComponents.h"
 #include "buildings/upgrade/Upgrade.h"
 #include "platform/di/Container.h"
 #include "platform/engine/animation/Animator.h"
@@ -115,6 +116,15 @@ TEST_F(UpgradePopupTest, ThePopupShowsWhileThePlayerTouchesTheTargetAndGoesTheFr
     RunFrame(*world, 0);
     EXPECT_EQ(Popup(mill), nullptr);
     EXPECT_EQ(pool->NumActive(), 0);
+}
+
+TEST_F(UpgradePopupTest, ATransformerNeverShowsThePopupWhateverItsAnchors) {
+    const Building mill = Spawn();
+    world->GetStash<TransformerComponent>().Set(mill.entity, {});
+    world->Commit();
+    playerTouches = {mill.target};
+    RunFrame(*world, 0);
+    EXPECT_EQ(Popup(mill), nullptr);
 }
 
 TEST_F(UpgradePopupTest, AnOpenWindowOrLeavingHidesThePopup) {

@@ -367,7 +367,7 @@ TEST_F(BalloonSystemsTest, APriceBalloonShowsWhatIsMissingPerItemWithTheTransfor
     EXPECT_EQ(views.at("stone")->Price().count, 2);
     EXPECT_EQ(balloons->balloons[0]->ResourceAnimator(), &animator);
     auto& tracker = world->GetStash<Buildings::TransformerItemPriceTracker>().Get(handler);
-    tracker.collectedCount["stone"] = 2;
+    tracker.totalCount["stone"] = 2;
     Dirty(handler);
     Frame();
     EXPECT_EQ(balloons->balloons[0]->PriceViews()->at("stone")->Price().count, 0);
