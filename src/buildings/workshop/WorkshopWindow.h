@@ -8,6 +8,7 @@
 
 #include "buildings/workshop/WorkshopComponents.h"
 #include "buildings/workshop/WorkshopRecipe.h"
+#include "items/components/EquipmentComponents.h"
 #include "platform/base/Event.h"
 #include "platform/di/Inject.h"
 #include "platform/di/MemoryPool.h"
@@ -42,9 +43,6 @@ class World;
 }
 namespace Cobbleton::Analytics {
 class IAnalyticEventsSender;
-}
-namespace Cobbleton::Items {
-struct EquipmentTemplateLevel;
 }
 namespace Cobbleton::Ui {
 class PriceView;
@@ -188,7 +186,9 @@ protected:
 
     std::shared_ptr<Analytics::IAnalyticEventsSender> analytics;
     Kestrel::Ecs::World* world = nullptr;
-    std::map<Kestrel::Ecs::Entity, BaseWorkshopRecipeSlot*> recipeSlots;
+    // In spawn order.
+    std::vector<std::pair<Kestrel::Ecs::Entity, BaseWorkshopRecipeSlot*>> recipeSlots;
+    BaseWorkshopRecipeSlot* SlotOf(Kestrel::Ecs::Entity item) const;
     std::vector<BaseWorkshopRecipeSlot*> sortBuffer;
     std::shared_ptr<const Data> data;
     float slotHeight = 0;
@@ -224,7 +224,7 @@ public:
     const char* WindowClassName() const override { return WindowName; }
 
     // The attack an equipment level gives, as the window shows it.
-    static int GetEquipmentAttack(const Items::EquipmentTemplateLevel& level);
+    static int GetEquipmentAttack(const Items::EquipmentTemplate::Level& level);
     // Whether a slot at child position `index` of height `height` counts as seen.
     static bool IsSlotVisible(int index, float height, float spacing, float contentY, float viewportHeight,
                               float threshold);
