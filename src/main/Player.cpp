@@ -51,6 +51,7 @@
 #include "combat/turrets/Turret.h"
 #include "buildings/exchange/ExchangeBuilding.h"
 #include "buildings/exchange/ExchangeWindow.h"
+#include "buildings/workshop/Workshop.h"
 #include "content/chest/Chest.h"
 #include "content/choice/ChoiceObject.h"
 #include "content/chest/ChestComponents.h"
@@ -239,6 +240,7 @@ void RegisterComponents() {
     Cobbleton::Content::RegisterChestComponents();
     Cobbleton::Buildings::RegisterExchangeBuildingComponents();
     Cobbleton::Buildings::RegisterExchangeWindowComponents();
+    Cobbleton::Buildings::RegisterWorkshopComponents();
     Cobbleton::Content::RegisterChoiceObjectComponents();
     Cobbleton::Content::RegisterChoiceKinds();
     Cobbleton::Content::RegisterTreasureComponents();

@@ -127,11 +127,11 @@ int EquipmentWorkshopSlotComparer::Compare(const BaseWorkshopRecipeSlot* a, cons
     }
     const auto* first = dynamic_cast<const EquipmentWorkshopRecipeSlot*>(a);
     const auto* second = dynamic_cast<const EquipmentWorkshopRecipeSlot*>(b);
-    if (first != nullptr && first->IsEquipped) {
-        return -1;
-    }
-    if (second != nullptr && second->IsEquipped) {
-        return 1;
+    // Two worn slots fall through to their levels, so that the order stays a strict one.
+    const bool firstWorn = first != nullptr && first->IsEquipped;
+    const bool secondWorn = second != nullptr && second->IsEquipped;
+    if (firstWorn != secondWorn) {
+        return firstWorn ? -1 : 1;
     }
     if (a->Level() != b->Level()) {
         return a->Level() > b->Level() ? -1 : 1;
