@@ -52,6 +52,7 @@
 #include "buildings/exchange/ExchangeBuilding.h"
 #include "buildings/exchange/ExchangeWindow.h"
 #include "buildings/workshop/Workshop.h"
+#include "buildings/workshop/WorkshopWindow.h"
 #include "content/chest/Chest.h"
 #include "content/choice/ChoiceObject.h"
 #include "content/chest/ChestComponents.h"
@@ -241,6 +242,7 @@ void RegisterComponents() {
     Cobbleton::Buildings::RegisterExchangeBuildingComponents();
     Cobbleton::Buildings::RegisterExchangeWindowComponents();
     Cobbleton::Buildings::RegisterWorkshopComponents();
+    Cobbleton::Buildings::RegisterWorkshopWindowComponents();
     Cobbleton::Content::RegisterChoiceObjectComponents();
     Cobbleton::Content::RegisterChoiceKinds();
     Cobbleton::Content::RegisterTreasureComponents();

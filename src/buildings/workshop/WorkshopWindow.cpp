@@ -8,13 +8,25 @@
 #include "combat/weapons/RangeWeaponModification.h"
 #include "combat/weapons/RangedAttachments.h"
 #include "items/components/ItemStorage.h"
+#include "home/components/BaseCarriageComponent.h"
+#include "items/components/WearableComponent.h"
+#include "items/equipment/EquipmentAspect.h"
 #include "items/equipment/EquipmentComponent.h"
+#include "items/tools/ToolAspect.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/base/Exceptions.h"
+#include "platform/di/Container.h"
+#include "platform/engine/objects/EngineObjectModel.h"
+#include "platform/engine/ui/Layout.h"
+#include "platform/engine/injection/RegisterComponent.h"
+#include "ui/common/PriceView.h"
 #include "ui/screens/ResizableWindowView.h"
+#include "units/equipment/UnitEquipmentComponent.h"
+#include "units/interaction/PerformComponent.h"
 
 namespace Cobbleton::Buildings {
 
@@ -243,12 +255,110 @@ void BaseWorkshopWindow::OnShowMeTap() {
     Close();
 }
 
-// Slot pools are not bound yet: the windows list no slots.
-void ToolWorkshopWindow::SpawnToolSlots() {}
+namespace {
 
-void ToolWorkshopWindow::DespawnToolSlots() { recipeSlots.clear(); }
+template <class Self>
+void DeclareSlotFields(Kestrel::Engine::FieldList<Self>& fields) {
+    fields.Add("rectTransform", &Self::rectTransform)
+        .Add("background", &Self::background)
+        .Add("button", &Self::button)
+        .Add("upgradeDescription", &Self::upgradeDescription)
+        .Add("priceViewsRoot", &Self::priceViewsRoot)
+        .Method("Buy", &Self::Buy);
+}
 
-void ToolWorkshopWindow::UpdateToolSlot(Entity, BaseWorkshopRecipeSlot&) {}
+}  // namespace
+
+void ToolWorkshopRecipeSlot::DeclareFields(Kestrel::Engine::FieldList<ToolWorkshopRecipeSlot>& fields) {
+    DeclareSlotFields(fields);
+}
+
+void EquipmentWorkshopRecipeSlot::DeclareFields(Kestrel::Engine::FieldList<EquipmentWorkshopRecipeSlot>& fields) {
+    DeclareSlotFields(fields);
+}
+
+void ToolWorkshopRecipeSlot::Pool::Reinitialize(const std::shared_ptr<ToolWorkshopRecipeSlot>& item,
+                                                Kestrel::Engine::Transform* parent, BaseWorkshopRecipeSlot::Data data) {
+    item->GetTransform().SetParent(parent, false);
+    item->SetData(std::move(data));
+}
+
+void ToolWorkshopRecipeSlot::Pool::OnDespawned(const std::shared_ptr<ToolWorkshopRecipeSlot>& item) {
+    item->ResetSlot();
+    ObjectMemoryPool::OnDespawned(item);
+}
+
+void EquipmentWorkshopRecipeSlot::Pool::Reinitialize(const std::shared_ptr<EquipmentWorkshopRecipeSlot>& item,
+                                                     Kestrel::Engine::Transform* parent,
+                                                     BaseWorkshopRecipeSlot::Data data) {
+    item->GetTransform().SetParent(parent, false);
+    item->SetData(std::move(data));
+}
+
+void EquipmentWorkshopRecipeSlot::Pool::OnDespawned(const std::shared_ptr<EquipmentWorkshopRecipeSlot>& item) {
+    item->ResetSlot();
+    item->IsShown = false;
+    ObjectMemoryPool::OnDespawned(item);
+}
+
+namespace {
+
+Kestrel::Engine::Transform* ContentOf(const Kestrel::Engine::Ref<Kestrel::Engine::RectTransform>& content) {
+    Kestrel::Engine::RectTransform* rect = content.Get();
+    return rect != nullptr ? &rect->GetTransform() : nullptr;
+}
+
+}  // namespace
+
+void ToolWorkshopWindow::SpawnToolSlots() {
+    if (!pool || world == nullptr || world->IsDisposed() || !data) {
+        return;
+    }
+    const auto* workshop = world->GetStash<WorkshopComponent>().TryGet(data->Workshop);
+    const auto* perform = world->GetStash<Units::PerformComponent>().TryGet(data->Player);
+    if (workshop == nullptr || perform == nullptr) {
+        return;
+    }
+    for (const auto& [type, tool] : perform->availableTools) {
+        const Items::ToolAspect aspect(*world, tool);
+        if (!aspect.IsValid()) {
+            continue;
+        }
+        int required = 0;
+        WorkshopRecipe recipe =
+            FindUpgradeRecipe(aspect.Id(), aspect.LevelIndex(), *workshop, data->ShouldRequireRecipeLevel, required);
+        if (!recipe.IsValid()) {
+            continue;
+        }
+        BaseWorkshopRecipeSlot::Data slotData{data->Workshop, tool, data->Player, std::move(recipe), required, {}, {}};
+        auto slot = pool->Spawn(ContentOf(content), std::move(slotData));
+        slot->SetWorld(world);
+        spawned.push_back(slot);
+        recipeSlots.emplace_back(tool, slot.get());
+        UpdateSlot(tool, *slot);
+    }
+}
+
+void ToolWorkshopWindow::DespawnToolSlots() {
+    for (const auto& slot : spawned) {
+        if (pool) {
+            pool->Despawn(slot);
+        }
+    }
+    spawned.clear();
+    recipeSlots.clear();
+}
+
+void ToolWorkshopWindow::UpdateToolSlot(Entity item, BaseWorkshopRecipeSlot& slot) {
+    if (world == nullptr || world->IsDisposed()) {
+        return;
+    }
+    const Items::ToolAspect aspect(*world, item);
+    if (!aspect.IsValid()) {
+        return;
+    }
+    slot.SetVisualData({aspect.IsMaxLevel(), aspect.Level().icon, aspect.LevelIndex() + 1, aspect.Template().name, 0});
+}
 
 int EquipmentWorkshopWindow::GetEquipmentAttack(const Items::EquipmentTemplate::Level& level) {
     for (const auto& modification : level.modifications) {
@@ -278,15 +388,190 @@ void EquipmentWorkshopWindow::SetFilter(Units::WearableSlot slot, bool isOn) {
     DespawnSlots();
     SpawnSlots();
     SortRecipes();
+    SetContentPositionY(0);
     CheckSlotsVisibility();
 }
 
-void EquipmentWorkshopWindow::CheckSlotsVisibility() {}
+void EquipmentWorkshopWindow::CheckSlotsVisibility() {
+    const Kestrel::Engine::RectTransform* rect = content.Get();
+    const float contentY = rect != nullptr ? rect->AnchoredPosition().y : 0;
+    const Kestrel::Engine::RectTransform* view = viewport.Get();
+    const float viewportHeight = view != nullptr ? view->Size().y : 0;
+    const Kestrel::Engine::VerticalLayoutGroup* layout = layoutGroup.Get();
+    const float spacing = layout != nullptr ? layout->Spacing() : 0;
+    for (const auto& slot : spawned) {
+        if (slot->IsShown) {
+            continue;
+        }
+        const Kestrel::Engine::RectTransform* slotRect = slot->rectTransform.Get();
+        const float height = slotRect != nullptr ? slotRect->SizeDelta().y : 0;
+        if (IsSlotVisible(slot->GetTransform().GetSiblingIndex(), height, spacing, contentY, viewportHeight,
+                          visibilityThreshold)) {
+            slot->IsShown = true;
+        }
+    }
+}
 
-void EquipmentWorkshopWindow::SpawnEquipmentSlots() {}
+bool EquipmentWorkshopWindow::TryCreateData(Entity item, BaseWorkshopRecipeSlot::Data& out) const {
+    const Items::EquipmentAspect aspect(*world, item);
+    if (!aspect.IsValid()) {
+        return false;
+    }
+    WorkshopRecipe recipe;
+    int required = 0;
+    if (!aspect.IsMaxLevel()) {
+        const auto* workshop = world->GetStash<WorkshopComponent>().TryGet(data->Workshop);
+        if (workshop == nullptr) {
+            return false;
+        }
+        recipe = FindUpgradeRecipe(aspect.Id(), aspect.LevelIndex(), *workshop, data->ShouldRequireRecipeLevel,
+                                   required);
+        if (!recipe.IsValid()) {
+            return false;
+        }
+    }
+    out = BaseWorkshopRecipeSlot::Data{data->Workshop, item, data->Player, std::move(recipe), required, {}, {}};
+    return true;
+}
 
-void EquipmentWorkshopWindow::DespawnEquipmentSlots() { recipeSlots.clear(); }
+void EquipmentWorkshopWindow::SpawnEquipmentSlots() {
+    if (!pool || world == nullptr || world->IsDisposed() || !data) {
+        return;
+    }
+    const auto* equipment = world->GetStash<Units::UnitEquipmentComponent>().TryGet(data->Player);
+    if (equipment == nullptr) {
+        return;
+    }
+    for (const Entity item : equipment->equipmentStorage) {
+        const auto* wearable = world->GetStash<Items::WearableComponent>().TryGet(item);
+        if (wearable == nullptr || wearable->slot != currentFilter) {
+            continue;
+        }
+        BaseWorkshopRecipeSlot::Data slotData;
+        if (!TryCreateData(item, slotData)) {
+            continue;
+        }
+        auto slot = pool->Spawn(ContentOf(content), std::move(slotData));
+        slot->SetWorld(world);
+        spawned.push_back(slot);
+        recipeSlots.emplace_back(item, slot.get());
+        UpdateSlot(item, *slot);
+    }
+}
 
-void EquipmentWorkshopWindow::UpdateEquipmentSlot(Entity, BaseWorkshopRecipeSlot&) {}
+void EquipmentWorkshopWindow::DespawnEquipmentSlots() {
+    for (const auto& slot : spawned) {
+        const Entity item = slot->SlotData().ItemEntity;
+        if (((slot->IsNew && slot->IsShown) || slot->IsEquipped) && world != nullptr && !world->IsDisposed() &&
+            world->IsAlive(item)) {
+            world->GetStash<Items::RemoveIsNewEquipmentInWorkshopRequest>().Set(item, {});
+        }
+        if (pool) {
+            pool->Despawn(slot);
+        }
+    }
+    spawned.clear();
+    recipeSlots.clear();
+}
+
+void EquipmentWorkshopWindow::UpdateEquipmentSlot(Entity item, BaseWorkshopRecipeSlot& slot) {
+    if (world == nullptr || world->IsDisposed()) {
+        return;
+    }
+    const Items::EquipmentAspect aspect(*world, item);
+    if (!aspect.IsValid()) {
+        return;
+    }
+    bool worn = false;
+    if (const auto* equipment = world->GetStash<Units::UnitEquipmentComponent>().TryGet(data->Player)) {
+        for (const auto& [wearableSlot, entity] : equipment->equipment) {
+            worn = worn || entity == item;
+        }
+    }
+    int workshopLevelIndex = 0;
+    if (const auto* carriage = world->GetStash<Home::BaseCarriageComponent>().TryGet(data->Workshop)) {
+        workshopLevelIndex = carriage->currentLevelIndex;
+    }
+    BaseWorkshopRecipeSlot::Data fresh;
+    if (TryCreateData(item, fresh)) {
+        slot.SetData(std::move(fresh));
+    }
+    slot.SetVisualData({aspect.IsMaxLevel(), aspect.Icon(), aspect.LevelIndex() + 1, aspect.Name(), workshopLevelIndex});
+    auto& equipmentSlot = static_cast<EquipmentWorkshopRecipeSlot&>(slot);
+    equipmentSlot.IsEquipped = worn;
+    equipmentSlot.IsNew = aspect.IsNewInWorkshop() && !worn;
+}
+
+namespace {
+
+template <class TPool, class TSlot>
+void BindPools(Kestrel::Di::Container& container, const Kestrel::Engine::Ref<TSlot>& slot,
+               const Kestrel::Engine::Ref<Ui::PriceView>& priceView, const char* installer) {
+    if (!slot || !priceView) {
+        throw Kestrel::InvalidOperationException(std::string(installer) + ": no slot or price view template");
+    }
+    using Kestrel::Engine::EngineObjectModel;
+    container.BindMemoryPool<TPool>()
+        .WithInitialSize(3)
+        .FromComponentInNewPrefab(EngineObjectModel::ObjectPtrOf(slot->GetGameObject()))
+        .UnderTransformGroup("RecipeViewPrefabs")
+        .AsTransient();
+    container.BindMemoryPool<Ui::PriceView::Pool>()
+        .WithInitialSize(5)
+        .FromComponentInNewPrefab(EngineObjectModel::ObjectPtrOf(priceView->GetGameObject()))
+        .UnderTransformGroup("RecipeViewPrefabs")
+        .AsTransient();
+}
+
+}  // namespace
+
+void ToolWorkshopWindowInstaller::DeclareFields(Kestrel::Engine::FieldList<ToolWorkshopWindowInstaller>& fields) {
+    fields.Add("toolRecipeSlot", &ToolWorkshopWindowInstaller::toolRecipeSlot)
+        .Add("priceView", &ToolWorkshopWindowInstaller::priceView);
+}
+
+void ToolWorkshopWindowInstaller::InstallBindings(Kestrel::Di::Container& container) {
+    BindPools<ToolWorkshopRecipeSlot::Pool>(container, toolRecipeSlot, priceView, "ToolWorkshopWindowInstaller");
+}
+
+void EquipmentWorkshopWindowInstaller::DeclareFields(
+    Kestrel::Engine::FieldList<EquipmentWorkshopWindowInstaller>& fields) {
+    fields.Add("equipmentRecipeSlot", &EquipmentWorkshopWindowInstaller::equipmentRecipeSlot)
+        .Add("priceView", &EquipmentWorkshopWindowInstaller::priceView);
+}
+
+void EquipmentWorkshopWindowInstaller::InstallBindings(Kestrel::Di::Container& container) {
+    BindPools<EquipmentWorkshopRecipeSlot::Pool>(container, equipmentRecipeSlot, priceView,
+                                                 "EquipmentWorkshopWindowInstaller");
+}
+
+void ToolWorkshopWindow::DeclareFields(Kestrel::Engine::FieldList<ToolWorkshopWindow>& fields) {
+    fields.Include<Kestrel::Ui::BaseWindow>()
+        .Add("content", &ToolWorkshopWindow::content)
+        .Add("resizableWindowView", &ToolWorkshopWindow::resizableWindowView)
+        .Method("CloseOnButtonClick", &ToolWorkshopWindow::CloseOnButtonClick)
+        .Method("CloseOnTapOutside", &ToolWorkshopWindow::CloseOnTapOutside);
+}
+
+void EquipmentWorkshopWindow::DeclareFields(Kestrel::Engine::FieldList<EquipmentWorkshopWindow>& fields) {
+    fields.Include<Kestrel::Ui::BaseWindow>()
+        .Add("content", &EquipmentWorkshopWindow::content)
+        .Add("resizableWindowView", &EquipmentWorkshopWindow::resizableWindowView)
+        .Add("viewport", &EquipmentWorkshopWindow::viewport)
+        .Add("layoutGroup", &EquipmentWorkshopWindow::layoutGroup)
+        .Add("visibilityThreshold", &EquipmentWorkshopWindow::visibilityThreshold)
+        .Method("CloseOnButtonClick", &EquipmentWorkshopWindow::CloseOnButtonClick)
+        .Method("CloseOnTapOutside", &EquipmentWorkshopWindow::CloseOnTapOutside);
+}
+
+void RegisterWorkshopWindowComponents() {
+    Kestrel::Engine::RegisterComponent<ToolWorkshopWindow>("ToolWorkshopWindow");
+    Kestrel::Engine::RegisterComponent<EquipmentWorkshopWindow>("EquipmentWorkshopWindow");
+    Kestrel::Engine::RegisterComponent<ToolWorkshopRecipeSlot>("ToolWorkshopRecipeSlot");
+    Kestrel::Engine::RegisterComponent<EquipmentWorkshopRecipeSlot>("EquipmentWorkshopRecipeSlot");
+    Kestrel::Engine::RegisterComponent<ToolWorkshopWindowInstaller>("ToolWorkshopWindowInstaller");
+    Kestrel::Engine::RegisterComponent<EquipmentWorkshopWindowInstaller>("EquipmentWorkshopWindowInstaller");
+    Kestrel::Engine::RegisterComponent<WorkshopWindowComponentProvider>("WorkshopWindowComponentProvider");
+}
 
 }  // namespace Cobbleton::Buildings

@@ -126,10 +126,35 @@ protected:
     int level = 0;
 };
 
-class ToolWorkshopRecipeSlot final : public BaseWorkshopRecipeSlot {};
+class ToolWorkshopRecipeSlot final : public BaseWorkshopRecipeSlot {
+public:
+    // Spawned with (parent, data).
+    class Pool final : public Kestrel::Di::ObjectMemoryPool<ToolWorkshopRecipeSlot, Kestrel::Engine::Transform*,
+                                                            BaseWorkshopRecipeSlot::Data> {
+    protected:
+        void Reinitialize(const std::shared_ptr<ToolWorkshopRecipeSlot>& item, Kestrel::Engine::Transform* parent,
+                          BaseWorkshopRecipeSlot::Data data) override;
+        void OnDespawned(const std::shared_ptr<ToolWorkshopRecipeSlot>& item) override;
+    };
+
+    // "rectTransform", "background", "button", "upgradeDescription", "priceViewsRoot"; method "Buy".
+    static void DeclareFields(Kestrel::Engine::FieldList<ToolWorkshopRecipeSlot>& fields);
+};
 
 class EquipmentWorkshopRecipeSlot final : public BaseWorkshopRecipeSlot {
 public:
+    // Spawned with (parent, data).
+    class Pool final : public Kestrel::Di::ObjectMemoryPool<EquipmentWorkshopRecipeSlot, Kestrel::Engine::Transform*,
+                                                            BaseWorkshopRecipeSlot::Data> {
+    protected:
+        void Reinitialize(const std::shared_ptr<EquipmentWorkshopRecipeSlot>& item, Kestrel::Engine::Transform* parent,
+                          BaseWorkshopRecipeSlot::Data data) override;
+        void OnDespawned(const std::shared_ptr<EquipmentWorkshopRecipeSlot>& item) override;
+    };
+
+    // As the tool slot's.
+    static void DeclareFields(Kestrel::Engine::FieldList<EquipmentWorkshopRecipeSlot>& fields);
+
     void Buy() override;
 
     bool IsShown = false;
@@ -198,6 +223,15 @@ protected:
 class ToolWorkshopWindow final : public BaseWorkshopWindow {
 public:
     static constexpr const char* WindowName = "ToolWorkshopWindow";
+    // "content", "resizableWindowView"; methods "CloseOnButtonClick", "CloseOnTapOutside".
+    static void DeclareFields(Kestrel::Engine::FieldList<ToolWorkshopWindow>& fields);
+    using ConstructDependencies = Kestrel::Di::Inject<std::shared_ptr<ToolWorkshopRecipeSlot::Pool>,
+                                                      Kestrel::Di::Optional<Analytics::IAnalyticEventsSender>>;
+    void Construct(std::shared_ptr<ToolWorkshopRecipeSlot::Pool> slotPool,
+                   std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender) {
+        pool = std::move(slotPool);
+        analytics = std::move(analyticEventsSender);
+    }
     const char* WindowClassName() const override { return WindowName; }
 
 protected:
@@ -214,6 +248,8 @@ private:
     void UpdateToolSlot(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot& slot);
 
     ToolWorkshopSlotComparer comparer;
+    std::shared_ptr<ToolWorkshopRecipeSlot::Pool> pool;
+    std::vector<std::shared_ptr<ToolWorkshopRecipeSlot>> spawned;
 };
 
 // Lists the player's equipment of one wearable slot at a time ("EquipmentWorkshopWindow"); also the
@@ -221,6 +257,15 @@ private:
 class EquipmentWorkshopWindow final : public BaseWorkshopWindow {
 public:
     static constexpr const char* WindowName = "EquipmentWorkshopWindow";
+    // As the tool window's, and "viewport", "layoutGroup", "visibilityThreshold".
+    static void DeclareFields(Kestrel::Engine::FieldList<EquipmentWorkshopWindow>& fields);
+    using ConstructDependencies = Kestrel::Di::Inject<std::shared_ptr<EquipmentWorkshopRecipeSlot::Pool>,
+                                                      Kestrel::Di::Optional<Analytics::IAnalyticEventsSender>>;
+    void Construct(std::shared_ptr<EquipmentWorkshopRecipeSlot::Pool> slotPool,
+                   std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender) {
+        pool = std::move(slotPool);
+        analytics = std::move(analyticEventsSender);
+    }
     const char* WindowClassName() const override { return WindowName; }
 
     // The attack an equipment level gives, as the window shows it.
@@ -230,9 +275,12 @@ public:
                               float threshold);
 
     void SetFilter(Units::WearableSlot slot, bool isOn);
+    const std::vector<std::shared_ptr<EquipmentWorkshopRecipeSlot>>& Slots() const { return spawned; }
     void CheckSlotsVisibility();
     Units::WearableSlot CurrentFilter() const { return currentFilter; }
 
+    Kestrel::Engine::Ref<Kestrel::Engine::RectTransform> viewport;
+    Kestrel::Engine::Ref<Kestrel::Engine::VerticalLayoutGroup> layoutGroup;
     float visibilityThreshold = 0.75f;
 
 protected:
@@ -250,11 +298,38 @@ private:
     void DespawnEquipmentSlots();
     void UpdateEquipmentSlot(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot& slot);
 
+    bool TryCreateData(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot::Data& out) const;
+
     Units::WearableSlot currentFilter = Units::WearableSlot::Weapon;
     EquipmentWorkshopSlotComparer comparer;
+    std::shared_ptr<EquipmentWorkshopRecipeSlot::Pool> pool;
+    std::vector<std::shared_ptr<EquipmentWorkshopRecipeSlot>> spawned;
+};
+
+// Each window's pools: three slots and five price views made ahead from the templates, under the
+// "RecipeViewPrefabs" group.
+class ToolWorkshopWindowInstaller final : public Kestrel::Engine::InstallerBehaviour {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<ToolWorkshopWindowInstaller>& fields);
+    void InstallBindings(Kestrel::Di::Container& container) override;
+
+    Kestrel::Engine::Ref<ToolWorkshopRecipeSlot> toolRecipeSlot;
+    Kestrel::Engine::Ref<Ui::PriceView> priceView;
+};
+
+class EquipmentWorkshopWindowInstaller final : public Kestrel::Engine::InstallerBehaviour {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<EquipmentWorkshopWindowInstaller>& fields);
+    void InstallBindings(Kestrel::Di::Container& container) override;
+
+    Kestrel::Engine::Ref<EquipmentWorkshopRecipeSlot> equipmentRecipeSlot;
+    Kestrel::Engine::Ref<Ui::PriceView> priceView;
 };
 
 class WorkshopWindowComponentProvider final
     : public Kestrel::Ui::WindowProvider<BaseWorkshopWindow, WorkshopWindowComponent> {};
+
+// The slots, windows, their installers and the window entity's provider as scene components.
+void RegisterWorkshopWindowComponents();
 
 }  // namespace Cobbleton::Buildings

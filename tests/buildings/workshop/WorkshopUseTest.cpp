@@ -16,6 +16,7 @@
 #include "items/components/ToolStateComponent.h"
 #include "items/tools/ToolComponents.h"
 #include "platform/engine/objects/GameObject.h"
+#include "platform/engine/ui/Canvas.h"
 #include "support/EngineHarness.h"
 #include "support/LogCapture.h"
 #include "support/QuietAnalyticEventsSender.h"
@@ -293,6 +294,7 @@ TEST_F(WorkshopUseTest, TouchingOpensOnceAndLeavingClosesWhatIsOpen) {
     touching = true;
     RunFrame(*world, 0);
     auto& object = Kestrel::Engine::GameObject::Create("Window");
+    object.AddComponent<Kestrel::Engine::Canvas>().SetEnabled(false);
     ShownWindow(&object.AddComponent<RecordingWindow>(), 0);
     touching = false;
     leaving = workshop;
@@ -306,6 +308,7 @@ TEST_F(WorkshopUseTest, ABattleStartClosesTheWindowAndIgnoresThatFramesContacts)
     touching = true;
     RunFrame(*world, 0);
     auto& object = Kestrel::Engine::GameObject::Create("Window");
+    object.AddComponent<Kestrel::Engine::Canvas>().SetEnabled(false);
     ShownWindow(&object.AddComponent<RecordingWindow>(), 0);
     battle = true;
     RunFrame(*world, 0);
@@ -316,6 +319,7 @@ TEST_F(WorkshopUseTest, ABattleStartClosesTheWindowAndIgnoresThatFramesContacts)
 
 TEST_F(WorkshopUseTest, PurchasesPushTheResortBackAndAStorageChangeMeanwhileOnlyRefreshes) {
     auto& object = Kestrel::Engine::GameObject::Create("Window");
+    object.AddComponent<Kestrel::Engine::Canvas>().SetEnabled(false);
     auto& window = object.AddComponent<RecordingWindow>();
     window.Fill(*world);
     window.TakeSorted();
