@@ -152,6 +152,8 @@ int EquipmentWorkshopSlotComparer::Compare(const BaseWorkshopRecipeSlot* a, cons
 }
 
 void BaseWorkshopWindow::InitializeWindow(const Data& windowData) {
+    // A window opened again without being disposed keeps no slot of its last opening.
+    DespawnSlots();
     data = std::make_shared<const Data>(windowData);
     SpawnSlots();
     SortRecipes();
@@ -378,6 +380,12 @@ int EquipmentWorkshopWindow::GetEquipmentAttack(const Items::EquipmentTemplate::
 bool EquipmentWorkshopWindow::IsSlotVisible(int index, float height, float spacing, float contentY,
                                             float viewportHeight, float threshold) {
     return height * threshold <= viewportHeight - ((height + spacing) * static_cast<float>(index) - contentY);
+}
+
+void EquipmentWorkshopWindow::InitializeEquipmentWindow(const Data& windowData) {
+    currentFilter = Units::WearableSlot::Weapon;
+    InitializeWindow(windowData);
+    CheckSlotsVisibility();
 }
 
 void EquipmentWorkshopWindow::SetFilter(Units::WearableSlot slot, bool isOn) {

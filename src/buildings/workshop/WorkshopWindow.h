@@ -284,6 +284,8 @@ public:
     float visibilityThreshold = 0.75f;
 
 protected:
+    // Opens on the weapons, then marks what is in view.
+    void Initialize(const Data& windowData) override { InitializeEquipmentWindow(windowData); }
     void SpawnSlotsInternal() override { SpawnEquipmentSlots(); }
     void DespawnSlots() override { DespawnEquipmentSlots(); }
     void UpdateSlot(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot& slot) override {
@@ -298,6 +300,7 @@ private:
     void DespawnEquipmentSlots();
     void UpdateEquipmentSlot(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot& slot);
 
+    void InitializeEquipmentWindow(const Data& windowData);
     bool TryCreateData(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot::Data& out) const;
 
     Units::WearableSlot currentFilter = Units::WearableSlot::Weapon;

@@ -126,6 +126,9 @@ TEST_F(EquipmentWorkshopWindowTest, TheFilterListsOneWearableSlotAtATimeScrolled
     EXPECT_EQ(window->content->AnchoredPosition().y, 0);
     window->SetFilter(WearableSlot::Weapon, false);
     EXPECT_EQ(window->CurrentFilter(), WearableSlot::Helmet) << "a toggle turned off changes nothing";
+    window->HandleData(std::make_shared<BaseWorkshopWindowData>(workshop, player, false));
+    EXPECT_EQ(window->CurrentFilter(), WearableSlot::Weapon) << "each opening starts on the weapons";
+    EXPECT_EQ(window->Slots().size(), 3u);
 }
 
 TEST_F(EquipmentWorkshopWindowTest, ANewMarkGoesOnlyOnceSeenAndAWornItemShowsNoNewTag) {
