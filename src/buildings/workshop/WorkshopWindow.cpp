@@ -22,6 +22,7 @@
 #include "platform/di/Container.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/ui/Layout.h"
+#include "platform/engine/ui/ScrollRect.h"
 #include "platform/engine/injection/RegisterComponent.h"
 #include "ui/common/PriceView.h"
 #include "ui/screens/ResizableWindowView.h"
@@ -385,7 +386,55 @@ bool EquipmentWorkshopWindow::IsSlotVisible(int index, float height, float spaci
 void EquipmentWorkshopWindow::InitializeEquipmentWindow(const Data& windowData) {
     currentFilter = Units::WearableSlot::Weapon;
     InitializeWindow(windowData);
+    // Nothing listens yet: these only set the looks.
+    Unsubscribe();
+    if (Kestrel::Engine::ToggleGroup* group = toggleGroup.Get()) {
+        group->SetAllTogglesOff(true);
+    }
+    if (Kestrel::Engine::Toggle* toggle = weaponToggle.Get()) {
+        toggle->SetIsOn(true);
+    }
+    auto listen = [this](const Kestrel::Engine::Ref<Kestrel::Engine::Toggle>& toggle, Units::WearableSlot slot,
+                         Kestrel::EventSubscription& subscription) {
+        if (Kestrel::Engine::Toggle* control = toggle.Get()) {
+            subscription = control->OnValueChanged().AddListener([this, slot](bool isOn) { SetFilter(slot, isOn); });
+        }
+    };
+    listen(weaponToggle, Units::WearableSlot::Weapon, weaponChanged);
+    listen(armorToggle, Units::WearableSlot::Armor, armorChanged);
+    listen(helmetToggle, Units::WearableSlot::Helmet, helmetChanged);
     CheckSlotsVisibility();
+    if (Kestrel::Engine::ScrollRect* scroll = scrollRect.Get()) {
+        scrolled = scroll->OnValueChanged().AddListener([this](Kestrel::Engine::Vector2) { CheckSlotsVisibility(); });
+    }
+    subscribed = true;
+}
+
+Kestrel::Task<void> EquipmentWorkshopWindow::CloseEquipmentWindow(Kestrel::CancellationToken token) {
+    auto close = BaseWorkshopWindow::OnClose(std::move(token));
+    co_await close;
+    Unsubscribe();
+    if (Kestrel::Engine::ToggleGroup* group = toggleGroup.Get()) {
+        group->SetAllTogglesOff(true);
+    }
+}
+
+void EquipmentWorkshopWindow::Unsubscribe() {
+    if (!subscribed) {
+        return;
+    }
+    subscribed = false;
+    auto drop = [](const Kestrel::Engine::Ref<Kestrel::Engine::Toggle>& toggle, Kestrel::EventSubscription subscription) {
+        if (Kestrel::Engine::Toggle* control = toggle.Get()) {
+            control->OnValueChanged().RemoveListener(subscription);
+        }
+    };
+    drop(weaponToggle, weaponChanged);
+    drop(armorToggle, armorChanged);
+    drop(helmetToggle, helmetChanged);
+    if (Kestrel::Engine::ScrollRect* scroll = scrollRect.Get()) {
+        scroll->OnValueChanged().RemoveListener(scrolled);
+    }
 }
 
 void EquipmentWorkshopWindow::SetFilter(Units::WearableSlot slot, bool isOn) {
@@ -396,7 +445,11 @@ void EquipmentWorkshopWindow::SetFilter(Units::WearableSlot slot, bool isOn) {
     DespawnSlots();
     SpawnSlots();
     SortRecipes();
-    SetContentPositionY(0);
+    if (Kestrel::Engine::ScrollRect* scroll = scrollRect.Get()) {
+        scroll->SetVerticalNormalizedPosition(1);
+    } else {
+        SetContentPositionY(0);
+    }
     CheckSlotsVisibility();
 }
 
@@ -565,6 +618,11 @@ void EquipmentWorkshopWindow::DeclareFields(Kestrel::Engine::FieldList<Equipment
     fields.Include<Kestrel::Ui::BaseWindow>()
         .Add("content", &EquipmentWorkshopWindow::content)
         .Add("resizableWindowView", &EquipmentWorkshopWindow::resizableWindowView)
+        .Add("toggleGroup", &EquipmentWorkshopWindow::toggleGroup)
+        .Add("weaponToggle", &EquipmentWorkshopWindow::weaponToggle)
+        .Add("armorToggle", &EquipmentWorkshopWindow::armorToggle)
+        .Add("helmetToggle", &EquipmentWorkshopWindow::helmetToggle)
+        .Add("scrollRect", &EquipmentWorkshopWindow::scrollRect)
         .Add("viewport", &EquipmentWorkshopWindow::viewport)
         .Add("layoutGroup", &EquipmentWorkshopWindow::layoutGroup)
         .Add("visibilityThreshold", &EquipmentWorkshopWindow::visibilityThreshold)

@@ -279,6 +279,11 @@ public:
     void CheckSlotsVisibility();
     Units::WearableSlot CurrentFilter() const { return currentFilter; }
 
+    Kestrel::Engine::Ref<Kestrel::Engine::ToggleGroup> toggleGroup;
+    Kestrel::Engine::Ref<Kestrel::Engine::Toggle> weaponToggle;
+    Kestrel::Engine::Ref<Kestrel::Engine::Toggle> armorToggle;
+    Kestrel::Engine::Ref<Kestrel::Engine::Toggle> helmetToggle;
+    Kestrel::Engine::Ref<Kestrel::Engine::ScrollRect> scrollRect;
     Kestrel::Engine::Ref<Kestrel::Engine::RectTransform> viewport;
     Kestrel::Engine::Ref<Kestrel::Engine::VerticalLayoutGroup> layoutGroup;
     float visibilityThreshold = 0.75f;
@@ -286,6 +291,8 @@ public:
 protected:
     // Opens on the weapons, then marks what is in view.
     void Initialize(const Data& windowData) override { InitializeEquipmentWindow(windowData); }
+    // Stops listening and turns the toggles off once closed.
+    Kestrel::Task<void> OnClose(Kestrel::CancellationToken token) override { return CloseEquipmentWindow(token); }
     void SpawnSlotsInternal() override { SpawnEquipmentSlots(); }
     void DespawnSlots() override { DespawnEquipmentSlots(); }
     void UpdateSlot(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot& slot) override {
@@ -301,12 +308,19 @@ private:
     void UpdateEquipmentSlot(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot& slot);
 
     void InitializeEquipmentWindow(const Data& windowData);
+    Kestrel::Task<void> CloseEquipmentWindow(Kestrel::CancellationToken token);
+    void Unsubscribe();
     bool TryCreateData(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot::Data& out) const;
 
     Units::WearableSlot currentFilter = Units::WearableSlot::Weapon;
     EquipmentWorkshopSlotComparer comparer;
     std::shared_ptr<EquipmentWorkshopRecipeSlot::Pool> pool;
     std::vector<std::shared_ptr<EquipmentWorkshopRecipeSlot>> spawned;
+    Kestrel::EventSubscription weaponChanged;
+    Kestrel::EventSubscription armorChanged;
+    Kestrel::EventSubscription helmetChanged;
+    Kestrel::EventSubscription scrolled;
+    bool subscribed = false;
 };
 
 // Each window's pools: three slots and five price views made ahead from the templates, under the

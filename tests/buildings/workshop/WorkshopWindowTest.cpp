@@ -14,6 +14,7 @@
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/engine/ui/Selectable.h"
 #include "support/EngineHarness.h"
 #include "ui/common/PriceView.h"
 #include "units/equipment/UnitEquipmentComponent.h"
@@ -70,6 +71,14 @@ protected:
         root.AddComponent<Kestrel::Engine::Canvas>().SetEnabled(false);
         window = &root.AddComponent<EquipmentWorkshopWindow>();
         window->content = &GameObject::Create("Content", &root.GetTransform()).AddComponent<Kestrel::Engine::RectTransform>();
+        auto& toggles = GameObject::Create("Toggles", &root.GetTransform());
+        window->toggleGroup = &toggles.AddComponent<Kestrel::Engine::ToggleGroup>();
+        window->toggleGroup->SetAllowSwitchOff(true);
+        for (auto* toggle : {&window->weaponToggle, &window->armorToggle, &window->helmetToggle}) {
+            auto& control = GameObject::Create("Toggle", &toggles.GetTransform()).AddComponent<Kestrel::Engine::Toggle>();
+            control.SetGroup(window->toggleGroup.Get());
+            *toggle = &control;
+        }
         window->Construct(container->Resolve<EquipmentWorkshopRecipeSlot::Pool>(), nullptr);
         window->InjectWorld(*world);
         window->HandleData(std::make_shared<BaseWorkshopWindowData>(workshop, player, false));
@@ -121,7 +130,8 @@ TEST_F(EquipmentWorkshopWindowTest, TheFilterListsOneWearableSlotAtATimeScrolled
     ASSERT_EQ(window->Slots().size(), 3u);
     EXPECT_EQ(window->SortedSlots().front(), SlotOf(weapons[0])) << "the worn weapon goes first";
     window->content->SetAnchoredPosition({0, 250});
-    window->SetFilter(WearableSlot::Helmet, true);
+    window->helmetToggle->SetIsOn(true);
+    EXPECT_FALSE(window->weaponToggle->IsOn());
     EXPECT_EQ(window->Slots().size(), 2u);
     EXPECT_EQ(window->content->AnchoredPosition().y, 0);
     window->SetFilter(WearableSlot::Weapon, false);
