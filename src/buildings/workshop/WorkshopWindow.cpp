@@ -8,6 +8,7 @@
 #include "combat/weapons/RangeWeaponModification.h"
 #include "combat/weapons/RangedAttachments.h"
 #include "items/components/ItemStorage.h"
+#include "items/components/ItemTemplate.h"
 #include "home/components/BaseCarriageComponent.h"
 #include "items/components/WearableComponent.h"
 #include "items/equipment/EquipmentAspect.h"
@@ -54,6 +55,7 @@ WorkshopRecipe FindUpgradeRecipe(const std::string& id, int levelIndex, const Wo
 void BaseWorkshopRecipeSlot::SetData(Data value) { data = std::move(value); }
 
 void BaseWorkshopRecipeSlot::SetVisualData(const VisualData& visual) {
+    ReturnPriceViews();
     level = visual.Level;
     if (visual.IsMaxLevel) {
         state = RecipeState::MaxLevel;
@@ -71,21 +73,55 @@ void BaseWorkshopRecipeSlot::SetVisualData(const VisualData& visual) {
     if (Kestrel::Engine::GameObject* description = upgradeDescription.Get()) {
         description->SetActive(!canBuy);
     }
-    if (Kestrel::Engine::Button* buy = button.Get()) {
+    Kestrel::Engine::Button* buy = button.Get();
+    if (buy != nullptr) {
         buy->GetGameObject().SetActive(canBuy);
-        if (canBuy) {
-            bool affordable = true;
-            for (const Items::CountedEntityItem& item : *data.Recipe.PriceOf(visual.Level + 1)) {
-                affordable = affordable && HasEnoughItems(item.item, item.count);
-            }
-            buy->SetEnabled(affordable);
+    }
+    Kestrel::Engine::Image* back = background.Get();
+    if (!canBuy) {
+        if (back != nullptr) {
+            back->SetColor(state == RecipeState::MaxLevel ? maxLevelBackgroundColor : disabledBackgroundColor);
+        }
+        return;
+    }
+    bool affordable = true;
+    for (const Items::CountedEntityItem& item : *data.Recipe.PriceOf(visual.Level + 1)) {
+        const bool enough = HasEnoughItems(item.item, item.count);
+        affordable = affordable && enough;
+        if (pricePool) {
+            Items::ItemTemplate itemTemplate;
+            item.TryGet(itemTemplate);
+            views.push_back(pricePool->Spawn(priceViewsRoot.Get(), Ui::PriceView::Data{itemTemplate.icon, item.count,
+                                                                                       item.Id(), enough, {}, nullptr}));
         }
     }
+    if (back != nullptr) {
+        back->SetColor(affordable ? enabledBackgroundColor : disabledBackgroundColor);
+    }
+    if (Kestrel::Engine::Image* icon = buttonIcon.Get()) {
+        icon->SetColor(affordable ? enabledButtonColor : disabledButtonColor);
+    }
+    if (buy != nullptr) {
+        buy->SetEnabled(affordable);
+    }
+    if (Kestrel::Engine::GameObject* vfx = buttonVfx.Get()) {
+        vfx->SetActive(affordable);
+    }
+}
+
+void BaseWorkshopRecipeSlot::ReturnPriceViews() {
+    if (pricePool) {
+        for (const auto& view : views) {
+            pricePool->Despawn(view);
+        }
+    }
+    views.clear();
 }
 
 void BaseWorkshopRecipeSlot::SetRouterData(int) {}
 
 void BaseWorkshopRecipeSlot::ResetSlot() {
+    ReturnPriceViews();
     data = Data{};
     state = RecipeState::None;
     level = 0;
@@ -265,6 +301,15 @@ void DeclareSlotFields(Kestrel::Engine::FieldList<Self>& fields) {
     fields.Add("rectTransform", &Self::rectTransform)
         .Add("background", &Self::background)
         .Add("button", &Self::button)
+        .Add("buttonIcon", &Self::buttonIcon)
+        .Add("buttonVfx", &Self::buttonVfx)
+        .Add("maxLevelColor", &Self::maxLevelColor)
+        .Add("limitLevelColor", &Self::limitLevelColor)
+        .Add("enabledButtonColor", &Self::enabledButtonColor)
+        .Add("disabledButtonColor", &Self::disabledButtonColor)
+        .Add("enabledBackgroundColor", &Self::enabledBackgroundColor)
+        .Add("disabledBackgroundColor", &Self::disabledBackgroundColor)
+        .Add("maxLevelBackgroundColor", &Self::maxLevelBackgroundColor)
         .Add("upgradeDescription", &Self::upgradeDescription)
         .Add("priceViewsRoot", &Self::priceViewsRoot)
         .Method("Buy", &Self::Buy);
@@ -336,6 +381,7 @@ void ToolWorkshopWindow::SpawnToolSlots() {
         BaseWorkshopRecipeSlot::Data slotData{data->Workshop, tool, data->Player, std::move(recipe), required, {}, {}};
         auto slot = pool->Spawn(ContentOf(content), std::move(slotData));
         slot->SetWorld(world);
+        slot->SetPriceViewPool(pricePool);
         spawned.push_back(slot);
         recipeSlots.emplace_back(tool, slot.get());
         UpdateSlot(tool, *slot);
@@ -514,6 +560,7 @@ void EquipmentWorkshopWindow::SpawnEquipmentSlots() {
         }
         auto slot = pool->Spawn(ContentOf(content), std::move(slotData));
         slot->SetWorld(world);
+        slot->SetPriceViewPool(pricePool);
         spawned.push_back(slot);
         recipeSlots.emplace_back(item, slot.get());
         UpdateSlot(item, *slot);

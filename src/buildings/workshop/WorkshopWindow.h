@@ -20,6 +20,7 @@
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Ref.h"
 #include "platform/engine/scenes/Fields.h"
+#include "ui/common/PriceView.h"
 #include "ui/BaseWindow.h"
 #include "ui/WindowData.h"
 #include "ui/WindowProvider.h"
@@ -45,7 +46,6 @@ namespace Cobbleton::Analytics {
 class IAnalyticEventsSender;
 }
 namespace Cobbleton::Ui {
-class PriceView;
 class ResizableWindowView;
 }  // namespace Cobbleton::Ui
 
@@ -98,6 +98,8 @@ public:
         int WorkshopLevelIndex = 0;
     };
 
+    // The price views come from the window's pool (absent: the price shows no items).
+    void SetPriceViewPool(std::shared_ptr<Ui::PriceView::Pool> pool) { pricePool = std::move(pool); }
     void SetData(Data value);
     void SetVisualData(const VisualData& visual);
     void SetRouterData(int index);
@@ -113,14 +115,29 @@ public:
     // The world the slot reads the player's storage from.
     void SetWorld(Kestrel::Ecs::World* ecsWorld) { world = ecsWorld; }
 
+    const std::vector<std::shared_ptr<Ui::PriceView>>& PriceViews() const { return views; }
+
     Kestrel::Engine::Ref<Kestrel::Engine::RectTransform> rectTransform;
+    Kestrel::Engine::Color maxLevelColor = Kestrel::Engine::Color::White();
+    Kestrel::Engine::Color limitLevelColor = Kestrel::Engine::Color::White();
+    Kestrel::Engine::Color enabledButtonColor = Kestrel::Engine::Color::White();
+    Kestrel::Engine::Color disabledButtonColor = Kestrel::Engine::Color::White();
+    Kestrel::Engine::Color enabledBackgroundColor = Kestrel::Engine::Color::White();
+    Kestrel::Engine::Color disabledBackgroundColor = Kestrel::Engine::Color::White();
+    Kestrel::Engine::Color maxLevelBackgroundColor = Kestrel::Engine::Color::White();
     Kestrel::Engine::Ref<Kestrel::Engine::Image> background;
     Kestrel::Engine::Ref<Kestrel::Engine::Button> button;
+    Kestrel::Engine::Ref<Kestrel::Engine::Image> buttonIcon;
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> buttonVfx;
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> upgradeDescription;
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> priceViewsRoot;
 
 protected:
+    void ReturnPriceViews();
+
     Kestrel::Ecs::World* world = nullptr;
+    std::shared_ptr<Ui::PriceView::Pool> pricePool;
+    std::vector<std::shared_ptr<Ui::PriceView>> views;
     Data data;
     RecipeState state = RecipeState::None;
     int level = 0;
@@ -216,6 +233,7 @@ protected:
     BaseWorkshopRecipeSlot* SlotOf(Kestrel::Ecs::Entity item) const;
     std::vector<BaseWorkshopRecipeSlot*> sortBuffer;
     std::shared_ptr<const Data> data;
+    std::shared_ptr<Ui::PriceView::Pool> pricePool;
     float slotHeight = 0;
 };
 
@@ -226,10 +244,12 @@ public:
     // "content", "resizableWindowView"; methods "CloseOnButtonClick", "CloseOnTapOutside".
     static void DeclareFields(Kestrel::Engine::FieldList<ToolWorkshopWindow>& fields);
     using ConstructDependencies = Kestrel::Di::Inject<std::shared_ptr<ToolWorkshopRecipeSlot::Pool>,
+                                                      Kestrel::Di::Optional<Ui::PriceView::Pool>,
                                                       Kestrel::Di::Optional<Analytics::IAnalyticEventsSender>>;
-    void Construct(std::shared_ptr<ToolWorkshopRecipeSlot::Pool> slotPool,
+    void Construct(std::shared_ptr<ToolWorkshopRecipeSlot::Pool> slotPool, std::shared_ptr<Ui::PriceView::Pool> prices,
                    std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender) {
         pool = std::move(slotPool);
+        pricePool = std::move(prices);
         analytics = std::move(analyticEventsSender);
     }
     const char* WindowClassName() const override { return WindowName; }
@@ -260,10 +280,13 @@ public:
     // As the tool window's, and "viewport", "layoutGroup", "visibilityThreshold".
     static void DeclareFields(Kestrel::Engine::FieldList<EquipmentWorkshopWindow>& fields);
     using ConstructDependencies = Kestrel::Di::Inject<std::shared_ptr<EquipmentWorkshopRecipeSlot::Pool>,
+                                                      Kestrel::Di::Optional<Ui::PriceView::Pool>,
                                                       Kestrel::Di::Optional<Analytics::IAnalyticEventsSender>>;
     void Construct(std::shared_ptr<EquipmentWorkshopRecipeSlot::Pool> slotPool,
+                   std::shared_ptr<Ui::PriceView::Pool> prices,
                    std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender) {
         pool = std::move(slotPool);
+        pricePool = std::move(prices);
         analytics = std::move(analyticEventsSender);
     }
     const char* WindowClassName() const override { return WindowName; }

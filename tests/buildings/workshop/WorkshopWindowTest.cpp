@@ -6,6 +6,7 @@
 
 #include "buildings/workshop/WorkshopWindow.h"
 #include "items/components/EquipmentComponents.h"
+#include "items/components/ItemStorage.h"
 #include "items/components/ItemTemplate.h"
 #include "items/components/WearableComponent.h"
 #include "items/equipment/EquipmentComponent.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
 #include "support/EngineHarness.h"
+#include "ui/common/CommonUiRegistration.h"
 #include "ui/common/PriceView.h"
 #include "units/equipment/UnitEquipmentComponent.h"
 #include "world/WorldTestSupport.h"
@@ -35,14 +37,23 @@ protected:
         world = MakeWorld();
         container->SetObjectModel(engine.runtime.GetObjectModel());
         RegisterWorkshopWindowComponents();
+        Ui::RegisterCommonUiComponents();
         weaponKind = Kind("EQ_BAT");
         helmetKind = Kind("EQ_HELMET");
         workshop = world->CreateEntity();
         WorkshopComponent component;
         component.id = "WB_EQUIP_1";
-        component.levels = {{{Recipe("EQ_BAT", weaponKind), Recipe("EQ_HELMET", helmetKind)}}};
+        wood = Resource("RES_WOOD");
+        stone = Resource("RES_STONE");
+        gold = Resource("RES_GOLD");
+        WorkshopRecipe bat = Recipe("EQ_BAT", weaponKind);
+        bat.price[2] = {{wood, 2}, {stone, 1}, {gold, 3}};
+        component.levels = {{{bat, Recipe("EQ_HELMET", helmetKind)}}};
         world->GetStash<WorkshopComponent>().Set(workshop, component);
         player = world->CreateEntity();
+        world->GetStash<Items::ItemStorage>().Set(player, Items::ItemStorage::Create(nullptr));
+        world->GetStash<Items::ItemStorage>().Get(player).SetItem({wood, 2});
+        world->GetStash<Items::ItemStorage>().Get(player).SetItem({stone, 4});
         Units::UnitEquipmentComponent equipment;
         for (int i = 0; i < 3; ++i) {
             weapons.push_back(Item(weaponKind, WearableSlot::Weapon));
@@ -60,6 +71,8 @@ protected:
         slotTemplate.SetActive(false);
         auto& slot = slotTemplate.AddComponent<EquipmentWorkshopRecipeSlot>();
         slot.rectTransform = &slotTemplate.AddComponent<Kestrel::Engine::RectTransform>();
+        slot.button = &GameObject::Create("Buy", &slotTemplate.GetTransform()).AddComponent<Kestrel::Engine::Button>();
+        slot.priceViewsRoot = &GameObject::Create("Prices", &slotTemplate.GetTransform()).GetTransform();
         GameObject& priceTemplate = GameObject::Create("PriceTemplate");
         priceTemplate.SetActive(false);
         auto& installer = GameObject::Create("Installer").AddComponent<EquipmentWorkshopWindowInstaller>();
@@ -79,12 +92,18 @@ protected:
             control.SetGroup(window->toggleGroup.Get());
             *toggle = &control;
         }
-        window->Construct(container->Resolve<EquipmentWorkshopRecipeSlot::Pool>(), nullptr);
+        window->Construct(container->Resolve<EquipmentWorkshopRecipeSlot::Pool>(),
+                          container->Resolve<Ui::PriceView::Pool>(), nullptr);
         window->InjectWorld(*world);
         window->HandleData(std::make_shared<BaseWorkshopWindowData>(workshop, player, false));
     }
     void TearDown() override { world->Dispose(); }
 
+    Entity Resource(const std::string& id) {
+        const Entity item = world->CreateEntity();
+        world->GetStash<Items::ItemTemplate>().Set(item, Items::ItemTemplate{id});
+        return item;
+    }
     Entity Kind(const std::string& id) {
         const Entity kind = world->CreateEntity();
         world->GetStash<Items::ItemTemplate>().Set(kind, Items::ItemTemplate{id});
@@ -122,7 +141,7 @@ protected:
     std::shared_ptr<World> world;
     std::shared_ptr<Kestrel::Di::Container> container = Kestrel::Di::Container::Create();
     EquipmentWorkshopWindow* window = nullptr;
-    Entity weaponKind, helmetKind, workshop, player;
+    Entity weaponKind, helmetKind, workshop, player, wood, stone, gold;
     std::vector<Entity> weapons;
 };
 
@@ -155,6 +174,22 @@ TEST_F(EquipmentWorkshopWindowTest, ANewMarkGoesOnlyOnceSeenAndAWornItemShowsNoN
     SlotOf(weapons[1])->IsShown = true;
     window->SetFilter(WearableSlot::Helmet, true);
     EXPECT_TRUE(MarkRemovalAsked(weapons[1]));
+}
+
+TEST_F(EquipmentWorkshopWindowTest, APriceOfThreeShowsThreeViewsAndTheButtonWaitsForTheMissingOne) {
+    EquipmentWorkshopRecipeSlot* slot = SlotOf(weapons[1]);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->PriceViews().size(), 3u);
+    EXPECT_TRUE(slot->PriceViews()[0]->CurrentData().HasEnoughResources);
+    EXPECT_TRUE(slot->PriceViews()[1]->CurrentData().HasEnoughResources);
+    EXPECT_FALSE(slot->PriceViews()[2]->CurrentData().HasEnoughResources);
+    EXPECT_EQ(slot->PriceViews()[2]->CurrentData().ItemId, "RES_GOLD");
+    EXPECT_FALSE(slot->button->Enabled());
+
+    world->GetStash<Items::ItemStorage>().Get(player).SetItem({gold, 3});
+    window->UpdateRecipeSlots();
+    EXPECT_EQ(slot->PriceViews().size(), 3u) << "the old views went back to their pool";
+    EXPECT_TRUE(slot->button->Enabled());
 }
 
 }  // namespace
