@@ -323,7 +323,32 @@ void ToolWorkshopRecipeSlot::DeclareFields(Kestrel::Engine::FieldList<ToolWorksh
 
 void EquipmentWorkshopRecipeSlot::DeclareFields(Kestrel::Engine::FieldList<EquipmentWorkshopRecipeSlot>& fields) {
     DeclareSlotFields(fields);
+    fields.Add("equippedTag", &EquipmentWorkshopRecipeSlot::equippedTag)
+        .Add("isNewTag", &EquipmentWorkshopRecipeSlot::isNewTag)
+        .Add("stats", &EquipmentWorkshopRecipeSlot::stats);
 }
+
+namespace {
+
+void SetShown(const Kestrel::Engine::Ref<Kestrel::Engine::GameObject>& object, bool isShown) {
+    if (Kestrel::Engine::GameObject* target = object.Get()) {
+        target->SetActive(isShown);
+    }
+}
+
+}  // namespace
+
+void EquipmentWorkshopRecipeSlot::SetEquippedState(bool isEquipped) {
+    IsEquipped = isEquipped;
+    SetShown(equippedTag, isEquipped);
+}
+
+void EquipmentWorkshopRecipeSlot::SetNewState(bool isNew) {
+    IsNew = isNew;
+    SetShown(isNewTag, isNew);
+}
+
+void EquipmentWorkshopRecipeSlot::SetIsMaxLevel(bool isMaxLevel) { SetShown(stats, !isMaxLevel); }
 
 void ToolWorkshopRecipeSlot::Pool::Reinitialize(const std::shared_ptr<ToolWorkshopRecipeSlot>& item,
                                                 Kestrel::Engine::Transform* parent, BaseWorkshopRecipeSlot::Data data) {
@@ -606,8 +631,9 @@ void EquipmentWorkshopWindow::UpdateEquipmentSlot(Entity item, BaseWorkshopRecip
     }
     slot.SetVisualData({aspect.IsMaxLevel(), aspect.Icon(), aspect.LevelIndex() + 1, aspect.Name(), workshopLevelIndex});
     auto& equipmentSlot = static_cast<EquipmentWorkshopRecipeSlot&>(slot);
-    equipmentSlot.IsEquipped = worn;
-    equipmentSlot.IsNew = aspect.IsNewInWorkshop() && !worn;
+    equipmentSlot.SetEquippedState(worn);
+    equipmentSlot.SetNewState(aspect.IsNewInWorkshop() && !worn);
+    equipmentSlot.SetIsMaxLevel(aspect.IsMaxLevel());
 }
 
 namespace {

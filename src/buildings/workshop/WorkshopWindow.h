@@ -173,7 +173,14 @@ public:
     static void DeclareFields(Kestrel::Engine::FieldList<EquipmentWorkshopRecipeSlot>& fields);
 
     void Buy() override;
+    // The worn tag; the new tag; the stats block (hidden at the last level).
+    void SetEquippedState(bool isEquipped);
+    void SetNewState(bool isNew);
+    void SetIsMaxLevel(bool isMaxLevel);
 
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> equippedTag;
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> isNewTag;
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> stats;
     bool IsShown = false;
     bool IsEquipped = false;
     bool IsNew = false;

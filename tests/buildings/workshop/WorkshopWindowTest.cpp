@@ -73,6 +73,8 @@ protected:
         slot.rectTransform = &slotTemplate.AddComponent<Kestrel::Engine::RectTransform>();
         slot.button = &GameObject::Create("Buy", &slotTemplate.GetTransform()).AddComponent<Kestrel::Engine::Button>();
         slot.priceViewsRoot = &GameObject::Create("Prices", &slotTemplate.GetTransform()).GetTransform();
+        slot.equippedTag = &GameObject::Create("Worn", &slotTemplate.GetTransform());
+        slot.isNewTag = &GameObject::Create("New", &slotTemplate.GetTransform());
         GameObject& priceTemplate = GameObject::Create("PriceTemplate");
         priceTemplate.SetActive(false);
         auto& installer = GameObject::Create("Installer").AddComponent<EquipmentWorkshopWindowInstaller>();
@@ -165,6 +167,10 @@ TEST_F(EquipmentWorkshopWindowTest, ANewMarkGoesOnlyOnceSeenAndAWornItemShowsNoN
     EXPECT_FALSE(SlotOf(weapons[0])->IsNew) << "worn";
     EXPECT_TRUE(SlotOf(weapons[0])->IsEquipped);
     EXPECT_TRUE(SlotOf(weapons[1])->IsNew);
+    EXPECT_TRUE(SlotOf(weapons[0])->equippedTag->ActiveSelf());
+    EXPECT_FALSE(SlotOf(weapons[0])->isNewTag->ActiveSelf());
+    EXPECT_TRUE(SlotOf(weapons[1])->isNewTag->ActiveSelf());
+    EXPECT_FALSE(SlotOf(weapons[1])->equippedTag->ActiveSelf());
 
     window->SetFilter(WearableSlot::Helmet, true);
     EXPECT_FALSE(MarkRemovalAsked(weapons[1])) << "never seen";
