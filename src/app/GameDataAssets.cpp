@@ -19,6 +19,7 @@
 #include "combat/skills/SkillDataModels.h"
 #include "combat/turrets/TurretModel.h"
 #include "buildings/exchange/ExchangeBuilding.h"
+#include "buildings/workshop/Workshop.h"
 #include "content/chest/ChestDataModel.h"
 #include "content/choice/ChoiceObject.h"
 #include "world/actions/ActionDataTypes.h"
@@ -127,6 +128,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     Content::RegisterChestDataAssets(registry);
     // Exchange buildings and their recipes.
     Buildings::RegisterExchangeDataAssets(registry);
+    // Workshops and their recipes.
+    Buildings::RegisterWorkshopDataAssets(registry);
     // Choice objects.
     Content::RegisterChoiceObjectDataAssets(registry);
     // A choice object's answers hold actions (a show-me, a removal) read inside its data model.

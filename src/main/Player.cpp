@@ -54,6 +54,8 @@
 #include "buildings/exchange/ExchangeBuilding.h"
 #include "buildings/exchange/ExchangeWindow.h"
 #include "home/ui/CarriageWindow.h"
+#include "buildings/workshop/Workshop.h"
+#include "buildings/workshop/WorkshopWindow.h"
 #include "content/chest/Chest.h"
 #include "content/choice/ChoiceObject.h"
 #include "content/chest/ChestComponents.h"
@@ -245,6 +247,8 @@ void RegisterComponents() {
     Cobbleton::Buildings::RegisterExchangeBuildingComponents();
     Cobbleton::Buildings::RegisterExchangeWindowComponents();
     Cobbleton::Home::RegisterCarriageWindowComponents();
+    Cobbleton::Buildings::RegisterWorkshopComponents();
+    Cobbleton::Buildings::RegisterWorkshopWindowComponents();
     Cobbleton::Content::RegisterChoiceObjectComponents();
     Cobbleton::Content::RegisterChoiceKinds();
     Cobbleton::Content::RegisterTreasureComponents();

@@ -143,9 +143,12 @@ struct WorkshopTemplate {
     std::vector<Items::CountedEntityItem> repairPrice;
 };
 
+// One entry per item in the order of first appearance, counts summed.
+std::vector<Items::CountedEntityItem> MergeRepairPrice(std::vector<Items::CountedEntityItem> items);
+
 // Update: spawns the placed workshops, broken with their price zone or repaired (a null-id
 // RepairCompleteFrame then shows the repaired look in the spawn frame).
-class WorkshopSpawnSystem final
+class WorkshopSpawnSystem
     : public Stages::SpawnSystem<Workshop, WorkshopTemplate, WorkshopComponent, WorkshopState> {
 public:
     using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Items::ItemTemplateLoader>,

@@ -8,6 +8,7 @@
 
 #include "buildings/workshop/WorkshopComponents.h"
 #include "buildings/workshop/WorkshopRecipe.h"
+#include "items/components/EquipmentComponents.h"
 #include "platform/base/Event.h"
 #include "platform/di/Inject.h"
 #include "platform/di/MemoryPool.h"
@@ -19,6 +20,7 @@
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Ref.h"
 #include "platform/engine/scenes/Fields.h"
+#include "ui/common/PriceView.h"
 #include "ui/BaseWindow.h"
 #include "ui/WindowData.h"
 #include "ui/WindowProvider.h"
@@ -43,11 +45,7 @@ class World;
 namespace Cobbleton::Analytics {
 class IAnalyticEventsSender;
 }
-namespace Cobbleton::Items {
-struct EquipmentTemplateLevel;
-}
 namespace Cobbleton::Ui {
-class PriceView;
 class ResizableWindowView;
 }  // namespace Cobbleton::Ui
 
@@ -100,6 +98,8 @@ public:
         int WorkshopLevelIndex = 0;
     };
 
+    // The price views come from the window's pool (absent: the price shows no items).
+    void SetPriceViewPool(std::shared_ptr<Ui::PriceView::Pool> pool) { pricePool = std::move(pool); }
     void SetData(Data value);
     void SetVisualData(const VisualData& visual);
     void SetRouterData(int index);
@@ -115,25 +115,72 @@ public:
     // The world the slot reads the player's storage from.
     void SetWorld(Kestrel::Ecs::World* ecsWorld) { world = ecsWorld; }
 
+    const std::vector<std::shared_ptr<Ui::PriceView>>& PriceViews() const { return views; }
+
     Kestrel::Engine::Ref<Kestrel::Engine::RectTransform> rectTransform;
+    Kestrel::Engine::Color maxLevelColor = Kestrel::Engine::Color::White();
+    Kestrel::Engine::Color limitLevelColor = Kestrel::Engine::Color::White();
+    Kestrel::Engine::Color enabledButtonColor = Kestrel::Engine::Color::White();
+    Kestrel::Engine::Color disabledButtonColor = Kestrel::Engine::Color::White();
+    Kestrel::Engine::Color enabledBackgroundColor = Kestrel::Engine::Color::White();
+    Kestrel::Engine::Color disabledBackgroundColor = Kestrel::Engine::Color::White();
+    Kestrel::Engine::Color maxLevelBackgroundColor = Kestrel::Engine::Color::White();
     Kestrel::Engine::Ref<Kestrel::Engine::Image> background;
     Kestrel::Engine::Ref<Kestrel::Engine::Button> button;
+    Kestrel::Engine::Ref<Kestrel::Engine::Image> buttonIcon;
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> buttonVfx;
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> upgradeDescription;
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> priceViewsRoot;
 
 protected:
+    void ReturnPriceViews();
+
     Kestrel::Ecs::World* world = nullptr;
+    std::shared_ptr<Ui::PriceView::Pool> pricePool;
+    std::vector<std::shared_ptr<Ui::PriceView>> views;
     Data data;
     RecipeState state = RecipeState::None;
     int level = 0;
 };
 
-class ToolWorkshopRecipeSlot final : public BaseWorkshopRecipeSlot {};
+class ToolWorkshopRecipeSlot final : public BaseWorkshopRecipeSlot {
+public:
+    // Spawned with (parent, data).
+    class Pool final : public Kestrel::Di::ObjectMemoryPool<ToolWorkshopRecipeSlot, Kestrel::Engine::Transform*,
+                                                            BaseWorkshopRecipeSlot::Data> {
+    protected:
+        void Reinitialize(const std::shared_ptr<ToolWorkshopRecipeSlot>& item, Kestrel::Engine::Transform* parent,
+                          BaseWorkshopRecipeSlot::Data data) override;
+        void OnDespawned(const std::shared_ptr<ToolWorkshopRecipeSlot>& item) override;
+    };
+
+    // "rectTransform", "background", "button", "upgradeDescription", "priceViewsRoot"; method "Buy".
+    static void DeclareFields(Kestrel::Engine::FieldList<ToolWorkshopRecipeSlot>& fields);
+};
 
 class EquipmentWorkshopRecipeSlot final : public BaseWorkshopRecipeSlot {
 public:
-    void Buy() override;
+    // Spawned with (parent, data).
+    class Pool final : public Kestrel::Di::ObjectMemoryPool<EquipmentWorkshopRecipeSlot, Kestrel::Engine::Transform*,
+                                                            BaseWorkshopRecipeSlot::Data> {
+    protected:
+        void Reinitialize(const std::shared_ptr<EquipmentWorkshopRecipeSlot>& item, Kestrel::Engine::Transform* parent,
+                          BaseWorkshopRecipeSlot::Data data) override;
+        void OnDespawned(const std::shared_ptr<EquipmentWorkshopRecipeSlot>& item) override;
+    };
 
+    // As the tool slot's.
+    static void DeclareFields(Kestrel::Engine::FieldList<EquipmentWorkshopRecipeSlot>& fields);
+
+    void Buy() override;
+    // The worn tag; the new tag; the stats block (hidden at the last level).
+    void SetEquippedState(bool isEquipped);
+    void SetNewState(bool isNew);
+    void SetIsMaxLevel(bool isMaxLevel);
+
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> equippedTag;
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> isNewTag;
+    Kestrel::Engine::Ref<Kestrel::Engine::GameObject> stats;
     bool IsShown = false;
     bool IsEquipped = false;
     bool IsNew = false;
@@ -188,9 +235,12 @@ protected:
 
     std::shared_ptr<Analytics::IAnalyticEventsSender> analytics;
     Kestrel::Ecs::World* world = nullptr;
-    std::map<Kestrel::Ecs::Entity, BaseWorkshopRecipeSlot*> recipeSlots;
+    // In spawn order.
+    std::vector<std::pair<Kestrel::Ecs::Entity, BaseWorkshopRecipeSlot*>> recipeSlots;
+    BaseWorkshopRecipeSlot* SlotOf(Kestrel::Ecs::Entity item) const;
     std::vector<BaseWorkshopRecipeSlot*> sortBuffer;
     std::shared_ptr<const Data> data;
+    std::shared_ptr<Ui::PriceView::Pool> pricePool;
     float slotHeight = 0;
 };
 
@@ -198,6 +248,17 @@ protected:
 class ToolWorkshopWindow final : public BaseWorkshopWindow {
 public:
     static constexpr const char* WindowName = "ToolWorkshopWindow";
+    // "content", "resizableWindowView"; methods "CloseOnButtonClick", "CloseOnTapOutside".
+    static void DeclareFields(Kestrel::Engine::FieldList<ToolWorkshopWindow>& fields);
+    using ConstructDependencies = Kestrel::Di::Inject<std::shared_ptr<ToolWorkshopRecipeSlot::Pool>,
+                                                      Kestrel::Di::Optional<Ui::PriceView::Pool>,
+                                                      Kestrel::Di::Optional<Analytics::IAnalyticEventsSender>>;
+    void Construct(std::shared_ptr<ToolWorkshopRecipeSlot::Pool> slotPool, std::shared_ptr<Ui::PriceView::Pool> prices,
+                   std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender) {
+        pool = std::move(slotPool);
+        pricePool = std::move(prices);
+        analytics = std::move(analyticEventsSender);
+    }
     const char* WindowClassName() const override { return WindowName; }
 
 protected:
@@ -214,6 +275,8 @@ private:
     void UpdateToolSlot(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot& slot);
 
     ToolWorkshopSlotComparer comparer;
+    std::shared_ptr<ToolWorkshopRecipeSlot::Pool> pool;
+    std::vector<std::shared_ptr<ToolWorkshopRecipeSlot>> spawned;
 };
 
 // Lists the player's equipment of one wearable slot at a time ("EquipmentWorkshopWindow"); also the
@@ -221,21 +284,45 @@ private:
 class EquipmentWorkshopWindow final : public BaseWorkshopWindow {
 public:
     static constexpr const char* WindowName = "EquipmentWorkshopWindow";
+    // As the tool window's, and "viewport", "layoutGroup", "visibilityThreshold".
+    static void DeclareFields(Kestrel::Engine::FieldList<EquipmentWorkshopWindow>& fields);
+    using ConstructDependencies = Kestrel::Di::Inject<std::shared_ptr<EquipmentWorkshopRecipeSlot::Pool>,
+                                                      Kestrel::Di::Optional<Ui::PriceView::Pool>,
+                                                      Kestrel::Di::Optional<Analytics::IAnalyticEventsSender>>;
+    void Construct(std::shared_ptr<EquipmentWorkshopRecipeSlot::Pool> slotPool,
+                   std::shared_ptr<Ui::PriceView::Pool> prices,
+                   std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender) {
+        pool = std::move(slotPool);
+        pricePool = std::move(prices);
+        analytics = std::move(analyticEventsSender);
+    }
     const char* WindowClassName() const override { return WindowName; }
 
     // The attack an equipment level gives, as the window shows it.
-    static int GetEquipmentAttack(const Items::EquipmentTemplateLevel& level);
+    static int GetEquipmentAttack(const Items::EquipmentTemplate::Level& level);
     // Whether a slot at child position `index` of height `height` counts as seen.
     static bool IsSlotVisible(int index, float height, float spacing, float contentY, float viewportHeight,
                               float threshold);
 
     void SetFilter(Units::WearableSlot slot, bool isOn);
+    const std::vector<std::shared_ptr<EquipmentWorkshopRecipeSlot>>& Slots() const { return spawned; }
     void CheckSlotsVisibility();
     Units::WearableSlot CurrentFilter() const { return currentFilter; }
 
+    Kestrel::Engine::Ref<Kestrel::Engine::ToggleGroup> toggleGroup;
+    Kestrel::Engine::Ref<Kestrel::Engine::Toggle> weaponToggle;
+    Kestrel::Engine::Ref<Kestrel::Engine::Toggle> armorToggle;
+    Kestrel::Engine::Ref<Kestrel::Engine::Toggle> helmetToggle;
+    Kestrel::Engine::Ref<Kestrel::Engine::ScrollRect> scrollRect;
+    Kestrel::Engine::Ref<Kestrel::Engine::RectTransform> viewport;
+    Kestrel::Engine::Ref<Kestrel::Engine::VerticalLayoutGroup> layoutGroup;
     float visibilityThreshold = 0.75f;
 
 protected:
+    // Opens on the weapons, then marks what is in view.
+    void Initialize(const Data& windowData) override { InitializeEquipmentWindow(windowData); }
+    // Stops listening and turns the toggles off once closed.
+    Kestrel::Task<void> OnClose(Kestrel::CancellationToken token) override { return CloseEquipmentWindow(token); }
     void SpawnSlotsInternal() override { SpawnEquipmentSlots(); }
     void DespawnSlots() override { DespawnEquipmentSlots(); }
     void UpdateSlot(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot& slot) override {
@@ -250,11 +337,46 @@ private:
     void DespawnEquipmentSlots();
     void UpdateEquipmentSlot(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot& slot);
 
+    void InitializeEquipmentWindow(const Data& windowData);
+    Kestrel::Task<void> CloseEquipmentWindow(Kestrel::CancellationToken token);
+    void Unsubscribe();
+    bool TryCreateData(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot::Data& out) const;
+
     Units::WearableSlot currentFilter = Units::WearableSlot::Weapon;
     EquipmentWorkshopSlotComparer comparer;
+    std::shared_ptr<EquipmentWorkshopRecipeSlot::Pool> pool;
+    std::vector<std::shared_ptr<EquipmentWorkshopRecipeSlot>> spawned;
+    Kestrel::EventSubscription weaponChanged;
+    Kestrel::EventSubscription armorChanged;
+    Kestrel::EventSubscription helmetChanged;
+    Kestrel::EventSubscription scrolled;
+    bool subscribed = false;
+};
+
+// Each window's pools: three slots and five price views made ahead from the templates, under the
+// "RecipeViewPrefabs" group.
+class ToolWorkshopWindowInstaller final : public Kestrel::Engine::InstallerBehaviour {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<ToolWorkshopWindowInstaller>& fields);
+    void InstallBindings(Kestrel::Di::Container& container) override;
+
+    Kestrel::Engine::Ref<ToolWorkshopRecipeSlot> toolRecipeSlot;
+    Kestrel::Engine::Ref<Ui::PriceView> priceView;
+};
+
+class EquipmentWorkshopWindowInstaller final : public Kestrel::Engine::InstallerBehaviour {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<EquipmentWorkshopWindowInstaller>& fields);
+    void InstallBindings(Kestrel::Di::Container& container) override;
+
+    Kestrel::Engine::Ref<EquipmentWorkshopRecipeSlot> equipmentRecipeSlot;
+    Kestrel::Engine::Ref<Ui::PriceView> priceView;
 };
 
 class WorkshopWindowComponentProvider final
     : public Kestrel::Ui::WindowProvider<BaseWorkshopWindow, WorkshopWindowComponent> {};
+
+// The slots, windows, their installers and the window entity's provider as scene components.
+void RegisterWorkshopWindowComponents();
 
 }  // namespace Cobbleton::Buildings

@@ -7,6 +7,9 @@
 #include "home/factory/FactorySystems.h"
 #include "home/reception/ReceptionSystems.h"
 #include "home/warehouse/WarehouseSystems.h"
+#include "home/workshop/WorkshopCarriage.h"
+#include "core/assets/IAssetLoader.h"
+#include "items/loaders/ItemTemplateLoader.h"
 #include "items/inventory/InventorySettings.h"
 #include "platform/async/WhenAll.h"
 #include "platform/di/Container.h"
@@ -82,10 +85,11 @@ void CarriageLoaderInstaller::InstallBindings(Kestrel::Di::Container& c) {
 
 void CarriageLoaderInstaller::BindTemplateLoader(Kestrel::Di::Container& sub) {
     sub.Bind<CarriageTemplateLoader>().AsSingle();
-    // The kinds' delegates, in order: warehouse, reception, factory (the workshop's joins last).
+    // The kinds' delegates, in order: warehouse, reception, factory, workshop.
     sub.Bind<ICarriageLoaderDelegate>().To<WarehouseLoaderDelegate>().AsSingle();
     sub.Bind<ICarriageLoaderDelegate>().To<ReceptionLoaderDelegate>().AsSingle();
     sub.Bind<ICarriageLoaderDelegate>().To<FactoryLoaderDelegate>().AsSingle();
+    sub.Bind<ICarriageLoaderDelegate>().To<WorkshopLoaderDelegate>().AsSingle();
 }
 
 }  // namespace Cobbleton::Home

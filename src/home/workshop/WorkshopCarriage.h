@@ -106,7 +106,7 @@ private:
 
 // The workshop carriage's runtime components: an equipment workshop whose purchases spend with the
 // origin "TypeName", and its master as the only worker once rescued.
-class WorkshopCarriageSpawnSystem final
+class WorkshopCarriageSpawnSystem
     : public CarriageSpawnSystem<WorkshopCarriageDataModel, WorkshopTemplate, Buildings::WorkshopComponent,
                                  WorkshopCarriageState> {
 public:

@@ -12,6 +12,8 @@
 #include "buildings/conditions/TransformObjectAction.h"
 #include "buildings/construction/TileBuildingZoneViewSystem.h"
 #include "buildings/showme/ShowMeObject.h"
+#include "buildings/workshop/Workshop.h"
+#include "buildings/workshop/WorkshopSystems.h"
 #include "camera/CameraInterfaces.h"
 #include "app/models/IModelsRepository.h"
 #include "camera/IGameCameraController.h"
@@ -295,6 +297,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Quest::QuestCompleteConditionTrackSystem>(s);
     Bind<ISystem, Ui::StaticItemSlotSystem>(s);
     Bind<ISystem, Buildings::ShowMeObjectSpawnSystem>(s);
+    Bind<ISystem, Buildings::WorkshopSpawnSystem>(s);
     Bind<ISystem, Buildings::CraftBuildingSpawnSystem>(s);
     Bind<ISystem, Items::ResourceContainerSpawnSystem>(s);
     Bind<ISystem, Combat::TurretSpawnSystem>(s);
@@ -339,6 +342,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Items::ResourceContainerPerformSystem>(s);
     Bind<ISystem, Items::ResourceContainerRespawnSystem>(s);
     Bind<ISystem, Items::ResourceContainerPushSystem>(s);
+    Bind<ISystem, Buildings::WorkshopBuyRequestSystem>(s);
     Bind<ISystem, Items::ToolUpgradeSystem>(s);
     Bind<ISystem, Items::EquipmentUpgradeSystem>(s);
     Bind<ISystem, Buildings::ExchangeBuyRequestSystem>(s);
@@ -372,6 +376,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Buildings::UpgradeBuildingViewSystem>(s);
     Bind<ISystem, Units::PlayerTeleportTrackSystem>(s);
     Bind<ISystem, Buildings::ResourceStorageCollisionSystem>(s);
+    Bind<ISystem, Buildings::WorkshopTrackSystem>(s);
     Bind<ISystem, Buildings::ExchangeBuildingTrackSystem>(s);
     Bind<ISystem, Content::ChoiceObjectTrackSystem>(s);
     Bind<ISystem, Content::ChoiceObjectActionSystem>(s);
@@ -425,6 +430,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Buildings::TransformerHandlerActivationSystem>(s);
     Bind<ISystem, AddObjectSystem>(s);
     Bind<ISystem, Content::ChestUnlockSystem>(s);
+    Bind<ISystem, Buildings::WorkshopUnlockSystem>(s);
     Bind<ISystem, Ecs::Actions::UnlockSystem>(s);
     Bind<ISystem, Buildings::CraftBuildingUnlockSystem>(s);
     Bind<ISystem, TeleportUnlockSystem>(s);
@@ -489,7 +495,9 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, ContextBalloonSystem>(s);
     Bind<ILateSystem, Combat::AttackVisualSystem>(s);
     Bind<ILateSystem, Ui::HudNotificationSystem>(s);
+    Bind<ILateSystem, Buildings::WorkshopRepairingViewSystem>(s);
     Bind<ILateSystem, Items::ItemReceiverViewSystem>(s);
+    Bind<ILateSystem, Buildings::WorkshopWindowSystem>(s);
     Bind<ILateSystem, Buildings::ExchangeWindowSystem>(s);
     Bind<ILateSystem, Units::PlayerMenuWindowSystem>(s);
     Bind<ILateSystem, Items::ToolHUDViewSystem>(s);
@@ -732,6 +740,7 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Content::NavigatorSerializationSystem>(s);
     Bind<ILateSystem, Items::PickupSerializationSystem>(s);
     Bind<ILateSystem, TileSerializationSystem>(s);
+    Bind<ILateSystem, Buildings::WorkshopSerializationSystem>(s);
     Bind<ILateSystem, Content::ChestSerializationSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerSerializationSystem>(s);
     Bind<ILateSystem, Content::ChoiceObjectSerializationSystem>(s);

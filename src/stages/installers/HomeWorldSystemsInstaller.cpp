@@ -6,6 +6,7 @@
 #include "app/interfaces/ILogger.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "buildings/repair/RepairSystem.h"
+#include "buildings/workshop/WorkshopSystems.h"
 #include "core/assets/DataAssetFields.h"
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/IFocusService.h"
@@ -33,6 +34,7 @@
 #include "home/ui/UpgradeCarriageWindowSystem.h"
 #include "ui/hud/HUDView.h"
 #include "home/warehouse/WarehouseSystems.h"
+#include "home/workshop/WorkshopCarriage.h"
 #include "items/backport/InventoryModelBackportSystem.h"
 #include "items/components/InventoryModel.h"
 #include "items/equipment/EquipmentFactory.h"
@@ -167,7 +169,7 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ISystem, Home::WarehouseSpawnSystem>(s);
     Bind<ISystem, Home::ReceptionSpawnSystem>(s);
     Bind<ISystem, Home::FactorySpawnSystem>(s);
-    // The workshop carriage's spawn joins here, before the build.
+    Bind<ISystem, Home::WorkshopCarriageSpawnSystem>(s);
     Bind<ISystem, Home::CarriageBuildSystem>(s);
     Bind<ISystem, Home::CarriageUpgradeSystem>(s);
     Bind<ISystem, Home::LocomotiveUpgradeSystem>(s);
@@ -188,6 +190,8 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
 
     // Late update (the train's views from 1 to 21; the focus at 6, after the reception's assignment).
     Bind<ILateSystem, Home::WorkshopViewSystem>(s);
+    Bind<ILateSystem, Buildings::WorkshopWindowSystem>(s);
+    Bind<ILateSystem, Home::WorkshopCarriageSerializationSystem>(s);
     Bind<ILateSystem, Home::ReceptionAssignmentSystem>(s);
     Bind<ILateSystem, Home::FactoryRestoreProducedItemsSystem>(s);
     Bind<ILateSystem, Home::CarriageFocusSystem>(s);
@@ -220,6 +224,7 @@ void HomeWorldSystemsInstaller::BindInventoryState(Container& s) {
 
 // The workshop's purchase and analytics join with the workshop carriage.
 void HomeWorldSystemsInstaller::BindWorkshop(Container& s) {
+    Bind<ISystem, Buildings::WorkshopBuyRequestSystem>(s);
     Bind<ISystem, Items::RemoveIsNewEquipmentSystem>(s);
     Bind<ISystem, Items::RemoveIsNewEquipmentInWorkshopSystem>(s);
     Bind<ISystem, Items::EquipmentUpgradeSystem>(s);
