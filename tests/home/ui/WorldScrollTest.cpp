@@ -106,6 +106,12 @@ TEST(CurvedLayoutTest, LinesStackDownTheColumnAndSlideForwardAsTheyRise) {
     Kestrel::Engine::Object::DestroyImmediate(&train.lines[1]->GetGameObject());
     EXPECT_FLOAT_EQ(train.layout->ContentLength(), 42);
     EXPECT_FLOAT_EQ(train.lines[2]->LocalPosition().y, -12);
+    // So do reordering and taking a child away.
+    train.lines[2]->SetSiblingIndex(0);
+    EXPECT_FLOAT_EQ(train.lines[2]->LocalPosition().y, 0);
+    EXPECT_FLOAT_EQ(train.lines[0]->LocalPosition().y, -32);
+    train.lines[0]->SetParent(nullptr);
+    EXPECT_FLOAT_EQ(train.layout->ContentLength(), 30);
 }
 
 TEST(VerticalWorldScrollTest, ReleasedSpeedFollowsTheInertiaRule) {
