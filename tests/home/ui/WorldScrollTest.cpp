@@ -15,6 +15,7 @@
 #include "platform/engine/ui/EventSystem.h"
 #include "support/EngineHarness.h"
 #include "ui/WindowManager.h"
+#include "ui/WindowType.h"
 #include "ui/WindowsEventBus.h"
 #include "ui/home/CarriageScrollFocus.h"
 #include "ui/routing/IRouterManager.h"
@@ -208,7 +209,17 @@ TEST(VerticalWorldScrollTest, WindowsTurnWorldTapsOffAndTheLastCloseTurnsThemOn)
     train.bus->OnBeforeSubwindowClosed(window);
     EXPECT_TRUE(train.scroll->HoldsRaycaster());
 
-    // Another holder keeps taps on while the scroll lets go.
+    // A window still queued keeps taps off when another closes.
+    train.bus->OnBeforeSubwindowOpened(window);
+    auto queued = train.windowManager->Queue(Kestrel::Ui::WindowTypeOf<CarriageWindow>(), nullptr, 0, false);
+    train.bus->OnBeforeSubwindowClosed(window);
+    EXPECT_FALSE(train.enabler->IsEnabled());
+    EXPECT_FALSE(train.scroll->HoldsRaycaster());
+}
+
+TEST(VerticalWorldScrollTest, AnotherHolderKeepsWorldTapsOnWhileTheScrollLetsGo) {
+    Train train;
+    auto& window = GameObject::Create("Window").AddComponent<CarriageWindow>();
     auto other = train.enabler->Enable();
     train.bus->OnBeforeSubwindowOpened(window);
     EXPECT_TRUE(train.enabler->IsEnabled());
@@ -245,6 +256,24 @@ TEST(CarriageScrollFocusTest, AGlideEasesToTheCentreAndADragStopsItAndTheRoute) 
     focus.CenterOn(*train.lines[0]);
     train.Drag(0, 1, 1);
     EXPECT_TRUE(focus.IsFocusing()) << "no longer listening after disposal";
+}
+
+TEST(CarriageScrollFocusTest, AGlideWaitsWhileAWindowIsQueuedOrOpen) {
+    Train train;
+    Ui::CarriageScrollFocus::ScrollFocusSettings settings;
+    settings.easing = Kestrel::Engine::AnimationCurve::Linear(0, 0, 1, 1);
+    Ui::CarriageScrollFocus focus(train.scroll, settings, train.windowManager, nullptr);
+    auto queued = train.windowManager->Queue(Kestrel::Ui::WindowTypeOf<CarriageWindow>(), nullptr, 0, false);
+    focus.CenterOn(*train.lines[2]);
+    focus.Step(0.25f);
+    EXPECT_EQ(focus.Progress(), 0);
+    EXPECT_EQ(train.scroll->ContentPosition(), 0);
+
+    settings.waitForMainScreen = false;
+    Ui::CarriageScrollFocus eager(train.scroll, settings, train.windowManager, nullptr);
+    eager.CenterOn(*train.lines[2]);
+    eager.Step(0.25f);
+    EXPECT_NEAR(train.scroll->ContentPosition(), 17, 1e-4f) << "not waiting for the main screen";
 }
 
 }  // namespace
