@@ -1050,7 +1050,8 @@ TEST_F(ExplorationStageTest, TheHomeGroupHoldsTheTrainsSystemsInTheirPhasesAndOr
           "DestroyOnDisposeSystem", "ItemStorageDisposeSystem", "MovementInitializeSystem"}},
         {"update", Names(group->systems),
          {"HomePlayerInitializeSystem", "ComicsLoadingSystem", "ItemTransactionLoadingSystem", "ItemTransactionRestoreSystem",
-          "ItemTemplateRequestSystem", "ItemTransactionRegisterSystem", "ItemTransactionSystem", "RepairSystem",
+          "ItemTemplateRequestSystem", "ItemTransactionRegisterSystem", "ItemTransactionSystem",
+          "CarriagesWindowReinitializationSystem", "RepairSystem",
           "TimerFocusSyncSystem", "TimerSystem", "UnlockSystem", "FactoryFocusSyncSystem", "LocomotiveSpawnSystem",
           "LocomotiveRestoreSystem", "CarriageRestoreSystem", "WarehouseSpawnSystem", "ReceptionSpawnSystem",
           "FactorySpawnSystem", "CarriageBuildSystem", "CarriageUpgradeSystem", "LocomotiveUpgradeSystem",
@@ -1062,11 +1063,13 @@ TEST_F(ExplorationStageTest, TheHomeGroupHoldsTheTrainsSystemsInTheirPhasesAndOr
         {"fixed", Names(group->fixedSystems), {}},
         {"late", Names(group->lateSystems),
          {"ReceptionAssignmentSystem", "FactoryRestoreProducedItemsSystem", "CarriageFocusSystem",
+          "RepairTimerCarriageViewSystem", "ResourcePanelSystem", "FactoryHintViewSystem", "WarehouseStateViewSystem",
+          "CarriageScrollViewInitializeSystem", "CarriageScrollViewSystem", "FactoryScrollViewSystem",
           "PlayerSerializationSystem", "LocomotiveSerializationSystem", "WarehouseSerializationSystem",
           "ReceptionSerializationSystem", "FactorySerializationSystem", "InhabitantHomeSerializationSystem",
           "ItemTransactionSerializationSystem", "DisposedWorldObjectSerializationSystem",
           "LoadingCompleteTrackSystem", "SaveSystem"}},
-        {"cleanup", Names(group->cleanupSystems), {}},
+        {"cleanup", Names(group->cleanupSystems), {"CarriageScrollViewCleanupSystem"}},
     };
     for (const Phase& phase : phases) {
         EXPECT_EQ(phase.bound, phase.expected) << phase.name;
