@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "home/ui/CarriageWindow.h"
 #include "home/ui/CurvedLayout.h"
 #include "home/ui/PhysicsRaycasterEnabler.h"
 #include "home/ui/VerticalWorldScroll.h"
@@ -14,6 +13,7 @@
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "support/EngineHarness.h"
+#include "ui/BaseWindow.h"
 #include "ui/WindowManager.h"
 #include "ui/WindowType.h"
 #include "ui/WindowsEventBus.h"
@@ -39,6 +39,9 @@ public:
     std::string CurrentPageName() const override { return {}; }
     int cancels = 0;
 };
+
+// Any window; only its open and close events matter here.
+class PlainWindow final : public Kestrel::Ui::BaseWindow {};
 
 // A train of three lines of lengths 10, 20 and 30 with padding 2 (content length 64, upper bound
 // 36 with the lower bound at -30), its scroll at the world origin.
@@ -199,7 +202,7 @@ TEST(VerticalWorldScrollTest, WindowsTurnWorldTapsOffAndTheLastCloseTurnsThemOn)
     Train train;
     EXPECT_TRUE(train.enabler->IsEnabled());
     EXPECT_TRUE(train.scroll->HoldsRaycaster());
-    auto& window = GameObject::Create("Window").AddComponent<CarriageWindow>();
+    auto& window = GameObject::Create("Window").AddComponent<PlainWindow>();
     train.bus->OnBeforeSubwindowOpened(window);
     EXPECT_FALSE(train.enabler->IsEnabled());
     train.bus->OnBeforeSubwindowOpened(window);
@@ -211,7 +214,7 @@ TEST(VerticalWorldScrollTest, WindowsTurnWorldTapsOffAndTheLastCloseTurnsThemOn)
 
     // A window still queued keeps taps off when another closes.
     train.bus->OnBeforeSubwindowOpened(window);
-    auto queued = train.windowManager->Queue(Kestrel::Ui::WindowTypeOf<CarriageWindow>(), nullptr, 0, false);
+    auto queued = train.windowManager->Queue(Kestrel::Ui::WindowTypeOf<PlainWindow>(), nullptr, 0, false);
     train.bus->OnBeforeSubwindowClosed(window);
     EXPECT_FALSE(train.enabler->IsEnabled());
     EXPECT_FALSE(train.scroll->HoldsRaycaster());
@@ -219,7 +222,7 @@ TEST(VerticalWorldScrollTest, WindowsTurnWorldTapsOffAndTheLastCloseTurnsThemOn)
 
 TEST(VerticalWorldScrollTest, AnotherHolderKeepsWorldTapsOnWhileTheScrollLetsGo) {
     Train train;
-    auto& window = GameObject::Create("Window").AddComponent<CarriageWindow>();
+    auto& window = GameObject::Create("Window").AddComponent<PlainWindow>();
     auto other = train.enabler->Enable();
     train.bus->OnBeforeSubwindowOpened(window);
     EXPECT_TRUE(train.enabler->IsEnabled());
@@ -263,7 +266,7 @@ TEST(CarriageScrollFocusTest, AGlideWaitsWhileAWindowIsQueuedOrOpen) {
     Ui::CarriageScrollFocus::ScrollFocusSettings settings;
     settings.easing = Kestrel::Engine::AnimationCurve::Linear(0, 0, 1, 1);
     Ui::CarriageScrollFocus focus(train.scroll, settings, train.windowManager, nullptr);
-    auto queued = train.windowManager->Queue(Kestrel::Ui::WindowTypeOf<CarriageWindow>(), nullptr, 0, false);
+    auto queued = train.windowManager->Queue(Kestrel::Ui::WindowTypeOf<PlainWindow>(), nullptr, 0, false);
     focus.CenterOn(*train.lines[2]);
     focus.Step(0.25f);
     EXPECT_EQ(focus.Progress(), 0);
