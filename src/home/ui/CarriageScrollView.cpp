@@ -389,7 +389,12 @@ void CarriageScrollViewSystem::Process(Entity entity, CarriageScrollViewComponen
     const int levelIndex = base != nullptr ? base->currentLevelIndex : 0;
     if (tab.level.localizeEvent) {
         tab.level.SetActive(!building);
-        tab.level.SetArguments({Kestrel::Engine::LocalizedArgument(levelIndex + 1)});
+        // Refreshed only when the level changes: this runs every frame while the window is open.
+        const Kestrel::Engine::LocalizedArgument level(levelIndex + 1);
+        const auto& shown = tab.level.StringReference().Arguments();
+        if (shown.size() != 1 || !(shown[0] == level)) {
+            tab.level.SetArguments({level});
+        }
     }
     Show(tab.progressRoot, building);
     if (building) {
