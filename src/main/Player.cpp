@@ -31,6 +31,7 @@
 #include "buildings/upgrade/Upgrade.h"
 #include "buildings/repair/RepairComponents.h"
 #include "home/Registration.h"
+#include "home/ui/CarriageView.h"
 #include "world/actions/UnlockComponents.h"
 #include "home/carriages/CarriageComponents.h"
 #include "home/components/BaseCarriageComponent.h"
@@ -262,6 +263,7 @@ void RegisterComponents() {
     Cobbleton::Buildings::RegisterTransformerComponents();
     Cobbleton::Buildings::RegisterConstructionComponents();
     Cobbleton::Home::RegisterHomeComponents();
+    Cobbleton::Home::RegisterHomeUiComponents();
     Kestrel::Ui::RegisterUiComponents();
     Cobbleton::Ui::RegisterRoutingComponents();
     Cobbleton::Audio::RegisterAudioComponents();

@@ -49,6 +49,9 @@
 #include "app/startup/ShaderPreloader.h"
 #include "camera/GameCameraController.h"
 #include "content/comics/ComicsInstaller.h"
+#include "home/ui/PhysicsRaycasterEnabler.h"
+#include "platform/engine/ui/EventSystem.h"
+#include "core/DoorKeeper.h"
 #include "core/FloatComparer.h"
 #include "core/addressables/AddressableAssetLoader.h"
 #include "core/addressables/AddressableInstaller.h"
@@ -177,6 +180,24 @@ void MainSystemsInstaller::InstallBindings(Di::Container& c) {
         .FromMethod([this] { return std::make_shared<CancellationToken>(Engine::GetCancellationTokenOnDestroy(*this)); })
         .AsSingle();
     c.Bind<FloatComparer>().FromInstance(std::make_shared<FloatComparer>()).AsSingle();
+    {
+        // World taps go through the boot scene's physics raycaster (the first; none: taps stay as they are).
+        std::vector<Di::ObjectPtr> components;
+        c.ObjectModel().GetComponentsInHierarchy(c.HierarchyRoot(), components);
+        Engine::Ref<Engine::PhysicsRaycaster> raycaster;
+        for (const Di::ObjectPtr& component : components) {
+            if (auto found = std::dynamic_pointer_cast<Engine::PhysicsRaycaster>(component)) {
+                raycaster = found.get();
+                break;
+            }
+        }
+        c.Bind<Cobbleton::Home::PhysicsRaycasterEnabler>()
+            .FromMethod([raycaster](Di::InjectContext& context) {
+                return std::make_shared<Cobbleton::Home::PhysicsRaycasterEnabler>(
+                    raycaster.Get(), context.Container().TryResolve<DoorKeeper>());
+            })
+            .AsSingle();
+    }
     c.Install<Stages::StageLoadingInstaller>();
     c.Install<Content::ComicsInstaller>();
     c.Install<Helpers::VersionCodeInstaller>();

@@ -310,6 +310,13 @@ void CarriageScrollViewCleanupSystem::Process(Entity entity, CarriageScrollViewI
 }
 
 bool IsUpgradeAvailable(Kestrel::Ecs::World& world, Entity carriage) {
+    return IsUpgradeAvailable(world, carriage,
+                              world.Filter().With<LocomotiveComponent>().With<BaseCarriageComponent>().Build(),
+                              world.Filter().With<Units::PlayerUnitStateComponent>().With<Items::ItemStorage>().Build());
+}
+
+bool IsUpgradeAvailable(Kestrel::Ecs::World& world, Entity carriage, Kestrel::Ecs::Filter& locomotives,
+                        Kestrel::Ecs::Filter& players) {
     const auto* base = world.GetStash<BaseCarriageComponent>().TryGet(carriage);
     if (base == nullptr || !base->templateEntity.IsAlive()) {
         return false;
@@ -326,7 +333,7 @@ bool IsUpgradeAvailable(Kestrel::Ecs::World& world, Entity carriage) {
     const int required = level.locomotiveLevelIndexRequirement;
     bool locomotiveAllows = false;
     bool hasLocomotive = false;
-    for (const Entity locomotive : world.Filter().With<LocomotiveComponent>().With<BaseCarriageComponent>().Build()) {
+    for (const Entity locomotive : locomotives) {
         hasLocomotive = true;
         const int locomotiveLevel = world.GetStash<BaseCarriageComponent>().Get(locomotive).currentLevelIndex;
         if (required < locomotiveLevel) {
@@ -339,7 +346,7 @@ bool IsUpgradeAvailable(Kestrel::Ecs::World& world, Entity carriage) {
     if (!hasLocomotive || !locomotiveAllows) {
         return false;
     }
-    for (const Entity player : world.Filter().With<Units::PlayerUnitStateComponent>().With<Items::ItemStorage>().Build()) {
+    for (const Entity player : players) {
         return world.GetStash<Items::ItemStorage>().Get(player).HasItems(level.upgradePrice);
     }
     return false;
@@ -350,7 +357,10 @@ CarriageScrollViewSystem::CarriageScrollViewSystem(std::shared_ptr<Fx::IVFXPlaye
 
 void CarriageScrollViewSystem::OnAwake() {
     SimpleLateUpdateSystem::OnAwake();
-    openWindows = &World()->Filter().With<CarriageWindowComponent>().With<Kestrel::Ui::WindowOpenedFlag>().Build();
+    Kestrel::Ecs::World& world = *World();
+    openWindows = &world.Filter().With<CarriageWindowComponent>().With<Kestrel::Ui::WindowOpenedFlag>().Build();
+    locomotives = &world.Filter().With<LocomotiveComponent>().With<BaseCarriageComponent>().Build();
+    players = &world.Filter().With<Units::PlayerUnitStateComponent>().With<Items::ItemStorage>().Build();
 }
 
 void CarriageScrollViewSystem::OnUpdate(float deltaTime) {
@@ -379,7 +389,12 @@ void CarriageScrollViewSystem::Process(Entity entity, CarriageScrollViewComponen
     const int levelIndex = base != nullptr ? base->currentLevelIndex : 0;
     if (tab.level.localizeEvent) {
         tab.level.SetActive(!building);
-        tab.level.SetArguments({Kestrel::Engine::LocalizedArgument(levelIndex + 1)});
+        // Refreshed only when the level changes: this runs every frame while the window is open.
+        const Kestrel::Engine::LocalizedArgument level(levelIndex + 1);
+        const auto& shown = tab.level.StringReference().Arguments();
+        if (shown.size() != 1 || !(shown[0] == level)) {
+            tab.level.SetArguments({level});
+        }
     }
     Show(tab.progressRoot, building);
     if (building) {
@@ -387,7 +402,7 @@ void CarriageScrollViewSystem::Process(Entity entity, CarriageScrollViewComponen
             fill->SetFillAmount(timer->NormalizedTime());
         }
     }
-    Show(tab.upgrade, !building && IsUpgradeAvailable(world, carriage));
+    Show(tab.upgrade, !building && IsUpgradeAvailable(world, carriage, *locomotives, *players));
     if (world.GetStash<Ecs::Timers::TimerFinishedFrame>().Has(carriage) && vfxPlayer) {
         Kestrel::Engine::Transform* root = tab.vfxRoot.Get();
         Fx::VFX* vfx = levelIndex < 1 ? tab.buildVFX.Get() : tab.upgradeVFX.Get();

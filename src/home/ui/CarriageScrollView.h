@@ -262,6 +262,8 @@ protected:
 private:
     std::shared_ptr<Fx::IVFXPlayer> vfxPlayer;
     Kestrel::Ecs::Filter* openWindows = nullptr;
+    Kestrel::Ecs::Filter* locomotives = nullptr;
+    Kestrel::Ecs::Filter* players = nullptr;
 };
 
 // The factory tab's output-ready notification.
@@ -281,5 +283,9 @@ private:
 
 // Whether the carriage's next level can be bought now (shared with the carriage window).
 bool IsUpgradeAvailable(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity carriage);
+// The same with the locomotive (LocomotiveComponent, BaseCarriageComponent) and player
+// (PlayerUnitStateComponent, ItemStorage) filters built once, for per-frame callers.
+bool IsUpgradeAvailable(Kestrel::Ecs::World& world, Kestrel::Ecs::Entity carriage, Kestrel::Ecs::Filter& locomotives,
+                        Kestrel::Ecs::Filter& players);
 
 }  // namespace Cobbleton::Home

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/engine/Debug.h"
 #include "platform/engine/ui/EventSystem.h"
 
 namespace Cobbleton::Home {
@@ -27,12 +28,14 @@ void PhysicsRaycasterEnabler::Lock() {
     if (Kestrel::Engine::PhysicsRaycaster* raycaster = physicsRaycaster.Get()) {
         raycaster->SetEnabled(true);
     }
+    Kestrel::Engine::Debug::Log("PhysicsRaycasterEnabler: world taps on");
 }
 
 void PhysicsRaycasterEnabler::Unlock() {
     if (Kestrel::Engine::PhysicsRaycaster* raycaster = physicsRaycaster.Get()) {
         raycaster->SetEnabled(false);
     }
+    Kestrel::Engine::Debug::Log("PhysicsRaycasterEnabler: world taps off");
 }
 
 }  // namespace Cobbleton::Home

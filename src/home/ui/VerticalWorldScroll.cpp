@@ -4,8 +4,11 @@
 #include <cmath>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "home/ui/CurvedLayout.h"
 #include "home/ui/PhysicsRaycasterEnabler.h"
+#include "platform/engine/Debug.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/Time.h"
 #include "platform/engine/app/Application.h"
@@ -95,6 +98,7 @@ void VerticalWorldScroll::OnBeginDrag(Kestrel::Engine::PointerEventData& eventDa
     beginDragScreenPosition = eventData.position.y;
     contentStartWorldPosition = ContentPosition();
     isDragging = true;
+    Kestrel::Engine::Debug::Log(fmt::format("VerticalWorldScroll: drag start at {:.2f}", contentStartWorldPosition));
     onDragStarted.Raise();
 }
 
@@ -106,6 +110,9 @@ void VerticalWorldScroll::OnDrag(Kestrel::Engine::PointerEventData& eventData) {
 }
 
 void VerticalWorldScroll::OnEndDrag(Kestrel::Engine::PointerEventData&) {
+    if (isDragging) {
+        Kestrel::Engine::Debug::Log(fmt::format("VerticalWorldScroll: drag end at {:.2f}", ContentPosition()));
+    }
     isDragging = false;
 }
 
@@ -138,6 +145,11 @@ void VerticalWorldScroll::Step(float dt) {
             velocity = 0;
         }
         SetContentPosition(p);
+        if (velocity == 0) {
+            Kestrel::Engine::Debug::Log(fmt::format("VerticalWorldScroll: {} stopped at {:.2f}",
+                                                    outOfBounds && movementType == MovementType::Elastic ? "return" : "glide",
+                                                    ContentPosition()));
+        }
     }
     if (isDragging && hasInertia) {
         const float t = std::clamp(dt * 10, 0.0f, 1.0f);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "home/ui/CarriageWindow.h"
 #include "home/ui/CurvedLayout.h"
 #include "home/ui/PhysicsRaycasterEnabler.h"
 #include "home/ui/VerticalWorldScroll.h"
@@ -14,7 +13,9 @@
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/ui/EventSystem.h"
 #include "support/EngineHarness.h"
+#include "ui/BaseWindow.h"
 #include "ui/WindowManager.h"
+#include "ui/WindowType.h"
 #include "ui/WindowsEventBus.h"
 #include "ui/home/CarriageScrollFocus.h"
 #include "ui/routing/IRouterManager.h"
@@ -38,6 +39,9 @@ public:
     std::string CurrentPageName() const override { return {}; }
     int cancels = 0;
 };
+
+// Any window; only its open and close events matter here.
+class PlainWindow final : public Kestrel::Ui::BaseWindow {};
 
 // A train of three lines of lengths 10, 20 and 30 with padding 2 (content length 64, upper bound
 // 36 with the lower bound at -30), its scroll at the world origin.
@@ -106,6 +110,12 @@ TEST(CurvedLayoutTest, LinesStackDownTheColumnAndSlideForwardAsTheyRise) {
     Kestrel::Engine::Object::DestroyImmediate(&train.lines[1]->GetGameObject());
     EXPECT_FLOAT_EQ(train.layout->ContentLength(), 42);
     EXPECT_FLOAT_EQ(train.lines[2]->LocalPosition().y, -12);
+    // So do reordering and taking a child away.
+    train.lines[2]->SetSiblingIndex(0);
+    EXPECT_FLOAT_EQ(train.lines[2]->LocalPosition().y, 0);
+    EXPECT_FLOAT_EQ(train.lines[0]->LocalPosition().y, -32);
+    train.lines[0]->SetParent(nullptr);
+    EXPECT_FLOAT_EQ(train.layout->ContentLength(), 30);
 }
 
 TEST(VerticalWorldScrollTest, ReleasedSpeedFollowsTheInertiaRule) {
@@ -192,7 +202,7 @@ TEST(VerticalWorldScrollTest, WindowsTurnWorldTapsOffAndTheLastCloseTurnsThemOn)
     Train train;
     EXPECT_TRUE(train.enabler->IsEnabled());
     EXPECT_TRUE(train.scroll->HoldsRaycaster());
-    auto& window = GameObject::Create("Window").AddComponent<CarriageWindow>();
+    auto& window = GameObject::Create("Window").AddComponent<PlainWindow>();
     train.bus->OnBeforeSubwindowOpened(window);
     EXPECT_FALSE(train.enabler->IsEnabled());
     train.bus->OnBeforeSubwindowOpened(window);
@@ -202,7 +212,17 @@ TEST(VerticalWorldScrollTest, WindowsTurnWorldTapsOffAndTheLastCloseTurnsThemOn)
     train.bus->OnBeforeSubwindowClosed(window);
     EXPECT_TRUE(train.scroll->HoldsRaycaster());
 
-    // Another holder keeps taps on while the scroll lets go.
+    // A window still queued keeps taps off when another closes.
+    train.bus->OnBeforeSubwindowOpened(window);
+    auto queued = train.windowManager->Queue(Kestrel::Ui::WindowTypeOf<PlainWindow>(), nullptr, 0, false);
+    train.bus->OnBeforeSubwindowClosed(window);
+    EXPECT_FALSE(train.enabler->IsEnabled());
+    EXPECT_FALSE(train.scroll->HoldsRaycaster());
+}
+
+TEST(VerticalWorldScrollTest, AnotherHolderKeepsWorldTapsOnWhileTheScrollLetsGo) {
+    Train train;
+    auto& window = GameObject::Create("Window").AddComponent<PlainWindow>();
     auto other = train.enabler->Enable();
     train.bus->OnBeforeSubwindowOpened(window);
     EXPECT_TRUE(train.enabler->IsEnabled());
@@ -239,6 +259,24 @@ TEST(CarriageScrollFocusTest, AGlideEasesToTheCentreAndADragStopsItAndTheRoute) 
     focus.CenterOn(*train.lines[0]);
     train.Drag(0, 1, 1);
     EXPECT_TRUE(focus.IsFocusing()) << "no longer listening after disposal";
+}
+
+TEST(CarriageScrollFocusTest, AGlideWaitsWhileAWindowIsQueuedOrOpen) {
+    Train train;
+    Ui::CarriageScrollFocus::ScrollFocusSettings settings;
+    settings.easing = Kestrel::Engine::AnimationCurve::Linear(0, 0, 1, 1);
+    Ui::CarriageScrollFocus focus(train.scroll, settings, train.windowManager, nullptr);
+    auto queued = train.windowManager->Queue(Kestrel::Ui::WindowTypeOf<PlainWindow>(), nullptr, 0, false);
+    focus.CenterOn(*train.lines[2]);
+    focus.Step(0.25f);
+    EXPECT_EQ(focus.Progress(), 0);
+    EXPECT_EQ(train.scroll->ContentPosition(), 0);
+
+    settings.waitForMainScreen = false;
+    Ui::CarriageScrollFocus eager(train.scroll, settings, train.windowManager, nullptr);
+    eager.CenterOn(*train.lines[2]);
+    eager.Step(0.25f);
+    EXPECT_NEAR(train.scroll->ContentPosition(), 17, 1e-4f) << "not waiting for the main screen";
 }
 
 }  // namespace
