@@ -49,6 +49,7 @@
 #include "units/player/PlayerUnitData.h"
 #include "ui/UIInstallers.h"
 #include "app/settings/EulaURLs.h"
+#include "world/conditions/kinds/InteractionDurationCondition.h"
 #include "ui/fade/ScreenFadeSettings.h"
 #include "ui/loading/LoadingUiInstaller.h"
 
@@ -98,6 +99,8 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Stages::FactoryDataModel>();
     registry.Register<Home::InhabitantHomeDataModel>();
     registry.Register<Home::HomeSettings>();
+    // The home's unlock conditions (a rescue) are read inside its settings.
+    Ecs::Conditions::RegisterConditionKinds();
     // Quests and their rewards' flight to the HUD.
     registry.Register<Quest::QuestData>();
     registry.Register<Quest::QuestLocationInitialState>();

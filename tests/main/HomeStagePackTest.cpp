@@ -17,6 +17,7 @@
 #include "items/components/ItemStorage.h"
 #include "items/receivers/ItemReceiver.h"
 #include "main/PackBoot.h"
+#include "main/PackRescue.h"
 #include "main/PackRun.h"
 #include "platform/engine/TempFolder.h"
 #include "platform/engine/objects/GameObject.h"
@@ -71,6 +72,9 @@ struct HomeStagePackTest : ::testing::Test {
 TEST_F(HomeStagePackTest, TheHomeButtonLoadsTheTrainWithItsPlayerAndTheBackButtonReturnsToTheFirstStage) {
     ASSERT_TRUE(run.Boot());
     ASSERT_EQ(CurrentStage(), "LOC_1");
+    // The home opens once INH_1 is rescued.
+    ASSERT_TRUE(Testing::RescueTheFirstInhabitant(run));
+    run.engine.RunFrames(180);
     Tap(HomeX, HomeY);
     ASSERT_TRUE(RunUntilReady("LOC_HOME"));
     // The arrival's transition ends before the HUD takes taps.

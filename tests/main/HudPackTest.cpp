@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "main/PackBoot.h"
+#include "main/PackRescue.h"
 #include "main/PackRun.h"
 #include "platform/engine/TempFolder.h"
 #include "platform/engine/input/InputDevice.h"
@@ -158,8 +159,13 @@ TEST_F(HudPackTest, TheMapButtonOpensTheMap) {
     EXPECT_THAT(lines, Not(Contains(HasSubstr("\"MapWindow\"")))) << ::testing::PrintToString(lines);
 }
 
-TEST_F(HudPackTest, TheHomeButtonTakesThePlayerHome) {
+TEST_F(HudPackTest, TheHomeButtonRefusesUntilINH1IsRescuedThenTakesThePlayerHome) {
     ASSERT_TRUE(BootPastTheOpeningHint());
+    NewLines();
+    Tap(HomeButton);
+    EXPECT_THAT(NewLines(), Not(Contains("Log: [LOG] UI: Переход на домашку"))) << "the home is locked";
+    ASSERT_TRUE(Testing::RescueTheFirstInhabitant(run));
+    run.engine.RunFrames(180);  // the condition's and the interaction's locks linger 2 s
     NewLines();
     Tap(HomeButton);
     EXPECT_THAT(NewLines(), Contains("Log: [LOG] UI: Переход на домашку"));

@@ -33,8 +33,10 @@ UpgradeCarriageWindowSystem::UpgradeCarriageWindowSystem(std::shared_ptr<Carriag
                                                          std::shared_ptr<Analytics::IAnalyticEventsSender> sender)
     : closeupContainer(std::move(closeup)), analyticEventsSender(std::move(sender)) {
     if (homeSettings && !homeSettings->repairCarriageMaterial.key.empty()) {
-        // Nothing is drawn: the material stands for the settings' asset by its name.
-        repairCarriageMaterial = std::make_shared<Kestrel::Engine::Material>(nullptr);
+        // Nothing is drawn: the material stands for the settings' asset by its name (a material
+        // needs a shader, so it gets a stand-in of the same name).
+        repairCarriageMaterial = std::make_shared<Kestrel::Engine::Material>(
+            Kestrel::Engine::Shader::Find(homeSettings->repairCarriageMaterial.key));
         repairCarriageMaterial->SetName(homeSettings->repairCarriageMaterial.key);
     }
 }

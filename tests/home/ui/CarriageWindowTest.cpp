@@ -8,6 +8,9 @@
 #include "home/carriages/CarriageComponents.h"
 #include "home/components/BaseCarriageComponent.h"
 #include "home/locomotive/LocomotiveComponents.h"
+#include "home/settings/HomeSettings.h"
+#include "platform/engine/rendering/Renderer.h"
+#include "platform/engine/rendering/Material.h"
 #include "home/ui/CarriageHint.h"
 #include "home/ui/CarriageWindow.h"
 #include "home/ui/CarriageStateView.h"
@@ -249,6 +252,30 @@ TEST(UpgradeCarriageWindowSystemTest, AStartedConstructionGivesTheSkinsTheRepair
     home.World().Commit();
     home.system->OnUpdate(0);
     EXPECT_FALSE(activeOnly.ActiveSelf()) << "the working-only parts of the skin are hidden";
+}
+
+TEST(UpgradeCarriageWindowSystemTest, TheSettingsRepairMaterialIsGivenToTheSkinsOfAStartedConstruction) {
+    OpenWindow home;
+    const Entity shown = home.Carriage("CARRIAGE_A", 0, 0, 1);
+    home.Start(shown);
+    auto settings = std::make_shared<HomeSettings>();
+    settings->repairCarriageMaterial.key = "Props/Locked";
+    home.system = std::make_shared<UpgradeCarriageWindowSystem>(nullptr, settings, home.sender);
+    home.system->SetWorld(&home.World());
+    home.system->OnAwake();
+    GameObject& holder = GameObject::Create("Holder");
+    home.World().GetStash<CarriageSlotComponent>().Get(shown).visualHolder = &holder.GetTransform();
+    GameObject& skinObject = GameObject::Create("Skin", &holder.GetTransform());
+    auto& renderer = skinObject.AddComponent<Kestrel::Engine::MeshRenderer>();
+    renderer.SetSharedMaterials({std::make_shared<Kestrel::Engine::Material>(Kestrel::Engine::Shader::Find("Plain"))});
+    auto& skin = skinObject.AddComponent<CarriageSkin>();
+    skin.skinRenderers = {&renderer};
+    home.World().GetStash<Buildings::RepairStartFrame>().Set(shown, {});
+    home.World().Commit();
+    home.system->OnUpdate(0);
+    ASSERT_EQ(renderer.SharedMaterials().size(), 1u);
+    ASSERT_NE(renderer.SharedMaterials()[0], nullptr);
+    EXPECT_EQ(renderer.SharedMaterials()[0]->Name(), "Props/Locked");
 }
 
 TEST(UpgradeCarriageWindowSystemTest, TheCloseupShowsThePreviousLevelWhileBuildingAndTheFirstAtIndexZero) {
