@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/models/BaseSettings.h"
+#include "input/tapping/SceneTapping.h"
 #include "items/components/CountedItems.h"
 #include "platform/di/Inject.h"
 #include "platform/di/MemoryPool.h"
@@ -32,8 +33,14 @@ namespace Kestrel::Engine {
 template <class T>
 class FieldList;
 }
+namespace Kestrel::Ui {
+class WindowManager;
+}
 namespace Cobbleton::Utils {
 class AnimatorStateChanger;
+}
+namespace Cobbleton::Ecs {
+class ICobbleWorld;
 }
 namespace Cobbleton::Units {
 struct CollisionUpdateFrame;
@@ -72,8 +79,9 @@ struct ChangeBuildingAnimationStateEvent {
     int level = 0;
 };
 
-// The world popup over an upgradable building; a tap asks for the upgrade window.
-class UpgradePopup final : public Kestrel::Engine::Component {
+// The world popup over an upgradable building; a tap flags the building and asks for the upgrade
+// window.
+class UpgradePopup final : public Kestrel::Engine::Component, public Kestrel::Input::IInputTapHandler {
 public:
     // Spawned with (building, parent).
     // Inline, so that the stage UI installer binds it without linking the buildings.
@@ -84,12 +92,23 @@ public:
             item->OnSpawned(building, parent);
         }
         void OnDespawned(const Item& item) override {
+            item->OnDespawned();
             item->building_ = {};
             ObjectMemoryPool::OnDespawned(item);
         }
     };
 
     static void DeclareFields(Kestrel::Engine::FieldList<UpgradePopup>& fields);
+
+    using ConstructDependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<Ecs::ICobbleWorld>,
+                                                      Kestrel::Di::Optional<Kestrel::Ui::WindowManager>>;
+    void Construct(std::shared_ptr<Ecs::ICobbleWorld> cobbleWorld,
+                   std::shared_ptr<Kestrel::Ui::WindowManager> windowManager);
+
+    // Adds UpgradeWindowOpenedFlag, opens the upgrade window (not awaited) and raises a PressButton
+    // feedback mark.
+    void OnTap(Kestrel::Engine::Vector3 point) override;
+    void OnDespawned() {}
 
     void OnSpawned(Kestrel::Ecs::Entity building, Kestrel::Engine::Transform* parent) {
         building_ = building;
@@ -103,6 +122,8 @@ public:
 
 private:
     Kestrel::Ecs::Entity building_;
+    std::shared_ptr<Ecs::ICobbleWorld> world_;
+    std::shared_ptr<Kestrel::Ui::WindowManager> windowManager_;
 };
 
 // A building's upgrade anchor: where its popup shows, which scene entity the player must touch,
