@@ -269,6 +269,7 @@ std::shared_ptr<InventorySlot> InventoryWindow::SpawnSlot(const CountedEntityIte
     if (auto* frame = view.Get()) {
         frame->SetSlotCount(static_cast<int>(slots.size()) + 1);
     }
+    onSlotChanged.Raise(item.Id(), true);
     return slot;
 }
 
@@ -280,10 +281,12 @@ void InventoryWindow::DespawnSlot(const std::shared_ptr<InventorySlot>& slot) {
             slot->OnRemoved().Remove(slotSubscriptions[index]);
         }
     }
+    const std::string id = slot->Item().Id();
     pool->Despawn(slot);
     if (auto* frame = view.Get()) {
         frame->SetSlotCount(static_cast<int>(slots.size()) - 1);
     }
+    onSlotChanged.Raise(id, false);
 }
 
 void InventoryWindow::DespawnSlots() {

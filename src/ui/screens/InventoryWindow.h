@@ -155,6 +155,8 @@ public:
     // Whether the confirmation panel is on show.
     bool IsConfirmationShown() const;
     const std::vector<std::shared_ptr<InventorySlot>>& Slots() const { return slots; }
+    // (item id, true for a slot spawned, false for one given back)
+    Kestrel::Event<const std::string&, bool>& OnSlotChanged() { return onSlotChanged; }
 
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> slotsRoot;
     Kestrel::Engine::Ref<InventoryConfirmationView> confirmationView;
@@ -175,6 +177,7 @@ private:
     std::vector<std::shared_ptr<InventorySlot>> spawnBuffer;
     std::optional<Kestrel::EventSubscription> inventorySubscription;
     std::optional<Kestrel::EventSubscription> pendingConfirmation;
+    Kestrel::Event<const std::string&, bool> onSlotChanged;
 };
 
 // Binds InventorySlot.Pool (3 slots from `inventorySlot` under "InventorySlotPool").

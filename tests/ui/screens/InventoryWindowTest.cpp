@@ -185,6 +185,9 @@ TEST_F(InventoryWindowTest, TheClosedPanelRemovesNothingAndANewConfirmationDrops
 }
 
 TEST_F(InventoryWindowTest, TheListFollowsTheInventoryWhileOpen) {
+    std::vector<std::string> changes;
+    window->OnSlotChanged().Add(
+        [&](const std::string& id, bool shown) { changes.push_back(id + (shown ? " added" : " removed")); });
     Open();
     // Two resources reaching 0 within one update both go.
     std::optional<Kestrel::EventSubscription> once;
@@ -202,6 +205,8 @@ TEST_F(InventoryWindowTest, TheListFollowsTheInventoryWhileOpen) {
     inventory->AddItem({wood, 6}, Items::ItemSourceType::Chest, std::nullopt);
     inventory->AddItem({gold, 6}, Items::ItemSourceType::Chest, std::nullopt);
     EXPECT_THAT(Slots(), ElementsAre("RES_STONE:4", "RES_WOOD:6"));
+    EXPECT_THAT(changes, ElementsAre("RES_WOOD added", "RES_STONE added", "RES_WOOD removed", "RES_STONE removed",
+                                     "RES_STONE added", "RES_WOOD added"));
     inventory->RemoveItem("RES_WOOD", 4, Items::SpendResourceType::Build, std::nullopt, false);
     EXPECT_FLOAT_EQ(Slot(1).slider->MaxValue(), 2);
     EXPECT_EQ(window->capacity.text->GetText(), "6/50");
