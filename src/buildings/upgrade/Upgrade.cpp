@@ -55,9 +55,10 @@ void UpgradePopup::Construct(std::shared_ptr<Ecs::ICobbleWorld> cobbleWorld,
                              std::shared_ptr<Kestrel::Ui::WindowManager> windowManager) {
     world_ = std::move(cobbleWorld);
     windowManager_ = std::move(windowManager);
+    onTap_ = [this] { Tap(); };
 }
 
-void UpgradePopup::OnTap(Kestrel::Engine::Vector3) {
+void UpgradePopup::Tap() {
     if (!world_ || world_->Get().IsDisposed()) {
         return;
     }

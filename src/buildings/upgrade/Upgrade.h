@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -106,8 +107,13 @@ public:
                    std::shared_ptr<Kestrel::Ui::WindowManager> windowManager);
 
     // Adds UpgradeWindowOpenedFlag, opens the upgrade window (not awaited) and raises a PressButton
-    // feedback mark.
-    void OnTap(Kestrel::Engine::Vector3 point) override;
+    // feedback mark. Inline, through the handler Construct sets: the popup's type stays complete
+    // wherever it is named (the stage UI installer binds its pool without linking the buildings).
+    void OnTap(Kestrel::Engine::Vector3) override {
+        if (onTap_) {
+            onTap_();
+        }
+    }
     void OnDespawned() {}
 
     void OnSpawned(Kestrel::Ecs::Entity building, Kestrel::Engine::Transform* parent) {
@@ -122,8 +128,11 @@ public:
 
 private:
     Kestrel::Ecs::Entity building_;
+    void Tap();
+
     std::shared_ptr<Ecs::ICobbleWorld> world_;
     std::shared_ptr<Kestrel::Ui::WindowManager> windowManager_;
+    std::function<void()> onTap_;
 };
 
 // A building's upgrade anchor: where its popup shows, which scene entity the player must touch,
