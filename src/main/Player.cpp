@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -116,6 +117,7 @@
 #include "ui/loading/LoadingUiInstaller.h"
 #include "ui/WindowType.h"
 #include "ui/WindowsEventBus.h"
+#include "ui/screens/InventoryWindow.h"
 #include "ui/screens/ScreensRegistration.h"
 #include "ui/screens/map/MapMovement.h"
 #include "ui/screens/map/MapWindow.h"
@@ -485,10 +487,18 @@ void Player::WatchStageWindows() {
             Ref<Cobbleton::Ui::MapMovement> movement;
             Kestrel::EventSubscription moved;
             Kestrel::EventSubscription scaled;
+            // The inventory windows whose slot changes are written (a window is reused).
+            std::set<const Cobbleton::Ui::InventoryWindow*> inventories;
         };
         auto watch = std::make_shared<MapWatch>();
         bus->OnBeforeWindowOpened.Add([watch](Kestrel::Ui::BaseWindow& window) {
             Say("cobbleton: window " + Kestrel::Ui::SimpleName(&typeid(window)) + " opens");
+            if (auto* inventory = dynamic_cast<Cobbleton::Ui::InventoryWindow*>(&window);
+                inventory != nullptr && watch->inventories.insert(inventory).second) {
+                inventory->OnSlotChanged().Add([](const std::string& id, bool shown) {
+                    Say(fmt::format("cobbleton: inventory slot {} {}", id, shown ? "added" : "removed"));
+                });
+            }
             auto* map = dynamic_cast<Cobbleton::Ui::MapWindow*>(&window);
             if (map == nullptr || !map->mapMovement || watch->movement) {
                 return;

@@ -27,6 +27,7 @@
 #include "ui/common/CommonControls.h"
 #include "ui/hud/OnScreenJoystick.h"
 #include "ui/screens/choice/ChoiceObjectWindow.h"
+#include "ui/screens/equipment/NewEquipmentWindow.h"
 #include "world/ICobbleWorld.h"
 
 namespace Cobbleton {
@@ -86,8 +87,17 @@ struct MarketPackTest : ::testing::Test {
         return false;
     }
     // Steers toward (x, z) until `arrived` holds, then lets go of the stick.
+    // The bat on the start tile, picked up on the way, shows its new-equipment window: close it, as a
+    // player would, so that the windows this test waits for can open.
+    static void DismissNewEquipment() {
+        auto* window = Engine::GameObject::FindObjectOfType<Ui::NewEquipmentWindow>();
+        if (window != nullptr && window->IsWindowActive()) {
+            window->CloseOnButtonClick();
+        }
+    }
     static ::testing::AssertionResult WalkToward(PackRun& run, float x, float z, const std::function<bool()>& arrived) {
         for (int frame = 0; frame < 900; ++frame) {
+            DismissNewEquipment();
             if (arrived()) {
                 run.engine.events.Enqueue(Engine::StickEvent{"left", 0, 0});
                 run.engine.RunFrame();

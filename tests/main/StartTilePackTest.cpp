@@ -21,6 +21,7 @@
 #include "quests/events/QuestEventHandler.h"
 #include "quests/events/QuestEvents.h"
 #include "stages/CurrentStageProvider.h"
+#include "ui/screens/equipment/NewEquipmentWindow.h"
 #include "world/ICobbleWorld.h"
 
 namespace Cobbleton {
@@ -80,8 +81,17 @@ struct StartTilePackTest : ::testing::Test {
         return false;
     }
     // Steers the stick toward (x, z) until the unit stands within `near` of it, then lets go.
+    // The bat on the start tile, picked up on the way, shows its new-equipment window: close it, as a
+    // player would, so that the windows this test waits for can open.
+    static void DismissNewEquipment() {
+        auto* window = Engine::GameObject::FindObjectOfType<Ui::NewEquipmentWindow>();
+        if (window != nullptr && window->IsWindowActive()) {
+            window->CloseOnButtonClick();
+        }
+    }
     static ::testing::AssertionResult WalkTo(PackRun& run, float x, float z, float near = 0.4f) {
         for (int frame = 0; frame < 900; ++frame) {
+            DismissNewEquipment();
             Engine::Transform* player = run.PlayerTransform();
             if (player == nullptr) {
                 run.engine.RunFrame();
@@ -210,7 +220,8 @@ TEST_F(StartTilePackTest, TheTeleportHomeAsksFirstDecliningKeepsThePlayerAccepti
     const auto opened = [&] { return Lines(run, "UI: Открыто окно телепортации"); };
 
     ASSERT_TRUE(WalkTo(run, HomeTeleportX, HomeTeleportZ));
-    ASSERT_TRUE(RunUntil(run, [&] { return opened() == 1; }, 60)) << ::testing::PrintToString(run.console.Lines());
+    ASSERT_TRUE(RunUntil(run, [&] { return DismissNewEquipment(), opened() == 1; }, 60))
+        << ::testing::PrintToString(run.console.Lines());
     // The window's opening animation ends before its buttons take taps.
     RunUntil(run, [] { return false; }, 60);
     Tap(run, CloseX, CloseY);

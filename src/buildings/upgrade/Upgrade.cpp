@@ -1,5 +1,6 @@
 #include "buildings/upgrade/Upgrade.h"
 
+#include "audio/feedback/PlayFeedbackFrame.h"
 #include "buildings/components/BuildingComponents.h"
 #include "core/assets/DataAssetRegistry.h"
 #include "platform/ecs/Filter.h"
@@ -10,9 +11,13 @@
 #include "platform/engine/scenes/ComponentRegistry.h"
 #include "platform/engine/scenes/Fields.h"
 #include "platform/json/Reader.h"
+#include "ui/WindowManager.h"
+#include "ui/screens/upgrade/UpgradeBuildingWindow.h"
 #include "units/collision/CollisionComponents.h"
 #include "world/ControlledByPlayer.h"
+#include "world/ICobbleWorld.h"
 #include "world/actions/ActionDataTypes.h"
+#include "world/extensions/WorldExtensions.h"
 #include "world/utilities/AnimatorStateChanger.h"
 
 namespace Cobbleton::Buildings {
@@ -46,6 +51,29 @@ int ChangeStateHash() {
 }  // namespace
 
 void UpgradePopup::DeclareFields(Kestrel::Engine::FieldList<UpgradePopup>&) {}
+
+void UpgradePopup::Construct(std::shared_ptr<Ecs::ICobbleWorld> cobbleWorld,
+                             std::shared_ptr<Kestrel::Ui::WindowManager> windowManager) {
+    world_ = std::move(cobbleWorld);
+    windowManager_ = std::move(windowManager);
+    onTap_ = [this] { Tap(); };
+}
+
+void UpgradePopup::Tap() {
+    if (!world_ || world_->Get().IsDisposed()) {
+        return;
+    }
+    Kestrel::Ecs::World& world = world_->Get();
+    if (!world.IsAlive(building_)) {
+        return;
+    }
+    world.GetStash<UpgradeWindowOpenedFlag>().Set(building_, {});
+    if (windowManager_) {
+        windowManager_->OpenSubwindow<Ui::UpgradeBuildingWindow>().Forget();
+    }
+    const Kestrel::Ecs::Entity mark = Ecs::Extensions::CreateOneFrameEntity(world);
+    world.GetStash<Audio::PlayFeedbackFrame>().Set(mark, Audio::PlayFeedbackFrame{Audio::FeedbackActionType::PressButton});
+}
 
 void UpgradeBuildingView::DeclareFields(Kestrel::Engine::FieldList<UpgradeBuildingView>& fields) {
     fields.Add("popupRoot", &UpgradeBuildingView::popupRoot)

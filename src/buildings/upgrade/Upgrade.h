@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/models/BaseSettings.h"
+#include "input/tapping/SceneTapping.h"
 #include "items/components/CountedItems.h"
 #include "platform/di/Inject.h"
 #include "platform/di/MemoryPool.h"
@@ -32,8 +34,14 @@ namespace Kestrel::Engine {
 template <class T>
 class FieldList;
 }
+namespace Kestrel::Ui {
+class WindowManager;
+}
 namespace Cobbleton::Utils {
 class AnimatorStateChanger;
+}
+namespace Cobbleton::Ecs {
+class ICobbleWorld;
 }
 namespace Cobbleton::Units {
 struct CollisionUpdateFrame;
@@ -72,8 +80,9 @@ struct ChangeBuildingAnimationStateEvent {
     int level = 0;
 };
 
-// The world popup over an upgradable building; a tap asks for the upgrade window.
-class UpgradePopup final : public Kestrel::Engine::Component {
+// The world popup over an upgradable building; a tap flags the building and asks for the upgrade
+// window.
+class UpgradePopup final : public Kestrel::Engine::Component, public Kestrel::Input::IInputTapHandler {
 public:
     // Spawned with (building, parent).
     // Inline, so that the stage UI installer binds it without linking the buildings.
@@ -84,12 +93,28 @@ public:
             item->OnSpawned(building, parent);
         }
         void OnDespawned(const Item& item) override {
+            item->OnDespawned();
             item->building_ = {};
             ObjectMemoryPool::OnDespawned(item);
         }
     };
 
     static void DeclareFields(Kestrel::Engine::FieldList<UpgradePopup>& fields);
+
+    using ConstructDependencies = Kestrel::Di::Inject<Kestrel::Di::Optional<Ecs::ICobbleWorld>,
+                                                      Kestrel::Di::Optional<Kestrel::Ui::WindowManager>>;
+    void Construct(std::shared_ptr<Ecs::ICobbleWorld> cobbleWorld,
+                   std::shared_ptr<Kestrel::Ui::WindowManager> windowManager);
+
+    // Adds UpgradeWindowOpenedFlag, opens the upgrade window (not awaited) and raises a PressButton
+    // feedback mark. Inline, through the handler Construct sets: the popup's type stays complete
+    // wherever it is named (the stage UI installer binds its pool without linking the buildings).
+    void OnTap(Kestrel::Engine::Vector3) override {
+        if (onTap_) {
+            onTap_();
+        }
+    }
+    void OnDespawned() {}
 
     void OnSpawned(Kestrel::Ecs::Entity building, Kestrel::Engine::Transform* parent) {
         building_ = building;
@@ -103,6 +128,11 @@ public:
 
 private:
     Kestrel::Ecs::Entity building_;
+    void Tap();
+
+    std::shared_ptr<Ecs::ICobbleWorld> world_;
+    std::shared_ptr<Kestrel::Ui::WindowManager> windowManager_;
+    std::function<void()> onTap_;
 };
 
 // A building's upgrade anchor: where its popup shows, which scene entity the player must touch,

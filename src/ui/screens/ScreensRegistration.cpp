@@ -13,11 +13,17 @@
 #include "ui/screens/map/MapInput.h"
 #include "ui/screens/map/MapMovement.h"
 #include "ui/screens/map/MapWindow.h"
+#include "ui/screens/InventoryWindow.h"
+#include "ui/screens/equipment/NewEquipmentWindow.h"
 #include "ui/screens/ResizableWindowView.h"
+#include "items/components/BackpackModel.h"
 #include "ui/screens/choice/ChoiceObjectWindow.h"
 #include "quests/events/QuestEventHandler.h"
 #include "ui/screens/settings/SettingsWindow.h"
 #include "ui/screens/teleport/TeleportConfirmationWindow.h"
+#include "ui/screens/upgrade/UpgradeBuildingWindow.h"
+#include "world/ICobbleWorld.h"
+#include "items/components/InventoryModel.h"
 
 namespace Cobbleton::Ui {
 
@@ -31,6 +37,14 @@ void RegisterScreenComponents() {
     Kestrel::Engine::RegisterComponent<ResizableWindowView>("ResizableWindowView");
     Kestrel::Engine::RegisterComponent<ChoiceObjectWindow>("ChoiceObjectWindow");
     Kestrel::Engine::RegisterComponent<ChoiceObjectWindowComponentProvider>("ChoiceObjectWindowComponentProvider");
+    Kestrel::Engine::RegisterComponent<UpgradeBuildingWindow>("UpgradeBuildingWindow");
+    Kestrel::Engine::RegisterComponent<UpgradeBuildingContentView>("UpgradeBuildingContentView");
+    Kestrel::Engine::RegisterComponent<UpgradeButton>("UpgradeButton");
+    Kestrel::Engine::RegisterComponent<InventoryWindow>("InventoryWindow");
+    Kestrel::Engine::RegisterComponent<InventorySlot>("InventorySlot");
+    Kestrel::Engine::RegisterComponent<InventoryConfirmationView>("InventoryConfirmationView");
+    Kestrel::Engine::RegisterComponent<InventoryWindowInstaller>("InventoryWindowInstaller");
+    Kestrel::Engine::RegisterComponent<NewEquipmentWindow>("NewEquipmentWindow");
 }
 
 }  // namespace Cobbleton::Ui

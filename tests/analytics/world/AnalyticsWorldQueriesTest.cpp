@@ -35,7 +35,14 @@ using Kestrel::Engine::GameObject;
 class MapWindow final : public Kestrel::Ui::BaseWindow {};
 class BagWindow final : public Ui::InventoryWindow {
 public:
-    void ShowConfirmation() { isConfirmationShown = true; }
+    // The drop confirmation on show: its panel's canvas enabled.
+    void ShowConfirmation() {
+        auto& object = GameObject::Create("Confirmation", &GetTransform());
+        auto& panel = object.AddComponent<Ui::InventoryConfirmationView>();
+        panel.canvas = &object.AddComponent<Kestrel::Engine::Canvas>();
+        panel.canvas->SetEnabled(true);
+        confirmationView = &panel;
+    }
 };
 class TradeWindow final : public Buildings::ExchangeWindow {
 public:

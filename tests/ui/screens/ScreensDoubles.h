@@ -14,7 +14,8 @@
 
 namespace Cobbleton::Ui::Testing {
 
-// Writes "open <window> <trigger>", "close <window> <trigger>", "settings change", "location close".
+// Writes "open <window> <trigger>", "close <window> <trigger>", "settings change", "location close",
+// "slider <window> <item> <count>".
 class RecordingAnalytics final : public Cobbleton::Testing::QuietAnalyticEventsSender {
 public:
     void SendWindowOpen(std::string id, Kestrel::Ui::WindowTrigger trigger) override {
@@ -25,6 +26,9 @@ public:
     }
     void SendGameSettingsChange() override { lines.push_back("settings change"); }
     void SendLocationClose() override { lines.push_back("location close"); }
+    void SendMenuSliderUse(std::string window, std::string item, int count) override {
+        lines.push_back("slider " + window + " " + item + " " + std::to_string(count));
+    }
 
     std::vector<std::string> lines;
 };
