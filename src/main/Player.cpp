@@ -82,6 +82,7 @@
 #include "core/lifecycle/IAppReloader.h"
 #include "core/lifecycle/LifecycleComponents.h"
 #include "core/storage/DataStorageMonoInstaller.h"
+#include "app/patches/SaveDataPatches.h"
 #include "input/controls/InputSystemInstaller.h"
 #include "app/startup/BootInstallers.h"
 #include "world/ICobbleWorld.h"
@@ -221,6 +222,7 @@ void RegisterComponents() {
     Cobbleton::App::RegisterErrorComponents();
     Kestrel::RegisterLifecycleComponents();
     Kestrel::RegisterStorageComponents();
+    Cobbleton::App::RegisterSaveDataPatches();
     Kestrel::RegisterLoggingComponents();
     Cobbleton::Analytics::RegisterAnalyticsComponents();
     Kestrel::VCam::RegisterComponents();

@@ -15,20 +15,23 @@ void BasePatch::ApplyRcPatch(Snapshot&, int) {}
 
 void BasePatch::Patch(Snapshot& snapshot, const DataVersionString& snapshotVersion,
                       const DataVersionString& current) {
-    auto chunk = snapshot.GetValue<DataVersionChunk>(DataVersionChunk::Key);
+    // The step works on a copy, so one that fails leaves the snapshot as it was.
+    Snapshot work = snapshot;
+    auto chunk = work.GetValue<DataVersionChunk>(DataVersionChunk::Key);
     if (ToDataVersion() == current.Major()) {
         chunk.dataVersion = current.String();
-        snapshot.SetValue(DataVersionChunk::Key, chunk);
+        work.SetValue(DataVersionChunk::Key, chunk);
         if (snapshotVersion.IsRC()) {
-            ApplyRcPatch(snapshot, snapshotVersion.RC());
+            ApplyRcPatch(work, snapshotVersion.RC());
         } else {
-            ApplyFullPatch(snapshot);
+            ApplyFullPatch(work);
         }
-        return;
+    } else {
+        chunk.dataVersion = std::to_string(ToDataVersion());
+        work.SetValue(DataVersionChunk::Key, chunk);
+        ApplyFullPatch(work);
     }
-    chunk.dataVersion = std::to_string(ToDataVersion());
-    snapshot.SetValue(DataVersionChunk::Key, chunk);
-    ApplyFullPatch(snapshot);
+    snapshot = std::move(work);
 }
 
 }  // namespace Kestrel

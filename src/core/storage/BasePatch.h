@@ -19,7 +19,7 @@ public:
 
     // Moves the snapshot's version on (to `current` when this patch leads to its major, otherwise
     // to this patch's target) and applies the full patch, or only the release-candidate steps
-    // after the snapshot's own.
+    // after the snapshot's own. A step that throws leaves the snapshot unchanged.
     void Patch(Snapshot& snapshot, const DataVersionString& snapshotVersion,
                const DataVersionString& current);
 };

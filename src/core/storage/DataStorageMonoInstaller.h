@@ -8,9 +8,10 @@
 namespace Kestrel {
 
 // The scene form of the local save's installer: binds its editor-set DataVersionSettings
-// (field "dataVersionSettings": {"dataVersion": "<version>"}), then installs DataStorageInstaller
-// over the application's persistent data folder. Migration patches are code, not scene data: they
-// are given with SetPatches before the context installs.
+// (field "dataVersionSettings": {"dataVersion": "<version>", "patches": ["<patch class>", ...]}), then
+// installs DataStorageInstaller over the application's persistent data folder. Patches are code: the
+// field names classes registered with RegisterPatchType (or SetPatches gives them before the
+// context installs).
 class DataStorageMonoInstaller final : public Engine::InstallerBehaviour {
 public:
     static void DeclareFields(Engine::FieldList<DataStorageMonoInstaller>& fields);

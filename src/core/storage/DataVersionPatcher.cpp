@@ -52,14 +52,17 @@ BasePatch* DataVersionPatcher::FindPatch(const DataVersionString& snapshotVersio
 }
 
 void DataVersionPatcher::Patch(Snapshot& snapshot) {
+    // The whole chain runs on a copy: a save is either fully migrated or left as it was.
+    Snapshot work = snapshot;
     DataVersionString stored;
-    while (IsPatchRequired(snapshot, stored)) {
+    while (IsPatchRequired(work, stored)) {
         BasePatch* patch = FindPatch(stored);
         if (patch == nullptr) {
             throw InvalidOperationException("No data patch leads on from version " + stored.String());
         }
-        patch->Patch(snapshot, stored, currentDataVersion_);
+        patch->Patch(work, stored, currentDataVersion_);
     }
+    snapshot = std::move(work);
     Engine::Debug::Log("Проведена миграция снапшота");
 }
 
