@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "items/ItemsTestSupport.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/ui/RectTransform.h"
+#include "platform/json/Json.h"
+#include "platform/json/Reader.h"
 #include "platform/tween/TweenManager.h"
 #include "stages/StageTokenSource.h"
 #include "support/EngineHarness.h"
@@ -77,6 +81,21 @@ TEST(HomeHudStorageTest, ItemsSplitIntoGroupsAlongOneRunningDelay) {
             EXPECT_NEAR(parts[i].delayToSend, c.delays[i], 1e-5f) << i;
         }
     }
+}
+
+TEST(HomeHudStorageTest, ThePacksSettingsReadAsTheFlightsNeedThem) {
+    std::ifstream file(std::string(COBBLETON_ASSETS_DIR) + "/models/settings/HomeHUDResourceAnimatorSettings.json");
+    ASSERT_TRUE(file.good());
+    std::stringstream text;
+    text << file.rdbuf();
+    Settings settings;
+    Kestrel::Json::Reader(Kestrel::Json::Parse(text.str()), Kestrel::Json::StorageSettings).Populate(settings);
+    EXPECT_FLOAT_EQ(settings.delay, 0.1f);
+    const Settings::Settings* wood = settings.Find("RES_WOOD");
+    ASSERT_NE(wood, nullptr);
+    EXPECT_EQ(wood->maxGroupCount, 3);
+    EXPECT_FLOAT_EQ(wood->animationFollowComponent.duration, 0.5f);
+    EXPECT_EQ(settings.Find("RES_GOLD"), nullptr);
 }
 
 struct StageToken final : Stages::IStageTokenProvider {
