@@ -35,6 +35,7 @@
 #include "quests/hints/HintSettings.h"
 #include "ui/hints/Registration.h"
 #include "ui/hud/HUDResourceAnimatorSettings.h"
+#include "ui/home/HomeHUDResourceAnimatorSettings.h"
 #include "stages/commands/StageCommands.h"
 #include "stages/map/MapData.h"
 #include "stages/teleports/TeleportDataModel.h"
@@ -107,6 +108,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Quest::HintSettings>();
     Quest::RegisterHintUiDataAssets(registry);
     registry.Register<Ui::HUDResourceAnimatorSettings>();
+    registry.Register<Ui::HomeHUDResourceAnimatorSettings>();
     // Items.
     Items::RegisterDataAssets(registry);
     // Units.

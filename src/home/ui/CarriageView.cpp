@@ -4,6 +4,7 @@
 #include "home/ui/CarriageScrollView.h"
 #include "home/ui/CarriageStateView.h"
 #include "home/ui/CurvedLayout.h"
+#include "home/ui/HomeHUDStorage.h"
 #include "home/ui/ResourcePanel.h"
 #include "home/ui/UpgradeDescriptionPanel.h"
 #include "home/ui/VerticalWorldScroll.h"
@@ -60,6 +61,7 @@ void RegisterHomeUiComponents() {
     registry.Register<UpgradeDescriptionPanel>("UpgradeDescriptionPanel");
     registry.Register<CarriageUpgradeDescription>("CarriageUpgradeDescription");
     registry.Register<CarriageUpgradeValue>("CarriageUpgradeValue");
+    registry.Register<HomeHUDResourceAnimatorProvider>("HomeHUDResourceAnimatorProvider");
 }
 
 }  // namespace Cobbleton::Home

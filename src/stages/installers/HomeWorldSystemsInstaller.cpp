@@ -31,6 +31,7 @@
 #include "home/ui/ResourcePanel.h"
 #include "home/ui/CarriageStub.h"
 #include "home/ui/CarriageWindowModules.h"
+#include "home/ui/HomeHUDStorage.h"
 #include "home/ui/UpgradeCarriageWindowSystem.h"
 #include "ui/hud/HUDView.h"
 #include "home/warehouse/WarehouseSystems.h"
@@ -207,6 +208,8 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Home::CarriageScrollViewSystem>(s);
     Bind<ILateSystem, Home::FactoryScrollViewSystem>(s);
     // The factory module, the workplace view and the HUD storage join here.
+    Bind<ILateSystem, Home::HomeHUDStorageSystem>(s);
+    Bind<ILateSystem, Home::HomeHUDStorageAnimationSystem>(s);
     BindSerialization(s);
     Bind<ILateSystem, Ecs::Initialization::LoadingCompleteTrackSystem>(s);
     BindWith<ILateSystem, Ecs::Database::SaveSystem, Kestrel::IDataStorage, Kestrel::Analytics::IAnalyticsService,

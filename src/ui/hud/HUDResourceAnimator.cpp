@@ -35,6 +35,16 @@ Kestrel::Task<> HUDResourceAnimationView::Follow(Transform& origin, Transform& t
     return animation.Follow(GetTransform(), origin, target, tokenSource.Token());
 }
 
+Kestrel::Task<> HUDResourceAnimationView::Follow(Kestrel::Engine::Vector3 origin, Transform& target,
+                                                 Kestrel::CancellationToken token) {
+    if (hasFlight) {
+        tokenSource.Dispose();
+    }
+    tokenSource = Kestrel::CancellationTokenSource::CreateLinkedTokenSource(token);
+    hasFlight = true;
+    return animation.Follow(GetTransform(), origin, target, tokenSource.Token());
+}
+
 void HUDResourceAnimationView::OnDespawned() {
     if (hasFlight) {
         tokenSource.Cancel();

@@ -40,6 +40,9 @@ public:
                std::shared_ptr<Kestrel::Engine::Sprite> sprite);
     Kestrel::Task<> Follow(Kestrel::Engine::Transform& origin, Kestrel::Engine::Transform& target,
                            Kestrel::CancellationToken token);
+    // From a fixed start point.
+    Kestrel::Task<> Follow(Kestrel::Engine::Vector3 origin, Kestrel::Engine::Transform& target,
+                           Kestrel::CancellationToken token);
     void OnSpawned() override {}
     void OnDespawned() override;
 
