@@ -10,7 +10,9 @@
 #include "home/exploration/CarriageAvailabilitySystems.h"
 #include "home/exploration/CarriageMirrorComponents.h"
 #include "home/exploration/CarriageMirrorSystems.h"
+#include "home/exploration/FactoryMirrorSystems.h"
 #include "home/exploration/HomeTransitionLockSystems.h"
+#include "home/exploration/InhabitantMirrorSystems.h"
 #include "home/settings/HomeSettings.h"
 #include "items/components/ItemDataModels.h"
 #include "items/components/ItemStorage.h"
@@ -64,7 +66,10 @@ struct ExplorationStage {
             std::vector<std::shared_ptr<Kestrel::Ecs::ISystem>>{
                 std::make_shared<Home::HomeLocationTransitionLockSystem>(),
                 std::make_shared<Home::HomeLocationTransitionLockManagementSystem>(Settings()),
-                std::make_shared<Home::CarriageFetchBuildAvailabilitySystem>()},
+                std::make_shared<Home::CarriageFetchBuildAvailabilitySystem>(),
+                std::make_shared<Home::InhabitantAssignmentMirrorSystem>(),
+                std::make_shared<Home::CarriageFactoryProgressSystem>(),
+                std::make_shared<Home::CarriageFactoryProcessSystem>()},
             std::vector<std::shared_ptr<Kestrel::Ecs::IFixedSystem>>{},
             std::vector<std::shared_ptr<Kestrel::Ecs::ILateSystem>>{
                 std::make_shared<Home::CarriageFetchUpgradeAvailabilitySystem>(),
@@ -132,8 +137,9 @@ struct ExplorationStage {
     Entity player;
 };
 
-// The lock request and bookkeeping systems with two locks held, the availability systems idle and
-// the aggregator (the target: under 5 us, no allocation).
+// The lock request and bookkeeping systems with two locks held, the availability, assignment and
+// prediction systems without their inputs, and the aggregator (the target: under 5 us, no
+// allocation).
 void BM_TwoLocksAndTheAggregatorIdle(benchmark::State& state) {
     ExplorationStage stage;
     for (int i = 0; i < 120; ++i) {
