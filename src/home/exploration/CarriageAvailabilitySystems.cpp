@@ -33,8 +33,7 @@ void CarriageFetchBuildAvailabilitySystem::OnUpdate(float) {
     for (const Entity locomotive : *locomotives) {
         const LocomotiveMirror& mirror = mirrorStash.Get(locomotive);
         // One entry goes per built carriage of its model; the rest could still be bought.
-        std::vector<const LocomotiveMirror::CarriageData*> remaining;
-        remaining.reserve(mirror.carriagesToBuild.size());
+        remaining.clear();
         for (const LocomotiveMirror::CarriageData& data : mirror.carriagesToBuild) {
             remaining.push_back(&data);
         }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "home/exploration/CarriageMirrorComponents.h"
 #include "platform/ecs/Filter.h"
 #include "world/systems/SimpleLateUpdateSystem.h"
 #include "world/systems/SimpleUpdateSystem.h"
@@ -20,6 +23,8 @@ private:
     Kestrel::Ecs::Filter* locomotives = nullptr;
     Kestrel::Ecs::Filter* players = nullptr;
     Kestrel::Ecs::Filter* flags = nullptr;
+    // Reused between passes, so that a storage change allocates nothing.
+    std::vector<const LocomotiveMirror::CarriageData*> remaining;
 };
 
 // Flags the mirrors whose next level the player could pay now. A pass ends at the first flagged

@@ -51,31 +51,39 @@ int FactoryAspect::GetProductivity(int level) const {
     return total < 0 ? 0 : static_cast<int>(total);
 }
 
-float FactoryAspect::GetMaxTime(int level) const {
-    const FactoryTemplate::Level& data = LevelAt(level);
-    const int productivity = GetProductivity(level);
+namespace {
+
+// The queries below share one level lookup and one productivity sum: the train's UI asks for the
+// time left and the progress of every factory each frame.
+float MaxTimeOf(const FactoryTemplate::Level& data, int productivity) {
     if (productivity <= 0) {
         return std::numeric_limits<float>::infinity();
     }
     return std::ceil(static_cast<float>(data.capacity) / static_cast<float>(productivity)) * data.duration;
 }
 
-float FactoryAspect::GetTimeLeft(int level) const {
-    const FactoryTemplate::Level& data = LevelAt(level);
-    const int productivity = GetProductivity(level);
+float TimeLeftOf(const FactoryAspect& factory, const FactoryTemplate::Level& data, int productivity) {
     if (productivity <= 0) {
         return std::numeric_limits<float>::infinity();
     }
-    const int stored = storageStash->Get(entity).GetItemCount(data.resource.Id());
+    const int stored = factory.storageStash->Get(factory.Entity()).GetItemCount(data.resource.Id());
     const float cycles =
         std::ceil(static_cast<float>(data.capacity - stored) / static_cast<float>(productivity) - 1.0f);
-    const Ecs::Timers::Timer* timer = timerStash->TryGet(TimerEntity());
+    const Ecs::Timers::Timer* timer = factory.timerStash->TryGet(factory.TimerEntity());
     return cycles * data.duration + (timer != nullptr ? timer->remainTime : 0.0f);
 }
 
+}  // namespace
+
+float FactoryAspect::GetMaxTime(int level) const { return MaxTimeOf(LevelAt(level), GetProductivity(level)); }
+
+float FactoryAspect::GetTimeLeft(int level) const { return TimeLeftOf(*this, LevelAt(level), GetProductivity(level)); }
+
 float FactoryAspect::GetProgress(int level) const {
-    const float maxTime = GetMaxTime(level);
-    const float timeLeft = GetTimeLeft(level);
+    const FactoryTemplate::Level& data = LevelAt(level);
+    const int productivity = GetProductivity(level);
+    const float maxTime = MaxTimeOf(data, productivity);
+    const float timeLeft = TimeLeftOf(*this, data, productivity);
     if (!std::isfinite(maxTime) || !std::isfinite(timeLeft) || maxTime <= 0) {
         return 0;
     }

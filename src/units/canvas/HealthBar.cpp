@@ -97,9 +97,7 @@ void HealthBar::UpdateHealth() {
         image->SetFillAmount(end);
     }
     Tween::TweenManager* tweens = Tween::TweenManager::TryCurrent();
-    if (tweens != nullptr) {
-        tweens->Kill(Tween::IdOf(this));
-    }
+    slide_.Kill();
     Engine::Image* trailing = fillDelayed.Get();
     if (trailing == nullptr) {
         return;
@@ -109,21 +107,17 @@ void HealthBar::UpdateHealth() {
         trailing->SetFillAmount(end);
         return;
     }
-    Tween::To([this] { return fillDelayed ? fillDelayed->FillAmount() : 0.0f; },
-              [this](float amount) {
-                  if (Engine::Image* image = fillDelayed.Get()) {
-                      image->SetFillAmount(amount);
-                  }
-              },
-              end, delayDuration)
+    slide_ = Tween::To([this] { return fillDelayed ? fillDelayed->FillAmount() : 0.0f; },
+                       [this](float amount) {
+                           if (Engine::Image* image = fillDelayed.Get()) {
+                               image->SetFillAmount(amount);
+                           }
+                       },
+                       end, delayDuration)
         .SetId(this)
         .SetEase(delayEase);
 }
 
-void HealthBar::OnDestroy() {
-    if (Tween::TweenManager* tweens = Tween::TweenManager::TryCurrent()) {
-        tweens->Kill(Tween::IdOf(this));
-    }
-}
+void HealthBar::OnDestroy() { slide_.Kill(); }
 
 }  // namespace Cobbleton::Units

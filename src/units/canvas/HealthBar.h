@@ -8,6 +8,7 @@
 #include "platform/engine/objects/Ref.h"
 #include "platform/engine/scenes/Fields.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/Handle.h"
 
 namespace Kestrel::Engine {
 class Image;
@@ -64,6 +65,9 @@ public:
 
 private:
     void OnDestroy() override;
+
+    // The running trail slide, killed directly: a kill by id scans every tween of the manager.
+    Kestrel::Tween::Handle slide_;
 };
 
 }  // namespace Cobbleton::Units
