@@ -4,7 +4,16 @@
 #include <string>
 #include <unordered_map>
 
+// Complete types for the container's binding of the dependencies.
+#include "analytics/sender/IAnalyticEventsSender.h"
+#include "camera/CameraInterfaces.h"
 #include "home/carriages/CarriageAspect.h"
+#include "home/ui/CarriageCloseupContainer.h"
+#include "home/ui/CarriageStateView.h"
+#include "quests/hints/IPopupMessage.h"
+#include "ui/common/TransitionAndWidgets.h"
+#include "ui/hud/HUDView.h"
+#include "ui/hud/controllers/HUDControllers.h"
 #include "home/locomotive/LocomotiveAspect.h"
 #include "items/storage/ItemStorageAspect.h"
 #include "platform/base/Event.h"
@@ -15,35 +24,19 @@
 #include "ui/WindowType.h"
 #include "world/systems/BaseUpdateSystem.h"
 
-namespace Kestrel {
-class ICameraRectTransformUtility;
-class ICameraUtility;
-}  // namespace Kestrel
 namespace Kestrel::Ui {
 class WindowData;
 }
-namespace Cobbleton::Analytics {
-class IAnalyticEventsSender;
-}
-namespace Cobbleton::Quest {
-class IPopupMessage;
-}
+
 namespace Cobbleton::Ui {
-class CarriageStatusViewContainer;
-class HomeHUDController;
-class ITransitionAnimationPopup;
 class InteractEntityButton;
-}  // namespace Cobbleton::Ui
+}
 namespace Cobbleton::Buildings {
 struct BrokenObjectComponent;
 }
 
 namespace Cobbleton::Home {
 
-class CarriageCloseupContainer;
-class CarriageStateViewFactory;
-struct CarriageStateViewComponent;
-struct CarriageStateViewHolder;
 struct CarriageView;
 
 // Makes the train answer taps (carriage window, build window, coming-soon hint), keeps a state

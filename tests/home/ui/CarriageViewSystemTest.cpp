@@ -19,7 +19,10 @@
 #include "items/ItemsTestSupport.h"
 #include "items/components/ItemStorage.h"
 #include "platform/engine/objects/GameObject.h"
+#include "platform/engine/objects/Transform.h"
 #include "platform/engine/particles/ParticleSystem.h"
+#include "platform/engine/ui/RectTransform.h"
+#include "camera/CameraInterfaces.h"
 #include "quests/hints/IPopupMessage.h"
 #include "stages/components/IsLoadingFlag.h"
 #include "stages/train/TrainDataModels.h"
@@ -70,11 +73,32 @@ struct LookFactory final : CarriageStateViewFactory {
         component.completeState = &GameObject::Create("Complete");
         component.repairState = &GameObject::Create("Repair");
         component.upgradeNotification = &GameObject::Create("Notification");
+        component.parent = &GameObject::Create("Root").AddComponent<Kestrel::Engine::RectTransform>();
+        component.transform = &GameObject::Create("View").AddComponent<Kestrel::Engine::RectTransform>();
         world.GetStash<CarriageStateViewComponent>().Set(view, component);
         names.push_back(name);
         return view;
     }
     std::vector<std::string> names;
+};
+
+// Screen = world x 2; the rectangle's local point = screen less one in x.
+struct ScalingCamera final : Kestrel::ICameraUtility, Kestrel::ICameraRectTransformUtility {
+    using Vector3 = Kestrel::Engine::Vector3;
+    using Vector2 = Kestrel::Engine::Vector2;
+    using Rect = Kestrel::Engine::RectTransform;
+    Vector3 ViewportToWorldPoint(Vector3 p) const override { return p; }
+    Vector3 WorldToScreenPoint(Vector3 p) const override { return {p.x * 2, p.y * 2, p.z}; }
+    Vector3 WorldToViewportPoint(Vector3 p) const override { return p; }
+    Vector3 ScreenToWorldPoint(Vector3 p) const override { return p; }
+    Kestrel::Engine::Ray ScreenPointToRay(Vector3) const override { return {}; }
+    bool IsBoundsVisible(const Kestrel::Engine::Bounds&, Vector3) const override { return true; }
+    bool IsWorldPointOnScreenBounds(Vector3, float) const override { return true; }
+    bool IsScreenPointOnScreenBounds(Vector2, float) const override { return true; }
+    Vector2 MainWorldToLocalInRectangle(const Rect&, Vector3 p) const override { return {p.x, p.y}; }
+    Vector2 WorldToLocalInRectangle(const Rect&, Vector3 p) const override { return {p.x, p.y}; }
+    Vector2 ScreenToLocalInRectangle(const Rect&, Vector3 p) const override { return {p.x - 1, p.y}; }
+    bool RectangleContainsScreenPoint(const Rect&, Vector2) const override { return true; }
 };
 
 struct Opened {
@@ -233,7 +257,8 @@ struct Home {
     std::shared_ptr<LookFactory> factory = std::make_shared<LookFactory>();
     std::shared_ptr<HeldTransition> transition = std::make_shared<HeldTransition>();
     std::shared_ptr<Reports> reports = std::make_shared<Reports>();
-    RecordingSystem system{nullptr, nullptr, popup, nullptr, factory, nullptr, transition, reports, nullptr};
+    std::shared_ptr<ScalingCamera> camera = std::make_shared<ScalingCamera>();
+    RecordingSystem system{nullptr, nullptr, popup, nullptr, factory, camera, transition, reports, camera};
     Entity wood, locomotive, player;
 };
 
@@ -448,6 +473,30 @@ TEST(CarriageViewSystemTest, ATapOpensNothingWhenThePlayerOrTheCarriageIsGone) {
         home.transition->RunAll();
         EXPECT_EQ(home.Outcome(), c.playerAtTap ? "build 0 hint" : "0 hint") << c.name;
     }
+}
+
+TEST(CarriageViewSystemTest, StateViewsArePinnedOverTheirCarriageEveryFrame) {
+    Home home;
+    home.Locomotive({{home.Model("CARRIAGE_WAREHOUSE")}});
+    home.Player();
+    const Entity carriage = home.Carriage("CARRIAGE_WAREHOUSE");
+    Kestrel::Engine::Transform& target = GameObject::Create("Status").GetTransform();
+    home.World().GetStash<CarriageView>().Get(carriage).statusTarget = &target;
+    const Entity gone = home.Carriage("CARRIAGE_GONE");
+    home.World().GetStash<CarriageView>().Get(gone).statusTarget = &GameObject::Create("Status").GetTransform();
+    target.SetPosition({3, 4, 0});
+    home.Frame();
+    const auto position = [&home](Entity of) {
+        const Entity view = home.World().GetStash<CarriageStateViewHolder>().Get(of).entity;
+        return home.World().GetStash<CarriageStateViewComponent>().Get(view).transform.Get()->AnchoredPosition();
+    };
+    EXPECT_EQ(position(carriage).x, 5);
+    EXPECT_EQ(position(carriage).y, 8);
+    home.World().DisposeEntity(home.World().GetStash<CarriageStateViewHolder>().Get(gone).entity);
+    target.SetPosition({1, 1, 0});
+    home.Frame();
+    EXPECT_EQ(position(carriage).x, 1) << "follows the train as it scrolls";
+    EXPECT_EQ(position(carriage).y, 2);
 }
 
 TEST(CarriageViewSystemTest, AConstructionEffectWaitsForTheFadeAndPicksBuildOrUpgrade) {
