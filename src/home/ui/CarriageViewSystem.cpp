@@ -147,8 +147,10 @@ void CarriageViewSystem::OnUpdate(float) {
 }
 
 void CarriageViewSystem::Dispose() {
-    for (auto& [button, subscription] : listeners) {
-        button->OnClick().Remove(subscription);
+    for (auto& [key, listener] : listeners) {
+        if (Ui::InteractEntityButton* button = listener.button.Get()) {
+            button->OnClick().Remove(listener.subscription);
+        }
     }
     listeners.clear();
     *lifetime = false;
@@ -245,7 +247,7 @@ void CarriageViewSystem::RemoveCarriageListeners(Ui::InteractEntityButton* butto
     if (found == listeners.end()) {
         return;
     }
-    button->OnClick().Remove(found->second);
+    button->OnClick().Remove(found->second.subscription);
     listeners.erase(found);
 }
 
@@ -262,7 +264,7 @@ void CarriageViewSystem::Wire(CarriageView& view, Entity entity, Action action) 
     }
     RemoveCarriageListeners(button);
     button->SetEntity(entity);
-    listeners[button] = button->OnClick().Add([this, action](Entity tapped) {
+    listeners[button] = {button, button->OnClick().Add([this, action](Entity tapped) {
         switch (action) {
             case Action::OpenCarriageWindow:
                 OpenCarriageWindow(tapped);
@@ -274,7 +276,7 @@ void CarriageViewSystem::Wire(CarriageView& view, Entity entity, Action action) 
                 ShowHint(tapped);
                 break;
         }
-    });
+    })};
 }
 
 void CarriageViewSystem::InitializeButtons() {

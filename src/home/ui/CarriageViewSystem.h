@@ -21,6 +21,7 @@
 #include "platform/ecs/Entity.h"
 #include "platform/ecs/Filter.h"
 #include "platform/ecs/Stash.h"
+#include "platform/engine/objects/Ref.h"
 #include "ui/WindowType.h"
 #include "world/systems/BaseUpdateSystem.h"
 
@@ -136,8 +137,12 @@ private:
     Kestrel::Ecs::AspectFactory<CarriageAspect>* carriages = nullptr;
     Kestrel::Ecs::AspectFactory<LocomotiveAspect>* locomotives = nullptr;
 
-    // The one action this system holds on each button.
-    std::unordered_map<Ui::InteractEntityButton*, Kestrel::EventSubscription> listeners;
+    // The one action this system holds on each button; the button may go before the system.
+    struct Listener {
+        Kestrel::Engine::Ref<Ui::InteractEntityButton> button;
+        Kestrel::EventSubscription subscription;
+    };
+    std::unordered_map<Ui::InteractEntityButton*, Listener> listeners;
     // Read by a transition's pending action: false once the system is disposed.
     std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
 };

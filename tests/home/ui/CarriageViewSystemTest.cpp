@@ -499,6 +499,22 @@ TEST(CarriageViewSystemTest, StateViewsArePinnedOverTheirCarriageEveryFrame) {
     EXPECT_EQ(position(carriage).y, 2);
 }
 
+TEST(CarriageViewSystemTest, ButtonsAndPendingActionsMayOutliveOrPredateTheSystemsEnd) {
+    Home home;
+    home.Locomotive({{home.Model("CARRIAGE_WAREHOUSE")}});
+    home.Player();
+    const Entity gone = home.Carriage("CARRIAGE_GONE");
+    const Entity carriage = home.Carriage("CARRIAGE_WAREHOUSE");
+    home.Frame();
+    Kestrel::Engine::Object::DestroyImmediate(
+        &home.World().GetStash<CarriageView>().Get(gone).interactEntityButton.Get()->GetGameObject());
+    home.Tap(carriage);
+    home.system.Dispose();
+    home.transition->RunAll();
+    home.Tap(carriage);
+    EXPECT_EQ(home.Outcome(), "0 hint") << "nothing opens once the system is gone";
+}
+
 TEST(CarriageViewSystemTest, AConstructionEffectWaitsForTheFadeAndPicksBuildOrUpgrade) {
     struct Case {
         int levelIndex;
