@@ -496,10 +496,6 @@ void CarriageViewSystem::OpenCarriageWindow(Entity entity) {
     if (!world.IsAlive(entity) || !world.GetStash<BaseCarriageComponent>().Has(entity)) {
         return;
     }
-    if (FirstPlayer().IsNull() || FirstLocomotive().IsNull()) {
-        Engine::Debug::LogWarning("CarriageViewSystem: окно вагона без игрока или локомотива не открыть");
-        return;
-    }
     if (IsLockedAndFinished(entity)) {
         world.GetStash<Ecs::Actions::UnlockRequest>().Set(entity, {});
         Ecs::Extensions::SetDirty(entity);
@@ -517,6 +513,10 @@ void CarriageViewSystem::OpenCarriageWindow(Entity entity) {
                 return;
             }
         }
+    }
+    if (FirstPlayer().IsNull() || FirstLocomotive().IsNull()) {
+        Engine::Debug::LogWarning("CarriageViewSystem: окно вагона без игрока или локомотива не открыть");
+        return;
     }
     std::weak_ptr<bool> alive = lifetime;
     auto open = [this, alive, entity] {
