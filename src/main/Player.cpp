@@ -55,6 +55,7 @@
 #include "combat/turrets/Turret.h"
 #include "buildings/exchange/ExchangeBuilding.h"
 #include "buildings/exchange/ExchangeWindow.h"
+#include "home/ui/BuildCarriageWindow.h"
 #include "home/ui/CarriageWindow.h"
 #include "buildings/workshop/Workshop.h"
 #include "buildings/workshop/WorkshopWindow.h"
@@ -252,6 +253,7 @@ void RegisterComponents() {
     Cobbleton::Buildings::RegisterExchangeBuildingComponents();
     Cobbleton::Buildings::RegisterExchangeWindowComponents();
     Cobbleton::Home::RegisterCarriageWindowComponents();
+    Cobbleton::Home::RegisterBuildCarriageWindowComponents();
     Cobbleton::Buildings::RegisterWorkshopComponents();
     Cobbleton::Buildings::RegisterWorkshopWindowComponents();
     Cobbleton::Content::RegisterChoiceObjectComponents();

@@ -1063,7 +1063,7 @@ TEST_F(ExplorationStageTest, TheHomeGroupHoldsTheTrainsSystemsInTheirPhasesAndOr
         {"fixed", Names(group->fixedSystems), {}},
         {"late", Names(group->lateSystems),
          {"WorkshopViewSystem", "WorkshopWindowSystem", "WorkshopCarriageSerializationSystem", "ReceptionAssignmentSystem",
-          "FactoryRestoreProducedItemsSystem", "CarriageFocusSystem",
+          "FactoryRestoreProducedItemsSystem", "CarriageFocusSystem", "CarriageViewSystem",
           "UpgradeCarriageWindowSystem", "RepairTimerCarriageViewSystem", "ResourcePanelSystem",
           "FactoryHintViewSystem", "WarehouseStateViewSystem", "CarriageScrollViewInitializeSystem",
           "CarriageScrollViewSystem", "FactoryScrollViewSystem",

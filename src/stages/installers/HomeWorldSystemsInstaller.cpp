@@ -28,6 +28,7 @@
 #include "home/ui/CarriageScrollView.h"
 #include "home/ui/CarriageStateViewSystems.h"
 #include "home/ui/CarriageView.h"
+#include "home/ui/CarriageViewSystem.h"
 #include "home/ui/ResourcePanel.h"
 #include "home/ui/CarriageStub.h"
 #include "home/ui/CarriageWindowModules.h"
@@ -197,6 +198,7 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Home::FactoryRestoreProducedItemsSystem>(s);
     Bind<ILateSystem, Home::CarriageFocusSystem>(s);
     // The carriage view and the upgrade window join here.
+    Bind<ILateSystem, Home::CarriageViewSystem>(s);
     Bind<ILateSystem, Home::UpgradeCarriageWindowSystem>(s);
     Bind<ILateSystem, Home::RepairTimerCarriageViewSystem>(s);
     // The reception window joins here.
