@@ -28,6 +28,7 @@
 #include "world/systems/WorldSystemGroup.h"
 
 #include "AllocationCounter.h"
+#include "FrameTiming.h"
 
 namespace {
 
@@ -142,30 +143,14 @@ struct ExplorationStage {
 // allocation).
 void BM_TwoLocksAndTheAggregatorIdle(benchmark::State& state) {
     ExplorationStage stage;
-    for (int i = 0; i < 120; ++i) {
-        stage.Frame();
-    }
-    const std::size_t before = BenchSupport::Allocations();
-    for (auto _ : state) {
-        stage.Frame();
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+    BenchSupport::TimeFrames(state, 120, [&] { stage.Frame(); });
 }
 
 // The same frame with the player's storage changed: the build and upgrade availability over the
 // locomotive's list and 12 mirrors are re-evaluated (the target: under 20 us).
 void BM_StorageChangeTwelveMirrors(benchmark::State& state) {
     ExplorationStage stage;
-    for (int i = 0; i < 120; ++i) {
-        stage.StorageChangeFrame();
-    }
-    const std::size_t before = BenchSupport::Allocations();
-    for (auto _ : state) {
-        stage.StorageChangeFrame();
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+    BenchSupport::TimeFrames(state, 120, [&] { stage.StorageChangeFrame(); });
 }
 
 BENCHMARK(BM_TwoLocksAndTheAggregatorIdle)->Unit(benchmark::kMicrosecond);

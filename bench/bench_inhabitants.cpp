@@ -36,6 +36,7 @@
 #include "world/systems/WorldSystemGroup.h"
 
 #include "AllocationCounter.h"
+#include "FrameTiming.h"
 
 namespace {
 
@@ -158,15 +159,8 @@ struct InhabitantStage {
 // The message cycle and the tap hints of 200 inhabitants (the target: under 20 us a frame).
 void BM_TwoHundredInhabitantsCyclingMessages(benchmark::State& state) {
     InhabitantStage stage;
-    for (int i = 0; i < 600; ++i) {  // ten seconds: every bubble has shown and hidden twice
-        stage.Frame();
-    }
-    const std::size_t before = BenchSupport::Allocations();
-    for (auto _ : state) {
-        stage.Frame();
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+    // Warm-up: ten seconds: every bubble has shown and hidden twice.
+    BenchSupport::TimeFrames(state, 600, [&] { stage.Frame(); });
 }
 
 // 500 enemies with health bars (trailing fills), the player's unit beside them; in a damage frame
@@ -241,15 +235,7 @@ struct BattleStage {
 // (the target: under 100 us).
 void BM_FiveHundredUnitsFiftyDamagesAFrame(benchmark::State& state) {
     BattleStage stage;
-    for (int i = 0; i < 120; ++i) {
-        stage.Frame(true);
-    }
-    const std::size_t before = BenchSupport::Allocations();
-    for (auto _ : state) {
-        stage.Frame(true);
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+    BenchSupport::TimeFrames(state, 120, [&] { stage.Frame(true); });
 }
 
 // The same 500 units in a frame without damage, regeneration or equipment change (no allocation).
@@ -258,15 +244,8 @@ void BM_FiveHundredUnitsNoDamage(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
         stage.Frame(true);
     }
-    for (int i = 0; i < 60; ++i) {  // the last slides end
-        stage.Frame(false);
-    }
-    const std::size_t before = BenchSupport::Allocations();
-    for (auto _ : state) {
-        stage.Frame(false);
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+    // Warm-up: the last slides end.
+    BenchSupport::TimeFrames(state, 60, [&] { stage.Frame(false); });
 }
 
 BENCHMARK(BM_TwoHundredInhabitantsCyclingMessages)->Unit(benchmark::kMicrosecond);

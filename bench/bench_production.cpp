@@ -36,6 +36,7 @@
 #include "world/systems/WorldSystemGroup.h"
 
 #include "AllocationCounter.h"
+#include "FrameTiming.h"
 
 namespace {
 
@@ -239,15 +240,7 @@ struct ProductionStage {
 // target: under 60 us a frame, no allocation in the steady state).
 void BM_FiftyCraftFiftyGettersProducing(benchmark::State& state) {
     ProductionStage stage;
-    for (int i = 0; i < 600; ++i) {
-        stage.Frame();
-    }
-    const std::size_t before = BenchSupport::Allocations();
-    for (auto _ : state) {
-        stage.Frame();
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+    BenchSupport::TimeFrames(state, 600, [&] { stage.Frame(); });
 }
 
 BENCHMARK(BM_FiftyCraftFiftyGettersProducing)->Unit(benchmark::kMicrosecond);

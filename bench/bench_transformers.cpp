@@ -21,6 +21,7 @@
 #include "world/utilities/LimitedResource.h"
 
 #include "AllocationCounter.h"
+#include "FrameTiming.h"
 
 namespace {
 
@@ -116,15 +117,7 @@ struct TransformerStage {
 // upgrade (the target: under 15 us, no allocation).
 void BM_TwentyTransformersHundredPriceTrackersIdle(benchmark::State& state) {
     TransformerStage stage;
-    for (int i = 0; i < 120; ++i) {
-        stage.Frame();
-    }
-    const std::size_t before = BenchSupport::Allocations();
-    for (auto _ : state) {
-        stage.Frame();
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+    BenchSupport::TimeFrames(state, 120, [&] { stage.Frame(); });
 }
 
 BENCHMARK(BM_TwentyTransformersHundredPriceTrackersIdle)->Unit(benchmark::kMicrosecond);

@@ -26,6 +26,7 @@
 #include "world/timers/TimerFlags.h"
 
 #include "AllocationCounter.h"
+#include "FrameTiming.h"
 
 namespace {
 
@@ -115,15 +116,7 @@ struct FactoryTrain {
 // change (the target: under 10 us, no allocation).
 void BM_FiftyFactoriesIdleFrame(benchmark::State& state) {
     FactoryTrain train;
-    for (int i = 0; i < 120; ++i) {
-        train.Frame();
-    }
-    const std::size_t before = BenchSupport::Allocations();
-    for (auto _ : state) {
-        train.Frame();
-    }
-    state.counters["allocs/frame"] =
-        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+    BenchSupport::TimeFrames(state, 120, [&] { train.Frame(); });
 }
 
 // What the train's UI asks of every factory: the time left and the progress (the target: under 5 us
