@@ -14,6 +14,7 @@
 #include "items/components/InventoryModel.h"
 #include "items/components/ItemTemplate.h"
 #include "main/PackBoot.h"
+#include "main/PackRescue.h"
 #include "main/PackRun.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/TempFolder.h"
@@ -32,6 +33,8 @@
 
 namespace Cobbleton {
 namespace {
+
+using Testing::DismissNewEquipment;
 
 namespace Engine = Kestrel::Engine;
 using Buildings::ExchangeWindow;
@@ -89,12 +92,6 @@ struct MarketPackTest : ::testing::Test {
     // Steers toward (x, z) until `arrived` holds, then lets go of the stick.
     // The bat on the start tile, picked up on the way, shows its new-equipment window: close it, as a
     // player would, so that the windows this test waits for can open.
-    static void DismissNewEquipment() {
-        auto* window = Engine::GameObject::FindObjectOfType<Ui::NewEquipmentWindow>();
-        if (window != nullptr && window->IsWindowActive()) {
-            window->CloseOnButtonClick();
-        }
-    }
     static ::testing::AssertionResult WalkToward(PackRun& run, float x, float z, const std::function<bool()>& arrived) {
         for (int frame = 0; frame < 900; ++frame) {
             DismissNewEquipment();

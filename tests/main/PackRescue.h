@@ -9,9 +9,20 @@
 #include "platform/engine/objects/Transform.h"
 #include "units/components/InhabitantComponents.h"
 #include "world/ICobbleWorld.h"
+#include "platform/engine/objects/GameObject.h"
+#include "ui/screens/equipment/NewEquipmentWindow.h"
 #include "world/conditions/ConditionComponents.h"
 
 namespace Cobbleton::Testing {
+
+// The bat on the start tile, picked up on a walk, shows its new-equipment window: closes it, as a
+// player would, so that the windows and taps a test waits for get through.
+inline void DismissNewEquipment() {
+    auto* window = Kestrel::Engine::GameObject::FindObjectOfType<Ui::NewEquipmentWindow>();
+    if (window != nullptr && window->IsWindowActive()) {
+        window->CloseOnButtonClick();
+    }
+}
 
 // Rescues INH_1 of the pack's first stage: its two goblins count as killed and the player's unit
 // walks into its zone and stays for the rescue. The home's travel locks (the rescue condition, the
@@ -38,6 +49,7 @@ inline bool RescueTheFirstInhabitant(PackRun& run, int frames = 1200) {
                                      .GetTransform()
                                      .Position();
     for (int frame = 0; frame < frames; ++frame) {
+        DismissNewEquipment();
         if (world.GetStash<Units::InhabitantPerformedComponent>().Has(inhabitant)) {
             run.engine.events.Enqueue(Engine::StickEvent{"left", 0, 0});
             return true;

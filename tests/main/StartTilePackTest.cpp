@@ -13,6 +13,7 @@
 #include "items/components/InventoryModel.h"
 #include "items/components/ItemTemplate.h"
 #include "main/PackBoot.h"
+#include "main/PackRescue.h"
 #include "main/PackRun.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/TempFolder.h"
@@ -26,6 +27,8 @@
 
 namespace Cobbleton {
 namespace {
+
+using Testing::DismissNewEquipment;
 
 namespace Engine = Kestrel::Engine;
 using Kestrel::Ecs::Entity;
@@ -83,12 +86,6 @@ struct StartTilePackTest : ::testing::Test {
     // Steers the stick toward (x, z) until the unit stands within `near` of it, then lets go.
     // The bat on the start tile, picked up on the way, shows its new-equipment window: close it, as a
     // player would, so that the windows this test waits for can open.
-    static void DismissNewEquipment() {
-        auto* window = Engine::GameObject::FindObjectOfType<Ui::NewEquipmentWindow>();
-        if (window != nullptr && window->IsWindowActive()) {
-            window->CloseOnButtonClick();
-        }
-    }
     static ::testing::AssertionResult WalkTo(PackRun& run, float x, float z, float near = 0.4f) {
         for (int frame = 0; frame < 900; ++frame) {
             DismissNewEquipment();

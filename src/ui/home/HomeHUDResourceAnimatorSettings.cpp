@@ -3,19 +3,11 @@
 #include <optional>
 
 #include "platform/json/Reader.h"
+#include "ui/hud/FlightRecord.h"
 
 namespace Cobbleton::Ui {
 
 namespace {
-
-struct FlightRecord {
-    float duration = 0;
-    float splineAngleDispersion = 0;
-    void ReadJson(const Kestrel::Json::Reader& reader) {
-        reader("duration", duration);
-        reader("splineAngleDispersion", splineAngleDispersion);
-    }
-};
 
 struct ItemRecord {
     std::string id;
@@ -41,9 +33,7 @@ void HomeHUDResourceAnimatorSettings::ReadJson(const Kestrel::Json::Reader& read
         entry.id = record.id;
         entry.maxGroupCount = record.maxGroupCount;
         if (record.animationFollowComponent) {
-            entry.animationFollowComponent.duration = record.animationFollowComponent->duration;
-            entry.animationFollowComponent.splineAngleDispersion =
-                record.animationFollowComponent->splineAngleDispersion;
+            record.animationFollowComponent->ApplyTo(entry.animationFollowComponent);
         }
         settings.push_back(std::move(entry));
     }

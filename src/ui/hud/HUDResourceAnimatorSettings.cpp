@@ -5,19 +5,11 @@
 #include <vector>
 
 #include "platform/json/Reader.h"
+#include "ui/hud/FlightRecord.h"
 
 namespace Cobbleton::Ui {
 
 namespace {
-
-struct FlightRecord {
-    float duration = 0;
-    float splineAngleDispersion = 0;
-    void ReadJson(const Kestrel::Json::Reader& reader) {
-        reader("duration", duration);
-        reader("splineAngleDispersion", splineAngleDispersion);
-    }
-};
 
 struct KindRecord {
     std::string type;
@@ -67,8 +59,7 @@ void HUDResourceAnimatorSettings::ReadJson(const Kestrel::Json::Reader& reader) 
         entry.maxGroupCount = kind.maxGroupCount;
         entry.delay = kind.delay;
         if (kind.animationFollowComponent) {
-            entry.animationFollowComponent.duration = kind.animationFollowComponent->duration;
-            entry.animationFollowComponent.splineAngleDispersion = kind.animationFollowComponent->splineAngleDispersion;
+            kind.animationFollowComponent->ApplyTo(entry.animationFollowComponent);
         }
         settings[*type] = std::move(entry);
     }
