@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "analytics/sender/IAnalyticEventsSender.h"
+#include "fx/VFX.h"
+#include "platform/engine/localization/LocalizeStringEvent.h"
+#include "platform/engine/ui/Text.h"
+#include "stages/CurrentStageProvider.h"
+#include "ui/routing/Matchers.h"
 #include "combat/components/CombatComponents.h"
 #include "combat/weapons/MeleeWeaponModification.h"
 #include "combat/weapons/RangeWeaponModification.h"
@@ -52,11 +57,67 @@ WorkshopRecipe FindUpgradeRecipe(const std::string& id, int levelIndex, const Wo
     return {};
 }
 
+Kestrel::Task<void> WorkshopSlotRouter::Highlight(Kestrel::CancellationToken token) {
+    if (Center) {
+        Center(index);
+    }
+    return BaseRouter::Highlight(std::move(token));
+}
+
+void WorkshopCenterer::DeclareFields(Kestrel::Engine::FieldList<WorkshopCenterer>& fields) {
+    fields.Add("window", &WorkshopCenterer::window).Add("layoutGroup", &WorkshopCenterer::layoutGroup);
+}
+
+void WorkshopCenterer::CenterAt(int index) {
+    BaseWorkshopWindow* target = window.Get();
+    if (target == nullptr) {
+        return;
+    }
+    const Kestrel::Engine::VerticalLayoutGroup* layout = layoutGroup.Get();
+    const float spacing = layout != nullptr ? layout->Spacing() : 0;
+    target->SetContentPositionY((target->SlotHeight() + spacing) * static_cast<float>(index));
+}
+
+Ui::RouterData BaseWorkshopRecipeSlot::WorkshopRoute() {
+    return Ui::RouterData::Builder(std::string(Ui::RouterConstants::Home))
+        .Add<Ui::NameMatcher>("CARRIAGE_WORKSHOP")  // the workshop carriage's id
+        .Add<Ui::NameMatcher>(Ui::RouterConstants::Upgrade)
+        .Build();
+}
+
 void BaseWorkshopRecipeSlot::SetData(Data value) { data = std::move(value); }
+
+void BaseWorkshopRecipeSlot::ShowDescription(const Kestrel::Engine::LocalizedString& message,
+                                             Kestrel::Engine::Color color,
+                                             std::vector<Kestrel::Engine::LocalizedArgument> arguments) {
+    if (Kestrel::Engine::GameObject* block = upgradeDescription.Get()) {
+        block->SetActive(true);
+    }
+    if (description.localizeEvent.Get() != nullptr) {
+        Kestrel::Engine::LocalizedString text = message;
+        text.SetArguments(std::move(arguments));
+        description.SetStringReference(std::move(text));
+    }
+    if (Kestrel::Engine::Text* text = descriptionText.Get()) {
+        text->SetColor(color);
+    }
+}
 
 void BaseWorkshopRecipeSlot::SetVisualData(const VisualData& visual) {
     ReturnPriceViews();
-    level = visual.Level;
+    levelNumber = visual.Level;
+    if (Kestrel::Engine::Image* image = icon.Get()) {
+        image->SetSprite(visual.Icon);
+    }
+    if (level.localizeEvent.Get() != nullptr) {
+        level.SetArguments({visual.Level});
+    }
+    if (Kestrel::Engine::LocalizeStringEvent* name = itemName.Get()) {
+        name->SetStringReference(visual.Name);
+    }
+    if (Kestrel::Engine::Button* hint = descriptionButton.Get()) {
+        hint->GetGameObject().SetActive(false);
+    }
     if (visual.IsMaxLevel) {
         state = RecipeState::MaxLevel;
     } else if (visual.WorkshopLevelIndex < data.RequiredWorkshopLevelIndex) {
@@ -81,6 +142,21 @@ void BaseWorkshopRecipeSlot::SetVisualData(const VisualData& visual) {
     if (!canBuy) {
         if (back != nullptr) {
             back->SetColor(state == RecipeState::MaxLevel ? maxLevelBackgroundColor : disabledBackgroundColor);
+        }
+        if (state == RecipeState::MaxLevel) {
+            ShowDescription(maxLevelMessage, maxLevelColor, {});
+        } else if (state == RecipeState::LimitLevel) {
+            ShowDescription(limitLevelMessage, limitLevelColor, {});
+        } else {
+            const bool atHome = currentStage && currentStage->IsHome();
+            ShowDescription(atHome ? workshopLevelMessage : workshopLevelMessageWithIcon, limitLevelColor,
+                            {data.RequiredWorkshopLevelIndex + 1});
+            Kestrel::Engine::Button* hint = descriptionButton.Get();
+            if (!atHome && hint != nullptr) {
+                hint->GetGameObject().SetActive(true);
+                hint->OnClick().RemoveAllListeners();
+                hint->OnClick().AddListener([this] { ShowWorkshopHint(); });
+            }
         }
         return;
     }
@@ -118,13 +194,23 @@ void BaseWorkshopRecipeSlot::ReturnPriceViews() {
     views.clear();
 }
 
-void BaseWorkshopRecipeSlot::SetRouterData(int) {}
+void BaseWorkshopRecipeSlot::SetRouterData(int index) {
+    WorkshopSlotRouter* router = upgradeRouter.Get();
+    if (router == nullptr) {
+        return;
+    }
+    router->SetId(data.Recipe.itemId);
+    router->SetData(data.Center, index);
+}
 
 void BaseWorkshopRecipeSlot::ResetSlot() {
     ReturnPriceViews();
     data = Data{};
     state = RecipeState::None;
-    level = 0;
+    levelNumber = 0;
+    if (Fx::VFX* vfx = upgradeVfx.Get()) {
+        vfx->Cancel();
+    }
 }
 
 void BaseWorkshopRecipeSlot::Buy() {
@@ -135,9 +221,18 @@ void BaseWorkshopRecipeSlot::Buy() {
                                               WorkshopBuyRequest{data.Recipe, data.ItemEntity, data.Player});
 }
 
-void BaseWorkshopRecipeSlot::HighlightUpgrade() {}
+void BaseWorkshopRecipeSlot::HighlightUpgrade() {
+    if (Fx::VFX* vfx = upgradeVfx.Get()) {
+        vfx->GetGameObject().SetActive(true);
+        vfx->DisposeWhenFinished(Kestrel::CancellationToken()).Forget();
+    }
+}
 
-void BaseWorkshopRecipeSlot::ShowWorkshopHint() {}
+void BaseWorkshopRecipeSlot::ShowWorkshopHint() {
+    if (routerManager) {
+        routerManager->RouteTo(WorkshopRoute(), Kestrel::CancellationToken()).Forget();
+    }
+}
 
 bool BaseWorkshopRecipeSlot::HasEnoughItems(Entity item, int count) const {
     if (world == nullptr || world->IsDisposed() || !world->IsAlive(data.Player)) {
@@ -234,6 +329,26 @@ void BaseWorkshopWindow::SortRecipes() {
     }
 }
 
+BaseWorkshopRecipeSlot::Data BaseWorkshopWindow::SlotDataFor(Entity item, WorkshopRecipe recipe, int required) {
+    return BaseWorkshopRecipeSlot::Data{data->Workshop,
+                                        item,
+                                        data->Player,
+                                        std::move(recipe),
+                                        required,
+                                        [this](int index) {
+                                            if (WorkshopCenterer* target = centerer.Get()) {
+                                                target->CenterAt(index);
+                                            }
+                                        },
+                                        [this] { OnShowMeTap(); }};
+}
+
+void BaseWorkshopWindow::PrepareSlot(BaseWorkshopRecipeSlot& slot) {
+    slot.SetWorld(world);
+    slot.SetPriceViewPool(pricePool);
+    slot.SetRouting(routerManager, currentStage);
+}
+
 void BaseWorkshopWindow::UpdateRecipeSlots() {
     for (const auto& [item, slot] : recipeSlots) {
         UpdateSlot(item, *slot);
@@ -299,6 +414,18 @@ namespace {
 template <class Self>
 void DeclareSlotFields(Kestrel::Engine::FieldList<Self>& fields) {
     fields.Add("rectTransform", &Self::rectTransform)
+        .Add("icon", &Self::icon)
+        .Add("level", &Self::level)
+        .Add("itemName", &Self::itemName)
+        .Add("description", &Self::description)
+        .Add("upgradeVfx", &Self::upgradeVfx)
+        .Add("maxLevelMessage", &Self::maxLevelMessage)
+        .Add("limitLevelMessage", &Self::limitLevelMessage)
+        .Add("workshopLevelMessage", &Self::workshopLevelMessage)
+        .Add("workshopLevelMessageWithIcon", &Self::workshopLevelMessageWithIcon)
+        .Add("descriptionText", &Self::descriptionText)
+        .Add("descriptionButton", &Self::descriptionButton)
+        .Add("upgradeRouter", &Self::upgradeRouter)
         .Add("background", &Self::background)
         .Add("button", &Self::button)
         .Add("buttonIcon", &Self::buttonIcon)
@@ -319,13 +446,22 @@ void DeclareSlotFields(Kestrel::Engine::FieldList<Self>& fields) {
 
 void ToolWorkshopRecipeSlot::DeclareFields(Kestrel::Engine::FieldList<ToolWorkshopRecipeSlot>& fields) {
     DeclareSlotFields(fields);
+    fields.Add("info", &ToolWorkshopRecipeSlot::info);
+}
+
+void ToolWorkshopRecipeSlot::SetNextLevelInfo(const Kestrel::Engine::LocalizedString& text) {
+    if (Kestrel::Engine::LocalizeStringEvent* target = info.Get()) {
+        target->SetStringReference(text);
+    }
 }
 
 void EquipmentWorkshopRecipeSlot::DeclareFields(Kestrel::Engine::FieldList<EquipmentWorkshopRecipeSlot>& fields) {
     DeclareSlotFields(fields);
     fields.Add("equippedTag", &EquipmentWorkshopRecipeSlot::equippedTag)
         .Add("isNewTag", &EquipmentWorkshopRecipeSlot::isNewTag)
-        .Add("stats", &EquipmentWorkshopRecipeSlot::stats);
+        .Add("stats", &EquipmentWorkshopRecipeSlot::stats)
+        .Add("currentAttackStat", &EquipmentWorkshopRecipeSlot::currentAttackStat)
+        .Add("nextAttackStat", &EquipmentWorkshopRecipeSlot::nextAttackStat);
 }
 
 namespace {
@@ -349,6 +485,16 @@ void EquipmentWorkshopRecipeSlot::SetNewState(bool isNew) {
 }
 
 void EquipmentWorkshopRecipeSlot::SetIsMaxLevel(bool isMaxLevel) { SetShown(stats, !isMaxLevel); }
+
+void EquipmentWorkshopRecipeSlot::SetUpgradeStatDiff(const Items::EquipmentTemplate::Level& current,
+                                                     const Items::EquipmentTemplate::Level& next) {
+    if (Kestrel::Engine::Text* text = currentAttackStat.Get()) {
+        text->SetText(std::to_string(EquipmentWorkshopWindow::GetEquipmentAttack(current)));
+    }
+    if (Kestrel::Engine::Text* text = nextAttackStat.Get()) {
+        text->SetText(std::to_string(EquipmentWorkshopWindow::GetEquipmentAttack(next)));
+    }
+}
 
 void ToolWorkshopRecipeSlot::Pool::Reinitialize(const std::shared_ptr<ToolWorkshopRecipeSlot>& item,
                                                 Kestrel::Engine::Transform* parent, BaseWorkshopRecipeSlot::Data data) {
@@ -403,10 +549,8 @@ void ToolWorkshopWindow::SpawnToolSlots() {
         if (!recipe.IsValid()) {
             continue;
         }
-        BaseWorkshopRecipeSlot::Data slotData{data->Workshop, tool, data->Player, std::move(recipe), required, {}, {}};
-        auto slot = pool->Spawn(ContentOf(content), std::move(slotData));
-        slot->SetWorld(world);
-        slot->SetPriceViewPool(pricePool);
+        auto slot = pool->Spawn(ContentOf(content), SlotDataFor(tool, std::move(recipe), required));
+        PrepareSlot(*slot);
         spawned.push_back(slot);
         recipeSlots.emplace_back(tool, slot.get());
         UpdateSlot(tool, *slot);
@@ -432,6 +576,9 @@ void ToolWorkshopWindow::UpdateToolSlot(Entity item, BaseWorkshopRecipeSlot& slo
         return;
     }
     slot.SetVisualData({aspect.IsMaxLevel(), aspect.Level().icon, aspect.LevelIndex() + 1, aspect.Template().name, 0});
+    if (!aspect.IsMaxLevel()) {
+        static_cast<ToolWorkshopRecipeSlot&>(slot).SetNextLevelInfo(aspect.GetLevel(aspect.LevelIndex() + 1).info);
+    }
 }
 
 int EquipmentWorkshopWindow::GetEquipmentAttack(const Items::EquipmentTemplate::Level& level) {
@@ -544,7 +691,7 @@ void EquipmentWorkshopWindow::CheckSlotsVisibility() {
     }
 }
 
-bool EquipmentWorkshopWindow::TryCreateData(Entity item, BaseWorkshopRecipeSlot::Data& out) const {
+bool EquipmentWorkshopWindow::TryCreateData(Entity item, BaseWorkshopRecipeSlot::Data& out) {
     const Items::EquipmentAspect aspect(*world, item);
     if (!aspect.IsValid()) {
         return false;
@@ -562,7 +709,7 @@ bool EquipmentWorkshopWindow::TryCreateData(Entity item, BaseWorkshopRecipeSlot:
             return false;
         }
     }
-    out = BaseWorkshopRecipeSlot::Data{data->Workshop, item, data->Player, std::move(recipe), required, {}, {}};
+    out = SlotDataFor(item, std::move(recipe), required);
     return true;
 }
 
@@ -584,8 +731,7 @@ void EquipmentWorkshopWindow::SpawnEquipmentSlots() {
             continue;
         }
         auto slot = pool->Spawn(ContentOf(content), std::move(slotData));
-        slot->SetWorld(world);
-        slot->SetPriceViewPool(pricePool);
+        PrepareSlot(*slot);
         spawned.push_back(slot);
         recipeSlots.emplace_back(item, slot.get());
         UpdateSlot(item, *slot);
@@ -634,6 +780,11 @@ void EquipmentWorkshopWindow::UpdateEquipmentSlot(Entity item, BaseWorkshopRecip
     equipmentSlot.SetEquippedState(worn);
     equipmentSlot.SetNewState(aspect.IsNewInWorkshop() && !worn);
     equipmentSlot.SetIsMaxLevel(aspect.IsMaxLevel());
+    if (!aspect.IsMaxLevel()) {
+        const auto& levels = aspect.Template().levels;
+        const auto index = static_cast<std::size_t>(aspect.LevelIndex());
+        equipmentSlot.SetUpgradeStatDiff(levels[index], levels[index + 1]);
+    }
 }
 
 namespace {
@@ -683,6 +834,7 @@ void ToolWorkshopWindow::DeclareFields(Kestrel::Engine::FieldList<ToolWorkshopWi
     fields.Include<Kestrel::Ui::BaseWindow>()
         .Add("content", &ToolWorkshopWindow::content)
         .Add("resizableWindowView", &ToolWorkshopWindow::resizableWindowView)
+        .Add("centerer", &ToolWorkshopWindow::centerer)
         .Method("CloseOnButtonClick", &ToolWorkshopWindow::CloseOnButtonClick)
         .Method("CloseOnTapOutside", &ToolWorkshopWindow::CloseOnTapOutside);
 }
@@ -691,6 +843,7 @@ void EquipmentWorkshopWindow::DeclareFields(Kestrel::Engine::FieldList<Equipment
     fields.Include<Kestrel::Ui::BaseWindow>()
         .Add("content", &EquipmentWorkshopWindow::content)
         .Add("resizableWindowView", &EquipmentWorkshopWindow::resizableWindowView)
+        .Add("centerer", &EquipmentWorkshopWindow::centerer)
         .Add("toggleGroup", &EquipmentWorkshopWindow::toggleGroup)
         .Add("weaponToggle", &EquipmentWorkshopWindow::weaponToggle)
         .Add("armorToggle", &EquipmentWorkshopWindow::armorToggle)
@@ -711,6 +864,8 @@ void RegisterWorkshopWindowComponents() {
     Kestrel::Engine::RegisterComponent<ToolWorkshopWindowInstaller>("ToolWorkshopWindowInstaller");
     Kestrel::Engine::RegisterComponent<EquipmentWorkshopWindowInstaller>("EquipmentWorkshopWindowInstaller");
     Kestrel::Engine::RegisterComponent<WorkshopWindowComponentProvider>("WorkshopWindowComponentProvider");
+    Kestrel::Engine::RegisterComponent<WorkshopSlotRouter>("WorkshopSlotRouter");
+    Kestrel::Engine::RegisterComponent<WorkshopCenterer>("WorkshopCenterer");
 }
 
 }  // namespace Cobbleton::Buildings

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "buildings/workshop/WorkshopComponents.h"
+#include "core/localization/LocalizedTextArgumentDisplay.h"
 #include "buildings/workshop/WorkshopRecipe.h"
 #include "items/components/EquipmentComponents.h"
 #include "platform/base/Event.h"
@@ -25,11 +26,14 @@
 #include "ui/WindowData.h"
 #include "ui/WindowProvider.h"
 #include "ui/WindowTrigger.h"
+#include "ui/routing/RouterData.h"
+#include "ui/routing/Routers.h"
 #include "units/WearableSlot.h"
 
 namespace Kestrel::Engine {
 class Button;
 class Image;
+class LocalizeStringEvent;
 class RectTransform;
 class ScrollRect;
 class Sprite;
@@ -48,6 +52,12 @@ class IAnalyticEventsSender;
 namespace Cobbleton::Ui {
 class ResizableWindowView;
 }  // namespace Cobbleton::Ui
+namespace Cobbleton::Fx {
+class VFX;
+}
+namespace Cobbleton::Stages {
+class CurrentStageProvider;
+}
 
 namespace Cobbleton::Buildings {
 
@@ -73,6 +83,34 @@ public:
 // when there is none.
 WorkshopRecipe FindUpgradeRecipe(const std::string& id, int levelIndex, const WorkshopComponent& workshop,
                                  bool shouldRequireRecipeLevel, int& required);
+
+// A show-me router on a recipe slot: the list scrolls to the slot before the highlight.
+class WorkshopSlotRouter final : public Ui::BaseRouter {
+public:
+    static void DeclareFields(Kestrel::Engine::FieldList<WorkshopSlotRouter>& fields) {
+        BaseRouter::DeclareFields(fields);
+    }
+    void SetData(std::function<void(int)> centerAction, int slotIndex) {
+        Center = std::move(centerAction);
+        index = slotIndex;
+    }
+    // Scrolls, then the router's own highlight.
+    Kestrel::Task<void> Highlight(Kestrel::CancellationToken token) override;
+
+    std::function<void(int)> Center;
+    int index = 0;
+};
+
+// Scrolls a workshop window's list so that the slot at a position is at the top.
+class WorkshopCenterer final : public Kestrel::Engine::Component {
+public:
+    // "window", "layoutGroup".
+    static void DeclareFields(Kestrel::Engine::FieldList<WorkshopCenterer>& fields);
+    void CenterAt(int index);
+
+    Kestrel::Engine::Ref<BaseWorkshopWindow> window;
+    Kestrel::Engine::Ref<Kestrel::Engine::VerticalLayoutGroup> layoutGroup;
+};
 
 // One item's row in a workshop window: its level, its price for the next level and the buy button,
 // or why it cannot be raised here.
@@ -100,6 +138,14 @@ public:
 
     // The price views come from the window's pool (absent: the price shows no items).
     void SetPriceViewPool(std::shared_ptr<Ui::PriceView::Pool> pool) { pricePool = std::move(pool); }
+    // Where the show-me of the workshop-level look leads, and which stage the slot is on (absent:
+    // not the home).
+    void SetRouting(std::shared_ptr<Ui::IRouterManager> manager, std::shared_ptr<Stages::CurrentStageProvider> stage) {
+        routerManager = std::move(manager);
+        currentStage = std::move(stage);
+    }
+    // The route of ShowWorkshopHint: the home's workshop carriage's upgrade.
+    static Ui::RouterData WorkshopRoute();
     void SetData(Data value);
     void SetVisualData(const VisualData& visual);
     void SetRouterData(int index);
@@ -111,13 +157,19 @@ public:
 
     const Data& SlotData() const { return data; }
     RecipeState State() const { return state; }
-    int Level() const { return level; }
+    int Level() const { return levelNumber; }
     // The world the slot reads the player's storage from.
     void SetWorld(Kestrel::Ecs::World* ecsWorld) { world = ecsWorld; }
 
     const std::vector<std::shared_ptr<Ui::PriceView>>& PriceViews() const { return views; }
 
     Kestrel::Engine::Ref<Kestrel::Engine::RectTransform> rectTransform;
+    Kestrel::Engine::Ref<Kestrel::Engine::Image> icon;
+    // One argument: the level number.
+    Kestrel::LocalizedTextArgumentDisplay level;
+    Kestrel::Engine::Ref<Kestrel::Engine::LocalizeStringEvent> itemName;
+    // One argument in the workshop-level look: the workshop level needed.
+    Kestrel::LocalizedTextArgumentDisplay description;
     Kestrel::Engine::Color maxLevelColor = Kestrel::Engine::Color::White();
     Kestrel::Engine::Color limitLevelColor = Kestrel::Engine::Color::White();
     Kestrel::Engine::Color enabledButtonColor = Kestrel::Engine::Color::White();
@@ -131,16 +183,32 @@ public:
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> buttonVfx;
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> upgradeDescription;
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> priceViewsRoot;
+    Kestrel::Engine::Ref<Fx::VFX> upgradeVfx;
+    Kestrel::Engine::LocalizedString maxLevelMessage;
+    Kestrel::Engine::LocalizedString limitLevelMessage;
+    Kestrel::Engine::LocalizedString workshopLevelMessage;
+    Kestrel::Engine::LocalizedString workshopLevelMessageWithIcon;
+    Kestrel::Engine::Ref<Kestrel::Engine::Text> descriptionText;
+    Kestrel::Engine::Ref<Kestrel::Engine::Button> descriptionButton;
+    Kestrel::Engine::Ref<WorkshopSlotRouter> upgradeRouter;
 
 protected:
     void ReturnPriceViews();
+    // The description block of the looks without a price.
+    void ShowDescription(const Kestrel::Engine::LocalizedString& message, Kestrel::Engine::Color color,
+                         std::vector<Kestrel::Engine::LocalizedArgument> arguments);
+
+    std::shared_ptr<Ui::IRouterManager> routerManager;
+    std::shared_ptr<Stages::CurrentStageProvider> currentStage;
+    Kestrel::EventSubscription descriptionClick;
+    bool descriptionListened = false;
 
     Kestrel::Ecs::World* world = nullptr;
     std::shared_ptr<Ui::PriceView::Pool> pricePool;
     std::vector<std::shared_ptr<Ui::PriceView>> views;
     Data data;
     RecipeState state = RecipeState::None;
-    int level = 0;
+    int levelNumber = 0;
 };
 
 class ToolWorkshopRecipeSlot final : public BaseWorkshopRecipeSlot {
@@ -154,8 +222,13 @@ public:
         void OnDespawned(const std::shared_ptr<ToolWorkshopRecipeSlot>& item) override;
     };
 
-    // "rectTransform", "background", "button", "upgradeDescription", "priceViewsRoot"; method "Buy".
+    // Every slot field by its name, and "info"; method "Buy".
     static void DeclareFields(Kestrel::Engine::FieldList<ToolWorkshopRecipeSlot>& fields);
+
+    // The next level's info text.
+    void SetNextLevelInfo(const Kestrel::Engine::LocalizedString& text);
+
+    Kestrel::Engine::Ref<Kestrel::Engine::LocalizeStringEvent> info;
 };
 
 class EquipmentWorkshopRecipeSlot final : public BaseWorkshopRecipeSlot {
@@ -177,10 +250,14 @@ public:
     void SetEquippedState(bool isEquipped);
     void SetNewState(bool isNew);
     void SetIsMaxLevel(bool isMaxLevel);
+    // The attack of the current and of the next level.
+    void SetUpgradeStatDiff(const Items::EquipmentTemplate::Level& current, const Items::EquipmentTemplate::Level& next);
 
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> equippedTag;
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> isNewTag;
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> stats;
+    Kestrel::Engine::Ref<Kestrel::Engine::Text> currentAttackStat;
+    Kestrel::Engine::Ref<Kestrel::Engine::Text> nextAttackStat;
     bool IsShown = false;
     bool IsEquipped = false;
     bool IsNew = false;
@@ -221,8 +298,12 @@ public:
 
     Kestrel::Engine::Ref<Kestrel::Engine::RectTransform> content;
     Kestrel::Engine::Ref<Ui::ResizableWindowView> resizableWindowView;
+    Kestrel::Engine::Ref<WorkshopCenterer> centerer;
 
 protected:
+    // The slot data's Center and CloseWindow actions.
+    BaseWorkshopRecipeSlot::Data SlotDataFor(Kestrel::Ecs::Entity item, WorkshopRecipe recipe, int required);
+    void PrepareSlot(BaseWorkshopRecipeSlot& slot);
     void Initialize(const Data& windowData) override { InitializeWindow(windowData); }
     void InitializeWindow(const Data& windowData);
     void InjectWorldInternal(Kestrel::Ecs::World& ecsWorld);
@@ -241,7 +322,16 @@ protected:
     std::vector<BaseWorkshopRecipeSlot*> sortBuffer;
     std::shared_ptr<const Data> data;
     std::shared_ptr<Ui::PriceView::Pool> pricePool;
+    std::shared_ptr<Ui::IRouterManager> routerManager;
+    std::shared_ptr<Stages::CurrentStageProvider> currentStage;
     float slotHeight = 0;
+
+public:
+    // The slots' show-me routing (optional: without it the workshop-level hint leads nowhere).
+    void SetRouting(std::shared_ptr<Ui::IRouterManager> manager, std::shared_ptr<Stages::CurrentStageProvider> stage) {
+        routerManager = std::move(manager);
+        currentStage = std::move(stage);
+    }
 };
 
 // Lists the player's tools ("ToolWorkshopWindow").
@@ -250,14 +340,18 @@ public:
     static constexpr const char* WindowName = "ToolWorkshopWindow";
     // "content", "resizableWindowView"; methods "CloseOnButtonClick", "CloseOnTapOutside".
     static void DeclareFields(Kestrel::Engine::FieldList<ToolWorkshopWindow>& fields);
-    using ConstructDependencies = Kestrel::Di::Inject<std::shared_ptr<ToolWorkshopRecipeSlot::Pool>,
-                                                      Kestrel::Di::Optional<Ui::PriceView::Pool>,
-                                                      Kestrel::Di::Optional<Analytics::IAnalyticEventsSender>>;
+    using ConstructDependencies =
+        Kestrel::Di::Inject<std::shared_ptr<ToolWorkshopRecipeSlot::Pool>, Kestrel::Di::Optional<Ui::PriceView::Pool>,
+                            Kestrel::Di::Optional<Analytics::IAnalyticEventsSender>,
+                            Kestrel::Di::Optional<Ui::IRouterManager>, Kestrel::Di::Optional<Stages::CurrentStageProvider>>;
     void Construct(std::shared_ptr<ToolWorkshopRecipeSlot::Pool> slotPool, std::shared_ptr<Ui::PriceView::Pool> prices,
-                   std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender) {
+                   std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender,
+                   std::shared_ptr<Ui::IRouterManager> manager = nullptr,
+                   std::shared_ptr<Stages::CurrentStageProvider> stage = nullptr) {
         pool = std::move(slotPool);
         pricePool = std::move(prices);
         analytics = std::move(analyticEventsSender);
+        SetRouting(std::move(manager), std::move(stage));
     }
     const char* WindowClassName() const override { return WindowName; }
 
@@ -286,15 +380,18 @@ public:
     static constexpr const char* WindowName = "EquipmentWorkshopWindow";
     // As the tool window's, and "viewport", "layoutGroup", "visibilityThreshold".
     static void DeclareFields(Kestrel::Engine::FieldList<EquipmentWorkshopWindow>& fields);
-    using ConstructDependencies = Kestrel::Di::Inject<std::shared_ptr<EquipmentWorkshopRecipeSlot::Pool>,
-                                                      Kestrel::Di::Optional<Ui::PriceView::Pool>,
-                                                      Kestrel::Di::Optional<Analytics::IAnalyticEventsSender>>;
-    void Construct(std::shared_ptr<EquipmentWorkshopRecipeSlot::Pool> slotPool,
-                   std::shared_ptr<Ui::PriceView::Pool> prices,
-                   std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender) {
+    using ConstructDependencies =
+        Kestrel::Di::Inject<std::shared_ptr<EquipmentWorkshopRecipeSlot::Pool>, Kestrel::Di::Optional<Ui::PriceView::Pool>,
+                            Kestrel::Di::Optional<Analytics::IAnalyticEventsSender>,
+                            Kestrel::Di::Optional<Ui::IRouterManager>, Kestrel::Di::Optional<Stages::CurrentStageProvider>>;
+    void Construct(std::shared_ptr<EquipmentWorkshopRecipeSlot::Pool> slotPool, std::shared_ptr<Ui::PriceView::Pool> prices,
+                   std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender,
+                   std::shared_ptr<Ui::IRouterManager> manager = nullptr,
+                   std::shared_ptr<Stages::CurrentStageProvider> stage = nullptr) {
         pool = std::move(slotPool);
         pricePool = std::move(prices);
         analytics = std::move(analyticEventsSender);
+        SetRouting(std::move(manager), std::move(stage));
     }
     const char* WindowClassName() const override { return WindowName; }
 
@@ -340,7 +437,7 @@ private:
     void InitializeEquipmentWindow(const Data& windowData);
     Kestrel::Task<void> CloseEquipmentWindow(Kestrel::CancellationToken token);
     void Unsubscribe();
-    bool TryCreateData(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot::Data& out) const;
+    bool TryCreateData(Kestrel::Ecs::Entity item, BaseWorkshopRecipeSlot::Data& out);
 
     Units::WearableSlot currentFilter = Units::WearableSlot::Weapon;
     EquipmentWorkshopSlotComparer comparer;

@@ -108,7 +108,8 @@ private:
                                 Kestrel::CancellationToken token) {
         Kestrel::Ecs::World* world = World();
         // Its own key: the home stage's loaders keep other templates under the bare model name.
-        const std::string key = "Mirror/" + model->Name();
+        // Through the base: a kind may hide the asset's name under a constant of its own.
+        const std::string key = "Mirror/" + static_cast<const Stages::CarriageDataModel&>(*model).Name();
         std::exception_ptr failure;
         std::optional<Kestrel::Ecs::Entity> templateEntity;
         try {

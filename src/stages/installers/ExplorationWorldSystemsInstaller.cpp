@@ -78,6 +78,7 @@
 #include "home/exploration/FactoryMirrorSystems.h"
 #include "home/exploration/HomeTransitionLockSystems.h"
 #include "home/exploration/InhabitantMirrorSystems.h"
+#include "home/exploration/WorkshopMirrorSystems.h"
 #include "home/settings/HomeSettings.h"
 #include "home/inhabitants/InhabitantHomeSystems.h"
 #include "input/controls/ControlsMap.h"
@@ -270,6 +271,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
         })
         .AsSingle();
     s.Bind<Home::InhabitantHomeTemplateLoader>().AsSingle();
+    s.Bind<Home::WorkshopLoaderDelegate>().AsSingle();
     s.Bind<TileViewFinder>().AsSingle();
     s.Bind<Items::PickupFactory>().AsSingle();
     BindInventoryState(s);
@@ -450,6 +452,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     // Late update.
     Bind<ILateSystem, Home::CarriageFetchUpgradeAvailabilitySystem>(s);
     Bind<ILateSystem, Home::CarriageMirrorConditionsAggregatorSystem>(s);
+    Bind<ILateSystem, Home::WorkshopExplorationViewSystem>(s);
     Bind<ILateSystem, Ui::HomeButtonViewSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerAnimationSystem>(s);
     Bind<ILateSystem, Items::ResourceContainerLockSystem>(s);
@@ -698,6 +701,7 @@ void ExplorationWorldSystemsInstaller::BindHomeBasedSystems(Container& s) {
     Bind<ISystem, Home::InhabitantSpawnMirrorSystem>(s);
     Bind<ISystem, Home::CarriageFetchBuildAvailabilitySystem>(s);
     Bind<ISystem, Home::CarriageFactoryLoadingSystem>(s);
+    Bind<ISystem, Home::WorkshopMirrorLoadingSystem>(s);
     Bind<ISystem, Home::CarriageFactoryProgressSystem>(s);
     Bind<ISystem, Home::MirrorWorldReadySystem>(s);
     Bind<ISystem, Home::InhabitantAssignmentMirrorSystem>(s);
@@ -723,6 +727,7 @@ void ExplorationWorldSystemsInstaller::BindFeedback(Container& s) {
 
 void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, Ecs::Handlers::HandlerSerializationSystem>(s);
+    Bind<ILateSystem, Home::WorkshopCarriageMasterSaveSystem>(s);
     Bind<ILateSystem, Items::PlayerCarryItemSerializationSystem>(s);
     Bind<ILateSystem, Units::PlayerSerializationSystem>(s);
     Bind<ILateSystem, Home::CarriageHandlerSerializationSystem>(s);

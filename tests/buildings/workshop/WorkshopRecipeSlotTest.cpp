@@ -10,7 +10,11 @@
 #include "combat/weapons/RangedAttachments.h"
 #include "items/components/ItemStorage.h"
 #include "items/components/ItemTemplate.h"
+#include "platform/engine/localization/LocalizeStringEvent.h"
 #include "platform/engine/objects/GameObject.h"
+#include "platform/engine/ui/Text.h"
+#include "stages/CurrentStageProvider.h"
+#include "ui/routing/Matchers.h"
 #include "platform/engine/ui/Selectable.h"
 #include "support/EngineHarness.h"
 #include "world/WorldTestSupport.h"
@@ -167,6 +171,72 @@ TEST_F(WorkshopRecipeSlotTest, EquipmentSlotsSortByStateThenWornThenHigherLevel)
     EXPECT_LT(tools.Compare(&four, &two), 0);
     EXPECT_GT(tools.Compare(&max, &two), 0);
     EXPECT_EQ(tools.Compare(nullptr, nullptr), 0);
+}
+
+struct DescriptionCase {
+    const char* name;
+    std::vector<int> prices;
+    int required;
+    bool isMaxLevel;
+    const char* stage;
+    const char* entry;
+    std::vector<Kestrel::Engine::LocalizedArgument> arguments;
+    bool colourOfMax;
+    bool hintButton;
+};
+
+class WorkshopSlotDescriptionTest : public WorkshopRecipeSlotTest,
+                                    public ::testing::WithParamInterface<DescriptionCase> {};
+
+// The looks without a price say why: their message, the workshop level asked for, its colour and,
+// away from home, the button that leads to the home's workshop.
+TEST_P(WorkshopSlotDescriptionTest, EachLookWithoutAPriceShowsItsMessage) {
+    const DescriptionCase& row = GetParam();
+    auto& slot = Slot(Recipe(row.prices), row.required);
+    auto& object = slot.GetGameObject();
+    slot.description.localizeEvent =
+        &Kestrel::Engine::GameObject::Create("Description", &object.GetTransform()).AddComponent<Kestrel::Engine::LocalizeStringEvent>();
+    slot.descriptionText = &Kestrel::Engine::GameObject::Create("Text", &object.GetTransform()).AddComponent<Kestrel::Engine::Text>();
+    slot.descriptionButton = &Kestrel::Engine::GameObject::Create("Hint", &object.GetTransform()).AddComponent<Kestrel::Engine::Button>();
+    slot.upgradeDescription = &Kestrel::Engine::GameObject::Create("Block", &object.GetTransform());
+    slot.maxLevelMessage = {"Workshop", "MAX"};
+    slot.limitLevelMessage = {"Workshop", "LIMIT"};
+    slot.workshopLevelMessage = {"Workshop", "LEVEL"};
+    slot.workshopLevelMessageWithIcon = {"Workshop", "LEVEL_ICON"};
+    slot.maxLevelColor = Kestrel::Engine::Color(1, 0, 0, 1);
+    slot.limitLevelColor = Kestrel::Engine::Color(0, 0, 1, 1);
+    auto stage = std::make_shared<Stages::CurrentStageProvider>();
+    stage->SetStage(row.stage);
+    slot.SetRouting(nullptr, stage);
+
+    slot.SetVisualData({row.isMaxLevel, nullptr, 3, {}, 0});
+    EXPECT_TRUE(slot.upgradeDescription->ActiveSelf());
+    EXPECT_EQ(slot.description.StringReference().Entry(), Kestrel::Engine::TableEntryReference(row.entry));
+    EXPECT_EQ(slot.description.StringReference().Arguments(), row.arguments);
+    EXPECT_EQ(slot.descriptionText->GetColor(), row.colourOfMax ? slot.maxLevelColor : slot.limitLevelColor);
+    EXPECT_EQ(slot.descriptionButton->GetGameObject().ActiveSelf(), row.hintButton);
+    EXPECT_FALSE(slot.button->GetGameObject().ActiveSelf());
+
+    // A later look with a price hides the hint again.
+    slot.SetVisualData({false, nullptr, 3, {}, 5});
+    EXPECT_FALSE(slot.descriptionButton->GetGameObject().ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkshopSlotDescriptionTest,
+    ::testing::Values(DescriptionCase{"Max", {2, 3}, 0, true, "LOC_1", "MAX", {}, true, false},
+                      DescriptionCase{"Limit", {2, 3}, 0, false, "LOC_1", "LIMIT", {}, false, false},
+                      DescriptionCase{"WorkshopLevelAway", {4}, 1, false, "LOC_1", "LEVEL_ICON", {2}, false, true},
+                      DescriptionCase{"WorkshopLevelAtHome", {4}, 1, false, "LOC_HOME", "LEVEL", {2}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WorkshopSlotRouteTest, TheHintLeadsToTheHomeWorkshopsUpgrade) {
+    const Ui::RouterData route = BaseWorkshopRecipeSlot::WorkshopRoute();
+    EXPECT_FALSE(route.IsRelative);
+    const std::vector<Ui::MatchBuildData> steps{{typeid(Ui::NameMatcher), "Home"},
+                                                {typeid(Ui::NameMatcher), "CARRIAGE_WORKSHOP"},
+                                                {typeid(Ui::NameMatcher), "Upgrade"}};
+    EXPECT_EQ(route.Steps(), steps);
 }
 
 TEST(WorkshopEquipmentAttackTest, RangedDamageCountsEachBuckshotMeleeAddsOnce) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "buildings/workshop/WorkshopWindow.h"
+#include "combat/weapons/MeleeWeaponModification.h"
 #include "items/components/EquipmentComponents.h"
 #include "items/components/ItemStorage.h"
 #include "items/components/ItemTemplate.h"
@@ -14,8 +15,10 @@
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/ui/Canvas.h"
+#include "platform/engine/ui/Layout.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
+#include "platform/engine/ui/Text.h"
 #include "support/EngineHarness.h"
 #include "ui/common/CommonUiRegistration.h"
 #include "ui/common/PriceView.h"
@@ -71,10 +74,13 @@ protected:
         slotTemplate.SetActive(false);
         auto& slot = slotTemplate.AddComponent<EquipmentWorkshopRecipeSlot>();
         slot.rectTransform = &slotTemplate.AddComponent<Kestrel::Engine::RectTransform>();
+        slot.rectTransform->SetSizeDelta({300, 100});
         slot.button = &GameObject::Create("Buy", &slotTemplate.GetTransform()).AddComponent<Kestrel::Engine::Button>();
         slot.priceViewsRoot = &GameObject::Create("Prices", &slotTemplate.GetTransform()).GetTransform();
         slot.equippedTag = &GameObject::Create("Worn", &slotTemplate.GetTransform());
         slot.isNewTag = &GameObject::Create("New", &slotTemplate.GetTransform());
+        slot.currentAttackStat = &GameObject::Create("Now", &slotTemplate.GetTransform()).AddComponent<Kestrel::Engine::Text>();
+        slot.nextAttackStat = &GameObject::Create("Next", &slotTemplate.GetTransform()).AddComponent<Kestrel::Engine::Text>();
         GameObject& priceTemplate = GameObject::Create("PriceTemplate");
         priceTemplate.SetActive(false);
         auto& installer = GameObject::Create("Installer").AddComponent<EquipmentWorkshopWindowInstaller>();
@@ -112,6 +118,12 @@ protected:
         Items::EquipmentTemplate equipment;
         equipment.id = id;
         equipment.levels.resize(3);
+        for (std::size_t i = 0; i < equipment.levels.size(); ++i) {
+            equipment.levels[i].bonus.attack = 5 + 3 * static_cast<int>(i);
+            auto melee = std::make_shared<Combat::MeleeWeaponModification>();
+            melee->damage = 10;
+            equipment.levels[i].modifications = {melee};
+        }
         world->GetStash<Items::EquipmentTemplate>().Set(kind, equipment);
         return kind;
     }
@@ -162,6 +174,31 @@ TEST_F(EquipmentWorkshopWindowTest, TheFilterListsOneWearableSlotAtATimeScrolled
     EXPECT_EQ(window->Slots().size(), 3u);
 }
 
+TEST_F(EquipmentWorkshopWindowTest, ARouteToTheFourthSlotScrollsThreeSlotsAndSpacingsDown) {
+    auto& layout = window->content->GetGameObject().AddComponent<Kestrel::Engine::VerticalLayoutGroup>();
+    layout.SetSpacing(10);
+    auto& centerer = window->GetGameObject().AddComponent<WorkshopCenterer>();
+    centerer.window = window;
+    centerer.layoutGroup = &layout;
+    window->centerer = &centerer;
+    auto& equipment = world->GetStash<Units::UnitEquipmentComponent>().Get(player);
+    weapons.push_back(Item(weaponKind, WearableSlot::Weapon));
+    equipment.AddEquipment(weapons.back());
+    window->ReloadWindow();
+    ASSERT_EQ(window->SortedSlots().size(), 4u);
+    EXPECT_EQ(window->SlotHeight(), 100);
+    for (const auto& slot : window->Slots()) {
+        slot->upgradeRouter = &GameObject::Create("Router", &slot->GetTransform()).AddComponent<WorkshopSlotRouter>();
+    }
+    window->SortRecipes();
+
+    WorkshopSlotRouter* router = window->SortedSlots()[3]->upgradeRouter.Get();
+    EXPECT_EQ(router->RouterName(), "EQ_BAT") << "routers answer to the recipe's item id";
+    EXPECT_EQ(router->index, 3);
+    router->Highlight(Kestrel::CancellationToken()).Forget();
+    EXPECT_FLOAT_EQ(window->content->AnchoredPosition().y, 330);
+}
+
 TEST_F(EquipmentWorkshopWindowTest, ANewMarkGoesOnlyOnceSeenAndAWornItemShowsNoNewTag) {
     ASSERT_NE(SlotOf(weapons[0]), nullptr);
     EXPECT_FALSE(SlotOf(weapons[0])->IsNew) << "worn";
@@ -170,6 +207,8 @@ TEST_F(EquipmentWorkshopWindowTest, ANewMarkGoesOnlyOnceSeenAndAWornItemShowsNoN
     EXPECT_TRUE(SlotOf(weapons[0])->equippedTag->ActiveSelf());
     EXPECT_FALSE(SlotOf(weapons[0])->isNewTag->ActiveSelf());
     EXPECT_TRUE(SlotOf(weapons[1])->isNewTag->ActiveSelf());
+    EXPECT_EQ(SlotOf(weapons[1])->currentAttackStat->GetText(), "15") << "level 1's attack";
+    EXPECT_EQ(SlotOf(weapons[1])->nextAttackStat->GetText(), "18") << "level 2's attack";
     EXPECT_FALSE(SlotOf(weapons[1])->equippedTag->ActiveSelf());
 
     window->SetFilter(WearableSlot::Helmet, true);
