@@ -119,8 +119,8 @@ namespace {
 
 template <class T>
 const T* FirstOf(const Ecs::Handlers::Handler& handler) {
-    for (const auto& specification : handler.conditions) {
-        if (const auto* found = dynamic_cast<const T*>(specification.get())) {
+    for (const auto& condition : handler.conditions) {
+        if (const auto* found = dynamic_cast<const T*>(condition.get())) {
             return found;
         }
     }

@@ -308,6 +308,14 @@ protected:
     void InitializeWindow(const Data& windowData);
     void InjectWorldInternal(Kestrel::Ecs::World& ecsWorld);
     void DisposeWindow();
+    // What both windows' Construct take besides their slot pool.
+    void ConstructWindow(std::shared_ptr<Ui::PriceView::Pool> prices,
+                         std::shared_ptr<Analytics::IAnalyticEventsSender> analyticEventsSender,
+                         std::shared_ptr<Ui::IRouterManager> manager, std::shared_ptr<Stages::CurrentStageProvider> stage) {
+        pricePool = std::move(prices);
+        analytics = std::move(analyticEventsSender);
+        SetRouting(std::move(manager), std::move(stage));
+    }
     virtual void InitStashes(Kestrel::Ecs::World&) {}
     virtual void SpawnSlotsInternal() = 0;
     virtual void DespawnSlots() = 0;
@@ -349,9 +357,7 @@ public:
                    std::shared_ptr<Ui::IRouterManager> manager = nullptr,
                    std::shared_ptr<Stages::CurrentStageProvider> stage = nullptr) {
         pool = std::move(slotPool);
-        pricePool = std::move(prices);
-        analytics = std::move(analyticEventsSender);
-        SetRouting(std::move(manager), std::move(stage));
+        ConstructWindow(std::move(prices), std::move(analyticEventsSender), std::move(manager), std::move(stage));
     }
     const char* WindowClassName() const override { return WindowName; }
 
@@ -389,9 +395,7 @@ public:
                    std::shared_ptr<Ui::IRouterManager> manager = nullptr,
                    std::shared_ptr<Stages::CurrentStageProvider> stage = nullptr) {
         pool = std::move(slotPool);
-        pricePool = std::move(prices);
-        analytics = std::move(analyticEventsSender);
-        SetRouting(std::move(manager), std::move(stage));
+        ConstructWindow(std::move(prices), std::move(analyticEventsSender), std::move(manager), std::move(stage));
     }
     const char* WindowClassName() const override { return WindowName; }
 

@@ -589,10 +589,10 @@ TEST_F(TransformerTest, ALevelConditionOfAModelFollowsTheFirstTransformerAndStar
     std::vector<Entity> handlers;
     std::vector<std::shared_ptr<TransformerLevelCondition>> made;
     for (const Case& c : cases) {
-        TransformerLevelConditionSpecification spec(c.byModel ? c.id : std::string(), c.byModel, c.requirement, nullptr,
-                                                    registry);
+        TransformerLevelConditionSpecification blueprint(c.byModel ? c.id : std::string(), c.byModel,
+                                                         c.requirement, nullptr, registry);
         auto condition = std::dynamic_pointer_cast<TransformerLevelCondition>(
-            spec.Create(c.byModel ? "QUEST" : c.id, Ecs::Conditions::SimpleConditionStateProvider()));
+            blueprint.Create(c.byModel ? "QUEST" : c.id, Ecs::Conditions::SimpleConditionStateProvider()));
         const Entity handler = world->CreateEntity();
         condition->OnAdd(*world, handler);
         handlers.push_back(handler);
