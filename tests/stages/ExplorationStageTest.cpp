@@ -20,6 +20,7 @@
 #include "camera/IUiCamera.h"
 #include "input/controls/ControlsMap.h"
 #include "items/containers/ResourceContainerComponents.h"
+#include "items/containers/ResourceContainerDataModel.h"
 #include "items/components/InventoryModel.h"
 #include "items/inventory/InventorySettings.h"
 #include "items/pickups/PickupSystemSettings.h"
@@ -889,9 +890,16 @@ TEST_F(ExplorationStageTest, TheStageGroupHoldsItsSystemsInTheirPhasesAndOrder) 
     settings->unitSettings = std::make_shared<Units::UnitSettings>();
     settings->inventorySettings = std::make_shared<Items::InventorySettings>();
     settings->itemTransactionSettings = std::make_shared<Items::ItemTransactionSettings>();
+    settings->homeSettings = std::make_shared<Home::HomeSettings>();
+    settings->resourceContainerSettings = std::make_shared<Items::ResourceContainerSettings>();
     stageContainer->Install<Stages::ExplorationWorldSystemsInstaller>(settings);
     const auto group = stageContainer->Resolve<Ecs::Systems::WorldSystemGroup>(Ecs::SystemGroupIds::Stage);
     ASSERT_EQ(group->id, Ecs::SystemGroupIds::Stage);
+    // The first settings group is the stage's, the second the group's own.
+    EXPECT_EQ(stageContainer->Resolve<Home::HomeSettings>(), settings->homeSettings);
+    EXPECT_EQ(stageContainer->Resolve<Units::UnitSettings>(), settings->unitSettings);
+    EXPECT_EQ(stageContainer->TryResolve<Items::ResourceContainerSettings>(), nullptr);
+    EXPECT_EQ(stageContainer->TryResolve<Items::InventorySettings>(), nullptr);
 
     struct Phase {
         const char* name;
@@ -906,8 +914,7 @@ TEST_F(ExplorationStageTest, TheStageGroupHoldsItsSystemsInTheirPhasesAndOrder) 
         {"cleanup", Names(group->cleanupSystems), CleanupSystems},
     };
     for (const Phase& phase : phases) {
-        EXPECT_TRUE(FollowsOrder(phase.bound, phase.order))
-            << phase.name << ": " << ::testing::PrintToString(phase.bound);
+        EXPECT_EQ(phase.bound, phase.order) << phase.name;
     }
     // The stage's own systems, where the stage relies on them.
     EXPECT_TRUE(

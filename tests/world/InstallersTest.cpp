@@ -1,5 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "world/BaseSystemInstaller.h"
 #include "world/CobbleWorldInstaller.h"
 #include "world/ICobbleWorld.h"
+#include "world/SystemBinding.h"
+#include "world/systems/SimpleUpdateSystem.h"
 #include "world/common/oneframe/DestroyEntityCleanupSystem.h"
 #include "world/extensions/WorldExtensions.h"
 #include "world/installers/GlobalSystemsInstaller.h"
@@ -239,6 +243,57 @@ TEST(InstallersTest, AStageGroupIsFilledFromItsBindingsInBindingOrder) {
     frames.RunFrame();
     EXPECT_EQ(settings->recorder->events, (Events{"f", "u", "l", "L", "c"}));
     boot.cobble->RemoveSystems(stage);
+}
+
+struct FirstSystem final : Ecs::Systems::SimpleUpdateSystem<> {
+    void OnUpdate(float) override {}
+};
+struct SecondSystem final : Ecs::Systems::SimpleUpdateSystem<> {
+    void OnUpdate(float) override {}
+};
+
+// A list records its classes as they are bound: a second binding of a class, in any phase, and a
+// phase longer or shorter than its group's fail the installer with the class or the phase named.
+TEST(InstallersTest, AGroupListRefusesAClassBoundTwiceAndAPhaseOfAnotherLength) {
+    using Ecs::SystemBinding::Bind;
+    using Ecs::SystemBinding::SystemList;
+    using Kestrel::Ecs::ILateSystem;
+    using Kestrel::Ecs::ISystem;
+    using ::testing::HasSubstr;
+    const auto failure = [](const std::function<void(SystemList&)>& bind) {
+        auto container = Di::Container::Create();
+        SystemList list(*container);
+        try {
+            bind(list);
+        } catch (const Kestrel::InvalidOperationException& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(failure([](SystemList& s) {
+                  Bind<ISystem, FirstSystem>(s);
+                  Bind<ISystem, SecondSystem>(s);
+                  s.ExpectCounts(0, 2, 0, 0, 0);
+              }),
+              "");
+    EXPECT_THAT(failure([](SystemList& s) {
+                    Bind<ISystem, FirstSystem>(s);
+                    Bind<ISystem, SecondSystem>(s);
+                    Bind<ISystem, FirstSystem>(s);
+                }),
+                HasSubstr("FirstSystem is bound twice: update 1 and update 3"));
+    EXPECT_THAT(failure([](SystemList& s) {
+                    Bind<ISystem, FirstSystem>(s);
+                    s.Record<ILateSystem, FirstSystem>();
+                }),
+                HasSubstr("FirstSystem is bound twice: update 1 and late update 1"));
+    EXPECT_EQ(failure([](SystemList& s) {
+                  Bind<ISystem, FirstSystem>(s);
+                  s.ExpectCounts(0, 2, 0, 0, 0);
+              }),
+              "The update list holds 1 systems where the group has 2");
+    EXPECT_EQ(failure([](SystemList& s) { s.ExpectCounts(1, 0, 0, 0, 0); }),
+              "The initializer list holds 0 systems where the group has 1");
 }
 
 }  // namespace

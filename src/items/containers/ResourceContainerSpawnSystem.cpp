@@ -19,10 +19,12 @@ using Kestrel::Ecs::Entity;
 
 ResourceContainerSpawnSystem::ResourceContainerSpawnSystem(std::shared_ptr<ItemTemplateLoader> itemTemplateLoader,
                                                            std::shared_ptr<App::IModelsRepository> modelsRepository,
-                                                           std::shared_ptr<Kestrel::IAssetLoader> assetLoader)
+                                                           std::shared_ptr<Kestrel::IAssetLoader> assetLoader,
+                                                           std::shared_ptr<ResourceContainerSettings> settings)
     : itemTemplateLoader(std::move(itemTemplateLoader)),
       modelsRepository(std::move(modelsRepository)),
-      assetLoader(std::move(assetLoader)) {}
+      assetLoader(std::move(assetLoader)),
+      settings(std::move(settings)) {}
 
 void ResourceContainerSpawnSystem::OnAwake() {
     SpawnSystem::OnAwake();
@@ -45,16 +47,16 @@ Kestrel::Task<ResourceContainerTemplate> ResourceContainerSpawnSystem::CreateTem
     if (model->stages.empty()) {
         throw Kestrel::InvalidOperationException("Resource container model " + model->Id() + " has no stages");
     }
-    std::shared_ptr<ResourceContainerSettings> settings;
-    if (modelsRepository && modelsRepository->HasSettings<ResourceContainerSettings>()) {
-        settings = modelsRepository->GetSettings<ResourceContainerSettings>();
+    std::shared_ptr<ResourceContainerSettings> used = settings;
+    if (!used && modelsRepository && modelsRepository->HasSettings<ResourceContainerSettings>()) {
+        used = modelsRepository->GetSettings<ResourceContainerSettings>();
     }
     std::shared_ptr<const ItemDataModel> resource = model->resource.Get();
     auto rewardLoad = itemTemplateLoader->LoadAsync(std::move(resource), token);
     const Entity reward = co_await rewardLoad;
     std::vector<std::shared_ptr<Kestrel::Engine::Material>> lockedMaterials;
-    if (settings) {
-        for (const auto& reference : settings->lockedVisualState) {
+    if (used) {
+        for (const auto& reference : used->lockedVisualState) {
             auto load = assetLoader->LoadAsync<Kestrel::Engine::Material>(reference.RuntimeKey(), token);
             auto material = co_await load;
             lockedMaterials.push_back(std::move(material));

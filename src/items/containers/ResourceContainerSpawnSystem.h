@@ -28,10 +28,13 @@ class ResourceContainerSpawnSystem
                                  ResourceContainerState> {
 public:
     using Dependencies = Kestrel::Di::Inject<std::shared_ptr<ItemTemplateLoader>, std::shared_ptr<App::IModelsRepository>,
-                                             std::shared_ptr<Kestrel::IAssetLoader>>;
+                                             std::shared_ptr<Kestrel::IAssetLoader>,
+                                             Kestrel::Di::Optional<ResourceContainerSettings>>;
+    // `settings`: the stage's; unset, the models repository's.
     ResourceContainerSpawnSystem(std::shared_ptr<ItemTemplateLoader> itemTemplateLoader,
                                  std::shared_ptr<App::IModelsRepository> modelsRepository,
-                                 std::shared_ptr<Kestrel::IAssetLoader> assetLoader);
+                                 std::shared_ptr<Kestrel::IAssetLoader> assetLoader,
+                                 std::shared_ptr<ResourceContainerSettings> settings = nullptr);
 
     void OnAwake() override;
 
@@ -57,6 +60,7 @@ private:
     std::shared_ptr<ItemTemplateLoader> itemTemplateLoader;
     std::shared_ptr<App::IModelsRepository> modelsRepository;
     std::shared_ptr<Kestrel::IAssetLoader> assetLoader;
+    std::shared_ptr<ResourceContainerSettings> settings;
     Kestrel::Ecs::Filter* performers = nullptr;
 };
 

@@ -220,6 +220,17 @@ using Kestrel::Ecs::ISystem;
 
 using Ecs::SystemBinding::Bind;
 using Ecs::SystemBinding::BindWith;
+using Ecs::SystemBinding::SystemList;
+
+template <class T>
+void BindModelsSettingsOrDefault(Container& c) {
+    c.Bind<T>()
+        .FromMethod([](InjectContext& context) {
+            const auto models = context.Resolve<App::IModelsRepository>();
+            return models->HasSettings<T>() ? models->GetSettings<T>() : std::make_shared<T>();
+        })
+        .AsSingle();
+}
 
 }  // namespace
 
@@ -227,15 +238,17 @@ void ExplorationWorldSystemsInstaller::InstallBindings(Container& c) {
     BaseSystemInstaller::InstallBindings(c);
     c.Install<Ecs::WorldCommonSystemsInstaller>();
     c.Install<Home::CarriageLoaderInstaller>();
+    // Settings the stage leaves unset come from the models repository, or keep their defaults when
+    // the pack has none: no navigator object (its treasures fail to load, logged), a carried
+    // item's drop radius of 2, no travel locks configured (the first lock fails naming its type).
     if (!WorldSystemSettings().treasureSettings) {
-        c.Bind<Content::TreasureSettings>()
-            .FromMethod([](InjectContext& context) {
-                // A pack without them has no navigator object: its treasures fail to load, logged.
-                const auto models = context.Resolve<App::IModelsRepository>();
-                return models->HasSettings<Content::TreasureSettings>() ? models->GetSettings<Content::TreasureSettings>()
-                                                                         : std::make_shared<Content::TreasureSettings>();
-            })
-            .AsSingle();
+        BindModelsSettingsOrDefault<Content::TreasureSettings>(c);
+    }
+    if (!WorldSystemSettings().carryItemSettings) {
+        BindModelsSettingsOrDefault<Items::CarryItemSettings>(c);
+    }
+    if (!WorldSystemSettings().homeSettings) {
+        BindModelsSettingsOrDefault<Home::HomeSettings>(c);
     }
     c.Bind<Ecs::Systems::WorldSystemGroup>()
         .WithId(Ecs::SystemGroupIds::Stage)
@@ -244,36 +257,19 @@ void ExplorationWorldSystemsInstaller::InstallBindings(Container& c) {
         .AsCached();
 }
 
-void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
-    s.Bind<Ecs::Systems::WorldSystemGroup>().AsSingle().WithArguments(Ecs::SystemGroupIds::Stage);
-    WorldSystemSettings().BindSubContainer(s);
-    s.Bind<Items::PickupSystemSettings>()
+void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& container) {
+    SystemList s(container);
+    container.Bind<Ecs::Systems::WorldSystemGroup>().AsSingle().WithArguments(Ecs::SystemGroupIds::Stage);
+    WorldSystemSettings().BindSubContainer(container);
+    container.Bind<Items::PickupSystemSettings>()
         .FromMethod([](InjectContext& context) {
             return context.Resolve<App::IModelsRepository>()->GetSettings<Items::PickupSystemSettings>();
         })
         .AsSingle();
-    if (!WorldSystemSettings().carryItemSettings) {
-        s.Bind<Items::CarryItemSettings>()
-            .FromMethod([](InjectContext& context) {
-                // A pack without them keeps the defaults (a drop radius of 2).
-                const auto models = context.Resolve<App::IModelsRepository>();
-                return models->HasSettings<Items::CarryItemSettings>() ? models->GetSettings<Items::CarryItemSettings>()
-                                                                        : std::make_shared<Items::CarryItemSettings>();
-            })
-            .AsSingle();
-    }
-    s.Bind<Home::HomeSettings>()
-        .FromMethod([](InjectContext& context) {
-            // A pack without them has no travel locks configured: the first lock fails naming its type.
-            const auto models = context.Resolve<App::IModelsRepository>();
-            return models->HasSettings<Home::HomeSettings>() ? models->GetSettings<Home::HomeSettings>()
-                                                             : std::make_shared<Home::HomeSettings>();
-        })
-        .AsSingle();
-    s.Bind<Home::InhabitantHomeTemplateLoader>().AsSingle();
-    s.Bind<Home::WorkshopLoaderDelegate>().AsSingle();
-    s.Bind<TileViewFinder>().AsSingle();
-    s.Bind<Items::PickupFactory>().AsSingle();
+    container.Bind<Home::InhabitantHomeTemplateLoader>().AsSingle();
+    container.Bind<Home::WorkshopLoaderDelegate>().AsSingle();
+    container.Bind<TileViewFinder>().AsSingle();
+    container.Bind<Items::PickupFactory>().AsSingle();
     BindInventoryState(s);
 
     // Initializers.
@@ -543,20 +539,21 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ICleanupSystem, DestroyWorldObjectEntityCleanupSystem>(s);
     Bind<ICleanupSystem, Units::InteractionCleanupSystem>(s);
     Bind<ICleanupSystem, Ecs::Common::GameObjectActivationSystem>(s);
+    s.ExpectCounts(9, 265, 4, 114, 20);
 }
 
-void ExplorationWorldSystemsInstaller::BindInventoryState(Container& s) {
+void ExplorationWorldSystemsInstaller::BindInventoryState(SystemList& s) {
     Bind<IInitializer, Items::InventorySystem>(s);
-    s.BindInterfacesAndSelfTo<Items::InventoryStateRepository, Items::IInventoryStateRepository>().AsSingle();
+    s.container.BindInterfacesAndSelfTo<Items::InventoryStateRepository, Items::IInventoryStateRepository>().AsSingle();
 }
 
-void ExplorationWorldSystemsInstaller::BindMovementSystems(Container& s) {
+void ExplorationWorldSystemsInstaller::BindMovementSystems(SystemList& s) {
     Bind<IInitializer, Units::MovementInitializeSystem>(s);
     Bind<IInitializer, Units::CollisionDisposeInitializer>(s);
     Bind<ILateSystem, Units::MovementAnimationSystem>(s);
 }
 
-void ExplorationWorldSystemsInstaller::BindCollisionSystem(Container& s) {
+void ExplorationWorldSystemsInstaller::BindCollisionSystem(SystemList& s) {
     Bind<IFixedSystem, Combat::AmmoFlightSystem>(s);
     Bind<IFixedSystem, Units::FrameCollisionDetectionSystem>(s);
     Bind<IFixedSystem, Units::ActivationZoneCollisionFilterSystem>(s);
@@ -565,7 +562,7 @@ void ExplorationWorldSystemsInstaller::BindCollisionSystem(Container& s) {
 
 // The attack cycle, the modifications' attack hooks and the battle block: hits, their registries
 // and damage (the members of later combat features join at their places).
-void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
+void ExplorationWorldSystemsInstaller::BindBattleSystem(SystemList& s) {
     Bind<ISystem, Combat::ActionSlowEffectSystem>(s);
     Bind<ISystem, Combat::AttackPreparationSystem>(s);
     Bind<ISystem, Combat::LuckyAttackPreparationSystem>(s);
@@ -633,7 +630,7 @@ void ExplorationWorldSystemsInstaller::BindBattleSystem(Container& s) {
 // The turret block after the carried items' pickup: the seat's jumps, the payment zone, the exit
 // button pulse, the unit's side of a stay, the entry zone and the damage log; then the turret
 // views, led by the attack animation. The exit button's view is a late system bound here, so it runs first of the late phase.
-void ExplorationWorldSystemsInstaller::BindTurretSystems(Container& s) {
+void ExplorationWorldSystemsInstaller::BindTurretSystems(SystemList& s) {
     Bind<ISystem, Combat::TurretSeatTimerSystem>(s);
     Bind<ISystem, Combat::TurretInputSystem>(s);
     Bind<ISystem, Combat::TurretSeatTrackSystem>(s);
@@ -661,7 +658,7 @@ void ExplorationWorldSystemsInstaller::BindTurretSystems(Container& s) {
 
 // The pickup systems; the equipment pickup stands first of the stored item's consumers (before the
 // tool pickup), the new-mark systems after the unit pickups.
-void ExplorationWorldSystemsInstaller::BindPickupSystems(Container& s) {
+void ExplorationWorldSystemsInstaller::BindPickupSystems(SystemList& s) {
     Bind<ISystem, Items::PickupLoadingSystem>(s);
     Bind<ISystem, Items::PickupSpawnSystem>(s);
     Bind<ISystem, Items::PickupInstantiateSystem>(s);
@@ -679,7 +676,7 @@ void ExplorationWorldSystemsInstaller::BindPickupSystems(Container& s) {
 }
 
 // The condition trackers (the rest come with their conditions).
-void ExplorationWorldSystemsInstaller::BindConditionTrackSystems(Container& s) {
+void ExplorationWorldSystemsInstaller::BindConditionTrackSystems(SystemList& s) {
     Bind<ISystem, GetToTileConditionTrackSystem>(s);
     Bind<ISystem, Items::ResourceGatherConditionTrackSystem>(s);
     Bind<ISystem, Ecs::Conditions::RescueTrackerSystem>(s);
@@ -693,7 +690,7 @@ void ExplorationWorldSystemsInstaller::BindConditionTrackSystems(Container& s) {
 }
 
 // The home mirror systems come with the train home.
-void ExplorationWorldSystemsInstaller::BindHomeBasedSystems(Container& s) {
+void ExplorationWorldSystemsInstaller::BindHomeBasedSystems(SystemList& s) {
     Bind<ISystem, Home::HomeLocationTransitionLockSystem>(s);
     Bind<ISystem, Home::HomeLocationTransitionLockManagementSystem>(s);
     Bind<ISystem, Home::CarriageMirrorSpawnSystem>(s);
@@ -709,7 +706,7 @@ void ExplorationWorldSystemsInstaller::BindHomeBasedSystems(Container& s) {
 }
 
 // The pickups' late systems.
-void ExplorationWorldSystemsInstaller::BindPickupLateSystems(Container& s) {
+void ExplorationWorldSystemsInstaller::BindPickupLateSystems(SystemList& s) {
     Bind<ILateSystem, Items::PickupDropFinalizeSystem>(s);
     Bind<ILateSystem, Items::PickupCollectFinalizeSystem>(s);
     Bind<ILateSystem, Items::LocationItemCollectFinalizeSystem>(s);
@@ -717,7 +714,7 @@ void ExplorationWorldSystemsInstaller::BindPickupLateSystems(Container& s) {
 }
 
 // The player's marks first, so that the haptic and sound systems see them in the same frame.
-void ExplorationWorldSystemsInstaller::BindFeedback(Container& s) {
+void ExplorationWorldSystemsInstaller::BindFeedback(SystemList& s) {
     Bind<ILateSystem, Audio::PlayerAttackFeedbackSystem>(s);
     Bind<ILateSystem, Audio::PlayerDamageFeedbackSystem>(s);
     Bind<ILateSystem, Items::CarryItemFeedbackSystem>(s);
@@ -725,7 +722,7 @@ void ExplorationWorldSystemsInstaller::BindFeedback(Container& s) {
     Bind<ILateSystem, Audio::AudioFeedbackSystem>(s);
 }
 
-void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
+void ExplorationWorldSystemsInstaller::BindSerialization(SystemList& s) {
     Bind<ILateSystem, Ecs::Handlers::HandlerSerializationSystem>(s);
     Bind<ILateSystem, Home::WorkshopCarriageMasterSaveSystem>(s);
     Bind<ILateSystem, Items::PlayerCarryItemSerializationSystem>(s);
@@ -755,8 +752,17 @@ void ExplorationWorldSystemsInstaller::BindSerialization(Container& s) {
     Bind<ILateSystem, DisposedWorldObjectSerializationSystem>(s);
 }
 
-void ExplorationWorldSystemsInstaller::BindTransformerSpawnSystem(Container& s) {
-    Bind<ISystem, Buildings::TransformerSpawnSystem>(s);
+void ExplorationWorldSystemsInstaller::BindTransformerSpawnSystem(SystemList& s) {
+    // Its own actions factory: the handlers it builds for a transformer's levels act apart from the
+    // stage's.
+    s.Record<ISystem, Buildings::TransformerSpawnSystem>();
+    s.container.Bind<ISystem>()
+        .FromSubContainerResolve()
+        .ByMethod([](Container& sub) {
+            sub.BindInterfacesAndSelfTo<Buildings::TransformerSpawnSystem, ISystem>().AsSingle();
+            sub.Bind<Ecs::Actions::ActionsFactory>().AsSingle();
+        })
+        .AsCached();
 }
 
 }  // namespace Cobbleton::Stages

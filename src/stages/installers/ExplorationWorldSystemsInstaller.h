@@ -4,6 +4,7 @@
 
 #include "stages/installers/ExplorationWorldSystemSettings.h"
 #include "world/BaseSystemInstaller.h"
+#include "world/SystemBinding.h"
 
 namespace Cobbleton::Stages {
 
@@ -21,18 +22,18 @@ public:
     void BindMainSystemGroup(Kestrel::Di::Container& subContainer);
 
 private:
-    static void BindInventoryState(Kestrel::Di::Container& subContainer);
-    static void BindMovementSystems(Kestrel::Di::Container& subContainer);
-    static void BindCollisionSystem(Kestrel::Di::Container& subContainer);
-    static void BindBattleSystem(Kestrel::Di::Container& subContainer);
-    static void BindTurretSystems(Kestrel::Di::Container& subContainer);
-    static void BindPickupSystems(Kestrel::Di::Container& subContainer);
-    static void BindConditionTrackSystems(Kestrel::Di::Container& subContainer);
-    static void BindHomeBasedSystems(Kestrel::Di::Container& subContainer);
-    static void BindPickupLateSystems(Kestrel::Di::Container& subContainer);
-    static void BindFeedback(Kestrel::Di::Container& subContainer);
-    static void BindSerialization(Kestrel::Di::Container& subContainer);
-    static void BindTransformerSpawnSystem(Kestrel::Di::Container& subContainer);
+    static void BindInventoryState(Ecs::SystemBinding::SystemList& list);
+    static void BindMovementSystems(Ecs::SystemBinding::SystemList& list);
+    static void BindCollisionSystem(Ecs::SystemBinding::SystemList& list);
+    static void BindBattleSystem(Ecs::SystemBinding::SystemList& list);
+    static void BindTurretSystems(Ecs::SystemBinding::SystemList& list);
+    static void BindPickupSystems(Ecs::SystemBinding::SystemList& list);
+    static void BindConditionTrackSystems(Ecs::SystemBinding::SystemList& list);
+    static void BindHomeBasedSystems(Ecs::SystemBinding::SystemList& list);
+    static void BindPickupLateSystems(Ecs::SystemBinding::SystemList& list);
+    static void BindFeedback(Ecs::SystemBinding::SystemList& list);
+    static void BindSerialization(Ecs::SystemBinding::SystemList& list);
+    static void BindTransformerSpawnSystem(Ecs::SystemBinding::SystemList& list);
 };
 
 }  // namespace Cobbleton::Stages
