@@ -14,6 +14,7 @@
 #include "home/ui/CarriageStateView.h"
 #include "home/ui/CarriageWindow.h"
 #include "home/ui/CarriageWindowModules.h"
+#include "home/ui/ReceptionFactoryViews.h"
 #include "home/ui/HomeHUDStorage.h"
 #include "home/ui/UpgradeDescriptionPanel.h"
 #include "home/warehouse/WarehouseComponents.h"
@@ -46,12 +47,6 @@ using Kestrel::Ecs::Entity;
 using Kestrel::Engine::GameObject;
 
 namespace {
-
-void SetShown(const Kestrel::Engine::Ref<GameObject>& object, bool isShown) {
-    if (GameObject* target = object.Get()) {
-        target->SetActive(isShown);
-    }
-}
 
 void Fill(const Kestrel::Engine::Ref<Kestrel::Engine::Image>& image, float amount) {
     if (Kestrel::Engine::Image* target = image.Get()) {

@@ -11,6 +11,7 @@
 #include "home/inhabitants/InhabitantHomeComponents.h"
 #include "home/reception/ReceptionComponents.h"
 #include "home/ui/CarriageWindowModules.h"
+#include "home/ui/ReceptionFactoryViews.h"
 #include "home/ui/UpgradeDescriptionPanel.h"
 #include "items/components/ItemStorage.h"
 #include "items/components/ItemTemplate.h"
@@ -45,18 +46,6 @@ using Kestrel::Ecs::Entity;
 using Kestrel::Engine::GameObject;
 
 namespace {
-
-void SetShown(const Kestrel::Engine::Ref<GameObject>& object, bool isShown) {
-    if (GameObject* target = object.Get()) {
-        target->SetActive(isShown);
-    }
-}
-
-void SetShown(Kestrel::Engine::Component* component, bool isShown) {
-    if (component != nullptr) {
-        component->GetGameObject().SetActive(isShown);
-    }
-}
 
 const char* StateName(InhabitantSlot::SlotState state) {
     switch (state) {
