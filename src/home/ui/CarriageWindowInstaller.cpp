@@ -2,6 +2,8 @@
 
 #include "home/ui/CarriageHint.h"
 #include "home/ui/CarriageWindowModules.h"
+#include "home/ui/FactoryModule.h"
+#include "home/ui/ReceptionWindow.h"
 #include "home/ui/UpgradeDescriptionPanel.h"
 #include "platform/base/Exceptions.h"
 #include "platform/di/Container.h"
@@ -103,6 +105,8 @@ void RegisterCarriageWindowComponents() {
     registry.Register<WorkshopModule>("WorkshopModule");
     registry.Register<LocomotiveModule>("LocomotiveModule");
     registry.Register<WorkshopModuleViewProvider>("WorkshopModuleViewProvider");
+    RegisterReceptionWindowComponents();
+    RegisterFactoryModuleComponents();
 }
 
 }  // namespace Cobbleton::Home

@@ -32,7 +32,9 @@
 #include "home/ui/ResourcePanel.h"
 #include "home/ui/CarriageStub.h"
 #include "home/ui/CarriageWindowModules.h"
+#include "home/ui/FactoryModule.h"
 #include "home/ui/HomeHUDStorage.h"
+#include "home/ui/ReceptionWindow.h"
 #include "home/ui/UpgradeCarriageWindowSystem.h"
 #include "ui/hud/HUDView.h"
 #include "home/warehouse/WarehouseSystems.h"
@@ -201,15 +203,16 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Home::CarriageViewSystem>(s);
     Bind<ILateSystem, Home::UpgradeCarriageWindowSystem>(s);
     Bind<ILateSystem, Home::RepairTimerCarriageViewSystem>(s);
-    // The reception window joins here.
+    Bind<ILateSystem, Home::ReceptionWindowSystem>(s);
     Bind<ILateSystem, Home::ResourcePanelSystem>(s);
-    // The factory balloon joins here.
+    Bind<ILateSystem, Home::FactoryBalloonSystem>(s);
     Bind<ILateSystem, Home::FactoryHintViewSystem>(s);
     Bind<ILateSystem, Home::WarehouseStateViewSystem>(s);
     Bind<ILateSystem, Home::CarriageScrollViewInitializeSystem>(s);
     Bind<ILateSystem, Home::CarriageScrollViewSystem>(s);
     Bind<ILateSystem, Home::FactoryScrollViewSystem>(s);
-    // The factory module, the workplace view and the HUD storage join here.
+    Bind<ILateSystem, Home::FactoryModuleSystem>(s);
+    // The workplace view joins here.
     Bind<ILateSystem, Home::HomeHUDStorageSystem>(s);
     Bind<ILateSystem, Home::HomeHUDStorageAnimationSystem>(s);
     BindSerialization(s);
