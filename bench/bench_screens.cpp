@@ -15,6 +15,7 @@
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/PlatformEvents.h"
 #include "platform/engine/app/Runtime.h"
+#include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"

@@ -48,15 +48,7 @@ struct PlayerMenuPackTest : ::testing::Test {
         }
         return {};
     }
-    bool RunUntil(const std::function<bool()>& done, int frames = 600) {
-        for (int frame = 0; frame < frames; ++frame) {
-            run.engine.RunFrame();
-            if (done()) {
-                return true;
-            }
-        }
-        return false;
-    }
+    bool RunUntil(const std::function<bool()>& done, int frames = 600) { return run.RunUntil(done, frames); }
     long Lines(const std::string& prefix) {
         const auto& lines = run.console.Lines();
         return std::count_if(lines.begin(), lines.end(),

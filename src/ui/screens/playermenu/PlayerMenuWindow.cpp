@@ -54,6 +54,12 @@ Kestrel::Ecs::World* LiveWorldOf(Entity unit) {
     return world != nullptr && world->IsAlive(unit) ? world : nullptr;
 }
 
+// The live unit's world and equipment, or null.
+const Units::UnitEquipmentComponent* OwnedEquipment(Entity unit, Kestrel::Ecs::World*& world) {
+    world = LiveWorldOf(unit);
+    return world != nullptr ? world->GetStash<Units::UnitEquipmentComponent>().TryGet(unit) : nullptr;
+}
+
 }  // namespace
 
 // --- PlayerEquipmentPanel ---
@@ -176,12 +182,9 @@ void PlayerEquipmentPanel::UpdatePanel(Entity unit) {
 }
 
 void PlayerEquipmentPanel::UpdateAvailableEquipment(Entity unit) {
-    Kestrel::Ecs::World* world = LiveWorldOf(unit);
-    if (world == nullptr || !commandFactory) {
-        return;
-    }
-    const auto* owned = world->GetStash<Units::UnitEquipmentComponent>().TryGet(unit);
-    if (owned == nullptr) {
+    Kestrel::Ecs::World* world = nullptr;
+    const auto* owned = OwnedEquipment(unit, world);
+    if (owned == nullptr || !commandFactory) {
         return;
     }
     for (const Entity equipment : owned->equipmentStorage) {
@@ -211,12 +214,9 @@ void PlayerEquipmentPanel::UpdateWornEquipment(Entity unit) {
             view->Clear();
         }
     }
-    Kestrel::Ecs::World* world = LiveWorldOf(unit);
-    if (world == nullptr || !commandFactory) {
-        return;
-    }
-    const auto* owned = world->GetStash<Units::UnitEquipmentComponent>().TryGet(unit);
-    if (owned == nullptr) {
+    Kestrel::Ecs::World* world = nullptr;
+    const auto* owned = OwnedEquipment(unit, world);
+    if (owned == nullptr || !commandFactory) {
         return;
     }
     for (const auto& [slot, equipment] : owned->equipment) {

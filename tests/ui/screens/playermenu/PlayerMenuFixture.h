@@ -17,22 +17,9 @@
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/UiFixture.h"
 #include "ui/screens/playermenu/PlayerMenuWindow.h"
-#include "world/ICobbleWorld.h"
+#include "world/CobbleWorld.h"
 
 namespace Cobbleton::Ui::Testing {
-
-class OneWorld final : public Ecs::ICobbleWorld {
-public:
-    void PushSystems(const std::shared_ptr<Ecs::Systems::WorldSystemGroup>&) override {}
-    void PopSystems() override {}
-    void RemoveSystems(const std::shared_ptr<Ecs::Systems::WorldSystemGroup>&) override {}
-    Kestrel::Ecs::World& Get() override { return world; }
-    Kestrel::Engine::Ref<Kestrel::Engine::Transform> GetPlayerTransform() override { return {}; }
-    bool IsWorldReady() override { return true; }
-    void Dispose() override {}
-
-    Kestrel::Ecs::World world;
-};
 
 // Writes its name into a shared log.
 class NamedCommand final : public App::ICommand {
@@ -69,9 +56,12 @@ struct PlayerMenuFixture : ::testing::Test, Kestrel::Engine::Testing::UiFixture 
         RegisterPlayerMenuComponents();
         container->SetObjectModel(engine.runtime.GetObjectModel());
     }
-    ~PlayerMenuFixture() override { container->Teardown(); }
+    ~PlayerMenuFixture() override {
+        container->Teardown();
+        world->Dispose();
+    }
 
-    Kestrel::Ecs::World& World() { return cobbleWorld->world; }
+    Kestrel::Ecs::World& World() { return *world; }
 
     // An owned item of a kind of its own.
     Kestrel::Ecs::Entity Equipment(Units::WearableSlot slot, Units::Stats bonus = {},
@@ -125,7 +115,8 @@ struct PlayerMenuFixture : ::testing::Test, Kestrel::Engine::Testing::UiFixture 
         Touch(3, Kestrel::Engine::TouchPhase::Ended, to);
     }
 
-    std::shared_ptr<OneWorld> cobbleWorld = std::make_shared<OneWorld>();
+    std::shared_ptr<Kestrel::Ecs::World> world = std::make_shared<Kestrel::Ecs::World>();
+    std::shared_ptr<Ecs::CobbleWorld> cobbleWorld = std::make_shared<Ecs::CobbleWorld>(world);
     std::shared_ptr<Kestrel::Di::Container> container = Kestrel::Di::Container::Create();
     std::vector<std::string> commands;
 };
