@@ -121,6 +121,7 @@
 #include "ui/WindowsEventBus.h"
 #include "ui/screens/InventoryWindow.h"
 #include "ui/screens/ScreensRegistration.h"
+#include "ui/screens/playermenu/PlayerMenuWindow.h"
 #include "ui/screens/map/MapMovement.h"
 #include "ui/screens/map/MapWindow.h"
 #include "ui/terms/EULAWindow.h"
@@ -276,6 +277,7 @@ void RegisterComponents() {
     Cobbleton::Ui::RegisterLoadingComponents();
     Cobbleton::Ui::RegisterTermsComponents();
     Cobbleton::Ui::RegisterScreenComponents();
+    Cobbleton::Ui::RegisterPlayerMenuComponents();
     Cobbleton::Fx::RegisterFxComponents();
     Cobbleton::Fx::RegisterHapticComponents();
     Cobbleton::Quest::RegisterQuestComponents();
@@ -354,6 +356,9 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
             WatchHud(scene);
         }
     });
+    equipRequestSet_ = Cobbleton::Ui::EquipRequestsSet().Add([](bool equip, const std::string& id) {
+        Say(fmt::format("cobbleton: {} request {}", equip ? "equip" : "unequip", id));
+    });
     healthBarToggled_ = Cobbleton::Units::UnitCanvasSystem::OnHealthBarToggled().Add(
         [](const Cobbleton::Units::UnitCanvasView& view, bool shown) {
             Say(fmt::format("cobbleton: {} health bar {} ({}/{})", view.IsEnemyColor() ? "enemy" : "player",
@@ -378,6 +383,7 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
 
 Player::~Player() {
     Cobbleton::Units::UnitCanvasSystem::OnHealthBarToggled().Remove(healthBarToggled_);
+    Cobbleton::Ui::EquipRequestsSet().Remove(equipRequestSet_);
     Cobbleton::Units::InhabitantMessageSystem::OnPopupToggled().Remove(popupToggled_);
     // The runtime's teardown unloads every scene: that is no stage leaving.
     additiveScenes_->clear();

@@ -127,6 +127,8 @@ private:
     Kestrel::EventSubscription healthBarToggled_;
     // Inhabitants' speech bubbles shown or hidden, one line each.
     Kestrel::EventSubscription popupToggled_;
+    // The player menu's wear and take-off requests, one line each.
+    Kestrel::EventSubscription equipRequestSet_;
     // Built once per world.
     Kestrel::Ecs::World* homeFiltersWorld_ = nullptr;
     Kestrel::Ecs::Filter* homeEquipped_ = nullptr;

@@ -41,6 +41,8 @@ constexpr Engine::Vector2 EquipmentButton{1820, 380};
 constexpr Engine::Vector2 HomeButton{1820, 220};
 constexpr Engine::Vector2 SettingsButton{1640, 980};
 constexpr Engine::Vector2 BackpackCounter{960, 1010};
+// The player menu's close cross.
+constexpr Engine::Vector2 PlayerMenuClose{1660, 940};
 
 struct HudPackTest : ::testing::Test {
     HudPackTest() { Testing::WriteAnEarlierRun(data); }
@@ -121,19 +123,19 @@ TEST_F(HudPackTest, EachHudButtonAnswersItsTap) {
         const char* name;
         Engine::Vector2 at;
         const char* line;     // the log line of the tap, if any
-        const char* window;   // the window it fails to open (no template yet)
     };
     const Case cases[] = {
-        {"zoom out", ZoomButton, "Log: [LOG] UI: Увеличить зум", nullptr},
-        {"zoom back", ZoomButton, "Log: [LOG] UI: уменьшить зум", nullptr},
+        {"zoom out", ZoomButton, "Log: [LOG] UI: Увеличить зум"},
+        {"zoom back", ZoomButton, "Log: [LOG] UI: уменьшить зум"},
         // The inventory opens over the HUD: the next tap lands outside it and closes it.
-        {"inventory", InventoryButton, "Log: [LOG] UI: Открыть инвентарь", nullptr},
-        {"inventory closes", BackpackCounter, "Log: [LOG] UI: Инвентарь закрыть", nullptr},
-        {"backpack", BackpackCounter, "Log: [LOG] UI: Открыть инвентарь", nullptr},
-        {"backpack closes", BackpackCounter, "Log: [LOG] UI: Инвентарь закрыть", nullptr},
-        {"equipment", EquipmentButton, "Log: [LOG] UI: Открыть экипировку", "PlayerMenuWindow"},
+        {"inventory", InventoryButton, "Log: [LOG] UI: Открыть инвентарь"},
+        {"inventory closes", BackpackCounter, "Log: [LOG] UI: Инвентарь закрыть"},
+        {"backpack", BackpackCounter, "Log: [LOG] UI: Открыть инвентарь"},
+        {"backpack closes", BackpackCounter, "Log: [LOG] UI: Инвентарь закрыть"},
+        {"equipment", EquipmentButton, "Log: [LOG] UI: Открыть экипировку"},
+        {"player menu closes", PlayerMenuClose, "Log: [LOG] UI: Меню экипировки закрыть"},
         // The settings window has come: its router opens it (and it covers the HUD), so it comes last.
-        {"settings", SettingsButton, "Log: [LOG] UI: Открыть настройки", nullptr},
+        {"settings", SettingsButton, "Log: [LOG] UI: Открыть настройки"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,10 +148,7 @@ TEST_F(HudPackTest, EachHudButtonAnswersItsTap) {
         } else {
             EXPECT_THAT(lines, Not(Contains(HasSubstr("UI: ")))) << ::testing::PrintToString(lines);
         }
-        if (c.window != nullptr) {
-            EXPECT_THAT(lines, Contains(HasSubstr(std::string("\"") + c.window + "\"")))
-                << ::testing::PrintToString(lines);
-        }
+        EXPECT_THAT(lines, Not(Contains(HasSubstr("\"PlayerMenuWindow\"")))) << "an open that fails names its window";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -86,6 +87,17 @@ struct PackRun {
         }
         engine.RunFrames(30);
         return ::testing::AssertionSuccess();
+    }
+
+    // Runs frames until `done` holds (checked after each); false when it does not within `frames`.
+    bool RunUntil(const std::function<bool()>& done, int frames = 600) {
+        for (int frame = 0; frame < frames; ++frame) {
+            engine.RunFrame();
+            if (done()) {
+                return true;
+            }
+        }
+        return false;
     }
 
     std::shared_ptr<Kestrel::Di::Container> BootContainer() {

@@ -17,9 +17,10 @@ namespace {
 
 using Kestrel::Ecs::Entity;
 
-class CountingMenu final : public Ui::PlayerMenuWindow {
+class CountingMenu final : public Ui::PlayerMenuWindowBase {
 public:
     void UpdateWindow() override { ++updates; }
+    void Initialize() override {}
     int updates = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #include "ui/BaseWindow.h"
 #include "ui/screens/InventoryWindow.h"
-#include "ui/screens/PlayerMenuWindow.h"
+#include "ui/screens/playermenu/PlayerMenuWindow.h"
 #include "ui/screens/map/MapWindow.h"
 #include "ui/screens/settings/SettingsWindow.h"
 

@@ -234,6 +234,7 @@ Kestrel::Task<void> InventoryWindow::OnOpen(Kestrel::CancellationToken token) {
     if (auto* frame = view.Get()) {
         frame->SetSlotCount(0);
     }
+    shownLoad = shownCapacity = -1;
     UpdateCapacity();
     if (inventoryModel) {
         for (const CountedEntityItem& item : inventoryModel->LimitedResources()) {
@@ -256,6 +257,11 @@ Kestrel::Task<void> InventoryWindow::OnOpen(Kestrel::CancellationToken token) {
 void InventoryWindow::UpdateCapacity() {
     const int load = inventoryModel ? inventoryModel->CurrentResourceCount() : 0;
     const int room = backpackModel ? backpackModel->capacity : 0;
+    if (load == shownLoad && room == shownCapacity) {
+        return;
+    }
+    shownLoad = load;
+    shownCapacity = room;
     capacity.SetText(NumberNotation::ToNotation(load), NumberNotation::ToNotation(room));
 }
 

@@ -178,6 +178,9 @@ private:
     std::optional<Kestrel::EventSubscription> inventorySubscription;
     std::optional<Kestrel::EventSubscription> pendingConfirmation;
     Kestrel::Event<const std::string&, bool> onSlotChanged;
+    // The load and capacity the label shows: an unchanged pair is not formatted again.
+    int shownLoad = -1;
+    int shownCapacity = -1;
 };
 
 // Binds InventorySlot.Pool (3 slots from `inventorySlot` under "InventorySlotPool").

@@ -4,11 +4,12 @@
 
 namespace Cobbleton::Ui {
 
-// The player menu, as far as the world side drives it: a refresh of its equipment and stats panels
-// from the preview while it is open. (Its panels come with the menu's own screens.)
-class PlayerMenuWindow : public Kestrel::Ui::BaseWindow {
+// The player menu as far as the world side drives it: a refresh of its equipment and stats panels
+// from the preview while it is open. The menu itself (ui/screens/playermenu/PlayerMenuWindow.h)
+// reads the units' equipment and the player's preview, which sit above these screens.
+class PlayerMenuWindowBase : public Kestrel::Ui::BaseNoDataWindow {
 public:
-    virtual void UpdateWindow() {}
+    virtual void UpdateWindow() = 0;
 };
 
 }  // namespace Cobbleton::Ui

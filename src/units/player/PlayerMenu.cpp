@@ -21,7 +21,7 @@ void PlayerMenuWindowSystem::OnUpdate(float) {
     }
     auto& menus = World()->GetStash<PlayerMenuWindowComponent>();
     for (const Kestrel::Ecs::Entity entity : *openMenus_) {
-        if (Ui::PlayerMenuWindow* window = menus.Get(entity).Window.Get()) {
+        if (Ui::PlayerMenuWindowBase* window = menus.Get(entity).Window.Get()) {
             window->UpdateWindow();
         }
     }

@@ -8,11 +8,11 @@
 namespace Cobbleton::Units {
 
 // The player menu window of an entity; WindowOpenedFlag is kept on it while the menu is shown.
-struct PlayerMenuWindowComponent : Kestrel::Ui::IEcsWindowComponent<Ui::PlayerMenuWindow> {};
+struct PlayerMenuWindowComponent : Kestrel::Ui::IEcsWindowComponent<Ui::PlayerMenuWindowBase> {};
 
 // Placed on the player menu's object. Scene files: {"type": "PlayerMenuWindowComponentProvider"}.
 class PlayerMenuWindowComponentProvider final
-    : public Kestrel::Ui::WindowProvider<Ui::PlayerMenuWindow, PlayerMenuWindowComponent> {};
+    : public Kestrel::Ui::WindowProvider<Ui::PlayerMenuWindowBase, PlayerMenuWindowComponent> {};
 
 // Refreshes every open player menu, once a frame, when the preview's equipment changed, an
 // equipment item was stored or the player levelled up. A closed menu refreshes itself on opening.
