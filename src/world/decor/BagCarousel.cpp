@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/math/Mathf.h"
-#include "platform/engine/math/Random.h"
+#include "world/decor/DecorRandom.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/rendering/Material.h"
@@ -135,7 +135,7 @@ void BagCarouselController::Update() {
     std::erase_if(availableBags, [](const Kestrel::Engine::Ref<BagSplineAnimate>& bag) { return !bag; });
     if (timeLeft <= 0 && !availableBags.empty()) {
         timeLeft = interval;
-        const int index = Kestrel::Engine::Random::Range(0, static_cast<int>(availableBags.size()));
+        const int index = DecorRandom::Range(0, static_cast<int>(availableBags.size()));
         BagSplineAnimate* bag = availableBags[static_cast<std::size_t>(index)].Get();
         availableBags.erase(availableBags.begin() + index);
         // The bag may outlive the carousel: the callback asks for it first.

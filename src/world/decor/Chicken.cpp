@@ -8,7 +8,7 @@
 #include "platform/engine/lifetime/DestroyToken.h"
 #include "platform/engine/math/Mathf.h"
 #include "platform/engine/math/Quaternion.h"
-#include "platform/engine/math/Random.h"
+#include "world/decor/DecorRandom.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/scenes/Fields.h"
@@ -53,7 +53,7 @@ void Chicken::Awake() {
 
 void Chicken::Start() {
     WakeUp(Kestrel::Engine::GetCancellationTokenOnDestroy(*this)).Forget();
-    randomVector = Vector3{Kestrel::Engine::Random::Range(-1.0f, 1.0f), 0, Kestrel::Engine::Random::Range(-1.0f, 1.0f)} * 0.2f;
+    randomVector = Vector3{DecorRandom::Range(-1.0f, 1.0f), 0, DecorRandom::Range(-1.0f, 1.0f)} * 0.2f;
 }
 
 Kestrel::Task<> Chicken::WakeUp(Kestrel::CancellationToken token) {

@@ -1,7 +1,7 @@
 #include "world/decor/Kickable.h"
 
 #include "platform/engine/math/Mathf.h"
-#include "platform/engine/math/Random.h"
+#include "world/decor/DecorRandom.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/physics/Collider.h"
@@ -69,8 +69,8 @@ void Kickable::Kick(const Kestrel::Engine::Collider& other, float power) {
     }
     kickForce = HorizontalDirection(other.GetTransform().Position(), GetTransform().Position()) * power;
     kickForce.y = upKickPower * power;
-    kickTorque = Vector3{Kestrel::Engine::Random::Range(0.0f, maxTorque), Kestrel::Engine::Random::Range(0.0f, maxTorque),
-                         Kestrel::Engine::Random::Range(0.0f, maxTorque)};
+    kickTorque = Vector3{DecorRandom::Range(0.0f, maxTorque), DecorRandom::Range(0.0f, maxTorque),
+                         DecorRandom::Range(0.0f, maxTorque)};
     body->AddForce(kickForce, Kestrel::Engine::ForceMode::Impulse);
     body->AddTorque(kickTorque, Kestrel::Engine::ForceMode::Impulse);
 }

@@ -8,7 +8,7 @@
 #include "platform/engine/lifetime/DestroyToken.h"
 #include "platform/engine/math/Mathf.h"
 #include "platform/engine/math/Quaternion.h"
-#include "platform/engine/math/Random.h"
+#include "world/decor/DecorRandom.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/rendering/Renderer.h"
@@ -74,7 +74,7 @@ Kestrel::Task<> Pigeon::FlyAway(Vector3 direction, Kestrel::CancellationToken to
         renderer->SetEnabled(false);
     }
     const float hidden =
-        std::max(0.0f, Kestrel::Engine::Random::Range(hiddenTime - 1.0f, hiddenTime + 1.0f));
+        std::max(0.0f, DecorRandom::Range(hiddenTime - 1.0f, hiddenTime + 1.0f));
     co_await Kestrel::Delay(std::chrono::duration<float>(hidden), Kestrel::DelayType::DeltaTime, token);
 
     if (auto* renderer = meshRenderer.Get()) {

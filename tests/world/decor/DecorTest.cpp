@@ -33,6 +33,7 @@
 #include "world/decor/Pigeon.h"
 #include "world/decor/Registration.h"
 #include "world/decor/XRay.h"
+#include "world/decor/DecorRandom.h"
 #include "world/utilities/TriggerObserver.h"
 
 namespace Cobbleton::Gameplay {
@@ -51,7 +52,7 @@ class DecorTest : public ::testing::Test, protected Kestrel::Nav::Testing::NavSc
 protected:
     DecorTest() {
         RegisterDecorComponents();
-        Kestrel::Engine::Random::InitState(7);
+        DecorRandom::InitState(7);
         Ground("Ground", -20, -20, 20, 20);
         finder = &GameObject::Create("Navigation").AddComponent<Kestrel::Nav::PathFinderComponent>();
         finder->Scan();
@@ -424,6 +425,7 @@ TEST_F(DecorTest, TheCarouselNeverHasMoreThanItsBagsOutAndTheyComeBack) {
     carousel.bags = bags;
     root.SetActive(true);
 
+    const Kestrel::Engine::Random::State shared = Kestrel::Engine::Random::GetState();
     std::size_t most = 0;
     int launches = 0;
     std::vector<bool> was(3, false);
@@ -442,6 +444,8 @@ TEST_F(DecorTest, TheCarouselNeverHasMoreThanItsBagsOutAndTheyComeBack) {
         scaledBagShrank = scaledBagShrank || bags[0].Get()->IsDecreasing();
     }
     EXPECT_EQ(most, 3u);
+    // The bags' draws leave the generator that gameplay draws from as it was.
+    EXPECT_EQ(Kestrel::Engine::Random::GetState(), shared);
     EXPECT_GE(launches, 9);  // a bag every second from 0.5 s, each back after its 3 s ride
     EXPECT_TRUE(scaledBagShrank);
     // The belt's texture moved one texture width (scale 2) per ride from zero.
