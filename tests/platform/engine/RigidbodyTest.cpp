@@ -124,15 +124,7 @@ TEST_F(RigidbodyTest, ABodyInAHierarchyIsATriggerSideOfItsOwnAndItsObjectHearsIt
     engine.RunFrame();
     log.Take();
 
-    const auto triggers = [&] {
-        std::vector<std::string> out;
-        for (const auto& entry : log.Take()) {
-            if (entry.find(':') != std::string::npos) {
-                out.push_back(entry);
-            }
-        }
-        return out;
-    };
+    const auto triggers = [&] { return log.TakeTriggers(); };
     body.GetTransform().SetPosition({1, 0, 0});
     engine.RunFrame();
     // The crate's box and its part's sphere both touch the zone; the part's contact reaches the crate too.
