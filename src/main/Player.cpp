@@ -133,6 +133,7 @@
 #include "ui/routing/ShowMeUiAction.h"
 #include "world/Registration.h"
 #include "world/utilities/Registration.h"
+#include "world/decor/Registration.h"
 #include "world/actions/Registration.h"
 #include "world/conditions/kinds/InteractionDurationCondition.h"
 
@@ -233,6 +234,7 @@ void RegisterComponents() {
     Kestrel::Nav::RegisterNavigationComponents();
     Cobbleton::Ecs::RegisterComponents();
     Cobbleton::Utils::RegisterComponents();
+    Cobbleton::Gameplay::RegisterDecorComponents();
     Cobbleton::Ecs::Actions::RegisterComponents();
     Cobbleton::Ecs::Conditions::RegisterConditionKinds();
     Cobbleton::Combat::RegisterTurretConditionKinds();

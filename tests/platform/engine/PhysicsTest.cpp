@@ -220,15 +220,7 @@ TEST_F(PhysicsTest, TriggersRaiseEnterStayAndExitFromTheFixedStep) {
     engine.RunFrame();
     log.Take();
 
-    const auto triggers = [&] {
-        std::vector<std::string> out;
-        for (const auto& entry : log.Take()) {
-            if (entry.find(':') != std::string::npos) {
-                out.push_back(entry);
-            }
-        }
-        return out;
-    };
+    const auto triggers = [&] { return log.TakeTriggers(); };
     walker.GetTransform().SetPosition({1.2f, 0, 0});
     engine.RunFrame();
     EXPECT_THAT(triggers(), ElementsAre("zone.Enter:walker", "walker.Enter:zone"));

@@ -43,6 +43,16 @@ struct RecorderLog {
     RecorderLog() { Recorder::log = &entries; }
     ~RecorderLog() { Recorder::log = nullptr; }
     std::vector<std::string> Take() { return std::exchange(entries, {}); }
+    // The trigger callbacks only ("zone.Enter:walker"); the rest of the log goes too.
+    std::vector<std::string> TakeTriggers() {
+        std::vector<std::string> out;
+        for (const auto& entry : Take()) {
+            if (entry.find(':') != std::string::npos) {
+                out.push_back(entry);
+            }
+        }
+        return out;
+    }
 };
 
 }  // namespace Kestrel::Engine::Testing

@@ -89,7 +89,7 @@ Runtime::Runtime(FrameLoop& loop, RuntimeOptions options, PlatformEvents* platfo
     contentSlot_ = loop_.Register(FrameSlot::Content, [this] { sceneManager_->ProcessOperations(); });
     physicsSlot_ = loop_.Register(FrameSlot::Physics, [this] {
         lifecycle_->RunFixedUpdate();
-        physics_->Simulate();
+        physics_->Simulate(loop_.Time().FixedDeltaTime());
     });
     updateSlot_ = loop_.Register(FrameSlot::ComponentUpdate, [this] { lifecycle_->RunUpdate(); });
     lateUpdateSlot_ = loop_.Register(FrameSlot::ComponentLateUpdate, [this] {

@@ -10,6 +10,7 @@
 #include "platform/engine/objects/Lifecycle.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/engine/physics/Rigidbody.h"
 #include "platform/engine/scenes/Scene.h"
 
 namespace Kestrel::Engine {
@@ -248,6 +249,7 @@ void PhysicsScene::Sync() {
             continue;
         }
         proxy.dirty = false;
+        proxy.bodyVersion = 0;
         proxy.shape = proxy.collider->GetWorldShape();
         Geometry::Aabb(proxy.shape, proxy.min, proxy.max);
         if (proxy.inGrid) {
@@ -637,10 +639,11 @@ int PhysicsScene::OverlapCapsule(Vector3 point0, Vector3 point1, float radius, s
     return Overlap(WorldShape::Capsule(point0, point1, std::fabs(radius)), results, layerMask, triggers);
 }
 
-void PhysicsScene::Simulate() {
+void PhysicsScene::Simulate(float step) {
     if (simulating_) {
         return;
     }
+    StepBodies(step);
     Sync();
     contacts_.clear();
     for (std::size_t t = 0; t < triggers_.size(); ++t) {
@@ -649,7 +652,10 @@ void PhysicsScene::Simulate() {
         if (trigger.collider == nullptr) {
             continue;
         }
-        const Transform& triggerRoot = trigger.collider->GetTransform().Root();
+        const Transform* triggerBody = ContactBody(triggerId);
+        if (triggerBody == nullptr) {
+            continue;
+        }
         const int triggerLayer = trigger.collider->GetGameObject().Layer();
         ForEachCandidate(trigger.min, trigger.max, [&](std::int32_t id) {
             if (id == triggerId) {
@@ -660,7 +666,8 @@ void PhysicsScene::Simulate() {
             if (other.collider->IsTrigger() && other.order < trigger.order) {
                 return;
             }
-            if (&other.collider->GetTransform().Root() == &triggerRoot) {
+            const Transform* otherBody = ContactBody(id);
+            if (otherBody == nullptr || otherBody == triggerBody) {
                 return;
             }
             if (GetIgnoreLayerCollision(triggerLayer, other.collider->GetGameObject().Layer())) {
@@ -713,14 +720,155 @@ void PhysicsScene::SendContact(int kind, const Contact& contact) {
         return;
     }
     auto& lifecycle = runtime_.GetLifecycle();
-    if (IsLive(a->GetGameObject())) {
-        lifecycle.SendTrigger(kind, a->GetGameObject(), *b);
+    // Each side's collider object hears it, then its body's object when that is another one. A
+    // callback may destroy either collider: each send looks again.
+    for (int side = 0; side < 2; ++side) {
+        for (int target = 0; target < 2; ++target) {
+            Collider* self = (side == 0 ? contact.a : contact.b).Get();
+            Collider* other = (side == 0 ? contact.b : contact.a).Get();
+            if (self == nullptr || other == nullptr) {
+                return;
+            }
+            GameObject* object = &self->GetGameObject();
+            if (target == 1) {
+                if (bodies_.empty()) {
+                    break;
+                }
+                Rigidbody* body = Rigidbody::Of(*self);
+                if (body == nullptr || &body->GetGameObject() == object) {
+                    break;
+                }
+                object = &body->GetGameObject();
+            }
+            if (IsLive(*object)) {
+                lifecycle.SendTrigger(kind, *object, *other);
+            }
+        }
     }
-    // The first callback may have destroyed the second collider.
-    a = contact.a.Get();
-    b = contact.b.Get();
-    if (a != nullptr && b != nullptr && IsLive(b->GetGameObject())) {
-        lifecycle.SendTrigger(kind, b->GetGameObject(), *a);
+}
+
+const Transform* PhysicsScene::ContactBody(std::int32_t id) {
+    Proxy& proxy = proxies_[static_cast<std::size_t>(id)];
+    const Collider& collider = *proxy.collider;
+    if (!bodies_.empty()) {
+        if (proxy.bodyVersion != bodyVersion_) {
+            proxy.rigidbody = Rigidbody::Of(collider);
+            proxy.bodyVersion = bodyVersion_;
+        }
+        if (const Rigidbody* body = proxy.rigidbody) {
+            return body->DetectCollisions() ? &body->GetTransform() : nullptr;
+        }
+    }
+    return &collider.GetTransform().Root();
+}
+
+void PhysicsScene::RegisterBody(Rigidbody& body) {
+    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) {
+        bodies_.push_back(&body);
+        ++bodyVersion_;
+    }
+}
+
+void PhysicsScene::UnregisterBody(Rigidbody& body) {
+    if (std::erase(bodies_, &body) > 0) {
+        ++bodyVersion_;
+    }
+}
+
+template <class F>
+void PhysicsScene::ForEachBodyCollider(const Rigidbody& body, F&& visit) {
+    // One scratch list, kept between steps, so that no step allocates once it has grown.
+    body.GetGameObject().GetComponentsInChildren(bodyColliders_);
+    for (Collider* collider : bodyColliders_) {
+        if (collider->proxy_ >= 0 && Rigidbody::Of(*collider) == &body) {
+            visit(*collider);
+        }
+    }
+    bodyColliders_.clear();
+}
+
+bool PhysicsScene::BodyBox(const Rigidbody& body, Vector3& min, Vector3& max) {
+    Sync();
+    bool any = false;
+    ForEachBodyCollider(body, [&](const Collider& collider) {
+        if (collider.IsTrigger()) {
+            return;
+        }
+        const Proxy& proxy = proxies_[static_cast<std::size_t>(collider.proxy_)];
+        min = any ? Vector3::Min(min, proxy.min) : proxy.min;
+        max = any ? Vector3::Max(max, proxy.max) : proxy.max;
+        any = true;
+    });
+    return any;
+}
+
+void PhysicsScene::StepBodies(float step) {
+    if (bodies_.empty() || step <= 0) {
+        return;
+    }
+    // A body's callbacks may enable or disable others: walk by index over what is there.
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody& body = *bodies_[i];
+        if (body.IsKinematic()) {
+            continue;
+        }
+        body.Integrate(step, gravity_);
+        if (body.DetectCollisions()) {
+            PushOut(body, step);
+        }
+    }
+}
+
+void PhysicsScene::PushOut(Rigidbody& body, float step) {
+    Vector3 min;
+    Vector3 max;
+    if (!BodyBox(body, min, max)) {
+        return;
+    }
+    const int bodyLayer = body.GetGameObject().Layer();
+    // A few rounds, so that a body between two colliders settles against both.
+    for (int round = 0; round < 4; ++round) {
+        float best = Mathf::Infinity;
+        Vector3 push;
+        Vector3 normal;
+        ForEachCandidate(min, max, [&](std::int32_t id) {
+            const Proxy& other = proxies_[static_cast<std::size_t>(id)];
+            const Collider& collider = *other.collider;
+            if (collider.IsTrigger() || !BoxesTouch(min, max, other.min, other.max) ||
+                GetIgnoreLayerCollision(bodyLayer, collider.GetGameObject().Layer())) {
+                return;
+            }
+            if (const Rigidbody* owner = Rigidbody::Of(collider);
+                owner == &body || (owner != nullptr && (!owner->IsKinematic() || !owner->DetectCollisions()))) {
+                return;
+            }
+            if (!Geometry::Overlap(other.shape, WorldShape::Box((min + max) * 0.5f, (max - min) * 0.5f,
+                                                                Quaternion::Identity()))) {
+                return;
+            }
+            for (int axis = 0; axis < 3; ++axis) {
+                const float up = other.max[axis] - min[axis];
+                const float down = max[axis] - other.min[axis];
+                const float depth = std::min(up, down);
+                // Upwards first among equals: a body on the ground is lifted, not slid.
+                if (depth < best - 1e-6f || (axis == 1 && depth <= best + 1e-6f)) {
+                    best = depth;
+                    push = {};
+                    normal = {};
+                    push[axis] = up <= down ? up : -down;
+                    normal[axis] = up <= down ? 1.0f : -1.0f;
+                }
+            }
+        });
+        if (best == Mathf::Infinity || best <= 0) {
+            return;
+        }
+        Transform& transform = body.GetTransform();
+        transform.SetPosition(transform.Position() + push);
+        body.OnPushedOut(normal, step);
+        min += push;
+        max += push;
+        Sync();
     }
 }
 

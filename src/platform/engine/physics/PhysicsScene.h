@@ -12,6 +12,7 @@
 namespace Kestrel::Engine {
 
 class Collider;
+class Rigidbody;
 class Runtime;
 
 // The runtime's 3D colliders, kept in a uniform grid (a hash of cells) so that a query looks only at
@@ -26,10 +27,15 @@ class Runtime;
 // Triggers (each fixed step): a pair of colliders is in contact when at least one of them is a
 // trigger, their shapes overlap, their layers collide, and they belong to different root objects
 // (an object's own colliders, or those of one hierarchy, never trigger each other: the hierarchy
-// stands for a body). Contacts that begin raise OnTriggerEnter, that go on OnTriggerStay, that end
+// stands for a body), or, where a Rigidbody is on a collider's object or above it, to different
+// bodies: the nearest body stands for the collider then, and a body whose collision detection is
+// off takes part in no contact. Contacts that begin raise OnTriggerEnter, that go on OnTriggerStay, that end
 // (moved apart, disabled, deactivated, destroyed) OnTriggerExit, in the order of the pairs' collider
-// ids; each side hears it with the other collider when it is still alive. An exit needs both
-// colliders to still exist.
+// ids; each side hears it with the other collider when it is still alive (the side's body object
+// too, when it is not the collider's own). An exit needs both colliders to still exist.
+//
+// Bodies (Rigidbody) move at the start of each step, before the contacts are found, in the order
+// they were enabled.
 class PhysicsScene {
 public:
     static constexpr float DefaultCellSize = 4.0f;
@@ -50,8 +56,9 @@ public:
     int Overlap(const WorldShape& shape, std::span<Collider*> results, int layerMask,
                 QueryTriggerInteraction triggers);
 
-    // One fixed step: finds the trigger contacts and raises their callbacks.
-    void Simulate();
+    // One fixed step of `step` seconds: moves the bodies, then finds the trigger contacts and raises
+    // their callbacks.
+    void Simulate(float step = 0.02f);
 
     Vector3 Gravity() const { return gravity_; }
     void SetGravity(Vector3 gravity) { gravity_ = gravity; }
@@ -73,6 +80,14 @@ public:
     void MarkDirty(Collider& collider);
     void TriggerFlagChanged(Collider& collider);
 
+    // Body side.
+    void RegisterBody(Rigidbody& body);
+    void UnregisterBody(Rigidbody& body);
+    std::size_t BodyCount() const { return bodies_.size(); }
+    // The world box around the body's live solid colliders (its object's and below, down to another
+    // body); false when it has none.
+    bool BodyBox(const Rigidbody& body, Vector3& min, Vector3& max);
+
 private:
     struct Proxy {
         Collider* collider = nullptr;
@@ -90,6 +105,9 @@ private:
         std::int32_t triggerSlot = -1;
         bool large = false;
         bool dirty = false;
+        // The collider's body as last looked up, valid while bodyVersion is the scene's.
+        Rigidbody* rigidbody = nullptr;
+        std::uint32_t bodyVersion = 0;
         bool inGrid = false;
     };
     struct Cell {
@@ -130,6 +148,13 @@ private:
     bool TestRay(std::int32_t id, Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                  QueryTriggerInteraction triggers, RaycastHit& hit);
     void SendContact(int kind, const Contact& contact);
+    void StepBodies(float step);
+    void PushOut(Rigidbody& body, float step);
+    // What a collider's contacts count as one side: its body's object, else its root object; null
+    // when its body detects no collisions.
+    const Transform* ContactBody(std::int32_t id);
+    template <class F>
+    void ForEachBodyCollider(const Rigidbody& body, F&& visit);
 
     Runtime& runtime_;
     Vector3 gravity_{0, -9.81f, 0};
@@ -155,6 +180,10 @@ private:
     std::vector<std::pair<int, Contact>> events_;
     std::vector<std::pair<float, RaycastHit>> rayHits_;
     bool simulating_ = false;
+    std::vector<Rigidbody*> bodies_;
+    // Moves on whenever a body comes or goes, or a collider moves (it may have a new parent).
+    std::uint32_t bodyVersion_ = 1;
+    std::vector<Collider*> bodyColliders_;
 };
 
 }  // namespace Kestrel::Engine

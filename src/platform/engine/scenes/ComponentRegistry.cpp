@@ -14,6 +14,8 @@
 #include "platform/engine/particles/ParticleSystem.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/engine/physics/Collider2D.h"
+#include "platform/engine/physics/Rigidbody.h"
+#include "platform/engine/splines/Spline.h"
 #include "platform/engine/rendering/Renderer.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
@@ -39,6 +41,9 @@ ComponentRegistry& ComponentRegistry::Global() {
 
 ComponentRegistry::ComponentRegistry() {
     Register<BoxCollider>("BoxCollider");
+    Register<SplineContainer>("SplineContainer");
+    Register<SplineAnimate>("SplineAnimate");
+    Register<Rigidbody>("Rigidbody");
     Register<SphereCollider>("SphereCollider");
     Register<CapsuleCollider>("CapsuleCollider");
     Register<BoxCollider2D>("BoxCollider2D");
