@@ -1066,7 +1066,7 @@ TEST_F(ExplorationStageTest, TheHomeGroupHoldsTheTrainsSystemsInTheirPhasesAndOr
           "FactoryRestoreProducedItemsSystem", "CarriageFocusSystem", "CarriageViewSystem",
           "UpgradeCarriageWindowSystem", "RepairTimerCarriageViewSystem", "ResourcePanelSystem",
           "FactoryHintViewSystem", "WarehouseStateViewSystem", "CarriageScrollViewInitializeSystem",
-          "CarriageScrollViewSystem", "FactoryScrollViewSystem",
+          "CarriageScrollViewSystem", "FactoryScrollViewSystem", "WorkplaceViewSystem",
           "HomeHUDStorageSystem", "HomeHUDStorageAnimationSystem",
           "PlayerSerializationSystem", "LocomotiveSerializationSystem", "WarehouseSerializationSystem",
           "ReceptionSerializationSystem", "FactorySerializationSystem", "InhabitantHomeSerializationSystem",

@@ -34,6 +34,7 @@
 #include "home/ui/CarriageWindowModules.h"
 #include "home/ui/HomeHUDStorage.h"
 #include "home/ui/UpgradeCarriageWindowSystem.h"
+#include "home/ui/WorkplaceViewSystem.h"
 #include "ui/hud/HUDView.h"
 #include "home/warehouse/WarehouseSystems.h"
 #include "home/workshop/WorkshopCarriage.h"
@@ -209,7 +210,8 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Home::CarriageScrollViewInitializeSystem>(s);
     Bind<ILateSystem, Home::CarriageScrollViewSystem>(s);
     Bind<ILateSystem, Home::FactoryScrollViewSystem>(s);
-    // The factory module, the workplace view and the HUD storage join here.
+    // The factory module joins here.
+    Bind<ILateSystem, Home::WorkplaceViewSystem>(s);
     Bind<ILateSystem, Home::HomeHUDStorageSystem>(s);
     Bind<ILateSystem, Home::HomeHUDStorageAnimationSystem>(s);
     BindSerialization(s);
