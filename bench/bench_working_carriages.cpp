@@ -1,4 +1,4 @@
-// links: cobbleton_home cobbleton_app
+// links: cobbleton_home cobbleton_home_ui cobbleton_app
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -6,17 +6,27 @@
 #include <vector>
 
 #include "home/carriages/CarriageComponents.h"
+#include "home/carriages/CarriageSkin.h"
 #include "home/components/BaseCarriageComponent.h"
 #include "home/components/FactoryTemplate.h"
 #include "home/factory/FactoryAspect.h"
 #include "home/factory/FactoryComponents.h"
 #include "home/factory/FactorySystems.h"
 #include "home/inhabitants/InhabitantHomeComponents.h"
+#include "home/reception/CarriageWorkerPlacement.h"
 #include "home/reception/ReceptionComponents.h"
 #include "home/reception/ReceptionSystems.h"
 #include "items/components/ItemStorage.h"
 #include "items/components/ItemTemplate.h"
+#include "home/ui/WorkplaceViewSystem.h"
 #include "items/receivers/ItemReceiver.h"
+#include "platform/engine/FrameDriver.h"
+#include "platform/engine/FrameLoop.h"
+#include "platform/engine/PlatformEvents.h"
+#include "platform/engine/animation/Animation.h"
+#include "platform/engine/app/Runtime.h"
+#include "platform/engine/objects/GameObject.h"
+#include "platform/engine/objects/Transform.h"
 #include "platform/ecs/World.h"
 #include "world/CobbleWorld.h"
 #include "world/SystemGroupIds.h"
@@ -37,8 +47,18 @@ using Kestrel::Ecs::World;
 constexpr int Factories = 50;
 constexpr float FrameTime = 1.0f / 60.0f;
 
-// 50 built factories of wood, each with two workers at work (a 60 s cycle running, 3 of 10 stored),
-// and the reception holding all 100 inhabitants: the frames between cycle ends.
+// What the figures need: objects live in a runtime.
+struct EngineRig {
+    std::shared_ptr<Kestrel::Engine::ManualClock> clock = std::make_shared<Kestrel::Engine::ManualClock>();
+    Kestrel::Engine::FrameLoop loop{clock};
+    Kestrel::Engine::FrameDriver driver{loop, clock, FrameTime};
+    Kestrel::Engine::PlatformEvents events{loop};
+    Kestrel::Engine::Runtime runtime{loop, {}, &events};
+};
+
+// 50 built factories of wood, each with two workers at work (a 60 s cycle running, 3 of 10 stored)
+// and a skin whose one workplace shows the first worker's figure, and the reception holding all 100
+// inhabitants: the frames between cycle ends.
 struct FactoryTrain {
     FactoryTrain() {
         Ecs::Common::OneFrame::OneFramePlugin::InitAfter();
@@ -50,7 +70,8 @@ struct FactoryTrain {
             std::vector<std::shared_ptr<Kestrel::Ecs::IFixedSystem>>{},
             std::vector<std::shared_ptr<Kestrel::Ecs::ILateSystem>>{
                 std::make_shared<Home::FactoryRestoreProducedItemsSystem>(),
-                std::make_shared<Home::ReceptionAssignmentSystem>(nullptr)},
+                std::make_shared<Home::ReceptionAssignmentSystem>(nullptr),
+                std::make_shared<Home::WorkplaceViewSystem>(nullptr)},
             std::vector<std::shared_ptr<Kestrel::Ecs::ICleanupSystem>>{}, Ecs::SystemGroupIds::Stage));
 
         const Entity wood = world->CreateEntity();
@@ -66,12 +87,25 @@ struct FactoryTrain {
             inhabitantTemplate,
             Home::InhabitantHomeTemplate{"INH_HOME_1", nullptr, nullptr, {}, {{1, 0, {}}, {2, 0, {}}}, Home::InhabitantRole::Any});
 
+        Kestrel::Engine::GameObject& figure = Kestrel::Engine::GameObject::Create("Figure");
+        figure.AddComponent<Kestrel::Engine::Animation>().SetPlayAutomatically(false);
+        const auto figureTemplate = std::static_pointer_cast<Kestrel::Engine::GameObject>(figure.shared_from_this());
         const Entity reception = world->CreateEntity();
         world->GetStash<Home::ReceptionComponent>().Set(reception, Home::ReceptionComponent::Create());
         for (int i = 0; i < Factories; ++i) {
             const Entity factory = world->CreateEntity();
             world->GetStash<Home::BaseCarriageComponent>().Set(factory, {factoryTemplate, 0});
-            world->GetStash<Home::CarriageSlotComponent>().Set(factory, {});
+            Kestrel::Engine::GameObject& skinObject = Kestrel::Engine::GameObject::Create("FactorySkin");
+            auto& skin = skinObject.AddComponent<Home::CarriageSkin>();
+            auto& workplaces = skinObject.AddComponent<Home::CarriageWorkerPlacement>();
+            skin.workerPlacement = &workplaces;
+            Home::Workplace workplace;
+            workplace.inhabitantSlot =
+                &Kestrel::Engine::GameObject::Create("Workplace", &skinObject.GetTransform()).GetTransform();
+            workplaces.slots.push_back(workplace);
+            Home::CarriageSlotComponent slot;
+            slot.skin = &skin;
+            world->GetStash<Home::CarriageSlotComponent>().Set(factory, slot);
             world->GetStash<Home::IsBuilt>().Set(factory, {});
             const Entity timer = world->CreateEntity();
             // Spread over the cycle; none ends within the measured frames.
@@ -87,10 +121,12 @@ struct FactoryTrain {
                 const Entity worker = world->CreateEntity();
                 world->GetStash<Home::InhabitantHomeComponent>().Set(
                     worker, Home::InhabitantHomeComponent{"INH_" + std::to_string(i * 2 + w), w, inhabitantTemplate});
+                world->GetStash<Home::InhabitantHomeView>().Set(worker, Home::InhabitantHomeView{figureTemplate});
                 placement.workers.push_back(worker);
                 world->GetStash<Home::ReceptionComponent>().Get(reception).inhabitants.push_back(worker);
             }
             world->GetStash<Home::WorkerPlacementComponent>().Set(factory, std::move(placement));
+            workplaces.SetInhabitants({figure});
             factories.push_back(factory);
         }
         world->Commit();
@@ -107,13 +143,14 @@ struct FactoryTrain {
         world->CleanupUpdate(FrameTime);
     }
 
+    EngineRig rig;
     std::shared_ptr<World> world;
     std::shared_ptr<Ecs::CobbleWorld> cobble;
     std::vector<Entity> factories;
 };
 
-// The factory and reception systems in a frame with no timer ending, no store and no assignment
-// change (the target: under 10 us, no allocation).
+// The factory, reception and workplace systems in a frame with no timer ending, no store and no
+// assignment change (the target: under 10 us, no allocation).
 void BM_FiftyFactoriesIdleFrame(benchmark::State& state) {
     FactoryTrain train;
     BenchSupport::TimeFrames(state, 120, [&] { train.Frame(); });

@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <string>
+#include <vector>
 
+#include "core/lifecycle/IAppReloader.h"
 #include "home/carriages/CarriageComponents.h"
+#include "home/carriages/CarriageSkin.h"
+#include "home/inhabitants/InhabitantHomeComponents.h"
+#include "home/records/FactoryState.h"
+#include "home/reception/CarriageWorkerPlacement.h"
 #include "home/components/BaseCarriageComponent.h"
 #include "home/factory/FactoryComponents.h"
 #include "home/locomotive/LocomotiveAspect.h"
@@ -20,14 +30,20 @@
 #include "main/PackRescue.h"
 #include "main/PackRun.h"
 #include "platform/engine/TempFolder.h"
+#include "platform/engine/animation/Animation.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "stages/CurrentStageProvider.h"
+#include "stages/IStageStateRepository.h"
+#include "stages/components/WorldObjectComponent.h"
+#include "stages/records/HomeStageState.h"
 #include "stages/components/IsLoadingFlag.h"
 #include "units/components/PlayerComponents.h"
 #include "units/equipment/UnitEquipmentComponent.h"
 #include "world/ICobbleWorld.h"
 #include "world/actions/UnlockComponents.h"
+#include "world/timers/Timer.h"
+#include "world/timers/TimerFlags.h"
 #include "world/uniqueid/UniqueIdComponent.h"
 
 namespace Cobbleton {
@@ -65,18 +81,75 @@ struct HomeStagePackTest : ::testing::Test {
         return false;
     }
 
+    // Runs frames until `done`; false when it does not happen within the frames.
+    bool RunUntil(const std::function<bool()>& done, int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (done()) {
+                return true;
+            }
+            run.engine.RunFrame();
+        }
+        return done();
+    }
+    // Rescues INH_1 and takes the home button to the train.
+    ::testing::AssertionResult GoHomeAfterTheRescue() {
+        if (!run.Boot() || CurrentStage() != "LOC_1") {
+            return ::testing::AssertionFailure() << "no boot into LOC_1";
+        }
+        if (!Testing::RescueTheFirstInhabitant(run)) {
+            return ::testing::AssertionFailure() << "no rescue";
+        }
+        run.engine.RunFrames(180);
+        Tap(HomeX, HomeY);
+        if (!RunUntilReady("LOC_HOME")) {
+            return ::testing::AssertionFailure() << "no home";
+        }
+        return ::testing::AssertionSuccess();
+    }
+    Kestrel::Ecs::Entity TheFactory() {
+        Kestrel::Ecs::World& ecs = World()->Get();
+        for (const Kestrel::Ecs::Entity factory :
+             ecs.Filter().With<Home::FactoryComponent>().With<Stages::WorldObjectComponent>().Build()) {
+            return factory;
+        }
+        return {};
+    }
+    // The factory's saved record as the home state holds it.
+    std::shared_ptr<Home::FactoryState> Record(Kestrel::Ecs::Entity factory) {
+        const std::string& id = World()->Get().GetStash<Stages::WorldObjectComponent>().Get(factory).uniqueId;
+        for (const auto& carriage :
+             run.BootContainer()->Resolve<Stages::IStageStateRepository>()->FetchHomeState()->carriages) {
+            if (carriage && carriage->uniqueId == id) {
+                return std::dynamic_pointer_cast<Home::FactoryState>(carriage);
+            }
+        }
+        return nullptr;
+    }
+    int Stored(Kestrel::Ecs::Entity factory) {
+        return World()->Get().GetStash<Items::ItemStorage>().Get(factory).GetItemCount("RES_WOOD");
+    }
+    const Ecs::Timers::Timer& TimerOf(Kestrel::Ecs::Entity factory) {
+        Kestrel::Ecs::World& ecs = World()->Get();
+        return ecs.GetStash<Ecs::Timers::Timer>().Get(ecs.GetStash<Home::FactoryComponent>().Get(factory).timerEntity);
+    }
+    bool Paused(Kestrel::Ecs::Entity factory) {
+        Kestrel::Ecs::World& ecs = World()->Get();
+        return ecs.GetStash<Ecs::Timers::TimerPausedFlag>().Has(
+            ecs.GetStash<Home::FactoryComponent>().Get(factory).timerEntity);
+    }
+    // Seconds from a saved date to the engine's UTC now.
+    double SecondsSince(Kestrel::Json::UtcDateTime date) {
+        const auto now = Kestrel::Json::ToUtcDateTime(run.engine.frames.loop.Time().UtcNow());
+        return std::chrono::duration<double>(now - date).count();
+    }
+
     Engine::Testing::TempFolder data;
     Testing::PackRun run{COBBLETON_ASSETS_DIR, data.Path()};
 };
 
 TEST_F(HomeStagePackTest, TheHomeButtonLoadsTheTrainWithItsPlayerAndTheBackButtonReturnsToTheFirstStage) {
-    ASSERT_TRUE(run.Boot());
-    ASSERT_EQ(CurrentStage(), "LOC_1");
     // The home opens once INH_1 is rescued.
-    ASSERT_TRUE(Testing::RescueTheFirstInhabitant(run));
-    run.engine.RunFrames(180);
-    Tap(HomeX, HomeY);
-    ASSERT_TRUE(RunUntilReady("LOC_HOME"));
+    ASSERT_TRUE(GoHomeAfterTheRescue());
     // The arrival's transition ends before the HUD takes taps.
     run.engine.RunFrames(120);
 
@@ -174,6 +247,118 @@ TEST_F(HomeStagePackTest, TheHomeButtonLoadsTheTrainWithItsPlayerAndTheBackButto
     run.engine.RunFrames(30);
     EXPECT_NE(run.PlayerTransform(), nullptr) << "the player's unit stands on the first stage again";
     EXPECT_TRUE(ecs.Filter().With<Home::HomePlayerFlag>().Build().IsEmpty()) << "the home player left with its stage";
+}
+
+
+// INH_HOME_1, rescued as INH_1, works in the prebuilt factory (1 wood a cycle, 2 s, up to 6) and
+// adds its productivity of 1; a trip to the background is caught up from the saved cycle start,
+// and a reload brings the stored wood and the running cycle back.
+TEST_F(HomeStagePackTest, TheFactoryWorksWithItsInhabitantCatchesUpABackgroundTripAndKeepsItsCycleOverAReload) {
+    ASSERT_TRUE(GoHomeAfterTheRescue());
+    Kestrel::Ecs::World& ecs = World()->Get();
+    const Kestrel::Ecs::Entity factory = TheFactory();
+    ASSERT_FALSE(factory.IsNull());
+    auto& placements = ecs.GetStash<Home::WorkerPlacementComponent>();
+    ASSERT_TRUE(RunUntil([&] { return placements.Get(factory).workers.size() == 1; }, 600)) << "the inhabitant comes to work";
+    const Kestrel::Ecs::Entity worker = placements.Get(factory).workers.front();
+    EXPECT_EQ(ecs.GetStash<Stages::WorldObjectComponent>().Get(worker).modelId, "INH_HOME_1");
+    EXPECT_TRUE(ecs.GetStash<Home::IsWorkingFlag>().Has(worker));
+
+    // Its figure stands at the skin's first workplace, playing the workplace's clip.
+    run.engine.RunFrame();
+    const Home::CarriageSkin* skin = ecs.GetStash<Home::CarriageSlotComponent>().Get(factory).skin.Get();
+    ASSERT_NE(skin, nullptr);
+    ASSERT_NE(skin->WorkerPlacement(), nullptr);
+    const Home::Workplace& workplace = skin->WorkerPlacement()->slots.at(0);
+    EXPECT_EQ(workplace.inhabitantSkinPrefab.Get(), ecs.GetStash<Home::InhabitantHomeView>().Get(worker).skinPrefab.get());
+    ASSERT_NE(workplace.inhabitantSlot.Get(), nullptr);
+    ASSERT_EQ(workplace.inhabitantSlot->ChildCount(), 1);
+    const auto* figure = workplace.inhabitantSlot->GetChild(0).GetGameObject().GetComponent<Engine::Animation>();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_TRUE(figure->IsPlaying("InhabitantWork"));
+
+    // 2 wood every 2 s (120 frames) until 6, then it waits.
+    std::vector<std::pair<int, int>> changes;
+    int stored = Stored(factory);
+    for (int frame = 0; frame < 900 && !(stored == 6 && Paused(factory)); ++frame) {
+        run.engine.RunFrame();
+        if (Stored(factory) != stored) {
+            stored = Stored(factory);
+            changes.emplace_back(frame, stored);
+        }
+    }
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes[0].second, 2);
+    EXPECT_EQ(changes[1].second, 4);
+    EXPECT_EQ(changes[2].second, 6);
+    EXPECT_NEAR(changes[1].first - changes[0].first, 120, 1);
+    EXPECT_NEAR(changes[2].first - changes[1].first, 120, 1);
+    run.engine.RunFrames(180);
+    EXPECT_EQ(Stored(factory), 6);
+    EXPECT_TRUE(Paused(factory)) << "full";
+
+    // A collection takes the 6 wood home and starts a full cycle.
+    const Kestrel::Ecs::Entity collect = ecs.CreateEntity();
+    ecs.GetStash<Home::WarehouseStoreRequest>().Set(collect, {factory, Items::ItemSourceType::CarriageFactory, {}});
+    run.engine.RunFrame();
+    EXPECT_EQ(Stored(factory), 0);
+    EXPECT_FALSE(Paused(factory));
+    run.engine.RunFrames(30);
+
+    // 5 s in the background: the two cycles of the gap are added in the frame of the return.
+    run.LoseFocus();
+    const auto start = Record(factory)->productionStartTimeDate;
+    run.engine.frames.driver.AdvanceInBackground(5);
+    run.engine.events.Enqueue(Engine::PauseEvent{false});
+    run.engine.events.Enqueue(Engine::FocusEvent{true});
+    run.engine.RunFrame();
+    const double away = SecondsSince(start);
+    ASSERT_GT(away, 5.5);
+    ASSERT_LT(away, 6);
+    EXPECT_EQ(Stored(factory), 4);
+    EXPECT_FALSE(Paused(factory));
+    EXPECT_NEAR(TimerOf(factory).remainTime, 2 - std::fmod(away, 2.0), 0.02);
+    EXPECT_NEAR(SecondsSince(Record(factory)->productionStartTimeDate), 2 - TimerOf(factory).remainTime, 0.02)
+        << "the record keeps the running cycle's start";
+
+    // Saved and reloaded: the record's 4 wood and cycle start come back, with the cycles that ended
+    // on the way.
+    run.LoseFocus();
+    run.engine.events.Enqueue(Engine::PauseEvent{false});
+    run.engine.events.Enqueue(Engine::FocusEvent{true});
+    run.engine.RunFrame();
+    const std::shared_ptr<Home::FactoryState> saved = Record(factory);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->items.at("RES_WOOD"), 4);
+    const auto savedStart = saved->productionStartTimeDate;
+    const int boot = run.engine.runtime.GetSceneManager().GetSceneAt(0).Handle();
+    run.BootContainer()->Resolve<Kestrel::IAppReloader>()->Reload();
+    ASSERT_TRUE(RunUntil([&] { return run.engine.runtime.GetSceneManager().GetSceneAt(0).Handle() != boot; }, 60));
+    Kestrel::Ecs::Entity restored;
+    double restoredAfter = 0;
+    // The restore counts the cycles with the time of the frame the factory comes back in.
+    ASSERT_TRUE(RunUntil([&] {
+        const auto container = run.BootContainer();
+        const auto world = container ? container->TryResolve<Ecs::ICobbleWorld>() : nullptr;
+        const auto stage = container ? container->TryResolve<Stages::CurrentStageProvider>() : nullptr;
+        if (!world || !stage || stage->Id() != std::optional<std::string>("LOC_HOME")) {
+            return false;
+        }
+        restored = TheFactory();
+        restoredAfter = SecondsSince(savedStart);
+        return !restored.IsNull();
+    }, 900)) << "the factory is restored at home";
+    Kestrel::Ecs::World& next = World()->Get();
+    ASSERT_TRUE(RunUntil([&] {
+        return next.GetStash<Home::WorkerPlacementComponent>().Get(restored).workers.size() == 1 &&
+               !next.GetStash<Home::RestoreProducedItemsRequest>().Has(restored);
+    }, 900));
+    const int cycles = static_cast<int>(restoredAfter / 2);
+    EXPECT_EQ(Stored(restored), std::min(4 + 2 * cycles, 6));
+    if (Stored(restored) < 6) {
+        EXPECT_FALSE(Paused(restored)) << "the running cycle goes on";
+        EXPECT_NEAR(TimerOf(restored).remainTime, 2 - std::fmod(restoredAfter, 2.0), 0.05);
+    }
 }
 
 }  // namespace

@@ -1073,7 +1073,7 @@ TEST_F(ExplorationStageTest, TheHomeGroupHoldsTheTrainsSystemsInTheirPhasesAndOr
           "FactoryRestoreProducedItemsSystem", "CarriageFocusSystem", "CarriageViewSystem",
           "UpgradeCarriageWindowSystem", "RepairTimerCarriageViewSystem", "ReceptionWindowSystem", "ResourcePanelSystem",
           "FactoryBalloonSystem", "FactoryHintViewSystem", "WarehouseStateViewSystem", "CarriageScrollViewInitializeSystem",
-          "CarriageScrollViewSystem", "FactoryScrollViewSystem", "FactoryModuleSystem",
+          "CarriageScrollViewSystem", "FactoryScrollViewSystem", "FactoryModuleSystem", "WorkplaceViewSystem",
           "HomeHUDStorageSystem", "HomeHUDStorageAnimationSystem",
           "PlayerSerializationSystem", "LocomotiveSerializationSystem", "WarehouseSerializationSystem",
           "ReceptionSerializationSystem", "FactorySerializationSystem", "InhabitantHomeSerializationSystem",

@@ -1,5 +1,6 @@
 #include "home/carriages/CarriageSkin.h"
 
+#include "home/reception/CarriageWorkerPlacement.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/rendering/Material.h"

@@ -11,10 +11,11 @@ namespace Kestrel::Engine {
 class GameObject;
 class Material;
 class Renderer;
-class Transform;
 }  // namespace Kestrel::Engine
 
 namespace Cobbleton::Home {
+
+class CarriageWorkerPlacement;
 
 // The look of one carriage level: its renderers, the objects only an active carriage shows, and
 // its worker places.
@@ -22,9 +23,8 @@ class CarriageSkin final : public Kestrel::Engine::Component {
 public:
     static void DeclareFields(Kestrel::Engine::FieldList<CarriageSkin>& fields);
 
-    const std::vector<Kestrel::Engine::Ref<Kestrel::Engine::Transform>>& WorkerPlacement() const {
-        return workerPlacement;
-    }
+    // None when the skin has no workplaces.
+    CarriageWorkerPlacement* WorkerPlacement() const { return workerPlacement.Get(); }
     void DisableActiveOnlyObjects();
     // Every material slot of every renderer takes `material` (the construction look).
     void SetMaterial(const std::shared_ptr<Kestrel::Engine::Material>& material);
@@ -32,7 +32,7 @@ public:
     std::vector<Kestrel::Engine::Ref<Kestrel::Engine::Renderer>> skinRenderers;
     std::vector<Kestrel::Engine::Ref<Kestrel::Engine::GameObject>> activeOnlyObjects;
     // Where the skin's workers stand.
-    std::vector<Kestrel::Engine::Ref<Kestrel::Engine::Transform>> workerPlacement;
+    Kestrel::Engine::Ref<CarriageWorkerPlacement> workerPlacement;
 };
 
 }  // namespace Cobbleton::Home

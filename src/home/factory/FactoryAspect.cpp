@@ -17,6 +17,8 @@ void FactoryAspect::OnGetAspectFactory(Kestrel::Ecs::World& world) {
     timerStash = &world.GetStash<Ecs::Timers::Timer>();
     pausedStash = &world.GetStash<Ecs::Timers::TimerPausedFlag>();
     inhabitantStash = &world.GetStash<InhabitantHomeComponent>();
+    inhabitantTemplateStash = &world.GetStash<InhabitantHomeTemplate>();
+    itemTemplateStash = &world.GetStash<Items::ItemTemplate>();
     receivers = &world.GetAspectFactory<Items::ItemReceiverAspect>();
     inhabitants = &world.GetAspectFactory<InhabitantHomeAspect>();
     warehouses = &world.Filter().With<WarehouseComponent>().With<Items::ItemReceiver>().Build();
@@ -31,25 +33,48 @@ FactoryTemplate::Level& FactoryAspect::LevelAt(int level) const {
     return levels[static_cast<std::size_t>(level)];
 }
 
-int FactoryAspect::CurrentItemCount() const { return storageStash->Get(entity).GetItemCount(Item().Id()); }
+int FactoryAspect::CurrentItemCount() const { return StoredCount(Item()); }
+
+int FactoryAspect::StoredCount(const Items::CountedEntityItem& item) const {
+    const Items::ItemTemplate* itemTemplate = itemTemplateStash->TryGet(item.item);
+    return itemTemplate != nullptr ? storageStash->Get(entity).GetItemCount(itemTemplate->id) : 0;
+}
 
 bool FactoryAspect::IsComplete() const { return receivers->Get(entity).IsFilled(); }
 
-int FactoryAspect::GetProductivity(int level) const {
-    long long total = LevelAt(level).resource.count;
+long long FactoryAspect::WorkersProductivity() const {
+    long long total = 0;
     if (const WorkerPlacementComponent* placement = placementStash->TryGet(entity)) {
         for (const Kestrel::Ecs::Entity worker : placement->workers) {
-            if (!worker.IsAlive() || !inhabitantStash->Has(worker)) {
-                continue;  // a figure without levels (the workshop's master)
+            // A gone worker holds nothing; a figure without levels (the workshop's master) adds nothing.
+            const InhabitantHomeComponent* inhabitant = inhabitantStash->TryGet(worker);
+            if (inhabitant == nullptr) {
+                continue;
             }
-            total += inhabitants->Get(worker).CurrentLevel().productivity;
+            const InhabitantHomeTemplate* levels = inhabitantTemplateStash->TryGet(inhabitant->templateEntity);
+            if (levels == nullptr || inhabitant->levelIndex < 0 ||
+                inhabitant->levelIndex >= static_cast<int>(levels->levels.size())) {
+                continue;
+            }
+            total += levels->levels[static_cast<std::size_t>(inhabitant->levelIndex)].productivity;
         }
     }
+    return total;
+}
+
+namespace {
+
+int ProductivityOf(const FactoryAspect& factory, const FactoryTemplate::Level& data) {
+    const long long total = data.resource.count + factory.WorkersProductivity();
     if (total > std::numeric_limits<int>::max()) {
         return std::numeric_limits<int>::max();
     }
     return total < 0 ? 0 : static_cast<int>(total);
 }
+
+}  // namespace
+
+int FactoryAspect::GetProductivity(int level) const { return ProductivityOf(*this, LevelAt(level)); }
 
 namespace {
 
@@ -66,7 +91,7 @@ float TimeLeftOf(const FactoryAspect& factory, const FactoryTemplate::Level& dat
     if (productivity <= 0) {
         return std::numeric_limits<float>::infinity();
     }
-    const int stored = factory.storageStash->Get(factory.Entity()).GetItemCount(data.resource.Id());
+    const int stored = factory.StoredCount(data.resource);
     const float cycles =
         std::ceil(static_cast<float>(data.capacity - stored) / static_cast<float>(productivity) - 1.0f);
     const Ecs::Timers::Timer* timer = factory.timerStash->TryGet(factory.TimerEntity());
@@ -75,13 +100,19 @@ float TimeLeftOf(const FactoryAspect& factory, const FactoryTemplate::Level& dat
 
 }  // namespace
 
-float FactoryAspect::GetMaxTime(int level) const { return MaxTimeOf(LevelAt(level), GetProductivity(level)); }
+float FactoryAspect::GetMaxTime(int level) const {
+    const FactoryTemplate::Level& data = LevelAt(level);
+    return MaxTimeOf(data, ProductivityOf(*this, data));
+}
 
-float FactoryAspect::GetTimeLeft(int level) const { return TimeLeftOf(*this, LevelAt(level), GetProductivity(level)); }
+float FactoryAspect::GetTimeLeft(int level) const {
+    const FactoryTemplate::Level& data = LevelAt(level);
+    return TimeLeftOf(*this, data, ProductivityOf(*this, data));
+}
 
 float FactoryAspect::GetProgress(int level) const {
     const FactoryTemplate::Level& data = LevelAt(level);
-    const int productivity = GetProductivity(level);
+    const int productivity = ProductivityOf(*this, data);
     const float maxTime = MaxTimeOf(data, productivity);
     const float timeLeft = TimeLeftOf(*this, data, productivity);
     if (!std::isfinite(maxTime) || !std::isfinite(timeLeft) || maxTime <= 0) {

@@ -6,6 +6,7 @@
 #include "home/factory/FactoryComponents.h"
 #include "home/inhabitants/InhabitantHomeComponents.h"
 #include "items/components/ItemStorage.h"
+#include "items/components/ItemTemplate.h"
 #include "items/receivers/ItemReceiver.h"
 #include "platform/ecs/Aspect.h"
 #include "platform/ecs/Filter.h"
@@ -27,6 +28,8 @@ struct FactoryAspect : Kestrel::Ecs::Aspect {
     Kestrel::Ecs::Stash<Ecs::Timers::Timer>* timerStash = nullptr;
     Kestrel::Ecs::Stash<Ecs::Timers::TimerPausedFlag>* pausedStash = nullptr;
     Kestrel::Ecs::Stash<InhabitantHomeComponent>* inhabitantStash = nullptr;
+    Kestrel::Ecs::Stash<InhabitantHomeTemplate>* inhabitantTemplateStash = nullptr;
+    Kestrel::Ecs::Stash<Items::ItemTemplate>* itemTemplateStash = nullptr;
     Kestrel::Ecs::AspectFactory<Items::ItemReceiverAspect>* receivers = nullptr;
     Kestrel::Ecs::AspectFactory<InhabitantHomeAspect>* inhabitants = nullptr;
     Kestrel::Ecs::Filter* warehouses = nullptr;
@@ -63,6 +66,12 @@ struct FactoryAspect : Kestrel::Ecs::Aspect {
     float GetProgress(int level) const;
     // Some warehouse still has room at home for the factory's item.
     bool CanBeCollected() const;
+
+    // The stored count of an item, and the workers' productivity at their current levels: the
+    // time queries' shares, read straight from the stashes (the UI asks them of every factory
+    // each frame).
+    int StoredCount(const Items::CountedEntityItem& item) const;
+    long long WorkersProductivity() const;
 };
 
 }  // namespace Cobbleton::Home

@@ -1,6 +1,7 @@
 #include "home/ui/CarriageCloseupContainer.h"
 
 #include "home/carriages/CarriageSkin.h"
+#include "home/reception/CarriageWorkerPlacement.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/particles/ParticleSystem.h"
@@ -33,17 +34,9 @@ void CarriageCloseupContainer::Disable() {
 }
 
 void CarriageCloseupContainer::SetInhabitants(const WorkerSkins& workerSkins) {
-    CarriageSkin* current = skin.Get();
-    if (current == nullptr) {
-        return;
-    }
-    // Each worker stands at its place of the skin, in order; workers beyond the places stay where they are.
-    const auto& places = current->WorkerPlacement();
-    for (std::size_t i = 0; i < workerSkins.size() && i < places.size(); ++i) {
-        Kestrel::Engine::GameObject* worker = workerSkins[i].Get();
-        Kestrel::Engine::Transform* place = places[i].Get();
-        if (worker != nullptr && place != nullptr) {
-            worker->GetTransform().SetParent(place, false);
+    if (CarriageSkin* current = skin.Get()) {
+        if (CarriageWorkerPlacement* placement = current->WorkerPlacement()) {
+            placement->SetInhabitants(workerSkins);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "home/carriages/CarriageComponents.h"
 #include "home/carriages/CarriageSkin.h"
 #include "home/components/BaseCarriageComponent.h"
+#include "home/reception/CarriageWorkerPlacement.h"
 #include "home/settings/HomeSettings.h"
 #include "home/ui/CarriageStateView.h"
 #include "home/ui/CarriageView.h"
@@ -162,18 +163,7 @@ void UpgradeCarriageWindowSystem::OnUpdate(float) {
 }
 
 const CarriageCloseupContainer::WorkerSkins& UpgradeCarriageWindowSystem::GetWorkerSkins(Entity carriage) {
-    workerSkins.clear();
-    Kestrel::Ecs::World& world = *World();
-    auto& placements = world.GetStash<WorkerPlacementComponent>();
-    if (!placements.Has(carriage)) {
-        return workerSkins;
-    }
-    auto& views = world.GetStash<InhabitantHomeView>();
-    for (const Entity& worker : placements.Get(carriage).workers) {
-        if (world.IsAlive(worker) && views.Has(worker) && views.Get(worker).skinPrefab) {
-            workerSkins.emplace_back(*views.Get(worker).skinPrefab);
-        }
-    }
+    CollectWorkerSkins(*World(), carriage, workerSkins);
     return workerSkins;
 }
 

@@ -36,6 +36,7 @@
 #include "home/ui/HomeHUDStorage.h"
 #include "home/ui/ReceptionWindow.h"
 #include "home/ui/UpgradeCarriageWindowSystem.h"
+#include "home/ui/WorkplaceViewSystem.h"
 #include "ui/hud/HUDView.h"
 #include "home/warehouse/WarehouseSystems.h"
 #include "home/workshop/WorkshopCarriage.h"
@@ -212,7 +213,7 @@ void HomeWorldSystemsInstaller::BindMainSystemGroup(Container& s) {
     Bind<ILateSystem, Home::CarriageScrollViewSystem>(s);
     Bind<ILateSystem, Home::FactoryScrollViewSystem>(s);
     Bind<ILateSystem, Home::FactoryModuleSystem>(s);
-    // The workplace view joins here.
+    Bind<ILateSystem, Home::WorkplaceViewSystem>(s);
     Bind<ILateSystem, Home::HomeHUDStorageSystem>(s);
     Bind<ILateSystem, Home::HomeHUDStorageAnimationSystem>(s);
     BindSerialization(s);
