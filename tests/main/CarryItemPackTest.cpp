@@ -1,5 +1,9 @@
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,6 +92,15 @@ struct CarryRun {
     }
     void Stick(float x, float y) { run.engine.events.Enqueue(Engine::StickEvent{"left", x, y}); }
     // Steers towards the point until within `radius` of it (false when it never gets there).
+    // Through the points in turn, each within 0.3.
+    bool WalkThrough(std::initializer_list<Engine::Vector3> points) {
+        for (const Engine::Vector3 point : points) {
+            if (!WalkTo(point, 0.3f)) {
+                return false;
+            }
+        }
+        return true;
+    }
     bool WalkTo(Engine::Vector3 target, float radius) {
         const bool arrived = RunUntil(
             [&] {
@@ -137,11 +150,12 @@ struct CarryItemPackTest : ::testing::Test {
 };
 
 // With the axe, the crates drop a crate that falls near them and is recorded as a dynamic object;
-// walking into it carries it; the drop button lays it down ahead after the drop clip. The focus
-// loss saves it lying there, and the next run puts it back where it lay.
-// Disabled: the crates now stand between the western teleport and the wood teleport (opened by
-// the wood on the way), and every walk to them tried so far ends in one of the two, back at the
-// stage's first point.
+// walking into it carries it; the drop button lays it down ahead after the drop clip; carried into
+// the western teleport it drops at once. The focus loss saves it lying there, and the next run puts
+// it back where it lay.
+// The walk keeps north of the wood, so the wood teleport south of the crates stays locked.
+// Disabled: this walk too ends at the stage's first point (at about (-0.6, 5.5)) before it reaches
+// the axe; which teleport takes it there is not found yet.
 TEST_F(CarryItemPackTest, DISABLED_TheAxeDropsACrateThePlayerCarriesItTheButtonLaysItDownAndTheNextRunFindsItThere) {
     Engine::Vector3 laid;
     std::string id;
@@ -151,8 +165,8 @@ TEST_F(CarryItemPackTest, DISABLED_TheAxeDropsACrateThePlayerCarriesItTheButtonL
         EXPECT_FALSE(run.DropButton().GetGameObject().ActiveSelf());
 
         // Past the axe to the crates: standing by them with the axe, the player strokes them.
-        ASSERT_TRUE(run.WalkTo({-7, 0, 0}, 0.3f)) << " at " << run.Position().x << "," << run.Position().z;
-        ASSERT_TRUE(run.WalkTo({Crates.x, 0, -1.2f}, 0.3f))
+        const Engine::Vector3 start = run.Position();
+        ASSERT_TRUE(run.WalkThrough({{start.x, 0, 1.5f}, {-7, 0, 1.5f}, {-7, 0, 0}, {Crates.x, 0, 0}, {Crates.x, 0, -1.2f}}))
             << run.Recent() << " at " << run.Position().x << "," << run.Position().z;
         ASSERT_TRUE(run.RunUntil([&] { return run.Lines(ChoppedCrates) > 0; }, 8 * 60))
             << run.Recent() << " at " << run.Position().x << "," << run.Position().z;
@@ -209,7 +223,47 @@ TEST_F(CarryItemPackTest, DISABLED_TheAxeDropsACrateThePlayerCarriesItTheButtonL
         // Lying next to the player, it is not picked up again during the cooldown.
         run.RunUntil([] { return false; }, 15);
         EXPECT_FALSE(run.Carrying());
+
+        // Carried again into the western teleport, it drops at once, by the teleport.
+        run.RunUntil([] { return false; }, 30);
+        ASSERT_TRUE(run.WalkTo(laid, 0.2f) || run.Carrying());
+        ASSERT_TRUE(run.RunUntil([&] { return run.Carrying(); }, 60));
+        const Engine::Vector3 teleport{-12, 0, 0};
+        bool droppedThere = false;
+        run.RunUntil(
+            [&] {
+                if (!run.Carrying()) {
+                    droppedThere = Flat(run.Position(), teleport) < 3;
+                    return true;
+                }
+                const Engine::Vector3 to = teleport - run.Position();
+                const float length = std::hypot(to.x, to.z);
+                run.Stick(to.x / length, to.z / length);
+                return false;
+            },
+            600);
+        run.Stick(0, 0);
+        ASSERT_FALSE(run.Carrying()) << run.Recent();
+        EXPECT_TRUE(droppedThere) << "dropped as the teleport took the player";
+        laid = run.CratePosition();
+        EXPECT_LT(Flat(laid, teleport), 3.0f);
+        EXPECT_EQ(run.Stage()->droppedCarryItems, std::vector<std::string>{id});
+        run.RunUntil([&] { return Flat(run.Position(), teleport) > 5; }, 300);
+        run.RunUntil([] { return false; }, 30);
+        EXPECT_FALSE(run.Carrying());
+        EXPECT_LT(Flat(run.CratePosition(), laid), 0.01f) << "it stays where it dropped";
         run.run.LoseFocus();
+        // The files hold it: its record, and the stage's list of dropped ones.
+        std::string saved;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(data.Path())) {
+            if (file.is_regular_file()) {
+                std::ifstream in(file.path());
+                saved += std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            }
+        }
+        EXPECT_NE(saved.find("\"carryItem\""), std::string::npos);
+        EXPECT_NE(saved.find("\"droppedCarryItems\""), std::string::npos);
+        EXPECT_NE(saved.find(id), std::string::npos);
     }
     CarryRun next(data.Path());
     ASSERT_TRUE(next.Boot()) << ::testing::PrintToString(next.run.console.Lines());
@@ -226,3 +280,4 @@ TEST_F(CarryItemPackTest, DISABLED_TheAxeDropsACrateThePlayerCarriesItTheButtonL
 
 }  // namespace
 }  // namespace Cobbleton
+

@@ -191,9 +191,9 @@ TEST_F(TurretPackTest, PaidRepairedEmptiedByFiveShotsAndReloadedForOneWoodThatAR
     EXPECT_GT(frames, 60) << "the time reload runs its 2 s after the load";
 }
 
-// Disabled: it passes alone, but in most runs under load the walk into the entry zone starts the
-// preparation and the seat never follows (the camp's first wave is out by then; switching the camp's
-// spawn point off did not help).
+// Disabled: it failed alone as well, always the same way: the walk north stopped on the entry
+// zone's edge, the unit's settling step took it out again in the next frames and the preparation
+// ended without a seat. The walk now goes half a unit deeper before it stops; not yet run so.
 TEST_F(TurretPackTest, DISABLED_ThePlayerStandsInTheEntryZoneSitsAndLeavesByTheExitButton) {
     PackRun& run = *holder;
     ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
@@ -213,7 +213,11 @@ TEST_F(TurretPackTest, DISABLED_ThePlayerStandsInTheEntryZoneSitsAndLeavesByTheE
     const Entity player = Player(run);
     ASSERT_TRUE(RunUntil(run, [&] { return world.GetStash<Combat::PreparationProgress>().Has(player); }, 300))
         << Position(run).x << " " << Position(run).z;
+    // Stopped right on the zone's edge, the unit's settling step takes it out again: half a unit in.
+    const float entered = Position(run).z;
+    ASSERT_TRUE(RunUntil(run, [&] { return Position(run).z > entered + 0.5f; }, 60));
     Stick(run, 0, 0);
+    ASSERT_TRUE(world.GetStash<Combat::PreparationProgress>().Has(player)) << "still in the zone";
     ASSERT_TRUE(RunUntil(run, [&] { return world.GetStash<Combat::TurretHasOperator>().Has(turret); }, 3 * 60))
         << "a second in the zone, then the jump";
     EXPECT_TRUE(world.GetStash<Units::ControlledByPlayer>().Has(turret));

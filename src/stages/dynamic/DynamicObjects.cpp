@@ -1,5 +1,6 @@
 #include "stages/dynamic/DynamicObjects.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -229,11 +230,35 @@ void DynamicObjectsLoadingSystem::OnUpdate(float) {
 AddObjectSystem::AddObjectSystem(std::shared_ptr<Kestrel::Di::Instantiator> instantiator,
                                  std::shared_ptr<IWorldObjectRegistry> registry,
                                  std::shared_ptr<Ecs::Randomizer::PositionRandomizer> randomizer,
-                                 std::shared_ptr<IStageTokenProvider> stageToken)
+                                 std::shared_ptr<IStageTokenProvider> stageToken,
+                                 std::shared_ptr<IStageStateRepository> stages,
+                                 std::shared_ptr<CurrentStageProvider> currentStage)
     : instantiator(std::move(instantiator)),
       registry(std::move(registry)),
       randomizer(std::move(randomizer)),
-      stageToken(std::move(stageToken)) {}
+      stageToken(std::move(stageToken)),
+      stages(std::move(stages)),
+      currentStage(std::move(currentStage)) {}
+
+std::string AddObjectSystem::NewUniqueId(const std::string& modelId) const {
+    const auto state = stages && currentStage ? CurrentState(*stages, *currentStage) : nullptr;
+    const auto saved = [&state](const std::string& id) {
+        if (!state) {
+            return false;
+        }
+        std::shared_ptr<World::WorldObjectState> record;
+        return state->TryGetObjectState(id, record) ||
+               std::any_of(state->dynamicObjects.begin(), state->dynamicObjects.end(),
+                           [&id](const auto& dynamic) { return dynamic && dynamic->id == id; }) ||
+               std::find(state->droppedCarryItems.begin(), state->droppedCarryItems.end(), id) !=
+                   state->droppedCarryItems.end();
+    };
+    std::string id = registry->CreateAndAddUniqueId(modelId);
+    while (saved(id)) {
+        id = registry->CreateAndAddUniqueId(modelId);
+    }
+    return id;
+}
 
 void AddObjectSystem::OnAwake() { requests = &World()->Filter().With<AddObjectRequest>().Build(); }
 
@@ -288,7 +313,7 @@ void AddObjectSystem::OnUpdate(float) {
         }
         const std::string tileId = live ? tile->id : request.sourcePlace->tileId;
         world.GetStash<TileParent>().Set(entity, {tileId});
-        const std::string uniqueId = registry->CreateAndAddUniqueId(modelId);
+        const std::string uniqueId = NewUniqueId(modelId);
         world.GetStash<Ecs::UniqueId::UniqueIdComponent>().Set(entity, {uniqueId});
         Vector3 position = origin;
         if (const auto* drop = world.GetStash<AnimateDropDynamicObject>().TryGet(requestEntity)) {

@@ -86,22 +86,31 @@ private:
 // that is gone or lacks its transform or world object stands in by the place its request took (the
 // transform-object action's); without one the request is logged and dropped. A live source whose
 // tile is not known yet waits for it.
+// The registry knows only the ids of this process; the id is drawn again while a record of the
+// stage's saved state (an earlier run's object, spawned yet or not) holds it, so that a new object
+// never takes over an old one's record.
 class AddObjectSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
 public:
     using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Kestrel::Di::Instantiator>, std::shared_ptr<IWorldObjectRegistry>,
                                              std::shared_ptr<Ecs::Randomizer::PositionRandomizer>,
-                                             std::shared_ptr<IStageTokenProvider>>;
+                                             std::shared_ptr<IStageTokenProvider>, std::shared_ptr<IStageStateRepository>,
+                                             std::shared_ptr<CurrentStageProvider>>;
     AddObjectSystem(std::shared_ptr<Kestrel::Di::Instantiator> instantiator, std::shared_ptr<IWorldObjectRegistry> registry,
                     std::shared_ptr<Ecs::Randomizer::PositionRandomizer> randomizer,
-                    std::shared_ptr<IStageTokenProvider> stageToken);
+                    std::shared_ptr<IStageTokenProvider> stageToken, std::shared_ptr<IStageStateRepository> stages,
+                    std::shared_ptr<CurrentStageProvider> currentStage);
     void OnAwake() override;
     void OnUpdate(float deltaTime) override;
 
 private:
+    std::string NewUniqueId(const std::string& modelId) const;
+
     std::shared_ptr<Kestrel::Di::Instantiator> instantiator;
     std::shared_ptr<IWorldObjectRegistry> registry;
     std::shared_ptr<Ecs::Randomizer::PositionRandomizer> randomizer;
     std::shared_ptr<IStageTokenProvider> stageToken;
+    std::shared_ptr<IStageStateRepository> stages;
+    std::shared_ptr<CurrentStageProvider> currentStage;
     Kestrel::Ecs::Filter* requests = nullptr;
 };
 
