@@ -14,6 +14,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/di/Container.h"
 #include "platform/di/Instantiator.h"
+#include "platform/di/Lifecycle.h"
 #include "platform/engine/camera/Camera.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/GameObject.h"
@@ -43,6 +44,7 @@
 #include "ui/common/FloatingText.h"
 #include "ui/common/NumberFormatters.h"
 #include "ui/common/TransitionAndWidgets.h"
+#include "ui/hud/HUDView.h"
 #include "ui/hud/ItemSlots.h"
 #include "ui/lockers/Lockers.h"
 #include "world/SystemGroupIds.h"
@@ -179,24 +181,78 @@ void UIStageInstaller::InstallMessageDisplay(Di::Container& c) {
 
 void HomeUIInstaller::DeclareFields(Engine::FieldList<HomeUIInstaller>& fields) {
     fields.Include<BaseUIInstaller>()
-        .Add("scrollFocusSettings", &HomeUIInstaller::scrollFocusSettings)
+        .Add("homeHud", &HomeUIInstaller::homeHud)
+        .Add("carriageCloseupContainer", &HomeUIInstaller::carriageCloseupContainer)
+        .Add("scrollRect", &HomeUIInstaller::scrollRect)
+        .Add("focusSettings", &HomeUIInstaller::focusSettings)
+        .Add("statusViewContainer", &HomeUIInstaller::statusViewContainer)
+        .Add("mainHomeScreen", &HomeUIInstaller::mainHomeScreen)
         .Add("warehouseFullBalloon", &HomeUIInstaller::warehouseFullBalloon);
 }
 
 void HomeUIInstaller::InstallBindings(Di::Container& c) {
     BaseUIInstaller::InstallBindings(c);
+    InstallHomeHud(c);
     InstallTrainViews(c);
-    // Then: the home HUD canvases, with the home UI.
+}
+
+namespace {
+
+// Puts the home HUD's canvases on the UI camera as the stage starts, before any view is pinned
+// over the train through them.
+class HomeHudCanvases final : public Di::IInitializable {
+public:
+    HomeHudCanvases(std::shared_ptr<IUiCamera> uiCamera, std::vector<Engine::Ref<Engine::Canvas>> canvases)
+        : uiCamera(std::move(uiCamera)), canvases(std::move(canvases)) {}
+
+    void Initialize() override {
+        for (const Engine::Ref<Engine::Canvas>& canvas : canvases) {
+            if (Engine::Canvas* live = canvas.Get()) {
+                uiCamera->Bind(*live);
+            }
+        }
+    }
+
+private:
+    std::shared_ptr<IUiCamera> uiCamera;
+    std::vector<Engine::Ref<Engine::Canvas>> canvases;
+};
+
+template <class T>
+std::shared_ptr<T> SharedOf(T& component) {
+    return std::static_pointer_cast<T>(component.shared_from_this());
+}
+
+}  // namespace
+
+void HomeUIInstaller::InstallHomeHud(Di::Container& c) {
+    using Cobbleton::Ui::CarriageStatusViewContainer;
+    using Cobbleton::Ui::MainHomeScreen;
+    std::vector<Engine::Ref<Engine::Canvas>> canvases{homeHud};
+    if (CarriageStatusViewContainer* container = statusViewContainer.Get()) {
+        canvases.push_back(container->carriagesCanvas);
+        c.Bind<CarriageStatusViewContainer>().FromInstance(SharedOf(*container)).AsSingle();
+    }
+    c.BindInterfacesTo<HomeHudCanvases, Di::IInitializable>()
+        .FromMethod([canvases](Di::InjectContext& context) {
+            return std::make_shared<HomeHudCanvases>(context.Resolve<IUiCamera>(), canvases);
+        })
+        .AsSingle()
+        .NonLazy();
+    if (MainHomeScreen* screen = mainHomeScreen.Get()) {
+        c.Bind<MainHomeScreen>().FromInstance(SharedOf(*screen)).AsSingle();
+    }
 }
 
 void HomeUIInstaller::InstallTrainViews(Di::Container& c) {
     using namespace Cobbleton::Home;
-    c.Bind<CarriageCloseupContainer>().FromComponentInHierarchy().AsSingle();
+    if (CarriageCloseupContainer* closeup = carriageCloseupContainer.Get()) {
+        c.Bind<CarriageCloseupContainer>().FromInstance(SharedOf(*closeup)).AsSingle();
+    }
     c.BindInterfacesAndSelfTo<Cobbleton::Ui::CarriageScrollFocus, Di::IInitializable, Di::ITickable, Di::IDisposable>()
-        .FromMethod([settings = scrollFocusSettings](Di::InjectContext& context) {
-            auto* scroll = Engine::GameObject::FindObjectOfType<VerticalWorldScroll>(true);
+        .FromMethod([scroll = scrollRect, settings = focusSettings](Di::InjectContext& context) {
             return std::make_shared<Cobbleton::Ui::CarriageScrollFocus>(
-                scroll, settings, context.Container().TryResolve<WindowManager>(),
+                scroll.Get(), settings, context.Container().TryResolve<WindowManager>(),
                 context.Container().TryResolve<Cobbleton::Ui::IRouterManager>());
         })
         .AsSingle();

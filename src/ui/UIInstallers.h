@@ -20,6 +20,8 @@ class ItemReceiverPriceView;
 }  // namespace Cobbleton::Items
 
 namespace Cobbleton::Home {
+class CarriageCloseupContainer;
+class VerticalWorldScroll;
 class WarehouseFullBalloon;
 }  // namespace Cobbleton::Home
 
@@ -38,6 +40,8 @@ class PopupMessage;
 
 namespace Cobbleton::Ui {
 class BalloonPriceView;
+class CarriageStatusViewContainer;
+class MainHomeScreen;
 class FloatingText;
 class HintBalloon;
 class HintView;
@@ -103,19 +107,27 @@ private:
     void InstallBalloonPools(Di::Container& c);
 };
 
-// The UI of the home stage.
+// The UI of the home stage: the base's bindings, the home HUD's canvases on the UI camera, the
+// train's views and the HUD parts the home systems use.
 class HomeUIInstaller final : public BaseUIInstaller {
 public:
-    // The base's fields, "scrollFocusSettings" and "warehouseFullBalloon".
+    // The base's fields, "homeHud", "carriageCloseupContainer", "scrollRect", "focusSettings",
+    // "statusViewContainer", "mainHomeScreen" and "warehouseFullBalloon".
     static void DeclareFields(Engine::FieldList<HomeUIInstaller>& fields);
 
     void InstallBindings(Di::Container& c) override;
 
-    Cobbleton::Ui::CarriageScrollFocus::ScrollFocusSettings scrollFocusSettings;
+    Engine::Ref<Engine::Canvas> homeHud;
+    Engine::Ref<Cobbleton::Home::CarriageCloseupContainer> carriageCloseupContainer;
+    Engine::Ref<Cobbleton::Home::VerticalWorldScroll> scrollRect;
+    Cobbleton::Ui::CarriageScrollFocus::ScrollFocusSettings focusSettings;
+    Engine::Ref<Cobbleton::Ui::CarriageStatusViewContainer> statusViewContainer;
+    Engine::Ref<Cobbleton::Ui::MainHomeScreen> mainHomeScreen;
     // The warehouse's balloon template; none: no balloons.
     Engine::Ref<Cobbleton::Home::WarehouseFullBalloon> warehouseFullBalloon;
 
 private:
+    void InstallHomeHud(Di::Container& c);
     void InstallTrainViews(Di::Container& c);
 };
 

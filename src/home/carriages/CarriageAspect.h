@@ -36,7 +36,7 @@ struct CarriageAspect : Kestrel::Ecs::Aspect {
     const Kestrel::Engine::LocalizedString& Title() const { return Template().title; }
     const Kestrel::Engine::LocalizedString& Description() const { return Template().description; }
     const std::shared_ptr<Kestrel::Engine::Sprite>& ContextIcon() const { return Template().contextIcon; }
-    const std::shared_ptr<Kestrel::Engine::GameObject>& WelcomeSound() const { return Template().welcomeSound; }
+    const std::shared_ptr<Audio::SfxCue>& WelcomeSound() const { return Template().welcomeSound; }
     bool IsMaxLevel() const { return LevelIndex() >= static_cast<int>(Levels().size()) - 1; }
     // The slot's running number over all lines.
     int TotalLinesIndex() const { return Slot().index + Slot().lineIndex * 2; }

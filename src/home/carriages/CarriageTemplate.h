@@ -13,6 +13,10 @@ class GameObject;
 class Sprite;
 }  // namespace Kestrel::Engine
 
+namespace Cobbleton::Audio {
+class SfxCue;
+}
+
 namespace Cobbleton::Home {
 
 class CarriageSkin;
@@ -38,7 +42,8 @@ struct CarriageTemplate {
     std::shared_ptr<Kestrel::Engine::GameObject> tabViewPrefab;
     std::shared_ptr<Kestrel::Engine::GameObject> stateViewPrefab;
     std::shared_ptr<Kestrel::Engine::Sprite> contextIcon;
-    std::shared_ptr<Kestrel::Engine::GameObject> welcomeSound;
+    // Played when the carriage window shows the carriage.
+    std::shared_ptr<Audio::SfxCue> welcomeSound;
 };
 
 }  // namespace Cobbleton::Home

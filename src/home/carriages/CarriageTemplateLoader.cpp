@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "audio/AudioCue.h"
 #include "home/carriages/CarriageSkin.h"
 #include "home/carriages/CarriageTemplate.h"
 #include "home/factory/FactorySystems.h"
@@ -61,7 +62,7 @@ Kestrel::Task<> CarriageTemplateLoader::LoadInternalAsync(Kestrel::Ecs::Entity e
     result.stateViewPrefab = co_await stateLoad;
     auto iconLoad = AssetLoader().LoadAsync<Kestrel::Engine::Sprite>(model->contextIcon.key, token);
     result.contextIcon = co_await iconLoad;
-    auto soundLoad = AssetLoader().LoadAsync<Kestrel::Engine::GameObject>(model->welcomeSound.key, token);
+    auto soundLoad = AssetLoader().LoadAsync<Audio::SfxCue>(model->welcomeSound.key, token);
     result.welcomeSound = co_await soundLoad;
     result.title = model->title;
     result.description = model->description;

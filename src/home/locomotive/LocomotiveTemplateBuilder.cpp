@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/AudioCue.h"
 #include "core/assets/IAssetLoader.h"
 #include "home/carriages/CarriageSkin.h"
 #include "home/carriages/CarriageTemplate.h"
@@ -138,7 +139,7 @@ Kestrel::Task<> LocomotiveTemplateBuilder::BuildAsync(Kestrel::Ecs::Entity templ
     levels.stateViewPrefab = co_await stateLoad;
     auto iconLoad = assetLoader->LoadAsync<Kestrel::Engine::Sprite>(model->contextIcon.key, token);
     levels.contextIcon = co_await iconLoad;
-    auto soundLoad = assetLoader->LoadAsync<Kestrel::Engine::GameObject>(model->welcomeSound.key, token);
+    auto soundLoad = assetLoader->LoadAsync<Audio::SfxCue>(model->welcomeSound.key, token);
     levels.welcomeSound = co_await soundLoad;
 
     auto stubLoad = assetLoader->LoadAsync<Kestrel::Engine::GameObject>(model->carriageStub.key, token);

@@ -56,7 +56,10 @@ void CarriageScrollViewComponent::DeclareFields(Kestrel::Engine::FieldList<Carri
 }
 
 void CarriageScrollView::DeclareFields(Kestrel::Engine::FieldList<CarriageScrollView>& fields) {
-    fields.Add("root", &CarriageScrollView::root).Add("provider", &CarriageScrollView::provider);
+    fields.Add("root", &CarriageScrollView::root)
+        .Add("provider", &CarriageScrollView::provider)
+        // The tab's button.
+        .Method("Select", &CarriageScrollView::Select);
 }
 
 float CarriageScrollView::Width() const {

@@ -153,7 +153,9 @@ void FactoryStateView::DeclareFields(Kestrel::Engine::FieldList<FactoryStateView
         .Add("completeBalloonBg", &FactoryStateView::completeBalloonBg)
         .Add("completeBalloonColors", &FactoryStateView::completeBalloonColors)
         .Add("counter", &FactoryStateView::counter)
-        .Add("failureAnimation", &FactoryStateView::failureAnimation);
+        .Add("failureAnimation", &FactoryStateView::failureAnimation)
+        // The production balloon's button.
+        .Method("OnTap", &FactoryStateView::OnTap);
 }
 
 void FactoryStateView::Awake() {

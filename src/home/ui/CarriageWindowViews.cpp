@@ -53,8 +53,8 @@ void CarriageWindow::FillTabs() {
 }
 
 void CarriageWindow::PlayWelcomeSound(const CarriageTemplate& carriageTemplate) {
-    // The template keeps the welcome sound as an object, which carries no cue the source can play.
-    if (carriageTemplate.welcomeSound) {
+    if (carriageTemplate.welcomeSound && audioCueSource) {
+        audioCueSource->Handle(carriageTemplate.welcomeSound, sfxState, GetTransform());
         Kestrel::Engine::Debug::Log(fmt::format("Звук вагона {}", carriageTemplate.modelId));
     }
 }

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioCue.h"
+#include "audio/AudioCueSource.h"
+#include "audio/IAudioScheduler.h"
 #include "buildings/repair/RepairComponents.h"
 #include "home/carriages/CarriageComponents.h"
 #include "home/components/BaseCarriageComponent.h"
@@ -44,12 +47,36 @@ struct RecordingSender final : Testing::QuietAnalyticEventsSender {
     std::vector<std::string> opened, closed, upgrades, starts;
 };
 
-// A train of a locomotive and carriages by hand; templates of three levels.
+// Keeps the names of the cues it is asked to play.
+struct RecordingScheduler final : Audio::IAudioScheduler {
+    Result TrySchedule(const std::shared_ptr<Audio::SfxCue>& cue, Vector3, Vector3, PlaybackHandler&) override {
+        played.push_back(cue->ID());
+        return Result::Success;
+    }
+    Result TrySchedule(const std::shared_ptr<Audio::SfxCue>& cue, Vector3, Vector3, const Settings&,
+                       PlaybackHandler&) override {
+        played.push_back(cue->ID());
+        return Result::Success;
+    }
+    void ForceSchedule(const std::shared_ptr<Audio::SfxCue>& cue, Vector3, Vector3, PlaybackHandler&) override {
+        played.push_back(cue->ID());
+    }
+    void ForceSchedule(const std::shared_ptr<Audio::SfxCue>& cue, Vector3, Vector3, const Settings&,
+                       PlaybackHandler&) override {
+        played.push_back(cue->ID());
+    }
+    std::vector<std::string> played;
+};
+
+// A train of a locomotive and carriages by hand; templates of three levels, each kind with its
+// welcome cue named after it.
 struct Train {
     Entity Template(const std::string& modelId, int levels, int requirement = 0) {
         const Entity entity = World().CreateEntity();
         CarriageTemplate value;
         value.modelId = modelId;
+        value.welcomeSound = std::make_shared<Audio::SfxCue>();
+        value.welcomeSound->SetName(modelId);
         for (int i = 0; i < levels; ++i) {
             CarriageTemplate::Level level;
             level.locomotiveLevelIndexRequirement = requirement;
@@ -86,7 +113,7 @@ struct WindowFixture : Train {
         window->hint = &bubble.AddComponent<CarriageHint>();
         icon = &GameObject::Create("Icon", &object.GetTransform());
         window->upgradeAnimatedIcon = icon;
-        window->Construct(nullptr, sender, nullptr, nullptr, nullptr);
+        window->Construct(nullptr, sender, nullptr, nullptr, std::make_shared<Audio::AudioCueSource>(scheduler));
         window->InjectWorld(World());
     }
     void Open(Entity selected, std::vector<Entity> carriages = {}) {
@@ -98,6 +125,7 @@ struct WindowFixture : Train {
     }
 
     std::shared_ptr<RecordingSender> sender = std::make_shared<RecordingSender>();
+    std::shared_ptr<RecordingScheduler> scheduler = std::make_shared<RecordingScheduler>();
     Entity locomotive = Locomotive(2);
     CarriageWindow* window = nullptr;
     GameObject* icon = nullptr;
@@ -166,6 +194,8 @@ TEST(CarriageWindowTest, SelectingAFinishedLockedCarriageUnlocksItOnceAndSwitche
     EXPECT_EQ(home.sender->upgrades, (std::vector<std::string>{"CARRIAGE_A:2", "CARRIAGE_B:3"}));
     EXPECT_EQ(home.window->CarriageEntity(), other);
     EXPECT_EQ(home.sender->opened.size(), 2u) << "every switch reports the open again";
+    EXPECT_EQ(home.scheduler->played, (std::vector<std::string>{"CARRIAGE_A", "CARRIAGE_B"}))
+        << "and plays the shown kind's welcome cue";
 
     // Still under construction: nothing to unlock.
     home.World().GetStash<Ecs::Actions::UnlockRequest>().Remove(shown);
