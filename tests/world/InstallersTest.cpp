@@ -246,9 +246,11 @@ TEST(InstallersTest, AStageGroupIsFilledFromItsBindingsInBindingOrder) {
 }
 
 struct FirstSystem final : Ecs::Systems::SimpleUpdateSystem<> {
+    void OnAwake() override {}
     void OnUpdate(float) override {}
 };
 struct SecondSystem final : Ecs::Systems::SimpleUpdateSystem<> {
+    void OnAwake() override {}
     void OnUpdate(float) override {}
 };
 
