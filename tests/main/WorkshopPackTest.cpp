@@ -209,7 +209,7 @@ TEST_F(WorkshopPackTest, TheToolWorkshopIsRepairedForThreeWoodSellsTheAxeItsSeco
     // The buy button (a pooled copy's, listened to in code): paid, and the axe is at level 2 that frame.
     slot->button->OnClick().Invoke();
     run.engine.RunFrame();
-    EXPECT_EQ(world.GetAspectFactory<Items::ToolAspect>().Get(axe).LevelIndex(), 1);
+    EXPECT_EQ(Items::ToolAspect(world, axe).LevelIndex(), 1);
     EXPECT_EQ(Held(run, "RES_WOOD"), wood - 3);
     EXPECT_EQ(Held(run, "RES_STONE"), stone - 1);
     EXPECT_EQ(slot->State(), BaseWorkshopRecipeSlot::RecipeState::MaxLevel);
