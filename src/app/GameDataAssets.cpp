@@ -26,6 +26,7 @@
 #include "home/inhabitants/InhabitantHomeDataModel.h"
 #include "content/treasure/TreasureModels.h"
 #include "home/settings/HomeSettings.h"
+#include "home/workshop/WorkshopCarriage.h"
 #include "core/addressables/AddressableSettings.h"
 #include "core/localization/LocalizationPreloadingSettings.h"
 #include "input/controls/InputSystemInstaller.h"
@@ -98,6 +99,7 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     registry.Register<Stages::WarehouseDataModel>();
     registry.Register<Stages::ReceptionDataModel>();
     registry.Register<Stages::FactoryDataModel>();
+    Home::RegisterWorkshopCarriageDataAssets(registry);
     registry.Register<Home::InhabitantHomeDataModel>();
     registry.Register<Home::HomeSettings>();
     // The home's unlock conditions (a rescue) are read inside its settings.

@@ -485,6 +485,27 @@ void Player::WatchComics() {
     }
 }
 
+namespace {
+
+// "workshop slot TOOL_AXE level 1 upgrade, price 2 RES_WOOD 1 RES_STONE".
+std::string DescribeWorkshopSlot(const Cobbleton::Buildings::BaseWorkshopRecipeSlot& slot) {
+    using State = Cobbleton::Buildings::BaseWorkshopRecipeSlot::RecipeState;
+    static constexpr const char* States[] = {"none", "upgrade", "limit level", "max level", "workshop level"};
+    const auto stateIndex = static_cast<std::size_t>(slot.State());
+    const Cobbleton::Buildings::WorkshopRecipe& recipe = slot.SlotData().Recipe;
+    std::string price;
+    if (const auto* list = slot.State() == State::Upgrade ? recipe.PriceOf(slot.Level() + 1) : nullptr) {
+        for (const Cobbleton::Items::CountedEntityItem& item : *list) {
+            price += fmt::format("{}{} {}", price.empty() ? "" : " ", item.count, item.Id());
+        }
+    }
+    return fmt::format("workshop slot {} level {} {}, price {}", recipe.itemId.empty() ? "-" : recipe.itemId,
+                       slot.Level(), stateIndex < std::size(States) ? States[stateIndex] : "?",
+                       price.empty() ? "none" : price);
+}
+
+}  // namespace
+
 void Player::WatchStageWindows() {
     auto& scenes = runtime_->GetSceneManager();
     const auto container = scenes.SceneCount() > 1 ? contexts_->ContainerOf(scenes.GetSceneAt(1)) : nullptr;
@@ -501,6 +522,8 @@ void Player::WatchStageWindows() {
             Kestrel::EventSubscription scaled;
             // The inventory windows whose slot changes are written (a window is reused).
             std::set<const Cobbleton::Ui::InventoryWindow*> inventories;
+            // The workshop windows whose shown slots are written.
+            std::set<const Cobbleton::Buildings::BaseWorkshopWindow*> workshops;
         };
         auto watch = std::make_shared<MapWatch>();
         bus->OnBeforeWindowOpened.Add([watch](Kestrel::Ui::BaseWindow& window) {
@@ -509,6 +532,12 @@ void Player::WatchStageWindows() {
                 inventory != nullptr && watch->inventories.insert(inventory).second) {
                 inventory->OnSlotChanged().Add([](const std::string& id, bool shown) {
                     Say(fmt::format("cobbleton: inventory slot {} {}", id, shown ? "added" : "removed"));
+                });
+            }
+            if (auto* workshop = dynamic_cast<Cobbleton::Buildings::BaseWorkshopWindow*>(&window);
+                workshop != nullptr && watch->workshops.insert(workshop).second) {
+                workshop->OnSlotShown().Add([](const Cobbleton::Buildings::BaseWorkshopRecipeSlot& slot) {
+                    Say("cobbleton: " + DescribeWorkshopSlot(slot));
                 });
             }
             auto* map = dynamic_cast<Cobbleton::Ui::MapWindow*>(&window);

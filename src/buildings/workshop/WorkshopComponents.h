@@ -68,8 +68,10 @@ struct OpenHomeWorkshopWindowRequest {};
 
 class WorkshopButtonViewProvider final : public Kestrel::Ecs::ComponentProvider<WorkshopButtonView> {
 public:
+    // The view's fields; method "OpenWorkshopWindow" for the button's click.
     static void DeclareFields(Kestrel::Engine::FieldList<WorkshopButtonViewProvider>& fields) {
         ComponentProvider::DeclareFields(fields);
+        fields.Method("OpenWorkshopWindow", &WorkshopButtonViewProvider::OpenWorkshopWindow);
     }
 
     // The button's click.

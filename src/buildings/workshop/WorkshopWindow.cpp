@@ -85,7 +85,14 @@ Ui::RouterData BaseWorkshopRecipeSlot::WorkshopRoute() {
         .Build();
 }
 
-void BaseWorkshopRecipeSlot::SetData(Data value) { data = std::move(value); }
+void BaseWorkshopRecipeSlot::SetData(Data value) {
+    data = std::move(value);
+    // A pooled copy keeps no listener its file wired: the buy button is listened to here, once.
+    if (Kestrel::Engine::Button* buy = button.Get(); buy != nullptr && !buyListened) {
+        buy->OnClick().AddListener([this] { Buy(); });
+        buyListened = true;
+    }
+}
 
 void BaseWorkshopRecipeSlot::ShowDescription(const Kestrel::Engine::LocalizedString& message,
                                              Kestrel::Engine::Color color,
@@ -205,6 +212,9 @@ void BaseWorkshopRecipeSlot::SetRouterData(int index) {
 
 void BaseWorkshopRecipeSlot::ResetSlot() {
     ReturnPriceViews();
+    // A parked slot lies under its pool's group, which the price view pool holds: keeping that pool
+    // here would keep the group, and so the slot, alive for ever. The next spawn hands it back.
+    pricePool.reset();
     data = Data{};
     state = RecipeState::None;
     levelNumber = 0;
@@ -326,6 +336,9 @@ void BaseWorkshopWindow::SortRecipes() {
     for (std::size_t i = 0; i < sortBuffer.size(); ++i) {
         sortBuffer[i]->GetTransform().SetSiblingIndex(static_cast<int>(i));
         sortBuffer[i]->SetRouterData(static_cast<int>(i));
+    }
+    for (const BaseWorkshopRecipeSlot* slot : sortBuffer) {
+        slotShown.Raise(*slot);
     }
 }
 

@@ -202,6 +202,7 @@ protected:
     std::shared_ptr<Stages::CurrentStageProvider> currentStage;
     Kestrel::EventSubscription descriptionClick;
     bool descriptionListened = false;
+    bool buyListened = false;
 
     Kestrel::Ecs::World* world = nullptr;
     std::shared_ptr<Ui::PriceView::Pool> pricePool;
@@ -294,6 +295,8 @@ public:
     virtual const char* WindowClassName() const = 0;
 
     const std::vector<BaseWorkshopRecipeSlot*>& SortedSlots() const { return sortBuffer; }
+    // Each sort shows the list anew: raised for every slot, in display order.
+    Kestrel::Event<const BaseWorkshopRecipeSlot&>& OnSlotShown() { return slotShown; }
     float SlotHeight() const { return slotHeight; }
 
     Kestrel::Engine::Ref<Kestrel::Engine::RectTransform> content;
@@ -333,6 +336,7 @@ protected:
     std::shared_ptr<Ui::IRouterManager> routerManager;
     std::shared_ptr<Stages::CurrentStageProvider> currentStage;
     float slotHeight = 0;
+    Kestrel::Event<const BaseWorkshopRecipeSlot&> slotShown;
 
 public:
     // The slots' show-me routing (optional: without it the workshop-level hint leads nowhere).

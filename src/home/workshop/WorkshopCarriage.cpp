@@ -63,7 +63,9 @@ Kestrel::Task<> WorkshopLoaderDelegate::LoadTemplate(Entity entity, std::shared_
             loads.push_back(CreateRecipeView(recipe.Get()));
         }
         auto all = Kestrel::WhenAll(std::move(loads));
-        result.levels.push_back(Buildings::WorkshopTemplateLevel{co_await all});
+        // A named local: g++ 12 frees the awaited result too early inside a larger expression.
+        std::vector<Buildings::WorkshopRecipe> recipes = co_await all;
+        result.levels.push_back(Buildings::WorkshopTemplateLevel{std::move(recipes)});
     }
     auto loadMaster = assetLoader->LoadAsync<Kestrel::Engine::GameObject>(workshop->masterPrefab.key, sessionToken);
     result.masterPrefab = co_await loadMaster;

@@ -7,6 +7,7 @@
 #include "core/addressables/AddressableClient.h"
 #include "core/addressables/AddressableExceptions.h"
 #include "home/inhabitants/InhabitantHomeDataModel.h"
+#include "home/workshop/WorkshopCarriage.h"
 #include "platform/addressables/ContentSystem.h"
 #include "platform/engine/Debug.h"
 #include "stages/train/TrainDataModels.h"
@@ -22,9 +23,9 @@ TEST(TrainModelsTest, ThePacksLocomotiveAndWarehouseLoad) {
     // The levels of the pack's models carry modification kinds.
     Combat::RegisterComponents();
     Testing::FrameHarness harness;
-    auto content = std::make_shared<Content::ContentSystem>(
+    auto content = std::make_shared<Kestrel::Content::ContentSystem>(
         harness.loop,
-        Content::ContentSettings{COBBLETON_ASSETS_DIR, {}, std::filesystem::temp_directory_path() / "unused", 0},
+        Kestrel::Content::ContentSettings{COBBLETON_ASSETS_DIR, {}, std::filesystem::temp_directory_path() / "unused", 0},
         nullptr, nullptr);
     DataAssetRegistry::RegisterProvider(content->Providers(), GameDataAssets());
     auto client = std::make_shared<AddressableAssets::Client::AddressableClient>(
@@ -45,13 +46,17 @@ TEST(TrainModelsTest, ThePacksLocomotiveAndWarehouseLoad) {
 
     const auto reception = repository->GetModel<Stages::ReceptionDataModel>("CARRIAGE_RECEPTION");
     const auto factory = repository->GetModel<Stages::FactoryDataModel>("CARRIAGE_FACTORY");
-    ASSERT_EQ(locomotive->reservedCarriageSlots.size(), 5u);
+    const auto workshop = repository->GetModel<Home::WorkshopCarriageDataModel>("CARRIAGE_WORKSHOP");
+    ASSERT_EQ(locomotive->reservedCarriageSlots.size(), 6u);
     EXPECT_EQ(locomotive->reservedCarriageSlots[0].carriage.Get(), warehouse);
     EXPECT_EQ(locomotive->reservedCarriageSlots[1].carriage.Get(), warehouse);
     EXPECT_EQ(locomotive->reservedCarriageSlots[2].carriage.Get(), reception);
     EXPECT_TRUE(locomotive->reservedCarriageSlots[3].IsCarriageEmpty());
     EXPECT_EQ(locomotive->reservedCarriageSlots[4].carriage.Get(), factory);
     EXPECT_EQ(locomotive->reservedCarriageSlots[4].locomotiveSlot, 5);
+    EXPECT_EQ(locomotive->reservedCarriageSlots[5].carriage.Get(), workshop);
+    EXPECT_TRUE(locomotive->reservedCarriageSlots[5].prebuilt);
+    EXPECT_EQ(locomotive->reservedCarriageSlots[5].uniqueId, "WORKSHOP_START");
     ASSERT_EQ(locomotive->carriages.size(), 1u);
     EXPECT_EQ(locomotive->carriages[0].Get(), warehouse);
     ASSERT_EQ(warehouse->Levels().size(), 2u);
@@ -71,6 +76,15 @@ TEST(TrainModelsTest, ThePacksLocomotiveAndWarehouseLoad) {
     EXPECT_EQ(factory->levels[1].capacity, 10);
     EXPECT_EQ(factory->levels[1].crew, 2);
     EXPECT_EQ(factory->levels[1].constructionTime, 3);
+    // The workshop: the bat's recipe at level 1, the helmet's at level 2, its master behind one condition.
+    ASSERT_NE(workshop, nullptr);
+    ASSERT_EQ(workshop->levels.size(), 2u);
+    ASSERT_EQ(workshop->levels[0].recipes.size(), 1u);
+    EXPECT_EQ(workshop->levels[0].recipes[0].Get()->Item()->Id(), "EQUIP_BAT");
+    ASSERT_EQ(workshop->levels[1].recipes.size(), 1u);
+    EXPECT_EQ(workshop->levels[1].recipes[0].Get()->Item()->Id(), "EQUIP_HELMET");
+    EXPECT_EQ(workshop->activateConditions.size(), 1u);
+    EXPECT_EQ(workshop->masterPrefab.key, "Train/WorkshopMaster");
     const auto inhabitant = repository->GetModel<Home::InhabitantHomeDataModel>("INH_HOME_2");
     EXPECT_EQ(inhabitant->role, Home::InhabitantRole::Food);
     ASSERT_EQ(inhabitant->levels.size(), 3u);

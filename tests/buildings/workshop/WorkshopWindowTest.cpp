@@ -199,9 +199,7 @@ TEST_F(EquipmentWorkshopWindowTest, ARouteToTheFourthSlotScrollsThreeSlotsAndSpa
     EXPECT_FLOAT_EQ(window->content->AnchoredPosition().y, 330);
 }
 
-// Disabled: once the filter respawns the slots, the leak checker finds objects of the price view pool
-// kept alive by a reference cycle not found yet.
-TEST_F(EquipmentWorkshopWindowTest, DISABLED_ANewMarkGoesOnlyOnceSeenAndAWornItemShowsNoNewTag) {
+TEST_F(EquipmentWorkshopWindowTest, ANewMarkGoesOnlyOnceSeenAndAWornItemShowsNoNewTag) {
     ASSERT_NE(SlotOf(weapons[0]), nullptr);
     EXPECT_FALSE(SlotOf(weapons[0])->IsNew) << "worn";
     EXPECT_TRUE(SlotOf(weapons[0])->IsEquipped);
