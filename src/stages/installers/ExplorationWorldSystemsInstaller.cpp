@@ -462,6 +462,7 @@ void ExplorationWorldSystemsInstaller::BindMainSystemGroup(Container& container)
     Bind<ILateSystem, Units::PerformAnimationSystem>(s);
     Bind<ILateSystem, Units::InhabitantAnimationSystem>(s);
     Bind<ILateSystem, Units::FlyToAnimationSystem>(s);
+    Bind<ILateSystem, Items::ItemTransactionViewSystem>(s);
     Bind<ILateSystem, Ecs::Transition::TransitionAnimationSystem>(s);
     BindPickupLateSystems(s);
     Bind<ILateSystem, Content::NavigatorPickupSystem>(s);
