@@ -87,6 +87,7 @@ TEST_F(LocomotiveTemplateTest, ThePacksLocomotiveOffersItsCarriagesAndPlacesPerL
         {true, true, true, "RECEPTION_START", 1, 0, 0, "CARRIAGE_RECEPTION"},     // place 3, prebuilt
         {false, true, false, "", 1, 1, -1},                                       // place 4, no carriage
         {true, true, true, "FACTORY_START", 2, 0, 0, "CARRIAGE_FACTORY"},         // place 5, prebuilt
+        {true, true, true, "WORKSHOP_START", 2, 1, 0, "CARRIAGE_WORKSHOP"},       // place 6, prebuilt
     };
     const auto& entries = layout.levels[0].carriageModels;
     ASSERT_EQ(entries.size(), level0.size());
@@ -142,12 +143,12 @@ TEST_F(LocomotiveTemplateTest, ThePacksLocomotiveOffersItsCarriagesAndPlacesPerL
         EXPECT_NE(std::find(assets->asked.begin(), assets->asked.end(), key), assets->asked.end()) << key;
     }
 
-    // Over this layout: five entries with a model, the offered one counted once.
+    // Over this layout: six entries with a model, the offered one counted once.
     const Entity engine = items.world->CreateEntity();
     items.world->GetStash<Home::LocomotiveComponent>().Set(engine, {});
     items.world->GetStash<Home::BaseCarriageComponent>().Set(engine, {templateEntity, 0});
     const auto aspect = items.world->GetAspectFactory<Home::LocomotiveAspect>().Get(engine);
-    EXPECT_EQ(aspect.CarriageModelsCount(), 5);
+    EXPECT_EQ(aspect.CarriageModelsCount(), 6);
     EXPECT_EQ(aspect.GetModelCount(entries[0]), 1);
 }
 

@@ -21,6 +21,7 @@
 #include "input/controls/ControlsMap.h"
 #include "items/containers/ResourceContainerComponents.h"
 #include "items/containers/ResourceContainerDataModel.h"
+#include "items/transactions/ResourceSkinPoolManager.h"
 #include "items/components/InventoryModel.h"
 #include "items/inventory/InventorySettings.h"
 #include "items/pickups/PickupSystemSettings.h"
@@ -886,6 +887,13 @@ TEST_F(ExplorationStageTest, TheStageGroupHoldsItsSystemsInTheirPhasesAndOrder) 
     stageContainer->Bind<Ecs::Randomizer::IRandomizer>().To<Ecs::Randomizer::EngineRandom>().AsSingle();
     // And the drop points of dynamic objects.
     stageContainer->BindInstance(std::make_shared<Ecs::Randomizer::PositionRandomizer>());
+    // And the items' skin pool, which the stage's pickup installer binds.
+    stageContainer->Bind<Items::ResourceSkinPoolManager>()
+        .FromMethod([](Kestrel::Di::InjectContext& context) {
+            return std::make_shared<Items::ResourceSkinPoolManager>(context.Resolve<Kestrel::Di::Instantiator>(),
+                                                                    Kestrel::Di::MemoryPoolSettings{1, 1}, nullptr);
+        })
+        .AsSingle();
     auto settings = std::make_shared<Stages::ExplorationWorldSystemSettings>();
     settings->unitSettings = std::make_shared<Units::UnitSettings>();
     settings->inventorySettings = std::make_shared<Items::InventorySettings>();

@@ -114,6 +114,7 @@ struct Sorts final : Testing::QuietAnalyticEventsSender {
 // holding gold; slots are 100 high in a 250 high viewport with spacing 10.
 struct Reception {
     Reception() {
+        RegisterReceptionWindowComponents();
         container->SetObjectModel(engine.runtime.GetObjectModel());
         container->Bind<Ecs::ICobbleWorld>().FromInstance(std::shared_ptr<Ecs::ICobbleWorld>(items.cobble)).AsSingle();
         GameObject& slotTemplate = GameObject::Create("SlotTemplate");
