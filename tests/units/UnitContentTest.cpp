@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "world/decor/Registration.h"
 #include "app/GameDataAssets.h"
 #include "app/models/EditorDataSource.h"
 #include "app/models/ModelsRepository.h"
@@ -193,6 +194,8 @@ TEST(UnitContentTest, ThePacksPlayerDataMakesAUnit) {
     RegisterPlayerComponents();
     Kestrel::Nav::RegisterNavigationComponents();
     Audio::RegisterAudioComponents();
+    // The player's skin carries the X-ray controller.
+    Gameplay::RegisterDecorComponents();
     auto world = Testing::MakeWorld();
     auto container = Kestrel::Di::Container::Create();
     container->SetObjectModel(harness.runtime.GetObjectModel());
