@@ -179,16 +179,16 @@ TEST_F(HomeStagePackTest, TheHomeButtonLoadsTheTrainWithItsPlayerAndTheBackButto
     EXPECT_EQ(locomotives, 1);
 
     // The train's design: the prebuilt warehouse at place 1, reception at 3, factory at 5 and the
-    // workshop at 6, a stub at place 2 and coming soon at place 4; a stub follows the workshop.
+    // workshop at 6, a stub at place 2 and coming soon at place 4.
     std::map<std::pair<int, int>, Kestrel::Ecs::Entity> slots;
     for (const Kestrel::Ecs::Entity slot : ecs.Filter().With<Home::CarriageSlotComponent>().Build()) {
         const auto& place = ecs.GetStash<Home::CarriageSlotComponent>().Get(slot);
         slots[{place.lineIndex, place.index}] = slot;
     }
-    ASSERT_EQ(slots.size(), 8u) << "CarriageLine 0 to CarriageLine 3";
+    ASSERT_EQ(slots.size(), 6u) << "CarriageLine 0 to CarriageLine 2";
     // The lines come from the stage's line template: each under the locomotive's line container,
     // its slots' skins under the template's visual holders.
-    for (const char* name : {"CarriageLine 0", "CarriageLine 1", "CarriageLine 2", "CarriageLine 3"}) {
+    for (const char* name : {"CarriageLine 0", "CarriageLine 1", "CarriageLine 2"}) {
         SCOPED_TRACE(name);
         const auto* line = Engine::GameObject::Find(name);
         ASSERT_NE(line, nullptr);
