@@ -89,7 +89,7 @@ TEST(InhabitantSlotComparerTest, RoleThenStateThenWorkThenHigherLevel) {
     EXPECT_EQ(comparer.Compare(nullptr, nullptr), 0);
 }
 
-struct InhabitantSpec {
+struct InhabitantRow {
     std::string id;
     InhabitantRole role = InhabitantRole::Any;
     int levelIndex = 0;
@@ -171,21 +171,21 @@ struct Reception {
     Kestrel::Ecs::World& World() { return *items.world; }
     void SetReceptionLevel(int index) { World().GetStash<BaseCarriageComponent>().Get(reception).currentLevelIndex = index; }
     void Hold(int count) { World().GetStash<Items::ItemStorage>().Get(player).SetItem({gold, count}); }
-    Entity Add(const InhabitantSpec& spec) {
+    Entity Add(const InhabitantRow& row) {
         const Entity templateEntity = World().CreateEntity();
         InhabitantHomeTemplate data;
-        data.id = spec.id;
-        data.role = spec.role;
-        for (const auto& [productivity, required] : spec.levels) {
-            data.levels.push_back({productivity, required, {{gold, spec.price}}});
+        data.id = row.id;
+        data.role = row.role;
+        for (const auto& [productivity, required] : row.levels) {
+            data.levels.push_back({productivity, required, {{gold, row.price}}});
         }
         World().GetStash<InhabitantHomeTemplate>().Set(templateEntity, data);
         const Entity inhabitant = World().CreateEntity();
-        World().GetStash<InhabitantHomeComponent>().Set(inhabitant, {spec.id + "-unique", spec.levelIndex, templateEntity});
-        if (spec.working) {
+        World().GetStash<InhabitantHomeComponent>().Set(inhabitant, {row.id + "-unique", row.levelIndex, templateEntity});
+        if (row.working) {
             World().GetStash<IsWorkingFlag>().Set(inhabitant, {});
         }
-        if (spec.isNew) {
+        if (row.isNew) {
             World().GetStash<IsNewInhabitantFlag>().Set(inhabitant, {});
         }
         World().GetStash<ReceptionComponent>().Get(reception).inhabitants.push_back(inhabitant);
