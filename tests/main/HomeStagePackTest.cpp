@@ -179,16 +179,17 @@ TEST_F(HomeStagePackTest, TheHomeButtonLoadsTheTrainWithItsPlayerAndTheBackButto
     EXPECT_EQ(locomotives, 1);
 
     // The train's design: the prebuilt warehouse at place 1, reception at 3, factory at 5 and the
-    // workshop at 6, a stub at place 2 and coming soon at place 4.
+    // workshop at 6, a stub at place 2 and coming soon at place 4; the full third line opens a
+    // fourth whose first place holds the stub after the last carriage.
     std::map<std::pair<int, int>, Kestrel::Ecs::Entity> slots;
     for (const Kestrel::Ecs::Entity slot : ecs.Filter().With<Home::CarriageSlotComponent>().Build()) {
         const auto& place = ecs.GetStash<Home::CarriageSlotComponent>().Get(slot);
         slots[{place.lineIndex, place.index}] = slot;
     }
-    ASSERT_EQ(slots.size(), 6u) << "CarriageLine 0 to CarriageLine 2";
+    ASSERT_EQ(slots.size(), 8u) << "CarriageLine 0 to CarriageLine 3";
     // The lines come from the stage's line template: each under the locomotive's line container,
     // its slots' skins under the template's visual holders.
-    for (const char* name : {"CarriageLine 0", "CarriageLine 1", "CarriageLine 2"}) {
+    for (const char* name : {"CarriageLine 0", "CarriageLine 1", "CarriageLine 2", "CarriageLine 3"}) {
         SCOPED_TRACE(name);
         const auto* line = Engine::GameObject::Find(name);
         ASSERT_NE(line, nullptr);
@@ -211,6 +212,8 @@ TEST_F(HomeStagePackTest, TheHomeButtonLoadsTheTrainWithItsPlayerAndTheBackButto
     EXPECT_EQ(ecs.GetStash<Home::CarriageSlotComponent>().Get(slots[{0, 1}]).visualHolder.Get()->ChildCount(),
               1) << "the stub";
     EXPECT_TRUE(ecs.GetStash<Home::ComingSoonCarriage>().Has(slots[{1, 1}]));
+    EXPECT_EQ(ecs.GetStash<Home::CarriageSlotComponent>().Get(slots[{3, 0}]).visualHolder.Get()->ChildCount(),
+              1) << "the stub after the workshop";
 
     // A build from the window's offer: paid and asked of the kind in one frame, into the
     // warehouse's reserved place 2.

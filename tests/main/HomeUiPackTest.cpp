@@ -125,7 +125,7 @@ TEST_F(HomeUiPackTest, TheTrainShowsItsStateViewsAndATapOnACarriageOpensItsWindo
     GoHome();
     Kestrel::Ecs::World& ecs = Ecs();
     auto slots = Slots();
-    ASSERT_EQ(slots.size(), 6u);
+    ASSERT_EQ(slots.size(), 8u) << "the workshop fills the third line: a fourth holds the stub";
     const Kestrel::Ecs::Entity warehouse = slots[{0, 0}];
     // Every built carriage and the locomotive carry a state view over the home HUD.
     for (const Kestrel::Ecs::Entity carriage : {warehouse, slots[{1, 0}], slots[{2, 0}], Locomotive()}) {

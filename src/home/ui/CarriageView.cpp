@@ -5,12 +5,16 @@
 #include "home/ui/CarriageStateView.h"
 #include "home/ui/CurvedLayout.h"
 #include "home/ui/HomeHUDStorage.h"
+#include "home/ui/PhysicsRaycasterEnabler.h"
 #include "home/ui/ResourcePanel.h"
 #include "home/ui/UpgradeDescriptionPanel.h"
 #include "home/ui/VerticalWorldScroll.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/particles/ParticleSystem.h"
+#include "platform/engine/injection/RegisterComponent.h"
 #include "platform/engine/scenes/ComponentRegistry.h"
+#include "ui/WindowManager.h"
+#include "ui/WindowsEventBus.h"
 #include "ui/common/CommonControls.h"
 #include "ui/routing/Routers.h"
 #include "world/extensions/EntityExtensions.h"
@@ -45,7 +49,8 @@ void CarriagesWindowReinitializationSystem::Process(Kestrel::Ecs::Entity entity,
 void RegisterHomeUiComponents() {
     auto& registry = Kestrel::Engine::ComponentRegistry::Global();
     registry.Register<CarriageViewProvider>("CarriageViewProvider");
-    registry.Register<VerticalWorldScroll>("VerticalWorldScroll");
+    // The scroll takes the world-tap switch and the window bus from the scene container.
+    Kestrel::Engine::RegisterComponent<VerticalWorldScroll>("VerticalWorldScroll");
     registry.Register<CurvedLayout>("CurvedLayout");
     registry.Register<LengthElement>("LengthElement");
     registry.Register<CarriageCloseupContainer>("CarriageCloseupContainer");

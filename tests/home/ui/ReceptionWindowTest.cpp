@@ -25,6 +25,7 @@
 #include "support/EngineHarness.h"
 #include "support/QuietAnalyticEventsSender.h"
 #include "ui/WindowFlags.h"
+#include "ui/common/CommonUiRegistration.h"
 #include "ui/common/PriceView.h"
 #include "world/ICobbleWorld.h"
 #include "world/timers/Timer.h"
@@ -115,6 +116,7 @@ struct Sorts final : Testing::QuietAnalyticEventsSender {
 struct Reception {
     Reception() {
         RegisterReceptionWindowComponents();
+        Ui::RegisterCommonUiComponents();
         container->SetObjectModel(engine.runtime.GetObjectModel());
         container->Bind<Ecs::ICobbleWorld>().FromInstance(std::shared_ptr<Ecs::ICobbleWorld>(items.cobble)).AsSingle();
         GameObject& slotTemplate = GameObject::Create("SlotTemplate");
