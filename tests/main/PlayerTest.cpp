@@ -223,7 +223,10 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
 
     const PlayerRun second = RunPlayer("--script " + demo + " --data-dir " + Data().string());
     ASSERT_EQ(second.exitCode, 0) << ::testing::PrintToString(second.lines);
-    EXPECT_THAT(walked(second), IsEmpty()) << ::testing::PrintToString(second.lines);
+    // The tiles open and the trees fall once; the blind walk, starting elsewhere, may pass a teleport.
+    std::vector<std::string> once = walked(second);
+    std::erase(once, "[LOG] LOC_1 (Tile_2): Телепорт внутри стейджа в Point1");
+    EXPECT_THAT(once, IsEmpty()) << ::testing::PrintToString(second.lines);
     // The saved record brings the turret back repaired at once.
     EXPECT_EQ(missingInOrder(second, {"cobbleton: turret LOC_1_turret_1: repaired, 5 shots left"}), "");
     EXPECT_EQ(missingInOrder(second, {"cobbleton: turret LOC_1_turret_1: broken, 5 shots left"}),

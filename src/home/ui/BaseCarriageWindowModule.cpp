@@ -19,6 +19,15 @@ std::shared_ptr<BaseCarriageWindowModule> BaseCarriageWindowModule::PrefabFactor
     return module;
 }
 
+void BaseCarriageWindowModule::ReturnPooledViews() {
+    if (UpgradeDescriptionPanel* panel = upgradeDescriptionPanel.Get()) {
+        panel->Dispose();
+    }
+    if (UpgradeCarriageView* view = upgradeView.Get()) {
+        view->ReturnPriceViews();
+    }
+}
+
 void BaseCarriageWindowModule::DeclareFields(Kestrel::Engine::FieldList<BaseCarriageWindowModule>& fields) {
     fields.Add("upgradeView", &BaseCarriageWindowModule::upgradeView)
         .Add("upgradeDescriptionPanel", &BaseCarriageWindowModule::upgradeDescriptionPanel);

@@ -73,6 +73,9 @@ public:
     void UnsubscribeOnHintShown(Kestrel::EventSubscription subscription);
 
     const UpgradeCarriageView::Data& ViewData() const { return data; }
+    // Gives the pooled description cells and price views back while they are whole: destroying the
+    // module takes its children down with it, and a pool must not keep a destroyed copy.
+    void ReturnPooledViews();
 
     Kestrel::Engine::Ref<UpgradeCarriageView> upgradeView;
     Kestrel::Engine::Ref<UpgradeDescriptionPanel> upgradeDescriptionPanel;

@@ -152,6 +152,7 @@ void CarriageWindow::RemoveModule() {
     }
     module->UnsubscribeOnHintShown(hintSubscription);
     hintSubscription = {};
+    module->ReturnPooledViews();
     Kestrel::Engine::Object::Destroy(&module->GetGameObject());
     module.reset();
 }

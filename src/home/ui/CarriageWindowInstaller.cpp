@@ -1,20 +1,26 @@
 #include "home/ui/CarriageWindow.h"
 
+#include "analytics/sender/IAnalyticEventsSender.h"
+#include "audio/AudioCueSource.h"
+#include "fx/IVFXPlayer.h"
 #include "home/ui/CarriageHint.h"
 #include "home/ui/CarriageWindowModules.h"
 #include "home/ui/FactoryModule.h"
 #include "home/ui/ReceptionWindow.h"
 #include "home/ui/UpgradeDescriptionPanel.h"
 #include "platform/base/Exceptions.h"
-#include "platform/di/Container.h"
 #include "platform/di/Construct.h"
+#include "platform/di/Container.h"
 #include "platform/di/Instantiator.h"
-#include "fx/IVFXPlayer.h"
-#include "stages/StageTokenSource.h"
+#include "platform/engine/injection/RegisterComponent.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/scenes/ComponentRegistry.h"
+#include "quests/hints/IPopupMessage.h"
+#include "stages/StageTokenSource.h"
+#include "ui/WindowManager.h"
 #include "ui/common/PriceView.h"
+#include "ui/common/TransitionAndWidgets.h"
 #include "ui/hud/HudVFXPlayer.h"
 
 namespace Cobbleton::Home {
@@ -41,12 +47,13 @@ void CarriageWindowInstaller::InstallBindings(Kestrel::Di::Container& c) {
     c.Bind<CarriageScrollViewFactory>()
         .FromMethod([](Kestrel::Di::InjectContext& context) {
             Kestrel::Di::Container* container = &context.Container();
-            return std::make_shared<TemplateCarriageScrollViewFactory>([container](CarriageScrollView& viewTemplate) {
-                return container
-                    ->InstantiatePrefabForComponent<CarriageScrollView>(
-                        EngineObjectModel::ObjectPtrOf(viewTemplate.GetGameObject()), nullptr)
-                    .get();
-            });
+            return std::make_shared<TemplateCarriageScrollViewFactory>(
+                [container](CarriageScrollView& viewTemplate) {
+                    return container
+                        ->InstantiatePrefabForComponent<CarriageScrollView>(
+                            EngineObjectModel::ObjectPtrOf(viewTemplate.GetGameObject()), nullptr)
+                        .get();
+                });
         })
         .AsSingle();
     c.BindInterfacesTo<Ui::HudVFXPlayer>().AsSingle();
@@ -63,7 +70,8 @@ void CarriageWindowInstaller::InstallBindings(Kestrel::Di::Container& c) {
 void CarriageWindowInstaller::InstallUpgradeDescriptionPool(Kestrel::Di::Container& s) {
     const auto& cells = upgradeDescriptionPanelSettings;
     if (!cells.descriptionPrefab || !cells.valuePrefab || !cells.nextValuePrefab) {
-        throw Kestrel::InvalidOperationException("CarriageWindowInstaller: a description cell template is missing");
+        throw Kestrel::InvalidOperationException(
+            "CarriageWindowInstaller: a description cell template is missing");
     }
     s.Bind<CarriageUpgradeDescriptionPool>()
         .FromMethod([](Kestrel::Di::InjectContext& context) {
@@ -92,18 +100,19 @@ void CarriageWindowInstaller::InstallUpgradeDescriptionPool(Kestrel::Di::Contain
 
 void RegisterCarriageWindowComponents() {
     auto& registry = Kestrel::Engine::ComponentRegistry::Global();
-    registry.Register<CarriageWindow>("CarriageWindow");
+    Kestrel::Engine::RegisterComponent<CarriageWindow>("CarriageWindow");
     registry.Register<CarriageWindowComponentProvider>("CarriageWindowComponentProvider");
     registry.Register<CarriageWindowInstaller>("CarriageWindowInstaller");
     registry.Register<CarriageHint>("CarriageHint");
-    registry.Register<UpgradeCarriageView>("UpgradeCarriageView");
+    Kestrel::Engine::RegisterComponent<UpgradeCarriageView>("UpgradeCarriageView");
     registry.Register<LevelUpgradePanel>("LevelUpgradePanel");
     registry.Register<UpgradeProgressView>("UpgradeProgressView");
     registry.Register<RepairProgressView>("RepairProgressView");
-    // Module kinds by type name, so that the carriage templates name them.
-    registry.Register<WarehouseModule>("WarehouseModule");
-    registry.Register<WorkshopModule>("WorkshopModule");
-    registry.Register<LocomotiveModule>("LocomotiveModule");
+    // Module kinds by type name, so that the carriage templates name them; the module factory
+    // hands them their data and world through Construct.
+    Kestrel::Engine::RegisterComponent<WarehouseModule>("WarehouseModule");
+    Kestrel::Engine::RegisterComponent<WorkshopModule>("WorkshopModule");
+    Kestrel::Engine::RegisterComponent<LocomotiveModule>("LocomotiveModule");
     registry.Register<WorkshopModuleViewProvider>("WorkshopModuleViewProvider");
     RegisterReceptionWindowComponents();
     RegisterFactoryModuleComponents();

@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "buildings/repair/RepairComponents.h"
 #include "buildings/repair/RepairCompleteFrame.h"
+#include "buildings/repair/RepairComponents.h"
 #include "core/localization/LocalizedTimer.h"
 #include "home/carriages/CarriageComponents.h"
 #include "home/factory/FactoryAspect.h"
@@ -14,8 +14,8 @@
 #include "home/ui/CarriageStateView.h"
 #include "home/ui/CarriageWindow.h"
 #include "home/ui/CarriageWindowModules.h"
-#include "home/ui/ReceptionFactoryViews.h"
 #include "home/ui/HomeHUDStorage.h"
+#include "home/ui/ReceptionFactoryViews.h"
 #include "home/ui/UpgradeDescriptionPanel.h"
 #include "home/warehouse/WarehouseComponents.h"
 #include "items/components/ItemStorage.h"
@@ -34,6 +34,7 @@
 #include "platform/engine/ui/Text.h"
 #include "stages/components/WorldObjectComponent.h"
 #include "ui/WindowFlags.h"
+#include "ui/WindowManager.h"
 #include "ui/common/NumberFormatters.h"
 #include "units/components/PlayerComponents.h"
 #include "world/actions/UnlockComponents.h"
@@ -55,7 +56,9 @@ void Fill(const Kestrel::Engine::Ref<Kestrel::Engine::Image>& image, float amoun
 }
 
 // A factory that makes nothing gives an endless time left: the label shows none rather than fail.
-float ShownSeconds(float seconds) { return std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f; }
+float ShownSeconds(float seconds) {
+    return std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+}
 
 const std::string& FactoryId(Kestrel::Ecs::World& world, Entity factory) {
     static const std::string none = "?";
@@ -64,7 +67,9 @@ const std::string& FactoryId(Kestrel::Ecs::World& world, Entity factory) {
 }
 
 // The level the production still runs at while the next one is built; never below the first.
-int RunningLevel(const FactoryAspect& factory) { return std::max(factory.LevelIndex() - 1, 0); }
+int RunningLevel(const FactoryAspect& factory) {
+    return std::max(factory.LevelIndex() - 1, 0);
+}
 
 std::shared_ptr<Kestrel::Engine::Sprite> ProductIcon(const FactoryAspect& factory) {
     const Items::ItemTemplate* product = factory.Item().Template();
@@ -179,7 +184,9 @@ void FactoryActionPopup::SetPausedState(float timeLeft, float progress, bool isD
     Report(isDescriptionActive ? "paused, upgrade" : "paused");
 }
 
-void FactoryActionPopup::SetEmptyState(float timeLeft) { SetPausedState(timeLeft, 0, false); }
+void FactoryActionPopup::SetEmptyState(float timeLeft) {
+    SetPausedState(timeLeft, 0, false);
+}
 
 void FactoryActionPopup::ShowTime(float seconds) {
     Kestrel::LocalizedTimer* label = timer.Get();
@@ -189,7 +196,8 @@ void FactoryActionPopup::ShowTime(float seconds) {
     // The label shows whole seconds: it is rewritten only when they change, so the running
     // production costs nothing between them.
     const float shown = ShownSeconds(seconds);
-    const long long whole = static_cast<long long>(std::floor(static_cast<double>(shown) * 1000.0 + 0.5)) / 1000;
+    const long long whole =
+        static_cast<long long>(std::floor(static_cast<double>(shown) * 1000.0 + 0.5)) / 1000;
     if (whole == shownWholeSeconds) {
         return;
     }
@@ -243,7 +251,9 @@ void WorkerView::DeclareFields(Kestrel::Engine::FieldList<WorkerView>& fields) {
     fields.Add("icon", &WorkerView::icon).Add("emptyIcon", &WorkerView::emptyIcon);
 }
 
-void WorkerView::SetActive(bool isActive) { GetGameObject().SetActive(isActive); }
+void WorkerView::SetActive(bool isActive) {
+    GetGameObject().SetActive(isActive);
+}
 
 void WorkerView::SetData(const std::shared_ptr<Kestrel::Engine::Sprite>& sprite) {
     SetEmpty(false);
@@ -310,7 +320,8 @@ void FactoryModule::SetUpPopup(const FactoryAspect& factory) {
 }
 
 void FactoryModule::SetUpWorkers(const FactoryAspect& factory) {
-    const WorkerPlacementComponent* placement = world->GetStash<WorkerPlacementComponent>().TryGet(factory.Entity());
+    const WorkerPlacementComponent* placement =
+        world->GetStash<WorkerPlacementComponent>().TryGet(factory.Entity());
     const int n = static_cast<int>(workerViews.size());
     const int m = placement != nullptr ? std::clamp(placement->maxCount, 0, n) : 0;
     // The shown views are the last m; more places than views show every view.
@@ -350,7 +361,8 @@ void FactoryModule::Collect() {
     world->GetStash<WarehouseStoreRequest>().Set(
         request, WarehouseStoreRequest{data.CarriageEntity, Items::ItemSourceType::CarriageFactory,
                                        factory.Template().failedToStoreMessage});
-    Kestrel::Engine::Debug::Log(fmt::format("UI: Фабрика {}: запрос склада из окна", FactoryId(*world, data.CarriageEntity)));
+    Kestrel::Engine::Debug::Log(
+        fmt::format("UI: Фабрика {}: запрос склада из окна", FactoryId(*world, data.CarriageEntity)));
 }
 
 void FactoryModule::OnDestroy() {
@@ -382,7 +394,8 @@ void FactoryModuleSystem::OnAwake() {
                      .Without<CarriageUpgradeFrame>()
                      .Without<WarehouseStoreFrame>()
                      .Build();
-    upgradeStarted = &ecs.Filter().With<FactoryComponent>().With<IsBuilt>().With<CarriageUpgradeFrame>().Build();
+    upgradeStarted =
+        &ecs.Filter().With<FactoryComponent>().With<IsBuilt>().With<CarriageUpgradeFrame>().Build();
     upgradeFinished =
         &ecs.Filter().With<FactoryComponent>().With<IsBuilt>().With<Buildings::RepairCompleteFrame>().Build();
     storageChanged =
@@ -477,8 +490,9 @@ void FactoryModuleSystem::OnUpdate(float) {
     if (contains(*producing)) {
         const FactoryAspect& factory = factories.Get(shown);
         if (!factory.IsPaused()) {
-            forEachPopup(
-                [&](FactoryActionPopup& popup) { popup.UpdateProductionProgress(factory.TimeLeft(), factory.Progress()); });
+            forEachPopup([&](FactoryActionPopup& popup) {
+                popup.UpdateProductionProgress(factory.TimeLeft(), factory.Progress());
+            });
         }
     }
 }
@@ -548,7 +562,8 @@ void FactoryBalloonSystem::Refresh(Entity factory) {
                 text->SetText(count);
             }
             SetShown(balloon->completeBalloon, true);
-            Kestrel::Engine::Debug::Log(fmt::format("UI: Фабрика {}: шар готово {}", FactoryId(ecs, factory), count));
+            Kestrel::Engine::Debug::Log(
+                fmt::format("UI: Фабрика {}: шар готово {}", FactoryId(ecs, factory), count));
         }
         SetShown(balloon->progressBalloon, false);
         balloon->SetCollectAvailable(aspect.CanBeCollected());
@@ -601,7 +616,8 @@ void FactoryBalloonSystem::OnUpdate(float) {
         ecs.GetStash<WarehouseStoreRequest>().Set(
             ecs.CreateEntity(), WarehouseStoreRequest{factory, Items::ItemSourceType::CarriageFactory,
                                                       aspect.Template().failedToStoreMessage});
-        Kestrel::Engine::Debug::Log(fmt::format("UI: Фабрика {}: запрос склада с шара", FactoryId(ecs, factory)));
+        Kestrel::Engine::Debug::Log(
+            fmt::format("UI: Фабрика {}: запрос склада с шара", FactoryId(ecs, factory)));
     }
     RefreshAll(*assignmentChanged);
     RefreshAll(*storageChanged);
@@ -628,8 +644,8 @@ void RegisterFactoryModuleComponents() {
     Kestrel::Engine::RegisterComponent<Kestrel::LocalizedTimer>("LocalizedTimer");
     Kestrel::Engine::RegisterComponent<FactoryActionPopup>("FactoryActionPopup");
     Kestrel::Engine::RegisterComponent<WorkerView>("WorkerView");
-    // Modules get their data and world from the module factory, not from the container.
-    Kestrel::Engine::ComponentRegistry::Global().Register<FactoryModule>("FactoryModule");
+    // The module factory hands the module its data and world through Construct.
+    Kestrel::Engine::RegisterComponent<FactoryModule>("FactoryModule");
     Kestrel::Engine::RegisterComponent<FactoryModuleComponentProvider>("FactoryModuleComponentProvider");
 }
 

@@ -628,8 +628,8 @@ void RegisterReceptionWindowComponents() {
     Kestrel::Engine::RegisterComponent<ReceptionWindow>("ReceptionWindow");
     Kestrel::Engine::RegisterComponent<ReceptionWindowInstaller>("ReceptionWindowInstaller");
     Kestrel::Engine::RegisterComponent<ReceptionWindowComponentProvider>("ReceptionWindowComponentProvider");
-    // Modules get their data and world from the module factory, not from the container.
-    Kestrel::Engine::ComponentRegistry::Global().Register<ReceptionModule>("ReceptionModule");
+    // The module factory hands the module its data and world through Construct.
+    Kestrel::Engine::RegisterComponent<ReceptionModule>("ReceptionModule");
 }
 
 }  // namespace Cobbleton::Home

@@ -160,13 +160,15 @@ public:
     Kestrel::Engine::LocalizedString resourcesUnavailableMessage;
     Kestrel::Engine::Ref<UpgradeProgressView> progressView;
 
+    // Gives the price views back to their pool.
+    void ReturnPriceViews();
+
 private:
     void OnDestroy() override;
     void ShowConstructionState(bool isUpgrading);
     void ShowProgressState();
     void ShowMaxState();
     void ShowUpgradeState();
-    void ReturnPriceViews();
 
     std::shared_ptr<Ui::PriceView::Pool> priceViewPool;
     std::shared_ptr<Quest::IPopupMessage> popupMessage;

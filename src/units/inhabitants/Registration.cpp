@@ -1,6 +1,8 @@
 #include "units/inhabitants/Registration.h"
 
+#include "platform/engine/injection/RegisterComponent.h"
 #include "platform/engine/scenes/ComponentRegistry.h"
+#include "quests/hints/IPopupMessage.h"
 #include "units/inhabitants/AddInhabitantHomeAction.h"
 #include "units/inhabitants/Inhabitant.h"
 #include "units/inhabitants/InhabitantCanvas.h"
@@ -12,7 +14,7 @@ void RegisterInhabitantComponents() {
     registry.Register<InhabitantProvider>("InhabitantProvider");
     registry.Register<InhabitantCanvas>("InhabitantCanvas");
     registry.Register<InhabitantMessagePopup>("InhabitantMessagePopup");
-    registry.Register<InhabitantHint>("InhabitantHint");
+    Kestrel::Engine::RegisterComponent<InhabitantHint>("InhabitantHint");
     RegisterAddInhabitantHomeAction();
 }
 

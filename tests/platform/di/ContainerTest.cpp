@@ -280,6 +280,19 @@ TEST_F(ContainerTest, AnArgumentThatFillsNothingIsAnError) {
     }
 }
 
+struct Borrower {
+    using Dependencies = Inject<First*>;
+    explicit Borrower(First* lent) : lent(lent) {}
+    First* lent;
+};
+
+TEST_F(ContainerTest, ARawPointerIsTakenFromTheArgumentsAndNeverResolved) {
+    First lent;
+    EXPECT_EQ(c->Instantiate<Borrower>(&lent)->lent, &lent);
+    c->Bind<First>().AsSingle();
+    EXPECT_THROW(c->Instantiate<Borrower>(), InvalidOperationException) << "a bound First is not lent";
+}
+
 struct Consumer {
     using Dependencies = Inject<std::vector<std::shared_ptr<IGreeter>>>;
     explicit Consumer(std::vector<std::shared_ptr<IGreeter>> greeters) : greeters(std::move(greeters)) {}

@@ -61,8 +61,8 @@ void* TakeArgument(ResolveScope& scope, const BindingId& id) {
 // A copy of a bound value.
 template <class P>
 struct ParamTraits {
-    static_assert(!std::is_reference_v<P> && !std::is_pointer_v<P>,
-                  "Di: dependencies are shared pointers or values, never references or raw pointers");
+    static_assert(!std::is_reference_v<P>,
+                  "Di: dependencies are shared pointers, values or pointers given as arguments, never references");
     using Type = P;
     static Type Get(ResolveScope& scope, const BindingId& id) {
         if (void* argument = TakeArgument<P>(scope, id)) {
@@ -70,6 +70,19 @@ struct ParamTraits {
         }
         auto value = scope.container.ResolveErased(TypeOf<P>(), id, scope.consumer, false);
         return *static_cast<P*>(value.get());
+    }
+};
+
+// A raw pointer is never resolved from the container (it would own nothing): the caller hands it
+// over as an argument, as a factory does with the world its products run in.
+template <class T>
+struct ParamTraits<T*> {
+    using Type = T*;
+    static Type Get(ResolveScope& scope, const BindingId& id) {
+        if (void* argument = TakeArgument<Type>(scope, id)) {
+            return *static_cast<Type*>(argument);
+        }
+        throw InvalidOperationException("Di: a raw pointer dependency is only given as an argument");
     }
 };
 
