@@ -38,7 +38,7 @@ void RegisterComponents() {
     registry.Register<ResourceContainerProvider>("ResourceContainerProvider");
     // Given the stage token by the stage's container (Construct).
     Kestrel::Engine::RegisterComponent<ResourceContainerTweenAnimator>("ResourceContainerTweenAnimator");
-    registry.Register<Audio::SfxCategoryCue>("SfxCategoryCue");
+    Kestrel::Engine::RegisterComponent<Audio::SfxCategoryCue>("SfxCategoryCue");
     Kestrel::Engine::RegisterComponent<PickupInstaller>("PickupInstaller");
     registry.Register<PickupProvider>("PickupProvider");
     registry.Register<PickupAnimation>("PickupAnimation");

@@ -61,7 +61,7 @@ void RegisterHomeUiComponents() {
     registry.Register<CarriageScrollView>("CarriageScrollView");
     registry.Register<FactoryScrollView>("FactoryScrollView");
     registry.Register<CarriageScrollViewProvider>("CarriageScrollViewProvider");
-    registry.Register<CarriageScrollRouter>("CarriageScrollRouter");
+    Kestrel::Engine::RegisterComponent<CarriageScrollRouter>("CarriageScrollRouter");
     registry.Register<CarriageScrollCenterer>("CarriageScrollCenterer");
     registry.Register<UpgradeDescriptionPanel>("UpgradeDescriptionPanel");
     registry.Register<CarriageUpgradeDescription>("CarriageUpgradeDescription");

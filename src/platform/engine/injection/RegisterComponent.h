@@ -15,7 +15,7 @@ namespace Kestrel::Engine {
 template <class T>
 const ComponentType& RegisterComponent(std::string name) {
     Di::RegisterConstruct<T>();
-    return ComponentRegistry::Global().Register<T>(std::move(name));
+    return ComponentRegistry::Global().RegisterInjected<T>(std::move(name));
 }
 
 }  // namespace Kestrel::Engine

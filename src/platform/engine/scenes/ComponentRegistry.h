@@ -29,6 +29,11 @@ struct ComponentType {
     void ReadFields(Component& component, const FieldValue& value) const;
 };
 
+// A component the container injects (a Construct method or an InjectionMethod): registered by name
+// alone, it would load from files and never receive its dependencies.
+template <class T>
+concept DeclaresInjection = requires { &T::Construct; } || requires { typename T::InjectionMethod; };
+
 // Maps the type names of scene and template files to component classes. Filled at start-up, before
 // any scene is loaded: the engine registers its own components ("BoxCollider", "SphereCollider",
 // "CapsuleCollider", "BoxCollider2D", "CircleCollider2D"); each layer and subsystem registers its own.
@@ -40,8 +45,12 @@ public:
 
     // Registering the same class under the same name again does nothing; another class under a taken
     // name, or the same class under a second name, throws ArgumentException.
+    // A class the container injects is registered with RegisterComponent<T> (injection/RegisterComponent.h).
     template <class T>
     const ComponentType& Register(std::string name);
+    // What RegisterComponent<T> calls once the container knows the class.
+    template <class T>
+    const ComponentType& RegisterInjected(std::string name);
 
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(std::type_index type) const;
@@ -59,6 +68,13 @@ private:
 
 template <class T>
 const ComponentType& ComponentRegistry::Register(std::string name) {
+    static_assert(!DeclaresInjection<T>,
+                  "A component with Construct or an InjectionMethod is registered with RegisterComponent<T>");
+    return RegisterInjected<T>(std::move(name));
+}
+
+template <class T>
+const ComponentType& ComponentRegistry::RegisterInjected(std::string name) {
     static_assert(std::is_base_of_v<Component, T>, "Only components can be registered");
     static_assert(std::is_default_constructible_v<T>, "A registered component needs a default constructor");
     auto type = std::make_unique<ComponentType>(ComponentType{
