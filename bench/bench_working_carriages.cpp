@@ -156,8 +156,8 @@ void BM_FiftyFactoriesIdleFrame(benchmark::State& state) {
     BenchSupport::TimeFrames(state, 120, [&] { train.Frame(); });
 }
 
-// What the train's UI asks of every factory: the time left and the progress (the target: under 5 us
-// for the 50).
+// The time left and the progress of every factory, asked one after the other: each query reads the
+// factory's level, workers, stock and timer again.
 void BM_FiftyFactoriesTimeLeftAndProgress(benchmark::State& state) {
     FactoryTrain train;
     auto& aspects = train.world->GetAspectFactory<Home::FactoryAspect>();
@@ -174,8 +174,27 @@ void BM_FiftyFactoriesTimeLeftAndProgress(benchmark::State& state) {
         static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
 }
 
+// What the train's UI asks of every factory each frame: the time left and the progress, read as the
+// factory module reads them, from one pass over each factory (the target: under 5 us for the 50).
+void BM_FiftyFactoriesTiming(benchmark::State& state) {
+    FactoryTrain train;
+    auto& aspects = train.world->GetAspectFactory<Home::FactoryAspect>();
+    const std::size_t before = BenchSupport::Allocations();
+    for (auto _ : state) {
+        float sum = 0;
+        for (const Entity factory : train.factories) {
+            const Home::FactoryAspect::Timing timing = aspects.Get(factory).CurrentTiming();
+            sum += timing.timeLeft + timing.Progress();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["allocs/round"] =
+        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+}
+
 BENCHMARK(BM_FiftyFactoriesIdleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FiftyFactoriesTimeLeftAndProgress)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FiftyFactoriesTiming)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

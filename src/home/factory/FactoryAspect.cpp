@@ -25,8 +25,8 @@ void FactoryAspect::OnGetAspectFactory(Kestrel::Ecs::World& world) {
     playerStorages = &world.Filter().With<Items::ItemStorage>().With<Units::PlayerUnitStateComponent>().Build();
 }
 
-FactoryTemplate::Level& FactoryAspect::LevelAt(int level) const {
-    std::vector<FactoryTemplate::Level>& levels = Template().levels;
+FactoryTemplate::Level& FactoryAspect::LevelOf(FactoryTemplate& factoryTemplate, int level) {
+    std::vector<FactoryTemplate::Level>& levels = factoryTemplate.levels;
     if (level < 0 || level >= static_cast<int>(levels.size())) {
         return levels.at(levels.size() - 1);
     }
@@ -62,59 +62,38 @@ long long FactoryAspect::WorkersProductivity() const {
     return total;
 }
 
-namespace {
-
-int ProductivityOf(const FactoryAspect& factory, const FactoryTemplate::Level& data) {
-    const long long total = data.resource.count + factory.WorkersProductivity();
+int FactoryAspect::ProductivityAt(const FactoryTemplate::Level& data) const {
+    const long long total = data.resource.count + WorkersProductivity();
     if (total > std::numeric_limits<int>::max()) {
         return std::numeric_limits<int>::max();
     }
     return total < 0 ? 0 : static_cast<int>(total);
 }
 
-}  // namespace
+int FactoryAspect::GetProductivity(int level) const { return ProductivityAt(LevelAt(level)); }
 
-int FactoryAspect::GetProductivity(int level) const { return ProductivityOf(*this, LevelAt(level)); }
+FactoryAspect::Timing FactoryAspect::CurrentTiming() const {
+    const BaseCarriageComponent& carriage = Carriage();
+    return TimingOf(LevelOf(templateStash->Get(carriage.templateEntity), carriage.currentLevelIndex));
+}
 
-namespace {
-
-// The queries below share one level lookup and one productivity sum: the train's UI asks for the
-// time left and the progress of every factory each frame.
-float MaxTimeOf(const FactoryTemplate::Level& data, int productivity) {
-    if (productivity <= 0) {
-        return std::numeric_limits<float>::infinity();
+FactoryAspect::Timing FactoryAspect::TimingOf(const FactoryTemplate::Level& data) const {
+    Timing timing;
+    timing.productivity = ProductivityAt(data);
+    if (timing.productivity <= 0) {
+        timing.maxTime = timing.timeLeft = std::numeric_limits<float>::infinity();
+        return timing;
     }
-    return std::ceil(static_cast<float>(data.capacity) / static_cast<float>(productivity)) * data.duration;
+    const auto productivity = static_cast<float>(timing.productivity);
+    timing.maxTime = std::ceil(static_cast<float>(data.capacity) / productivity) * data.duration;
+    // The cycles still to run after the current one, plus what the current one has left.
+    const float cycles = std::ceil(static_cast<float>(data.capacity - StoredCount(data.resource)) / productivity - 1.0f);
+    const Ecs::Timers::Timer* timer = timerStash->TryGet(FactoryComponent().timerEntity);
+    timing.timeLeft = cycles * data.duration + (timer != nullptr ? timer->remainTime : 0.0f);
+    return timing;
 }
 
-float TimeLeftOf(const FactoryAspect& factory, const FactoryTemplate::Level& data, int productivity) {
-    if (productivity <= 0) {
-        return std::numeric_limits<float>::infinity();
-    }
-    const int stored = factory.StoredCount(data.resource);
-    const float cycles =
-        std::ceil(static_cast<float>(data.capacity - stored) / static_cast<float>(productivity) - 1.0f);
-    const Ecs::Timers::Timer* timer = factory.timerStash->TryGet(factory.TimerEntity());
-    return cycles * data.duration + (timer != nullptr ? timer->remainTime : 0.0f);
-}
-
-}  // namespace
-
-float FactoryAspect::GetMaxTime(int level) const {
-    const FactoryTemplate::Level& data = LevelAt(level);
-    return MaxTimeOf(data, ProductivityOf(*this, data));
-}
-
-float FactoryAspect::GetTimeLeft(int level) const {
-    const FactoryTemplate::Level& data = LevelAt(level);
-    return TimeLeftOf(*this, data, ProductivityOf(*this, data));
-}
-
-float FactoryAspect::GetProgress(int level) const {
-    const FactoryTemplate::Level& data = LevelAt(level);
-    const int productivity = ProductivityOf(*this, data);
-    const float maxTime = MaxTimeOf(data, productivity);
-    const float timeLeft = TimeLeftOf(*this, data, productivity);
+float FactoryAspect::Timing::Progress() const {
     if (!std::isfinite(maxTime) || !std::isfinite(timeLeft) || maxTime <= 0) {
         return 0;
     }

@@ -45,7 +45,7 @@ struct FactoryAspect : Kestrel::Ecs::Aspect {
     int LevelIndex() const { return Carriage().currentLevelIndex; }
     FactoryTemplate::Level& Level() const { return LevelAt(LevelIndex()); }
     // A level index outside the levels reads as the last level (an empty list throws).
-    FactoryTemplate::Level& LevelAt(int level) const;
+    FactoryTemplate::Level& LevelAt(int level) const { return LevelOf(Template(), level); }
     bool IsMaxLevel() const { return static_cast<int>(Template().levels.size()) == LevelIndex() + 1; }
     const Items::CountedEntityItem& Item() const { return Level().resource; }
     int CurrentItemCount() const;
@@ -59,19 +59,34 @@ struct FactoryAspect : Kestrel::Ecs::Aspect {
     int Productivity() const { return GetProductivity(LevelIndex()); }
     // The level's base count plus the current level's productivity of every worker.
     int GetProductivity(int level) const;
-    float GetMaxTime(int level) const;
-    float TimeLeft() const { return GetTimeLeft(LevelIndex()); }
-    float GetTimeLeft(int level) const;
-    float Progress() const { return GetProgress(LevelIndex()); }
-    float GetProgress(int level) const;
+
+    // One level's time figures, read in one pass: the train's UI shows the time left and the
+    // progress of every factory each frame.
+    struct Timing {
+        int productivity = 0;
+        float maxTime = 0;
+        float timeLeft = 0;
+        // 0 while either time is unbounded.
+        float Progress() const;
+    };
+    Timing GetTiming(int level) const { return TimingOf(LevelAt(level)); }
+    Timing CurrentTiming() const;
+
+    float GetMaxTime(int level) const { return GetTiming(level).maxTime; }
+    float TimeLeft() const { return CurrentTiming().timeLeft; }
+    float GetTimeLeft(int level) const { return GetTiming(level).timeLeft; }
+    float Progress() const { return CurrentTiming().Progress(); }
+    float GetProgress(int level) const { return GetTiming(level).Progress(); }
     // Some warehouse still has room at home for the factory's item.
     bool CanBeCollected() const;
 
-    // The stored count of an item, and the workers' productivity at their current levels: the
-    // time queries' shares, read straight from the stashes (the UI asks them of every factory
-    // each frame).
     int StoredCount(const Items::CountedEntityItem& item) const;
+
+private:
+    static FactoryTemplate::Level& LevelOf(FactoryTemplate& factoryTemplate, int level);
     long long WorkersProductivity() const;
+    int ProductivityAt(const FactoryTemplate::Level& data) const;
+    Timing TimingOf(const FactoryTemplate::Level& data) const;
 };
 
 }  // namespace Cobbleton::Home
