@@ -842,6 +842,20 @@ protected:
         scenes->parent = main;
     }
 
+    // Loads and readies LOC_1 through the stage commands, as the boot does.
+    void LoadAndReadyTheFirstStage() {
+        ASSERT_NE(main, nullptr);
+        const Stages::StageEntry entry("LOC_1", Stages::EntryPoint::Default);
+        auto load =
+            main->Resolve<Stages::LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
+        Frames([&load] { return load.IsCompleted(); });
+        ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
+        readyCommand = main->Resolve<Stages::ReadyStageCommand::Factory>()->Create(entry);
+        auto ready = readyCommand->ExecuteAsync(session.Token());
+        Frames([&ready] { return ready.IsCompleted(); });
+        ASSERT_TRUE(ready.IsCompletedSuccessfully()) << Kestrel::Engine::DescribeException(ready.Exception());
+    }
+
     Kestrel::Engine::Testing::TempFolder data;
     Kestrel::Testing::EngineHarness engine{
         Kestrel::Engine::RuntimeOptions{COBBLETON_ASSETS_DIR, data.Path()}};
@@ -864,20 +878,12 @@ protected:
     bool withMap = false;
     // Keeps the groups pushed into the world, when set before Boot.
     std::shared_ptr<PushRecordingWorld::Pushes> pushes;
+    std::shared_ptr<Stages::ReadyStageCommand> readyCommand;
 };
 
 TEST_F(ExplorationStageTest, ThePacksFirstStageLoadsItsTeleportsFromOneTemplateAndSavesItsState) {
     Boot();
-    ASSERT_NE(main, nullptr);
-    const Stages::StageEntry entry("LOC_1", Stages::EntryPoint::Default);
-    auto load =
-        main->Resolve<Stages::LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
-    Frames([&load] { return load.IsCompleted(); });
-    ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
-    auto readyCommand = main->Resolve<Stages::ReadyStageCommand::Factory>()->Create(entry);
-    auto ready = readyCommand->ExecuteAsync(session.Token());
-    Frames([&ready] { return ready.IsCompleted(); });
-    ASSERT_TRUE(ready.IsCompletedSuccessfully()) << Kestrel::Engine::DescribeException(ready.Exception());
+    ASSERT_NO_FATAL_FAILURE(LoadAndReadyTheFirstStage());
     EXPECT_TRUE(readyCommand->PlayingComicsTask().IsCompletedSuccessfully());
 
     auto world = main->Resolve<Ecs::ICobbleWorld>();
@@ -1071,15 +1077,7 @@ using namespace Stages;
 TEST_F(ExplorationStageTest, ThePacksFirstStagePushesTheWholeListNamingItsTenSettings) {
     pushes = std::make_shared<PushRecordingWorld::Pushes>();
     Boot();
-    ASSERT_NE(main, nullptr);
-    const Stages::StageEntry entry("LOC_1", Stages::EntryPoint::Default);
-    auto load =
-        main->Resolve<Stages::LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
-    Frames([&load] { return load.IsCompleted(); });
-    ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
-    auto ready = main->Resolve<Stages::ReadyStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
-    Frames([&ready] { return ready.IsCompleted(); });
-    ASSERT_TRUE(ready.IsCompletedSuccessfully()) << Kestrel::Engine::DescribeException(ready.Exception());
+    ASSERT_NO_FATAL_FAILURE(LoadAndReadyTheFirstStage());
 
     std::shared_ptr<Ecs::Systems::WorldSystemGroup> group;
     for (const auto& weak : pushes->groups) {
