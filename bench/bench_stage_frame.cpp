@@ -1,6 +1,7 @@
 // links: cobbleton_player
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -8,7 +9,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "AllocationCounter.h"
 #include "combat/enemies/EnemyComponents.h"
@@ -140,18 +140,24 @@ struct FightingStage : BootedStage {
         // A bat of 5 damage, two swings a second.
         const auto request = Cobbleton::Ecs::Extensions::CreateOneFrameEntity(EcsWorld());
         EcsWorld().GetStash<Cobbleton::Combat::AddModifications>().Set(
-            request, {self, request,
+            request, {self,
+                      request,
                       {std::make_shared<Cobbleton::Combat::MeleeWeaponModification>(
                           5, 2.0f, 1.2f, 20, Cobbleton::Combat::AttachmentList{})}});
         Frame();
         // North of the east teleport's zone, then east onto the camp tile.
-        Until("north of the start", [&] { return Position().z > 3.5f; }, 600, [&] { Stick(0, 1); });
-        Until("on the camp tile", [&] { return Position().x > 15.5f; }, 600, [&] { Stick(1, 0); });
+        Until(
+            "north of the start", [&] { return Position().z > 3.5f; }, 600, [&] { Stick(0, 1); });
+        Until(
+            "on the camp tile", [&] { return Position().x > 15.5f; }, 600, [&] { Stick(1, 0); });
         Stick(0, 0);
-        Until("the first wave", [&] { return Living() == 2; }, 6 * 60, [] {});
-        Until("the first wave down", [&] { return Living() == 0; }, 60 * 60, [&] { SteerAtTheNearest(); });
+        Until(
+            "the first wave", [&] { return Living() == 2; }, 6 * 60, [] {});
+        Until(
+            "the first wave down", [&] { return Living() == 0; }, 60 * 60, [&] { SteerAtTheNearest(); });
         Stick(0, 0);
-        Until("the second wave", [&] { return Living() == 3; }, 10 * 60, [] {});
+        Until(
+            "the second wave", [&] { return Living() == 3; }, 10 * 60, [] {});
         // The player's answers land on nobody, so that the three stay; the player's unit is
         // healed whenever it falls below half, so that it stays in the fight.
         for (const auto enemy : enemies) {
@@ -330,7 +336,9 @@ static void BM_StageFrameWithThreeEnemiesFightingTheWalkingUnit(benchmark::State
     state.counters["hits taken/s"] = static_cast<double>(booted.hits - hitsBefore) * 60.0 / iterations;
     state.counters["fewest enemies"] = static_cast<double>(fewestLiving);
 }
-BENCHMARK(BM_StageFrameWithThreeEnemiesFightingTheWalkingUnit)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StageFrameWithThreeEnemiesFightingTheWalkingUnit)
+    ->Iterations(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

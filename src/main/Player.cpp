@@ -597,7 +597,8 @@ void Player::ReportHomeTravel(Kestrel::Ecs::World& ecs) {
     }
     const auto& hint = locker.highestPriorityLockHint;
     // Checked every frame: the text is made only when a line tells it.
-    const std::string_view table = hint.IsEmpty() ? std::string_view("none") : hint.Table().TableCollectionName();
+    const std::string_view table =
+        hint.IsEmpty() ? std::string_view("none") : hint.Table().TableCollectionName();
     const std::string_view key = hint.IsEmpty() ? std::string_view() : hint.Entry().Key();
     const std::string_view reported = travelHintReported_;
     const bool hintSame = hint.IsEmpty() ? reported == table

@@ -15,31 +15,38 @@
 #include "app/helpers/IVersionCodeProvider.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "app/models/ModelsRepository.h"
+#include "buildings/upgrade/Upgrade.h"
 #include "camera/CameraInterfaces.h"
 #include "camera/GameCameraController.h"
 #include "camera/IUiCamera.h"
-#include "input/controls/ControlsMap.h"
-#include "items/containers/ResourceContainerComponents.h"
-#include "items/containers/ResourceContainerDataModel.h"
-#include "items/transactions/ResourceSkinPoolManager.h"
-#include "items/components/InventoryModel.h"
-#include "items/inventory/InventorySettings.h"
-#include "items/pickups/PickupSystemSettings.h"
-#include "items/transactions/ItemTransactionSettings.h"
-#include "main/Player.h"
-#include "ui/fade/IScreenFade.h"
-#include "units/Unit.h"
-#include "world/actions/UnlockComponents.h"
-#include "units/player/PlayerUnitData.h"
+#include "content/chest/ChestComponents.h"
+#include "content/comics/ComicsSceneController.h"
+#include "content/treasure/TreasureComponents.h"
+#include "content/treasure/TreasureModels.h"
 #include "core/DoorKeeper.h"
 #include "core/assets/DataAssetFields.h"
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/CancellationTokenIds.h"
 #include "core/lifecycle/IFocusService.h"
+#include "home/carriages/CarriageTemplateLoader.h"
+#include "home/settings/HomeSettings.h"
+#include "input/controls/ControlsMap.h"
+#include "items/carry/CarryItem.h"
+#include "items/components/BackpackModel.h"
+#include "items/components/InventoryModel.h"
+#include "items/containers/ResourceContainerComponents.h"
+#include "items/containers/ResourceContainerDataModel.h"
+#include "items/inventory/InventorySettings.h"
+#include "items/pickups/PickupSystemSettings.h"
+#include "items/receivers/ItemReceiver.h"
+#include "items/transactions/ItemTransactionSettings.h"
+#include "items/transactions/ResourceSkinPoolManager.h"
+#include "main/Player.h"
 #include "platform/addressables/ContentExceptions.h"
 #include "platform/addressables/ContentSystem.h"
 #include "platform/async/FrameWaits.h"
 #include "platform/di/Container.h"
+#include "platform/di/Instantiator.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlatformEvents.h"
@@ -48,56 +55,49 @@
 #include "platform/engine/injection/Context.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/GameObject.h"
+#include "platform/engine/rendering/Texture.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/nav/engine/NavigationComponents.h"
 #include "platform/vcam/CameraBrain.h"
+#include "quests/InertQuests.h"
 #include "quests/hints/IHintService.h"
 #include "stages/Registration.h"
 #include "stages/StageDataModel.h"
 #include "stages/StageFakes.h"
 #include "stages/StageTestSupport.h"
 #include "stages/commands/StageCommands.h"
+#include "stages/installers/ExplorationStageInstaller.h"
 #include "stages/installers/ExplorationWorldSystemsInstaller.h"
-#include "quests/InertQuests.h"
-#include "stages/installers/HomeWorldSystemsInstaller.h"
-#include "home/carriages/CarriageTemplateLoader.h"
-#include "home/settings/HomeSettings.h"
-#include "items/components/BackpackModel.h"
 #include "stages/installers/GameplayInstaller.h"
+#include "stages/installers/HomeWorldSystemsInstaller.h"
 #include "stages/installers/MapInstaller.h"
-#include "world/ControlledByPlayer.h"
-#include "world/common/TransformComponent.h"
+#include "stages/installers/Registration.h"
 #include "stages/map/IMapService.h"
 #include "stages/map/MapCreators.h"
-#include "platform/engine/rendering/Texture.h"
-#include "stages/installers/Registration.h"
 #include "stages/teleports/TeleportComponents.h"
 #include "stages/worldobjects/IWorldObjectRegistry.h"
 #include "support/EngineHarness.h"
+#include "support/LogCapture.h"
 #include "support/QuietAnalyticEventsSender.h"
 #include "support/QuietGameLogger.h"
 #include "support/RecordingServices.h"
 #include "ui/UIInstallers.h"
+#include "ui/fade/IScreenFade.h"
+#include "units/Unit.h"
+#include "units/interaction/InteractionComponents.h"
+#include "units/interaction/PerformSystems.h"
+#include "units/player/PlayerUnitData.h"
+#include "world/ControlledByPlayer.h"
 #include "world/ICobbleWorld.h"
 #include "world/Registration.h"
+#include "world/actions/ActionsFactory.h"
+#include "world/actions/UnlockComponents.h"
 #include "world/common/CommonTags.h"
+#include "world/common/TransformComponent.h"
 #include "world/database/IRuntimeDatabase.h"
 #include "world/randomizer/EngineRandom.h"
 #include "world/randomizer/PositionRandomizer.h"
 #include "world/systems/WorldSystemGroup.h"
-#include "content/chest/ChestComponents.h"
-#include "content/comics/ComicsSceneController.h"
-#include "platform/di/Instantiator.h"
-#include "content/treasure/TreasureComponents.h"
-#include "support/LogCapture.h"
-#include "units/interaction/InteractionComponents.h"
-#include "units/interaction/PerformSystems.h"
-#include "buildings/upgrade/Upgrade.h"
-#include "content/treasure/TreasureModels.h"
-#include "items/carry/CarryItem.h"
-#include "stages/installers/ExplorationStageInstaller.h"
-#include "world/actions/ActionsFactory.h"
-#include "items/receivers/ItemReceiver.h"
 
 namespace Cobbleton::Testing {
 namespace {
@@ -842,15 +842,19 @@ protected:
         scenes->parent = main;
     }
 
-    // Loads and readies LOC_1 through the stage commands, as the boot does.
-    void LoadAndReadyTheFirstStage() {
+    // Loads LOC_1 through the stage command, as the boot does.
+    void LoadTheFirstStage() {
         ASSERT_NE(main, nullptr);
-        const Stages::StageEntry entry("LOC_1", Stages::EntryPoint::Default);
-        auto load =
-            main->Resolve<Stages::LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
+        auto load = main->Resolve<Stages::LoadStageCommand::Factory>()
+                        ->Create(FirstStage)
+                        ->ExecuteAsync(session.Token());
         Frames([&load] { return load.IsCompleted(); });
         ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
-        readyCommand = main->Resolve<Stages::ReadyStageCommand::Factory>()->Create(entry);
+    }
+    // And readies it.
+    void LoadAndReadyTheFirstStage() {
+        ASSERT_NO_FATAL_FAILURE(LoadTheFirstStage());
+        readyCommand = main->Resolve<Stages::ReadyStageCommand::Factory>()->Create(FirstStage);
         auto ready = readyCommand->ExecuteAsync(session.Token());
         Frames([&ready] { return ready.IsCompleted(); });
         ASSERT_TRUE(ready.IsCompletedSuccessfully()) << Kestrel::Engine::DescribeException(ready.Exception());
@@ -879,6 +883,7 @@ protected:
     // Keeps the groups pushed into the world, when set before Boot.
     std::shared_ptr<PushRecordingWorld::Pushes> pushes;
     std::shared_ptr<Stages::ReadyStageCommand> readyCommand;
+    const Stages::StageEntry FirstStage{"LOC_1", Stages::EntryPoint::Default};
 };
 
 TEST_F(ExplorationStageTest, ThePacksFirstStageLoadsItsTeleportsFromOneTemplateAndSavesItsState) {
@@ -952,7 +957,8 @@ TEST_F(ExplorationStageTest, TheStageGroupHoldsItsSystemsInTheirPhasesAndOrder) 
     int actionFactoriesBuilt = 0;
     stageContainer->Bind<Kestrel::IAssetLoader>()
         .FromMethod([&actionFactoriesBuilt](Kestrel::Di::InjectContext& context) {
-            actionFactoriesBuilt += context.Consumer() == Kestrel::Di::TypeOf<Ecs::Actions::ActionsFactory>() ? 1 : 0;
+            actionFactoriesBuilt +=
+                context.Consumer() == Kestrel::Di::TypeOf<Ecs::Actions::ActionsFactory>() ? 1 : 0;
             return std::make_shared<NoAssets>();
         })
         .AsTransient();
@@ -966,7 +972,8 @@ TEST_F(ExplorationStageTest, TheStageGroupHoldsItsSystemsInTheirPhasesAndOrder) 
     settings->performSystemSettings = std::make_shared<Units::PerformSystemSettings>();
     settings->resourceContainerSettings = std::make_shared<Items::ResourceContainerSettings>();
     settings->interactAnimationSettings = std::make_shared<Units::InteractAnimationSettings>();
-    settings->upgradeBuildingLocalizationSettings = std::make_shared<Buildings::UpgradeBuildingLocalizationSettings>();
+    settings->upgradeBuildingLocalizationSettings =
+        std::make_shared<Buildings::UpgradeBuildingLocalizationSettings>();
     stageContainer->Install<Stages::ExplorationWorldSystemsInstaller>(settings);
     // The stage's own actions factory first: what the group builds beyond it is private to it.
     ASSERT_NE(stageContainer->Resolve<Ecs::Actions::ActionsFactory>(), nullptr);
@@ -1005,20 +1012,22 @@ TEST_F(ExplorationStageTest, TheStageGroupHoldsItsSystemsInTheirPhasesAndOrder) 
     const auto& update = phases[1].bound;
     const auto& late = phases[3].bound;
     const auto& cleanup = phases[4].bound;
-    EXPECT_TRUE(FollowsOrder({"TileLoadingSystem", "TileParentSystem", "DynamicObjectsLoadingSystem",
-                              "SkinRestoreSystem", "ComicsLoadingSystem", "ItemTransactionLoadingSystem",
-                              "ItemTransactionRestoreSystem", "ItemTemplateRequestSystem", "ShowMeObjectSpawnSystem",
-                              "TransformerSpawnSystem", "PlayerLoadingSystem", "PlayerRespawnSystem",
-                              "PlayerSpawnSystem"},
-                             update));
+    EXPECT_TRUE(FollowsOrder(
+        {"TileLoadingSystem", "TileParentSystem", "DynamicObjectsLoadingSystem", "SkinRestoreSystem",
+         "ComicsLoadingSystem", "ItemTransactionLoadingSystem", "ItemTransactionRestoreSystem",
+         "ItemTemplateRequestSystem", "ShowMeObjectSpawnSystem", "TransformerSpawnSystem",
+         "PlayerLoadingSystem", "PlayerRespawnSystem", "PlayerSpawnSystem"},
+        update));
     const std::size_t conditionsMet = PlaceOf(update, "ConditionsMetSystem");
     ASSERT_LT(conditionsMet, update.size());
-    EXPECT_EQ(PlaceOf(update, "GetToTileConditionTrackSystem"), conditionsMet - 10) << "one block of trackers";
+    EXPECT_EQ(PlaceOf(update, "GetToTileConditionTrackSystem"), conditionsMet - 10)
+        << "one block of trackers";
     for (const char* unlock : {"ChestUnlockSystem", "WorkshopUnlockSystem", "UnlockSystem",
                                "CraftBuildingUnlockSystem", "TeleportUnlockSystem"}) {
         EXPECT_GT(PlaceOf(update, unlock), conditionsMet) << unlock;
     }
-    EXPECT_EQ(PlaceOf(update, "CarriageMirrorSpawnSystem"), update.size() - 10) << "the mirrors close the phase";
+    EXPECT_EQ(PlaceOf(update, "CarriageMirrorSpawnSystem"), update.size() - 10)
+        << "the mirrors close the phase";
     const std::size_t balloons = PlaceOf(late, "ConditionHintSystem");
     EXPECT_EQ(std::vector<std::string>(late.begin() + static_cast<long>(std::min(balloons, late.size())),
                                        late.begin() + static_cast<long>(std::min(balloons + 4, late.size()))),
@@ -1095,7 +1104,8 @@ TEST_F(ExplorationStageTest, ThePacksFirstStagePushesTheWholeListNamingItsTenSet
     EXPECT_EQ(Names(group->cleanupSystems), CleanupSystems);
 
     // The stage's installer names a settings file for each of the ten references.
-    const auto* installer = Kestrel::Engine::GameObject::FindObjectOfType<Stages::ExplorationStageInstaller>();
+    const auto* installer =
+        Kestrel::Engine::GameObject::FindObjectOfType<Stages::ExplorationStageInstaller>();
     ASSERT_NE(installer, nullptr);
     const Stages::ExplorationWorldSystemSettings& settings = installer->systemSettings;
     EXPECT_NE(settings.unitSettings, nullptr);
@@ -1113,14 +1123,7 @@ TEST_F(ExplorationStageTest, ThePacksFirstStagePushesTheWholeListNamingItsTenSet
 TEST_F(ExplorationStageTest, TheMapHoldsTheOpenTilesAndPaintsExactlyTheirParts) {
     withMap = true;
     Boot();
-    ASSERT_NE(main, nullptr);
-    const StageEntry entry("LOC_1", EntryPoint::Default);
-    auto load = main->Resolve<LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
-    Frames([&load] { return load.IsCompleted(); });
-    ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
-    auto ready = main->Resolve<ReadyStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
-    Frames([&ready] { return ready.IsCompleted(); });
-    ASSERT_TRUE(ready.IsCompletedSuccessfully()) << Kestrel::Engine::DescribeException(ready.Exception());
+    ASSERT_NO_FATAL_FAILURE(LoadAndReadyTheFirstStage());
 
     auto map = main->Resolve<IMapService>();
     ASSERT_TRUE(map->HasRuntimeMap());
@@ -1251,12 +1254,7 @@ TEST_F(ExplorationStageTest, TheHomeGroupHoldsTheTrainsSystemsInTheirPhasesAndOr
 
 TEST_F(ExplorationStageTest, TheCampChestSpawnsLockedBehindItsGoldPrice) {
     Boot();
-    ASSERT_NE(main, nullptr);
-    const Stages::StageEntry entry("LOC_1", Stages::EntryPoint::Default);
-    auto load =
-        main->Resolve<Stages::LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
-    Frames([&load] { return load.IsCompleted(); });
-    ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
+    ASSERT_NO_FATAL_FAILURE(LoadTheFirstStage());
 
     Kestrel::Ecs::World& ecs = main->Resolve<Ecs::ICobbleWorld>()->Get();
     auto& chests = ecs.Filter().With<Content::ChestComponent>().Build();
@@ -1284,12 +1282,7 @@ TEST_F(ExplorationStageTest, TheCampChestSpawnsLockedBehindItsGoldPrice) {
 TEST_F(ExplorationStageTest, ATreasureWhoseTemplateFailsIsLoggedAndTheStageStillLoads) {
     Kestrel::Testing::LogCapture log;
     Boot();
-    ASSERT_NE(main, nullptr);
-    const Stages::StageEntry entry("LOC_1", Stages::EntryPoint::Default);
-    auto load =
-        main->Resolve<Stages::LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
-    Frames([&load] { return load.IsCompleted(); });
-    ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
+    ASSERT_NO_FATAL_FAILURE(LoadTheFirstStage());
 
     Kestrel::Ecs::World& ecs = main->Resolve<Ecs::ICobbleWorld>()->Get();
     EXPECT_TRUE(ecs.Filter().With<Content::TreasureMarkComponent>().Build().IsEmpty());
