@@ -596,7 +596,20 @@ void Player::ReportHomeTravel(Kestrel::Ecs::World& ecs) {
         }
     }
     const auto& hint = locker.highestPriorityLockHint;
-    const std::string hintText = hint.IsEmpty() ? "none" : hint.Table().TableCollectionName() + "/" + hint.Entry().Key();
+    // Checked every frame: the text is made only when a line tells it.
+    const std::string_view table =
+        hint.IsEmpty() ? std::string_view("none") : hint.Table().TableCollectionName();
+    const std::string_view key = hint.IsEmpty() ? std::string_view() : hint.Entry().Key();
+    const std::string_view reported = travelHintReported_;
+    const bool hintSame = hint.IsEmpty() ? reported == table
+                                         : reported.size() == table.size() + 1 + key.size() &&
+                                               reported.starts_with(table) && reported[table.size()] == '/' &&
+                                               reported.ends_with(key);
+    if (active == travelLocksReported_ && hintSame) {
+        ReportHomeNotification(ecs);
+        return;
+    }
+    const std::string hintText = hint.IsEmpty() ? "none" : std::string(table) + "/" + std::string(key);
     if (active != travelLocksReported_) {
         for (unsigned type = 0; type < std::size(names); ++type) {
             const bool on = (active >> type & 1u) != 0;
@@ -609,6 +622,10 @@ void Player::ReportHomeTravel(Kestrel::Ecs::World& ecs) {
         Say(fmt::format("cobbleton: home travel hint {}", hintText));
     }
     travelHintReported_ = hintText;
+    ReportHomeNotification(ecs);
+}
+
+void Player::ReportHomeNotification(Kestrel::Ecs::World& ecs) {
     if (!mirrorAggregators_->IsEmpty()) {
         const auto& aggregator = ecs.GetStash<Home::CarriageMirrorConditionsAggregator>().Get(mirrorAggregators_->First());
         const int notify = aggregator.ShouldNotify() ? 1 : 0;

@@ -88,6 +88,7 @@ private:
     void ReportProduction(Kestrel::Ecs::World& ecs);
     // A line per travel lock that starts or ends, and per change of the home button's notification.
     void ReportHomeTravel(Kestrel::Ecs::World& ecs);
+    void ReportHomeNotification(Kestrel::Ecs::World& ecs);
 
     PlayerOptions options_;
     std::shared_ptr<Kestrel::Engine::ManualClock> manualClock_;

@@ -15,31 +15,38 @@
 #include "app/helpers/IVersionCodeProvider.h"
 #include "app/interfaces/ISnapshotService.h"
 #include "app/models/ModelsRepository.h"
+#include "buildings/upgrade/Upgrade.h"
 #include "camera/CameraInterfaces.h"
 #include "camera/GameCameraController.h"
 #include "camera/IUiCamera.h"
-#include "input/controls/ControlsMap.h"
-#include "items/containers/ResourceContainerComponents.h"
-#include "items/containers/ResourceContainerDataModel.h"
-#include "items/transactions/ResourceSkinPoolManager.h"
-#include "items/components/InventoryModel.h"
-#include "items/inventory/InventorySettings.h"
-#include "items/pickups/PickupSystemSettings.h"
-#include "items/transactions/ItemTransactionSettings.h"
-#include "main/Player.h"
-#include "ui/fade/IScreenFade.h"
-#include "units/Unit.h"
-#include "world/actions/UnlockComponents.h"
-#include "units/player/PlayerUnitData.h"
+#include "content/chest/ChestComponents.h"
+#include "content/comics/ComicsSceneController.h"
+#include "content/treasure/TreasureComponents.h"
+#include "content/treasure/TreasureModels.h"
 #include "core/DoorKeeper.h"
 #include "core/assets/DataAssetFields.h"
 #include "core/assets/IAssetLoader.h"
 #include "core/lifecycle/CancellationTokenIds.h"
 #include "core/lifecycle/IFocusService.h"
+#include "home/carriages/CarriageTemplateLoader.h"
+#include "home/settings/HomeSettings.h"
+#include "input/controls/ControlsMap.h"
+#include "items/carry/CarryItem.h"
+#include "items/components/BackpackModel.h"
+#include "items/components/InventoryModel.h"
+#include "items/containers/ResourceContainerComponents.h"
+#include "items/containers/ResourceContainerDataModel.h"
+#include "items/inventory/InventorySettings.h"
+#include "items/pickups/PickupSystemSettings.h"
+#include "items/receivers/ItemReceiver.h"
+#include "items/transactions/ItemTransactionSettings.h"
+#include "items/transactions/ResourceSkinPoolManager.h"
+#include "main/Player.h"
 #include "platform/addressables/ContentExceptions.h"
 #include "platform/addressables/ContentSystem.h"
 #include "platform/async/FrameWaits.h"
 #include "platform/di/Container.h"
+#include "platform/di/Instantiator.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/PlatformEvents.h"
@@ -48,50 +55,49 @@
 #include "platform/engine/injection/Context.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/GameObject.h"
+#include "platform/engine/rendering/Texture.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/nav/engine/NavigationComponents.h"
 #include "platform/vcam/CameraBrain.h"
+#include "quests/InertQuests.h"
 #include "quests/hints/IHintService.h"
 #include "stages/Registration.h"
 #include "stages/StageDataModel.h"
 #include "stages/StageFakes.h"
 #include "stages/StageTestSupport.h"
 #include "stages/commands/StageCommands.h"
+#include "stages/installers/ExplorationStageInstaller.h"
 #include "stages/installers/ExplorationWorldSystemsInstaller.h"
-#include "quests/InertQuests.h"
-#include "stages/installers/HomeWorldSystemsInstaller.h"
-#include "home/carriages/CarriageTemplateLoader.h"
-#include "home/settings/HomeSettings.h"
-#include "items/components/BackpackModel.h"
 #include "stages/installers/GameplayInstaller.h"
+#include "stages/installers/HomeWorldSystemsInstaller.h"
 #include "stages/installers/MapInstaller.h"
-#include "world/ControlledByPlayer.h"
-#include "world/common/TransformComponent.h"
+#include "stages/installers/Registration.h"
 #include "stages/map/IMapService.h"
 #include "stages/map/MapCreators.h"
-#include "platform/engine/rendering/Texture.h"
-#include "stages/installers/Registration.h"
 #include "stages/teleports/TeleportComponents.h"
 #include "stages/worldobjects/IWorldObjectRegistry.h"
 #include "support/EngineHarness.h"
+#include "support/LogCapture.h"
 #include "support/QuietAnalyticEventsSender.h"
 #include "support/QuietGameLogger.h"
 #include "support/RecordingServices.h"
 #include "ui/UIInstallers.h"
+#include "ui/fade/IScreenFade.h"
+#include "units/Unit.h"
+#include "units/interaction/InteractionComponents.h"
+#include "units/interaction/PerformSystems.h"
+#include "units/player/PlayerUnitData.h"
+#include "world/ControlledByPlayer.h"
 #include "world/ICobbleWorld.h"
 #include "world/Registration.h"
+#include "world/actions/ActionsFactory.h"
+#include "world/actions/UnlockComponents.h"
 #include "world/common/CommonTags.h"
+#include "world/common/TransformComponent.h"
 #include "world/database/IRuntimeDatabase.h"
 #include "world/randomizer/EngineRandom.h"
 #include "world/randomizer/PositionRandomizer.h"
 #include "world/systems/WorldSystemGroup.h"
-#include "content/chest/ChestComponents.h"
-#include "content/comics/ComicsSceneController.h"
-#include "platform/di/Instantiator.h"
-#include "content/treasure/TreasureComponents.h"
-#include "support/LogCapture.h"
-#include "units/interaction/InteractionComponents.h"
-#include "items/receivers/ItemReceiver.h"
 
 namespace Cobbleton::Testing {
 namespace {
@@ -635,6 +641,42 @@ bool FollowsOrder(const std::vector<std::string>& bound, const std::vector<std::
     return true;
 }
 
+// The place of `name` in `list`; the list's size when it is not there.
+std::size_t PlaceOf(const std::vector<std::string>& list, const std::string& name) {
+    return static_cast<std::size_t>(std::find(list.begin(), list.end(), name) - list.begin());
+}
+
+// The world as the stage sees it, keeping every group pushed into it.
+class PushRecordingWorld final : public Ecs::ICobbleWorld {
+public:
+    // Weak: the groups' systems hold the world, and so this.
+    struct Pushes {
+        std::vector<std::weak_ptr<Ecs::Systems::WorldSystemGroup>> groups;
+    };
+    using Dependencies = Kestrel::Di::Inject<std::shared_ptr<Ecs::ICobbleWorld>, std::shared_ptr<Pushes>>;
+    PushRecordingWorld(std::shared_ptr<Ecs::ICobbleWorld> inner, std::shared_ptr<Pushes> pushes)
+        : inner(std::move(inner)), pushes(std::move(pushes)) {}
+
+    void PushSystems(const std::shared_ptr<Ecs::Systems::WorldSystemGroup>& group) override {
+        pushes->groups.push_back(group);
+        inner->PushSystems(group);
+    }
+    void PopSystems() override { inner->PopSystems(); }
+    void RemoveSystems(const std::shared_ptr<Ecs::Systems::WorldSystemGroup>& group) override {
+        inner->RemoveSystems(group);
+    }
+    Kestrel::Ecs::World& Get() override { return inner->Get(); }
+    Kestrel::Engine::Ref<Kestrel::Engine::Transform> GetPlayerTransform() override {
+        return inner->GetPlayerTransform();
+    }
+    bool IsWorldReady() override { return inner->IsWorldReady(); }
+    void Dispose() override { inner->Dispose(); }
+
+private:
+    std::shared_ptr<Ecs::ICobbleWorld> inner;
+    std::shared_ptr<Pushes> pushes;
+};
+
 // Loads stage scenes from the pack's content and builds each one's scene context below the given
 // container before its objects wake, as the boot scene's context runner does for the stages.
 class PackSceneLoader final : public App::ISceneLoader {
@@ -740,6 +782,10 @@ protected:
 
         main = Kestrel::Di::Container::Create();
         main->SetObjectModel(std::make_shared<Kestrel::Engine::EngineObjectModel>(engine.runtime));
+        if (pushes) {
+            main->Bind<PushRecordingWorld::Pushes>().FromInstance(pushes);
+            main->Decorate<Ecs::ICobbleWorld>().With<PushRecordingWorld>();
+        }
         main->Bind<CancellationToken>().WithId(CancellationTokenIds::Session).FromInstance(session.Token());
         main->Bind<Kestrel::IDataStorage>().FromInstance(save.OpenStorage());
         main->Bind<App::ISceneLoader>().FromInstance(scenes);
@@ -796,6 +842,24 @@ protected:
         scenes->parent = main;
     }
 
+    // Loads LOC_1 through the stage command, as the boot does.
+    void LoadTheFirstStage() {
+        ASSERT_NE(main, nullptr);
+        auto load = main->Resolve<Stages::LoadStageCommand::Factory>()
+                        ->Create(FirstStage)
+                        ->ExecuteAsync(session.Token());
+        Frames([&load] { return load.IsCompleted(); });
+        ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
+    }
+    // And readies it.
+    void LoadAndReadyTheFirstStage() {
+        ASSERT_NO_FATAL_FAILURE(LoadTheFirstStage());
+        readyCommand = main->Resolve<Stages::ReadyStageCommand::Factory>()->Create(FirstStage);
+        auto ready = readyCommand->ExecuteAsync(session.Token());
+        Frames([&ready] { return ready.IsCompleted(); });
+        ASSERT_TRUE(ready.IsCompletedSuccessfully()) << Kestrel::Engine::DescribeException(ready.Exception());
+    }
+
     Kestrel::Engine::Testing::TempFolder data;
     Kestrel::Testing::EngineHarness engine{
         Kestrel::Engine::RuntimeOptions{COBBLETON_ASSETS_DIR, data.Path()}};
@@ -816,20 +880,15 @@ protected:
     std::shared_ptr<Kestrel::Di::Container> main;
     // Binds the map service as the main scene does.
     bool withMap = false;
+    // Keeps the groups pushed into the world, when set before Boot.
+    std::shared_ptr<PushRecordingWorld::Pushes> pushes;
+    std::shared_ptr<Stages::ReadyStageCommand> readyCommand;
+    const Stages::StageEntry FirstStage{"LOC_1", Stages::EntryPoint::Default};
 };
 
 TEST_F(ExplorationStageTest, ThePacksFirstStageLoadsItsTeleportsFromOneTemplateAndSavesItsState) {
     Boot();
-    ASSERT_NE(main, nullptr);
-    const Stages::StageEntry entry("LOC_1", Stages::EntryPoint::Default);
-    auto load =
-        main->Resolve<Stages::LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
-    Frames([&load] { return load.IsCompleted(); });
-    ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
-    auto readyCommand = main->Resolve<Stages::ReadyStageCommand::Factory>()->Create(entry);
-    auto ready = readyCommand->ExecuteAsync(session.Token());
-    Frames([&ready] { return ready.IsCompleted(); });
-    ASSERT_TRUE(ready.IsCompletedSuccessfully()) << Kestrel::Engine::DescribeException(ready.Exception());
+    ASSERT_NO_FATAL_FAILURE(LoadAndReadyTheFirstStage());
     EXPECT_TRUE(readyCommand->PlayingComicsTask().IsCompletedSuccessfully());
 
     auto world = main->Resolve<Ecs::ICobbleWorld>();
@@ -894,20 +953,45 @@ TEST_F(ExplorationStageTest, TheStageGroupHoldsItsSystemsInTheirPhasesAndOrder) 
                                                                     Kestrel::Di::MemoryPoolSettings{1, 1}, nullptr);
         })
         .AsSingle();
+    // Every actions factory built below the stage container asks for the asset loader: counted.
+    int actionFactoriesBuilt = 0;
+    stageContainer->Bind<Kestrel::IAssetLoader>()
+        .FromMethod([&actionFactoriesBuilt](Kestrel::Di::InjectContext& context) {
+            actionFactoriesBuilt +=
+                context.Consumer() == Kestrel::Di::TypeOf<Ecs::Actions::ActionsFactory>() ? 1 : 0;
+            return std::make_shared<NoAssets>();
+        })
+        .AsTransient();
     auto settings = std::make_shared<Stages::ExplorationWorldSystemSettings>();
     settings->unitSettings = std::make_shared<Units::UnitSettings>();
-    settings->inventorySettings = std::make_shared<Items::InventorySettings>();
+    settings->treasureSettings = std::make_shared<Content::TreasureSettings>();
+    settings->carryItemSettings = std::make_shared<Items::CarryItemSettings>();
     settings->itemTransactionSettings = std::make_shared<Items::ItemTransactionSettings>();
     settings->homeSettings = std::make_shared<Home::HomeSettings>();
+    settings->inventorySettings = std::make_shared<Items::InventorySettings>();
+    settings->performSystemSettings = std::make_shared<Units::PerformSystemSettings>();
     settings->resourceContainerSettings = std::make_shared<Items::ResourceContainerSettings>();
+    settings->interactAnimationSettings = std::make_shared<Units::InteractAnimationSettings>();
+    settings->upgradeBuildingLocalizationSettings =
+        std::make_shared<Buildings::UpgradeBuildingLocalizationSettings>();
     stageContainer->Install<Stages::ExplorationWorldSystemsInstaller>(settings);
+    // The stage's own actions factory first: what the group builds beyond it is private to it.
+    ASSERT_NE(stageContainer->Resolve<Ecs::Actions::ActionsFactory>(), nullptr);
+    ASSERT_EQ(actionFactoriesBuilt, 1);
     const auto group = stageContainer->Resolve<Ecs::Systems::WorldSystemGroup>(Ecs::SystemGroupIds::Stage);
     ASSERT_EQ(group->id, Ecs::SystemGroupIds::Stage);
-    // The first settings group is the stage's, the second the group's own.
-    EXPECT_EQ(stageContainer->Resolve<Home::HomeSettings>(), settings->homeSettings);
+    EXPECT_EQ(actionFactoriesBuilt, 2) << "the transformer spawn system's own actions factory";
+    // The first settings group is the stage's, each the given instance; the second is the group's own.
     EXPECT_EQ(stageContainer->Resolve<Units::UnitSettings>(), settings->unitSettings);
-    EXPECT_EQ(stageContainer->TryResolve<Items::ResourceContainerSettings>(), nullptr);
+    EXPECT_EQ(stageContainer->Resolve<Content::TreasureSettings>(), settings->treasureSettings);
+    EXPECT_EQ(stageContainer->Resolve<Items::CarryItemSettings>(), settings->carryItemSettings);
+    EXPECT_EQ(stageContainer->Resolve<Items::ItemTransactionSettings>(), settings->itemTransactionSettings);
+    EXPECT_EQ(stageContainer->Resolve<Home::HomeSettings>(), settings->homeSettings);
     EXPECT_EQ(stageContainer->TryResolve<Items::InventorySettings>(), nullptr);
+    EXPECT_EQ(stageContainer->TryResolve<Units::PerformSystemSettings>(), nullptr);
+    EXPECT_EQ(stageContainer->TryResolve<Items::ResourceContainerSettings>(), nullptr);
+    EXPECT_EQ(stageContainer->TryResolve<Units::InteractAnimationSettings>(), nullptr);
+    EXPECT_EQ(stageContainer->TryResolve<Buildings::UpgradeBuildingLocalizationSettings>(), nullptr);
 
     struct Phase {
         const char* name;
@@ -924,6 +1008,47 @@ TEST_F(ExplorationStageTest, TheStageGroupHoldsItsSystemsInTheirPhasesAndOrder) 
     for (const Phase& phase : phases) {
         EXPECT_EQ(phase.bound, phase.order) << phase.name;
     }
+    // The order facts the stage's features rely on.
+    const auto& update = phases[1].bound;
+    const auto& late = phases[3].bound;
+    const auto& cleanup = phases[4].bound;
+    EXPECT_TRUE(FollowsOrder(
+        {"TileLoadingSystem", "TileParentSystem", "DynamicObjectsLoadingSystem", "SkinRestoreSystem",
+         "ComicsLoadingSystem", "ItemTransactionLoadingSystem", "ItemTransactionRestoreSystem",
+         "ItemTemplateRequestSystem", "ShowMeObjectSpawnSystem", "TransformerSpawnSystem",
+         "PlayerLoadingSystem", "PlayerRespawnSystem", "PlayerSpawnSystem"},
+        update));
+    const std::size_t conditionsMet = PlaceOf(update, "ConditionsMetSystem");
+    ASSERT_LT(conditionsMet, update.size());
+    EXPECT_EQ(PlaceOf(update, "GetToTileConditionTrackSystem"), conditionsMet - 10)
+        << "one block of trackers";
+    for (const char* unlock : {"ChestUnlockSystem", "WorkshopUnlockSystem", "UnlockSystem",
+                               "CraftBuildingUnlockSystem", "TeleportUnlockSystem"}) {
+        EXPECT_GT(PlaceOf(update, unlock), conditionsMet) << unlock;
+    }
+    EXPECT_EQ(PlaceOf(update, "CarriageMirrorSpawnSystem"), update.size() - 10)
+        << "the mirrors close the phase";
+    const std::size_t balloons = PlaceOf(late, "ConditionHintSystem");
+    EXPECT_EQ(std::vector<std::string>(late.begin() + static_cast<long>(std::min(balloons, late.size())),
+                                       late.begin() + static_cast<long>(std::min(balloons + 4, late.size()))),
+              (std::vector<std::string>{"ConditionHintSystem", "UpgradeToolHintCollisionSystem",
+                                        "UpgradeToolHintSystem", "ContextBalloonSystem"}));
+    const std::size_t save = PlaceOf(late, "SaveSystem");
+    ASSERT_LT(save, late.size());
+    EXPECT_EQ(late[save - 2], "DynamicObjectSerializationSystem");
+    EXPECT_EQ(late[save - 1], "DisposedWorldObjectSerializationSystem");
+    for (std::size_t place = 0; place < late.size(); ++place) {
+        if (late[place].find("Serialization") != std::string::npos || late[place].ends_with("SaveSystem")) {
+            EXPECT_LE(place, save) << late[place] << " after the save";
+        }
+    }
+    EXPECT_GT(PlaceOf(late, "TeleportArrivalSystem"), save);
+    EXPECT_GT(PlaceOf(late, "TeleportDepartureSystem"), save);
+    EXPECT_EQ(std::vector<std::string>(cleanup.begin(), cleanup.begin() + std::min<long>(5, cleanup.size())),
+              (std::vector<std::string>{"LuckyShotCleanupSystem", "HitDamageRegistryCleanupSystem",
+                                        "GunRegistryCleanupSystem", "AmmoRegistryCleanupSystem",
+                                        "HitCleanupSystem"}))
+        << "the combat registries are cleared first";
     // The stage's own systems, where the stage relies on them.
     EXPECT_TRUE(
         FollowsOrder({"TeleportSpawnSystem", "HandlerPerformSystem", "UnlockSystem", "TeleportUnlockSystem"},
@@ -958,17 +1083,47 @@ namespace {
 
 using namespace Stages;
 
+TEST_F(ExplorationStageTest, ThePacksFirstStagePushesTheWholeListNamingItsTenSettings) {
+    pushes = std::make_shared<PushRecordingWorld::Pushes>();
+    Boot();
+    ASSERT_NO_FATAL_FAILURE(LoadAndReadyTheFirstStage());
+
+    std::shared_ptr<Ecs::Systems::WorldSystemGroup> group;
+    for (const auto& weak : pushes->groups) {
+        const auto pushed = weak.lock();
+        if (pushed && pushed->id == Ecs::SystemGroupIds::Stage) {
+            EXPECT_EQ(group, nullptr) << "one stage group";
+            group = pushed;
+        }
+    }
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(Names(group->initializers), Initializers);
+    EXPECT_EQ(Names(group->systems), UpdateSystems);
+    EXPECT_EQ(Names(group->fixedSystems), FixedSystems);
+    EXPECT_EQ(Names(group->lateSystems), LateSystems);
+    EXPECT_EQ(Names(group->cleanupSystems), CleanupSystems);
+
+    // The stage's installer names a settings file for each of the ten references.
+    const auto* installer =
+        Kestrel::Engine::GameObject::FindObjectOfType<Stages::ExplorationStageInstaller>();
+    ASSERT_NE(installer, nullptr);
+    const Stages::ExplorationWorldSystemSettings& settings = installer->systemSettings;
+    EXPECT_NE(settings.unitSettings, nullptr);
+    EXPECT_NE(settings.treasureSettings, nullptr);
+    EXPECT_NE(settings.carryItemSettings, nullptr);
+    EXPECT_NE(settings.itemTransactionSettings, nullptr);
+    EXPECT_NE(settings.homeSettings, nullptr);
+    EXPECT_NE(settings.inventorySettings, nullptr);
+    EXPECT_NE(settings.performSystemSettings, nullptr);
+    EXPECT_NE(settings.resourceContainerSettings, nullptr);
+    EXPECT_NE(settings.interactAnimationSettings, nullptr);
+    EXPECT_NE(settings.upgradeBuildingLocalizationSettings, nullptr);
+}
+
 TEST_F(ExplorationStageTest, TheMapHoldsTheOpenTilesAndPaintsExactlyTheirParts) {
     withMap = true;
     Boot();
-    ASSERT_NE(main, nullptr);
-    const StageEntry entry("LOC_1", EntryPoint::Default);
-    auto load = main->Resolve<LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
-    Frames([&load] { return load.IsCompleted(); });
-    ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
-    auto ready = main->Resolve<ReadyStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
-    Frames([&ready] { return ready.IsCompleted(); });
-    ASSERT_TRUE(ready.IsCompletedSuccessfully()) << Kestrel::Engine::DescribeException(ready.Exception());
+    ASSERT_NO_FATAL_FAILURE(LoadAndReadyTheFirstStage());
 
     auto map = main->Resolve<IMapService>();
     ASSERT_TRUE(map->HasRuntimeMap());
@@ -1099,12 +1254,7 @@ TEST_F(ExplorationStageTest, TheHomeGroupHoldsTheTrainsSystemsInTheirPhasesAndOr
 
 TEST_F(ExplorationStageTest, TheCampChestSpawnsLockedBehindItsGoldPrice) {
     Boot();
-    ASSERT_NE(main, nullptr);
-    const Stages::StageEntry entry("LOC_1", Stages::EntryPoint::Default);
-    auto load =
-        main->Resolve<Stages::LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
-    Frames([&load] { return load.IsCompleted(); });
-    ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
+    ASSERT_NO_FATAL_FAILURE(LoadTheFirstStage());
 
     Kestrel::Ecs::World& ecs = main->Resolve<Ecs::ICobbleWorld>()->Get();
     auto& chests = ecs.Filter().With<Content::ChestComponent>().Build();
@@ -1132,12 +1282,7 @@ TEST_F(ExplorationStageTest, TheCampChestSpawnsLockedBehindItsGoldPrice) {
 TEST_F(ExplorationStageTest, ATreasureWhoseTemplateFailsIsLoggedAndTheStageStillLoads) {
     Kestrel::Testing::LogCapture log;
     Boot();
-    ASSERT_NE(main, nullptr);
-    const Stages::StageEntry entry("LOC_1", Stages::EntryPoint::Default);
-    auto load =
-        main->Resolve<Stages::LoadStageCommand::Factory>()->Create(entry)->ExecuteAsync(session.Token());
-    Frames([&load] { return load.IsCompleted(); });
-    ASSERT_TRUE(load.IsCompletedSuccessfully()) << DescribeWithCauses(load.Exception());
+    ASSERT_NO_FATAL_FAILURE(LoadTheFirstStage());
 
     Kestrel::Ecs::World& ecs = main->Resolve<Ecs::ICobbleWorld>()->Get();
     EXPECT_TRUE(ecs.Filter().With<Content::TreasureMarkComponent>().Build().IsEmpty());
