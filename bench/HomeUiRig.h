@@ -35,6 +35,10 @@
 #include "platform/engine/scenes/Template.h"
 #include "platform/engine/scenes/TemplateLibrary.h"
 #include "units/components/PlayerComponents.h"
+#include "world/CobbleWorld.h"
+#include "world/SystemGroupIds.h"
+#include "world/common/oneframe/OneFramePlugin.h"
+#include "world/systems/WorldSystemGroup.h"
 
 namespace BenchSupport {
 
@@ -78,6 +82,49 @@ struct PackEngine {
     Kestrel::Engine::FrameDriver driver{loop, clock, HomeFrameTime};
     Kestrel::Engine::PlatformEvents events{loop};
     Kestrel::Engine::Runtime runtime{loop, PackOptions(), &events};
+};
+
+// The home world (the default one, so that the templates' providers put their entities in it) with
+// the systems a benchmark runs, and its frame.
+struct HomeWorld {
+    HomeWorld() {
+        Cobbleton::Ecs::Common::OneFrame::OneFramePlugin::InitAfter();
+        world = std::make_shared<Kestrel::Ecs::World>("Home");
+        cobble = std::make_shared<Cobbleton::Ecs::CobbleWorld>(world);
+    }
+    ~HomeWorld() {
+        if (pushed) {
+            cobble->PopSystems();
+        }
+        world->Dispose();
+    }
+    void Push(std::vector<std::shared_ptr<Kestrel::Ecs::ISystem>> update,
+              std::vector<std::shared_ptr<Kestrel::Ecs::ILateSystem>> late,
+              std::vector<std::shared_ptr<Kestrel::Ecs::ICleanupSystem>> cleanup = {}) {
+        cobble->PushSystems(std::make_shared<Cobbleton::Ecs::Systems::WorldSystemGroup>(
+            std::vector<std::shared_ptr<Kestrel::Ecs::IInitializer>>{}, std::move(update),
+            std::vector<std::shared_ptr<Kestrel::Ecs::IFixedSystem>>{}, std::move(late), std::move(cleanup),
+            Cobbleton::Ecs::SystemGroupIds::Stage));
+        pushed = true;
+    }
+    void Frame() {
+        world->Update(HomeFrameTime);
+        world->LateUpdate(HomeFrameTime);
+        world->CleanupUpdate(HomeFrameTime);
+    }
+    // A frame in which the player holds `count` of `item`: a storage change, as a collection or a
+    // payment makes.
+    void StorageChangeFrame(Kestrel::Ecs::Entity player, Kestrel::Ecs::Entity item, int count) {
+        world->GetStash<Cobbleton::Items::ItemStorage>().Get(player).SetItem(Cobbleton::Items::CountedEntityItem(item, count));
+        world->GetStash<Cobbleton::Items::ItemStorageChangedFrame>().Set(player, {});
+        Frame();
+        world->GetStash<Cobbleton::Items::ItemStorageChangedFrame>().Remove(player);
+    }
+
+    PackEngine engine;
+    std::shared_ptr<Kestrel::Ecs::World> world;
+    std::shared_ptr<Cobbleton::Ecs::CobbleWorld> cobble;
+    bool pushed = false;
 };
 
 // Frames timed one per iteration, as TimeFrames does, with the engine's own frame run once every 60

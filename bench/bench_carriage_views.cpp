@@ -19,11 +19,7 @@
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "ui/hud/HUDView.h"
-#include "world/CobbleWorld.h"
-#include "world/SystemGroupIds.h"
 #include "world/WorldReadyFlag.h"
-#include "world/common/oneframe/OneFramePlugin.h"
-#include "world/systems/WorldSystemGroup.h"
 
 #include "AllocationCounter.h"
 #include "FrameTiming.h"
@@ -34,7 +30,6 @@ namespace {
 using namespace Cobbleton;
 using BenchSupport::HomeFrameTime;
 using Kestrel::Ecs::Entity;
-using Kestrel::Ecs::World;
 using Kestrel::Engine::GameObject;
 
 constexpr int Lines = 10;
@@ -42,12 +37,8 @@ constexpr int Lines = 10;
 // Ten lines of the pack's line template, 20 built carriages (warehouse skins), each with the pack's
 // state view pinned over its status point through a perspective world camera and the UI camera;
 // the player holds the wood of the next upgrade or not, by turns.
-struct ViewedTrain {
+struct ViewedTrain : BenchSupport::HomeWorld {
     ViewedTrain() {
-        Ecs::Common::OneFrame::OneFramePlugin::InitAfter();
-        world = std::make_shared<World>("Home");
-        cobble = std::make_shared<Ecs::CobbleWorld>(world);
-
         GameObject& worldCameraObject = GameObject::Create("World Camera");
         worldCameraObject.GetTransform().SetPosition({0, -25, -60});
         auto& worldCamera = worldCameraObject.AddComponent<Kestrel::Engine::Camera>();
@@ -65,14 +56,9 @@ struct ViewedTrain {
         auto stateViews = std::make_shared<Home::TemplateCarriageStateViewFactory>(
             [](Home::CarriageStateView& original) { return &Kestrel::Engine::Instantiate(original); });
 
-        cobble->PushSystems(std::make_shared<Ecs::Systems::WorldSystemGroup>(
-            std::vector<std::shared_ptr<Kestrel::Ecs::IInitializer>>{},
-            std::vector<std::shared_ptr<Kestrel::Ecs::ISystem>>{},
-            std::vector<std::shared_ptr<Kestrel::Ecs::IFixedSystem>>{},
-            std::vector<std::shared_ptr<Kestrel::Ecs::ILateSystem>>{std::make_shared<Home::CarriageViewSystem>(
-                nullptr, nullptr, nullptr, status, stateViews, std::make_shared<Kestrel::UiCameraAdapter>(uiCamera),
-                nullptr, nullptr, std::make_shared<BenchSupport::WorldCamera>(worldCamera))},
-            std::vector<std::shared_ptr<Kestrel::Ecs::ICleanupSystem>>{}, Ecs::SystemGroupIds::Stage));
+        Push({}, {std::make_shared<Home::CarriageViewSystem>(
+                     nullptr, nullptr, nullptr, status, stateViews, std::make_shared<Kestrel::UiCameraAdapter>(uiCamera),
+                     nullptr, nullptr, std::make_shared<BenchSupport::WorldCamera>(worldCamera))});
 
         wood = world->CreateEntity();
         world->GetStash<Items::ItemTemplate>().Set(wood, Items::ItemTemplate{"RES_WOOD"});
@@ -95,24 +81,9 @@ struct ViewedTrain {
             Frame();
         }
     }
-    ~ViewedTrain() {
-        cobble->PopSystems();
-        world->Dispose();
-    }
-
-    void Frame() {
-        world->Update(HomeFrameTime);
-        world->LateUpdate(HomeFrameTime);
-        world->CleanupUpdate(HomeFrameTime);
-    }
-
-    // The player's wood goes over or under the next upgrade's price, as a collection or a payment does.
     void StorageChangeFrame() {
         held = held == 40 ? 20 : 40;
-        world->GetStash<Items::ItemStorage>().Get(player).SetItem(Items::CountedEntityItem(wood, held));
-        world->GetStash<Items::ItemStorageChangedFrame>().Set(player, {});
-        Frame();
-        world->GetStash<Items::ItemStorageChangedFrame>().Remove(player);
+        HomeWorld::StorageChangeFrame(player, wood, held);
     }
 
     int ShownViews() {
@@ -124,9 +95,6 @@ struct ViewedTrain {
         return shown;
     }
 
-    BenchSupport::PackEngine engine;
-    std::shared_ptr<World> world;
-    std::shared_ptr<Ecs::CobbleWorld> cobble;
     Entity wood;
     Entity player;
     int held = 40;

@@ -30,10 +30,6 @@
 #include "ui/routing/IRouterManager.h"
 #include "ui/WindowFlags.h"
 #include "ui/common/PriceView.h"
-#include "world/CobbleWorld.h"
-#include "world/SystemGroupIds.h"
-#include "world/common/oneframe/OneFramePlugin.h"
-#include "world/systems/WorldSystemGroup.h"
 #include "world/timers/Timer.h"
 #include "world/timers/TimerSystem.h"
 
@@ -46,7 +42,6 @@ namespace {
 using namespace Cobbleton;
 using BenchSupport::HomeFrameTime;
 using Kestrel::Ecs::Entity;
-using Kestrel::Ecs::World;
 using Kestrel::Engine::GameObject;
 
 // What the window's container of subwindows would open with; it opens none here.
@@ -78,24 +73,14 @@ struct NoLocks final : Kestrel::IInputLocker {
 // the warehouse of a train of 4 lines and the locomotive (9 tabs), with the pack's warehouse module:
 // its capacity rows for wood, stone, iron and gold, its next level priced in wood, stone and iron.
 // The warehouse is upgrading (an hour's construction running) or not.
-struct OpenWindow {
+struct OpenWindow : BenchSupport::HomeWorld {
     explicit OpenWindow(bool upgrading) {
-        Ecs::Common::OneFrame::OneFramePlugin::InitAfter();
-        world = std::make_shared<World>("Home");
-        cobble = std::make_shared<Ecs::CobbleWorld>(world);
-        cobble->PushSystems(std::make_shared<Ecs::Systems::WorldSystemGroup>(
-            std::vector<std::shared_ptr<Kestrel::Ecs::IInitializer>>{},
-            std::vector<std::shared_ptr<Kestrel::Ecs::ISystem>>{std::make_shared<Ecs::Timers::TimerSystem>()},
-            std::vector<std::shared_ptr<Kestrel::Ecs::IFixedSystem>>{},
-            std::vector<std::shared_ptr<Kestrel::Ecs::ILateSystem>>{
-                std::make_shared<Home::WorkshopViewSystem>(),
-                std::make_shared<Home::UpgradeCarriageWindowSystem>(nullptr, nullptr, nullptr),
-                std::make_shared<Home::CarriageScrollViewInitializeSystem>(),
-                std::make_shared<Home::CarriageScrollViewSystem>(nullptr),
-                std::make_shared<Home::FactoryScrollViewSystem>()},
-            std::vector<std::shared_ptr<Kestrel::Ecs::ICleanupSystem>>{
-                std::make_shared<Home::CarriageScrollViewCleanupSystem>()},
-            Ecs::SystemGroupIds::Stage));
+        Push({std::make_shared<Ecs::Timers::TimerSystem>()},
+             {std::make_shared<Home::WorkshopViewSystem>(),
+              std::make_shared<Home::UpgradeCarriageWindowSystem>(nullptr, nullptr, nullptr),
+              std::make_shared<Home::CarriageScrollViewInitializeSystem>(),
+              std::make_shared<Home::CarriageScrollViewSystem>(nullptr), std::make_shared<Home::FactoryScrollViewSystem>()},
+             {std::make_shared<Home::CarriageScrollViewCleanupSystem>()});
 
         std::vector<Entity> items;
         for (const char* id : {"RES_WOOD", "RES_STONE", "RES_IRON", "RES_GOLD"}) {
@@ -164,25 +149,11 @@ struct OpenWindow {
             Frame();
         }
     }
-    ~OpenWindow() {
-        cobble->PopSystems();
-        world->Dispose();
-        container->Teardown();
-    }
+    ~OpenWindow() { container->Teardown(); }
 
-    void Frame() {
-        world->Update(HomeFrameTime);
-        world->LateUpdate(HomeFrameTime);
-        world->CleanupUpdate(HomeFrameTime);
-    }
-
-    // The player's wood goes over or under the upgrade's price.
     void StorageChangeFrame() {
         held = held == 100 ? 10 : 100;
-        world->GetStash<Items::ItemStorage>().Get(player).SetItem(Items::CountedEntityItem(wood, held));
-        world->GetStash<Items::ItemStorageChangedFrame>().Set(player, {});
-        Frame();
-        world->GetStash<Items::ItemStorageChangedFrame>().Remove(player);
+        HomeWorld::StorageChangeFrame(player, wood, held);
     }
 
     // The cells and price views that exist, in pools or shown.
@@ -196,9 +167,6 @@ struct OpenWindow {
         return prices.size() + values.size() + descriptions.size();
     }
 
-    BenchSupport::PackEngine engine;
-    std::shared_ptr<World> world;
-    std::shared_ptr<Ecs::CobbleWorld> cobble;
     std::shared_ptr<Kestrel::Di::Container> container;
     Home::CarriageWindow* window = nullptr;
     Entity wood;

@@ -25,10 +25,6 @@
 #include "ui/WindowFlags.h"
 #include "ui/home/CarriageScrollFocus.h"
 #include "units/components/PlayerComponents.h"
-#include "world/CobbleWorld.h"
-#include "world/SystemGroupIds.h"
-#include "world/common/oneframe/OneFramePlugin.h"
-#include "world/systems/WorldSystemGroup.h"
 #include "world/timers/Timer.h"
 #include "world/timers/TimerSystem.h"
 
@@ -41,7 +37,6 @@ namespace {
 using namespace Cobbleton;
 using BenchSupport::HomeFrameTime;
 using Kestrel::Ecs::Entity;
-using Kestrel::Ecs::World;
 using Kestrel::Engine::GameObject;
 
 constexpr int Lines = 8;
@@ -52,23 +47,13 @@ constexpr int Frames = 30000;
 // warehouse skin in every slot) in the pack's curved layout under the elastic, inertial scroll; every
 // carriage upgrading, its state view of the pack's template counting down; a carriage window open
 // over 8 tabs of the pack's tab template; the focus idle.
-struct HomeTrain {
+struct HomeTrain : BenchSupport::HomeWorld {
     HomeTrain() {
-        Ecs::Common::OneFrame::OneFramePlugin::InitAfter();
-        world = std::make_shared<World>("Home");
-        cobble = std::make_shared<Ecs::CobbleWorld>(world);
-        cobble->PushSystems(std::make_shared<Ecs::Systems::WorldSystemGroup>(
-            std::vector<std::shared_ptr<Kestrel::Ecs::IInitializer>>{},
-            std::vector<std::shared_ptr<Kestrel::Ecs::ISystem>>{std::make_shared<Ecs::Timers::TimerSystem>()},
-            std::vector<std::shared_ptr<Kestrel::Ecs::IFixedSystem>>{},
-            std::vector<std::shared_ptr<Kestrel::Ecs::ILateSystem>>{
-                std::make_shared<Home::RepairTimerCarriageViewSystem>(),
-                std::make_shared<Home::CarriageScrollViewInitializeSystem>(),
-                std::make_shared<Home::CarriageScrollViewSystem>(nullptr),
-                std::make_shared<Home::FactoryScrollViewSystem>()},
-            std::vector<std::shared_ptr<Kestrel::Ecs::ICleanupSystem>>{
-                std::make_shared<Home::CarriageScrollViewCleanupSystem>()},
-            Ecs::SystemGroupIds::Stage));
+        Push({std::make_shared<Ecs::Timers::TimerSystem>()},
+             {std::make_shared<Home::RepairTimerCarriageViewSystem>(),
+              std::make_shared<Home::CarriageScrollViewInitializeSystem>(),
+              std::make_shared<Home::CarriageScrollViewSystem>(nullptr), std::make_shared<Home::FactoryScrollViewSystem>()},
+             {std::make_shared<Home::CarriageScrollViewCleanupSystem>()});
 
         const Entity wood = world->CreateEntity();
         world->GetStash<Items::ItemTemplate>().Set(wood, Items::ItemTemplate{"RES_WOOD"});
@@ -146,8 +131,6 @@ struct HomeTrain {
     ~HomeTrain() {
         focus->Dispose();
         tabs.Dispose();
-        cobble->PopSystems();
-        world->Dispose();
     }
 
     // A home frame's share of the train's views: the scroll's step, the layout, the focus, then
@@ -156,9 +139,7 @@ struct HomeTrain {
         scroll->Step(HomeFrameTime);
         layout->LateUpdate();
         focus->Step(HomeFrameTime);
-        world->Update(HomeFrameTime);
-        world->LateUpdate(HomeFrameTime);
-        world->CleanupUpdate(HomeFrameTime);
+        HomeWorld::Frame();
     }
 
     // A flick of 5 units over ten frames, away from the nearer end; the train glides on after it.
@@ -176,9 +157,6 @@ struct HomeTrain {
         scroll->OnEndDrag(pointer);
     }
 
-    BenchSupport::PackEngine engine;
-    std::shared_ptr<World> world;
-    std::shared_ptr<Ecs::CobbleWorld> cobble;
     Home::CurvedLayout* layout = nullptr;
     Home::VerticalWorldScroll* scroll = nullptr;
     std::unique_ptr<Ui::CarriageScrollFocus> focus;

@@ -125,10 +125,12 @@ struct HomeUiPackTest : ::testing::Test {
         std::vector<Engine::Text*> texts;
         Engine::GameObject::FindObjectsOfType(texts);
         std::vector<std::string> raw;
+        int shownTexts = 0;
         for (const Engine::Text* text : texts) {
             if (!text->Enabled() || !text->GetGameObject().ActiveInHierarchy()) {
                 continue;
             }
+            ++shownTexts;
             const std::string& shown = text->GetText();
             for (std::size_t at = shown.find('{'); at != std::string::npos; at = shown.find('{', at + 1)) {
                 if (at + 1 < shown.size() && std::isdigit(static_cast<unsigned char>(shown[at + 1]))) {
@@ -136,6 +138,9 @@ struct HomeUiPackTest : ::testing::Test {
                     break;
                 }
             }
+        }
+        if (shownTexts == 0) {
+            raw.push_back("no text is shown at all");
         }
         return raw;
     }
