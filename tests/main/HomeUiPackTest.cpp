@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "home/carriages/CarriageComponents.h"
 #include "home/carriages/CarriageTemplate.h"
@@ -117,6 +119,32 @@ struct HomeUiPackTest : ::testing::Test {
         return rows;
     }
 
+    // The shown texts that still hold a placeholder such as "{0}": a text formatted without the
+    // arguments it names, as the player would see it.
+    static std::vector<std::string> RawPlaceholders() {
+        std::vector<Engine::Text*> texts;
+        Engine::GameObject::FindObjectsOfType(texts);
+        std::vector<std::string> raw;
+        int shownTexts = 0;
+        for (const Engine::Text* text : texts) {
+            if (!text->Enabled() || !text->GetGameObject().ActiveInHierarchy()) {
+                continue;
+            }
+            ++shownTexts;
+            const std::string& shown = text->GetText();
+            for (std::size_t at = shown.find('{'); at != std::string::npos; at = shown.find('{', at + 1)) {
+                if (at + 1 < shown.size() && std::isdigit(static_cast<unsigned char>(shown[at + 1]))) {
+                    raw.push_back(text->GetGameObject().Name() + ": " + shown);
+                    break;
+                }
+            }
+        }
+        if (shownTexts == 0) {
+            raw.push_back("no text is shown at all");
+        }
+        return raw;
+    }
+
     Engine::Testing::TempFolder data;
     Testing::PackRun run{COBBLETON_ASSETS_DIR, data.Path()};
 };
@@ -134,6 +162,8 @@ TEST_F(HomeUiPackTest, TheTrainShowsItsStateViewsAndATapOnACarriageOpensItsWindo
         ASSERT_TRUE(ecs.IsAlive(view));
         EXPECT_NE(ecs.GetStash<Home::CarriageStateViewComponent>().Get(view).Transform(), nullptr);
     }
+    // The level labels and countdowns are formatted with their arguments by the time a frame ends.
+    EXPECT_EQ(RawPlaceholders(), std::vector<std::string>{});
     auto* scroll = Engine::GameObject::FindObjectOfType<Home::VerticalWorldScroll>();
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(scroll->HoldsRaycaster()) << "world taps are on while no window is open";
@@ -157,6 +187,7 @@ TEST_F(HomeUiPackTest, TheTrainShowsItsStateViewsAndATapOnACarriageOpensItsWindo
     EXPECT_EQ(upgrade.CurrentData().CarriageId, "CARRIAGE_WAREHOUSE");
     EXPECT_EQ(upgrade.CurrentData().LevelIndex, 0);
     EXPECT_FALSE(upgrade.CurrentData().IsMaxLevel);
+    EXPECT_EQ(RawPlaceholders(), std::vector<std::string>{}) << "the window, its tabs and its module";
 
     // The locomotive's tab switches the window in place: its module lists the level's two rows.
     window->HandleSelection(Locomotive());
@@ -164,6 +195,7 @@ TEST_F(HomeUiPackTest, TheTrainShowsItsStateViewsAndATapOnACarriageOpensItsWindo
     auto* locomotiveModule = dynamic_cast<Home::LocomotiveModule*>(window->Module());
     ASSERT_NE(locomotiveModule, nullptr);
     EXPECT_EQ(Rows(*locomotiveModule).size(), 2u);
+    EXPECT_EQ(RawPlaceholders(), std::vector<std::string>{}) << "after the switch";
 
     window->CloseWindow();
     ASSERT_TRUE(RunUntil([] { return Shown<Home::CarriageWindow>() == nullptr; }, 240));

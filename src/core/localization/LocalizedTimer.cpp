@@ -56,28 +56,48 @@ void LocalizedTimer::UpdateTime(TimeSpan timeLeft) {
     const std::int64_t seconds = ticks / TicksPerSecond;
     CustomLocalizedTextArgumentDisplay* format = nullptr;
     TimeScaleType type{};
-    std::vector<Engine::LocalizedArgument> arguments;
+    std::int64_t first = 0;
+    std::int64_t second = 0;
+    bool pair = true;
     if (days >= 1 && timeDH.HasText()) {
         format = &timeDH;
         type = TimeScaleType::Day;
-        arguments = {Whole(days), Whole(hours % 24)};
+        first = days;
+        second = hours % 24;
     } else if (hours >= 1 && timeHM.HasText()) {
         format = &timeHM;
         type = TimeScaleType::Hour;
-        arguments = {Whole(hours), Whole(minutes % 60)};
+        first = hours;
+        second = minutes % 60;
     } else if (minutes >= 1 && timeMS.HasText()) {
         format = &timeMS;
         type = TimeScaleType::Minute;
-        arguments = {Whole(minutes), Whole(seconds % 60)};
+        first = minutes;
+        second = seconds % 60;
     } else if (timeS.HasText()) {
         format = &timeS;
         type = TimeScaleType::Second;
-        arguments = {Whole(seconds)};
+        first = seconds;
+        pair = false;
     } else {
         Engine::Debug::LogError("Не найден ни один формат времени");
         return;
     }
-    format->SetArguments(std::move(arguments));
+    // Ticking every second: the shown arguments are overwritten in place, so that nothing is
+    // allocated once the format's argument list has its length.
+    const std::size_t count = pair ? 2 : 1;
+    std::vector<Engine::LocalizedArgument>& shown = format->display.localizeEvent->StringReference().Arguments();
+    if (shown.size() == count) {
+        shown[0] = Engine::LocalizedArgument(Whole(first));
+        if (pair) {
+            shown[1] = Engine::LocalizedArgument(Whole(second));
+        }
+    } else if (pair) {
+        shown = {Whole(first), Whole(second)};
+    } else {
+        shown = {Whole(first)};
+    }
+    format->display.localizeEvent->RefreshString();
     SetTimeScale(type);
 }
 

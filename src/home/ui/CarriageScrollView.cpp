@@ -11,6 +11,7 @@
 #include "home/components/BaseCarriageComponent.h"
 #include "home/locomotive/LocomotiveComponents.h"
 #include "home/ui/CarriageWindow.h"
+#include "home/ui/ShownText.h"
 #include "items/components/ItemStorage.h"
 #include "items/receivers/ItemReceiver.h"
 #include "platform/engine/objects/GameObject.h"
@@ -393,11 +394,7 @@ void CarriageScrollViewSystem::Process(Entity entity, CarriageScrollViewComponen
     if (tab.level.localizeEvent) {
         tab.level.SetActive(!building);
         // Refreshed only when the level changes: this runs every frame while the window is open.
-        const Kestrel::Engine::LocalizedArgument level(levelIndex + 1);
-        const auto& shown = tab.level.StringReference().Arguments();
-        if (shown.size() != 1 || !(shown[0] == level)) {
-            tab.level.SetArguments({level});
-        }
+        ShowNumber(tab.level, levelIndex + 1);
     }
     Show(tab.progressRoot, building);
     if (building) {

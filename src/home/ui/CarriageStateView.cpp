@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/localization/LocalizedTimer.h"
+#include "home/ui/ShownText.h"
 #include "platform/engine/localization/LocalizeStringEvent.h"
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/objects/GameObject.h"
@@ -39,13 +40,14 @@ void CarriageStateViewComponent::DeclareFields(Kestrel::Engine::FieldList<Carria
 
 void CarriageStateViewComponent::SetData(int levelIndex, const Kestrel::Engine::LocalizedString& name,
                                          const std::shared_ptr<Kestrel::Engine::Sprite>& contextIcon) {
+    // Every storage change refreshes every view: what is shown already is left alone.
     if (levelLabel.localizeEvent) {
-        levelLabel.SetArguments({Kestrel::Engine::LocalizedArgument(levelIndex + 1)});
+        ShowNumber(levelLabel, levelIndex + 1);
     }
     if (Kestrel::Engine::LocalizeStringEvent* label = carriageName.Get()) {
-        label->SetStringReference(name);
+        ShowString(*label, name);
     }
-    if (Kestrel::Engine::Image* image = icon.Get()) {
+    if (Kestrel::Engine::Image* image = icon.Get(); image != nullptr && image->GetSprite() != contextIcon) {
         image->SetSprite(contextIcon);
     }
 }
@@ -67,9 +69,7 @@ void CarriageStateViewComponent::SetRepairState() {
 }
 
 void CarriageStateViewComponent::SetTimer(float timeLeft) {
-    if (Kestrel::LocalizedTimer* label = timer.Get()) {
-        label->UpdateTime(timeLeft);
-    }
+    countdown.Update(timer.Get(), timeLeft);
 }
 
 void CarriageStateViewComponent::SetPosition(float x, float y) {

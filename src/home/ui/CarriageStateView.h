@@ -7,6 +7,7 @@
 
 #include "app/helpers/ColorToggler.h"
 #include "core/localization/LocalizedTextArgumentDisplay.h"
+#include "home/ui/ShownText.h"
 #include "platform/base/Event.h"
 #include "platform/di/MemoryPool.h"
 #include "platform/ecs/Entity.h"
@@ -47,6 +48,8 @@ struct CarriageStateViewComponent {
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> upgradeNotification;
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> poolableBalloonsRoot;
     Kestrel::Engine::Ref<Kestrel::LocalizedTimer> timer;
+    // Set every frame while a construction runs: the label is formatted once a second.
+    ShownCountdown countdown;
 
     Kestrel::Engine::RectTransform* Transform() const { return transform.Get(); }
     Kestrel::Engine::Transform* PoolableBalloonsRoot() const { return poolableBalloonsRoot.Get(); }

@@ -373,37 +373,46 @@ void CarriageViewSystem::UpdateActiveState(Entity entity, CarriageStateViewCompo
 }
 
 void CarriageViewSystem::UpdateStateView() {
+    // Only a view's own carriage changes its looks: each view asks about its carriage alone, so
+    // that a storage change costs one refresh per view.
+    const bool starts = !repairStartFilter->IsEmpty();
+    const bool completes = !repairCompleteFilter->IsEmpty();
+    const bool unlocks = !unlockFilter->IsEmpty();
+    const bool refreshActive = !locomotiveUpgradeFilter->IsEmpty() || !inventoryUpgradeFilter->IsEmpty();
+    if (!starts && !completes && !unlocks && !refreshActive) {
+        return;
+    }
+    Kestrel::Ecs::World& world = *World();
+    auto& bases = world.GetStash<BaseCarriageComponent>();
+    auto& locked = world.GetStash<Ecs::Actions::IsLocked>();
+    auto& startFrames = world.GetStash<Buildings::RepairStartFrame>();
+    auto& completeFrames = world.GetStash<Buildings::RepairCompleteFrame>();
+    auto& unlockFrames = world.GetStash<Ecs::Actions::ObjectUnlockedFrame>();
     for (const Entity& viewEntity : *stateViewComponentFilter) {
         CarriageStateViewComponent& view = stateViewStash->Get(viewEntity);
         const Entity carriage = view.carriageEntity;
-        for (const Entity& entity : *repairStartFilter) {
-            if (entity != carriage) {
-                continue;
-            }
-            if (CarriageView* carriageView = viewStash->TryGet(entity)) {
-                Wire(*carriageView, entity, Action::OpenCarriageWindow);
+        if (!world.IsAlive(carriage) || !bases.Has(carriage)) {
+            continue;
+        }
+        if (starts && startFrames.Has(carriage)) {
+            if (CarriageView* carriageView = viewStash->TryGet(carriage)) {
+                Wire(*carriageView, carriage, Action::OpenCarriageWindow);
             }
             view.SetRepairState();
-            Engine::Debug::Log(fmt::format("Вид вагона {}: стройка", carriages->Get(entity).Template().modelId));
+            Engine::Debug::Log(fmt::format("Вид вагона {}: стройка", carriages->Get(carriage).Template().modelId));
         }
-        for (const Entity& entity : *repairCompleteFilter) {
-            if (entity != carriage) {
-                continue;
-            }
-            if (CarriageView* carriageView = viewStash->TryGet(entity)) {
-                Wire(*carriageView, entity, Action::OpenCarriageWindow);
+        if (completes && completeFrames.Has(carriage) && locked.Has(carriage)) {
+            if (CarriageView* carriageView = viewStash->TryGet(carriage)) {
+                Wire(*carriageView, carriage, Action::OpenCarriageWindow);
             }
             view.SetCompleteState();
-            Engine::Debug::Log(fmt::format("Вид вагона {}: готов", carriages->Get(entity).Template().modelId));
+            Engine::Debug::Log(fmt::format("Вид вагона {}: готов", carriages->Get(carriage).Template().modelId));
         }
-        for (const Entity& entity : *unlockFilter) {
-            UpdateActiveState(entity, view);
+        if (unlocks && unlockFrames.Has(carriage)) {
+            UpdateActiveState(carriage, view);
         }
-        if (!locomotiveUpgradeFilter->IsEmpty() || !inventoryUpgradeFilter->IsEmpty()) {
-            // Once per view is enough: every frame event refreshes the same views alike.
-            for (const Entity& entity : *activeCarriageFilter) {
-                UpdateActiveState(entity, view);
-            }
+        if (refreshActive && !locked.Has(carriage)) {
+            UpdateActiveState(carriage, view);
         }
     }
 }

@@ -38,20 +38,19 @@ void SetObjectActive(const Engine::Ref<T>& component, bool isActive) {
     }
 }
 
+// Every refresh of the window sets the numbers again: what is shown already is left alone.
 void SetNumber(const Engine::Ref<Engine::LocalizeStringEvent>& text, int value) {
     if (Engine::LocalizeStringEvent* target = text.Get()) {
-        target->StringReference().SetArguments({Engine::LocalizedArgument(value)});
-        target->RefreshString();
+        ShowNumber(*target, value);
     }
 }
 
-void SetProgress(Engine::Slider* slider, LocalizedTimer* timer, float remainTime, float progress01) {
+void SetProgress(Engine::Slider* slider, LocalizedTimer* timer, ShownCountdown& countdown, float remainTime,
+                 float progress01) {
     if (slider != nullptr) {
         slider->SetValue(progress01);
     }
-    if (timer != nullptr) {
-        timer->UpdateTime(remainTime);
-    }
+    countdown.Update(timer, remainTime);
 }
 
 }  // namespace
@@ -77,7 +76,7 @@ void UpgradeProgressView::DeclareFields(Engine::FieldList<UpgradeProgressView>& 
 }
 
 void UpgradeProgressView::UpdateTimer(float remainTime, float progress01) {
-    SetProgress(slider.Get(), timer.Get(), remainTime, progress01);
+    SetProgress(slider.Get(), timer.Get(), countdown, remainTime, progress01);
 }
 
 void RepairProgressView::Settings::DeclareFields(Engine::FieldList<Settings>& fields) {
@@ -114,7 +113,7 @@ void RepairProgressView::SetData(const Engine::LocalizedString& name, int curren
 }
 
 void RepairProgressView::UpdateTimer(float remainTime, float progress01) {
-    SetProgress(slider.Get(), timer.Get(), remainTime, progress01);
+    SetProgress(slider.Get(), timer.Get(), countdown, remainTime, progress01);
 }
 
 void UpgradeCarriageView::DeclareFields(Engine::FieldList<UpgradeCarriageView>& fields) {
@@ -169,7 +168,7 @@ void UpgradeCarriageView::SetData(const Data& value) {
         image->SetSprite(data.Icon);
     }
     if (Engine::LocalizeStringEvent* name = carriageName.Get()) {
-        name->SetStringReference(data.Title);
+        ShowString(*name, data.Title);
     }
     SetNumber(currentLevel, data.LevelIndex + 1);
     ShowConstructionState(data.IsUpgrading);

@@ -7,6 +7,7 @@
 
 #include "app/helpers/ColorToggler.h"
 #include "home/carriages/CarriageTemplate.h"
+#include "home/ui/ShownText.h"
 #include "platform/base/Event.h"
 #include "platform/di/Inject.h"
 #include "platform/ecs/Entity.h"
@@ -58,6 +59,10 @@ public:
 
     Kestrel::Engine::Ref<Kestrel::Engine::Slider> slider;
     Kestrel::Engine::Ref<Kestrel::LocalizedTimer> timer;
+
+private:
+    // Set every frame while the construction runs: the label is formatted once a second.
+    ShownCountdown countdown;
 };
 
 // A construction-progress panel of a template; nothing drives it yet but its own enabling.
@@ -85,6 +90,8 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
+
+    ShownCountdown countdown;
 };
 
 // The upgrade panel of every carriage window module: the carriage's level and the next level's

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "home/ui/ShownText.h"
 #include "platform/engine/localization/LocalizeStringEvent.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
@@ -28,7 +29,7 @@ void CarriageUpgradeDescription::SetData(const std::shared_ptr<Kestrel::Engine::
                                          const std::optional<Kestrel::Engine::LocalizedString>& value) {
     if (Kestrel::Engine::LocalizeStringEvent* label = text.Get()) {
         if (value.has_value()) {
-            label->SetStringReference(*value);
+            ShowString(*label, *value);
         }
         label->GetGameObject().SetActive(value.has_value());
     }
