@@ -218,7 +218,7 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
     // The home button locked until the rescue; the workshop button of the train's workshop only once the
     // stranger is answered; the sawmill's upgrade window; at the end the workshops on Tile_3: the tool
     // workshop repaired for its 3 wood, the axe bought for 2 wood and 1 stone, the equipment workshop's
-    // helmet, and the oak the new axe chops.
+    // helmet, and the oak the new axe chops; at home a carriage built and the locomotive's upgrade.
     const std::vector<std::string> later = {
         "cobbleton: home travel lock Condition off, hint none",
         "[LOG] UI: Переход на домашку",
@@ -232,6 +232,18 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
         "cobbleton: window EquipmentWorkshopWindow opened (EnterInteractZone)",
         "cobbleton: workshop slot EQUIP_HELMET level 1 upgrade, price 8 RES_GOLD 2 RES_WOOD",
         "[LOG] LOC_1 (Tile_2): Полностью вырублен рк (RC_OAK)",
+        // Home again: a carriage built from the stub's build window, opened once done, and the
+        // locomotive's upgrade started from its tab of the carriage window.
+        "[LOG] UI: Переход на домашку",
+        "cobbleton: window BuildCarriageWindow opened (OpenButton)",
+        "cobbleton: window BuildCarriageWindow closed (Auto)",
+        "cobbleton: carriage line 0 slot 1: CARRIAGE_WAREHOUSE level 0, first construction",
+        "cobbleton: carriage line 0 slot 1: CARRIAGE_WAREHOUSE level 0, waiting to be opened",
+        "cobbleton: carriage line 0 slot 1: CARRIAGE_WAREHOUSE level 0, built",
+        "cobbleton: window CarriageWindow opened (OpenButton)",
+        "[LOG] Удален ресурс (RES_GOLD: 5), ",
+        "cobbleton: locomotive level 1, constructing",
+        "cobbleton: window CarriageWindow closed (CloseButton)",
     };
     const std::string demo = std::string(COBBLETON_ASSETS_DIR) + "/scripts/demo.script";
     const PlayerRun first = RunPlayer("--script " + demo + " --data-dir " + Data().string());
