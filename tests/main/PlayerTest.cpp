@@ -215,20 +215,72 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
         }
         return std::string();
     };
+    // The home button locked until the rescue; the workshop button of the train's workshop only once the
+    // stranger is answered; the sawmill's upgrade window; at the end the workshops on Tile_3: the tool
+    // workshop repaired for its 3 wood, the axe bought for 2 wood and 1 stone, the equipment workshop's
+    // helmet, and the oak the new axe chops; at home a carriage built and the locomotive's upgrade.
+    const std::vector<std::string> later = {
+        "cobbleton: home travel lock Condition off, hint none",
+        "[LOG] UI: Переход на домашку",
+        "cobbleton: craft LOC_1_cb_sawmill (CB_SAWMILL): level 2",
+        "cobbleton: window EquipmentWorkshopWindow opened (OpenButton)",
+        "cobbleton: window EquipmentWorkshopWindow closed (CloseButton)",
+        "cobbleton: window ToolWorkshopWindow opened (EnterInteractZone)",
+        "cobbleton: workshop slot TOOL_AXE level 1 upgrade, price 2 RES_WOOD 1 RES_STONE",
+        "[LOG] Удален ресурс (RES_STONE: 1), ",
+        "cobbleton: window ToolWorkshopWindow closed (ExitInteractZone)",
+        "cobbleton: window EquipmentWorkshopWindow opened (EnterInteractZone)",
+        "cobbleton: workshop slot EQUIP_HELMET level 1 upgrade, price 8 RES_GOLD 2 RES_WOOD",
+        "[LOG] LOC_1 (Tile_2): Полностью вырублен рк (RC_OAK)",
+        // Home again: a carriage built from the stub's build window, opened once done, and the
+        // locomotive's upgrade started from its tab of the carriage window.
+        "[LOG] UI: Переход на домашку",
+        "cobbleton: window BuildCarriageWindow opened (OpenButton)",
+        "cobbleton: window BuildCarriageWindow closed (Auto)",
+        "cobbleton: carriage line 0 slot 1: CARRIAGE_WAREHOUSE level 0, first construction",
+        "cobbleton: carriage line 0 slot 1: CARRIAGE_WAREHOUSE level 0, waiting to be opened",
+        "cobbleton: carriage line 0 slot 1: CARRIAGE_WAREHOUSE level 0, built",
+        "cobbleton: window CarriageWindow opened (OpenButton)",
+        "[LOG] Удален ресурс (RES_GOLD: 5), ",
+        "cobbleton: locomotive level 1, constructing",
+        "cobbleton: window CarriageWindow closed (CloseButton)",
+    };
     const std::string demo = std::string(COBBLETON_ASSETS_DIR) + "/scripts/demo.script";
     const PlayerRun first = RunPlayer("--script " + demo + " --data-dir " + Data().string());
     ASSERT_EQ(first.exitCode, 0) << ::testing::PrintToString(first.lines);
-    EXPECT_THAT(walked(first), ContainerEq(walk)) << ::testing::PrintToString(first.lines);
+    // The walk's own lines come first; the trees, grown again, fall once more on the way to the workshops.
+    std::vector<std::string> walkedFirst = walked(first);
+    ASSERT_GE(walkedFirst.size(), walk.size()) << ::testing::PrintToString(first.lines);
+    walkedFirst.resize(walk.size());
+    EXPECT_THAT(walkedFirst, ContainerEq(walk)) << ::testing::PrintToString(first.lines);
     EXPECT_EQ(missingInOrder(first, turret), "") << ::testing::PrintToString(first.lines);
+    // Line starts: the free room an inventory line ends with follows the pickups gathered on the way.
+    const auto missingStartsInOrder = [](const PlayerRun& run, const std::vector<std::string>& expected) {
+        auto line = run.lines.begin();
+        for (const std::string& wanted : expected) {
+            line = std::find_if(line, run.lines.end(), [&wanted](const std::string& l) { return l.rfind(wanted, 0) == 0; });
+            if (line == run.lines.end()) {
+                return wanted;
+            }
+            ++line;
+        }
+        return std::string();
+    };
+    EXPECT_EQ(missingStartsInOrder(first, later), "") << ::testing::PrintToString(first.lines);
 
     const PlayerRun second = RunPlayer("--script " + demo + " --data-dir " + Data().string());
     ASSERT_EQ(second.exitCode, 0) << ::testing::PrintToString(second.lines);
-    // The tiles open and the trees fall once; the blind walk, starting elsewhere, may pass a teleport.
+    // The tiles open once; the blind walk, starting elsewhere, may pass a teleport and chop trees.
     std::vector<std::string> once = walked(second);
     std::erase(once, "[LOG] LOC_1 (Tile_2): Телепорт внутри стейджа в Point1");
+    std::erase(once, "[LOG] LOC_1 (Tile_2): Полностью вырублен рк (RC_TREE)");
     EXPECT_THAT(once, IsEmpty()) << ::testing::PrintToString(second.lines);
-    // The saved record brings the turret back repaired at once.
-    EXPECT_EQ(missingInOrder(second, {"cobbleton: turret LOC_1_turret_1: repaired, 5 shots left"}), "");
+    // The saved record brings the turret back repaired at once (with the shots it had left).
+    const auto turretLine = std::find_if(second.lines.begin(), second.lines.end(), [](const std::string& line) {
+        return line.rfind("cobbleton: turret LOC_1_turret_1: ", 0) == 0;
+    });
+    ASSERT_NE(turretLine, second.lines.end()) << ::testing::PrintToString(second.lines);
+    EXPECT_THAT(*turretLine, ::testing::StartsWith("cobbleton: turret LOC_1_turret_1: repaired, "));
     EXPECT_EQ(missingInOrder(second, {"cobbleton: turret LOC_1_turret_1: broken, 5 shots left"}),
               "cobbleton: turret LOC_1_turret_1: broken, 5 shots left");
 }

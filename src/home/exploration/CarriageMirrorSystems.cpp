@@ -47,6 +47,13 @@ std::vector<Items::CountedItem> Price(const std::vector<Items::CountedItemData>&
 
 // --- spawn
 
+namespace {
+
+// On the ready stage's entity once its mirrors are made.
+struct MirrorsSpawnedFlag {};
+
+}  // namespace
+
 CarriageMirrorSpawnSystem::CarriageMirrorSpawnSystem(std::shared_ptr<Stages::IStageStateRepository> stageStates,
                                                      std::shared_ptr<App::IModelsRepository> models)
     : stageStates(std::move(stageStates)), models(std::move(models)) {}
@@ -54,7 +61,9 @@ CarriageMirrorSpawnSystem::CarriageMirrorSpawnSystem(std::shared_ptr<Stages::ISt
 void CarriageMirrorSpawnSystem::OnAwake() {
     Kestrel::Ecs::World& world = *World();
     Ecs::Extensions::RegisterOneFrameFilter<CarriageMirrorCreateFrame>(world, CleanupOrder::Cleanup);
-    ready = &world.Filter().With<Ecs::WorldReadyFrame>().Build();
+    // The lasting flag, not the one-frame marker: the stage loader readies the world in a continuation
+    // that runs after this frame's updates, and the marker is cleaned up before the next ones.
+    ready = &world.Filter().With<Ecs::WorldReadyFlag>().Without<MirrorsSpawnedFlag>().Build();
 }
 
 void CarriageMirrorSpawnSystem::OnUpdate(float) {
@@ -63,6 +72,9 @@ void CarriageMirrorSpawnSystem::OnUpdate(float) {
     }
     Kestrel::Ecs::World& world = *World();
     // A stage becomes ready once.
+    for (const Entity readyEntity : *ready) {
+        world.GetStash<MirrorsSpawnedFlag>().TryAdd(readyEntity);
+    }
     const Entity aggregator = Ecs::Extensions::DestroyWithSystems(world.CreateEntity());
     world.GetStash<CarriageMirrorConditionsAggregator>().Set(aggregator, {});
     const std::shared_ptr<Stages::HomeStageState> home = stageStates->FetchHomeState();

@@ -112,7 +112,9 @@ public:
     }
     // The stage becomes ready in this frame.
     void Ready() {
-        items.world->GetStash<Ecs::WorldReadyFrame>().Set(items.world->CreateEntity(), {});
+        const Kestrel::Ecs::Entity ready = items.world->CreateEntity();
+        items.world->GetStash<Ecs::WorldReadyFlag>().Set(ready, {});
+        items.world->GetStash<Ecs::WorldReadyFrame>().Set(ready, {});
         items.world->Commit();
         Frame();
     }
@@ -217,6 +219,23 @@ TEST(CarriageUtilityRepairTimeTest, OnlyAWholeSecondLeftCountsAsRunning) {
         EXPECT_EQ(CarriageUtility::TryGetRepairTime(60, c.start, left), c.running);
         EXPECT_EQ(left, c.left);
     }
+}
+
+// The stage loader readies the world in a continuation after the frame's updates, so its one-frame
+// marker is gone before they run: the lasting flag alone spawns the mirrors, once.
+TEST(CarriageMirrorsTest, AStageReadiedAfterTheUpdatesGetsItsMirrorsOnceFromTheLastingFlag) {
+    MirrorRig rig;
+    rig.Start();
+    rig.Frame();
+    rig.items.world->GetStash<Ecs::WorldReadyFlag>().Set(rig.items.world->CreateEntity(), {});
+    rig.items.world->Commit();
+    rig.Frame();
+    EXPECT_EQ(rig.Count<CarriageMirror>(), 1) << "the locomotive's mirror";
+    EXPECT_EQ(rig.Count<CarriageMirrorConditionsAggregator>(), 1);
+    rig.Frame();
+    rig.Frame();
+    EXPECT_EQ(rig.Count<CarriageMirror>(), 1) << "no second spawn while the flag stays";
+    EXPECT_EQ(rig.Count<CarriageMirrorConditionsAggregator>(), 1);
 }
 
 TEST(CarriageMirrorsTest, WithoutAHomeStateALevelZeroLocomotiveMirrorLoadsTheWorldInTheReadyFrame) {
