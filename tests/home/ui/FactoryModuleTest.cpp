@@ -318,6 +318,32 @@ TEST(FactoryModuleSystemTest, ThePopupFollowsTheShownFactoryOnly) {
     EXPECT_TRUE(home.popup->pauseBackground->ActiveSelf());
 }
 
+TEST(FactoryModuleSystemTest, AStoreUnderConstructionShowsTheRunningLevelNeverBelowTheFirst) {
+    struct Case {
+        const char* name;
+        int levelIndex;
+        int capacity;
+        std::string counter;
+    };
+    const Case cases[] = {
+        {"index 1 to 2: index 1's capacity", 2, 14, "3/10"},
+        {"the first level built: index 0, not -1", 0, 6, "3/6"},
+    };
+    for (const Case& c : cases) {
+        ShownFactory home;
+        home.Stock(3);
+        home.World().GetStash<BaseCarriageComponent>().Get(home.factory).currentLevelIndex = c.levelIndex;
+        home.SetCapacity(c.capacity);
+        home.World().GetStash<Ecs::Timers::TimerPausedFlag>().Set(
+            home.World().GetStash<FactoryComponent>().Get(home.factory).timerEntity, {});
+        home.World().GetStash<Buildings::BrokenObjectComponent>().Set(home.factory, {10, 10});
+        home.World().GetStash<WarehouseStoreFrame>().Set(home.factory, {});
+        home.Run();
+        EXPECT_STREQ(home.popup->StateName(), "paused, upgrade") << c.name;
+        EXPECT_EQ(home.popup->itemCounter->GetText(), c.counter) << c.name;
+    }
+}
+
 // The balloon system over the factory's state view.
 struct Balloons : Factory {
     Balloons() {
