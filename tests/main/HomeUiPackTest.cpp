@@ -57,6 +57,8 @@ namespace Cobbleton {
 namespace {
 
 namespace Engine = Kestrel::Engine;
+using Testing::Child;
+using Testing::Click;
 
 // The HUD's home button on the right of LOC_1's 1920 x 1080 screen.
 constexpr float HomeX = 1820, HomeY = 220;
@@ -134,16 +136,6 @@ struct HomeUiPackTest : ::testing::Test {
         return rows;
     }
 
-    static void Click(Engine::GameObject* object) {
-        ASSERT_NE(object, nullptr);
-        auto* button = object->GetComponent<Engine::Button>();
-        ASSERT_NE(button, nullptr) << object->Name();
-        button->OnClick().Invoke();
-    }
-    static Engine::GameObject* Child(Engine::Component& root, const char* path) {
-        Engine::Transform* found = root.GetTransform().Find(path);
-        return found != nullptr ? &found->GetGameObject() : nullptr;
-    }
     std::string ModelOf(Kestrel::Ecs::Entity entity) {
         const auto* object = Ecs().GetStash<Stages::WorldObjectComponent>().TryGet(entity);
         return object != nullptr ? object->modelId : std::string();
