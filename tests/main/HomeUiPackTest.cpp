@@ -1,23 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "analytics/sender/AnalyticEventsSender.h"
 #include "home/carriages/CarriageComponents.h"
 #include "home/carriages/CarriageTemplate.h"
 #include "home/components/BaseCarriageComponent.h"
+#include "home/factory/FactoryComponents.h"
+#include "home/inhabitants/InhabitantHomeComponents.h"
 #include "home/locomotive/LocomotiveAspect.h"
 #include "home/locomotive/LocomotiveComponents.h"
+#include "home/player/HomePlayerInitializeSystem.h"
+#include "home/reception/ReceptionComponents.h"
 #include "home/ui/BaseCarriageWindowModule.h"
 #include "home/ui/BuildCarriageWindow.h"
 #include "home/ui/CarriageStateView.h"
 #include "home/ui/CarriageView.h"
 #include "home/ui/CarriageWindow.h"
 #include "home/ui/CarriageWindowModules.h"
+#include "home/ui/FactoryModule.h"
+#include "home/ui/HomeHUDStorage.h"
+#include "home/ui/ReceptionWindow.h"
 #include "home/ui/UpgradeCarriageView.h"
 #include "home/ui/UpgradeDescriptionPanel.h"
 #include "home/ui/VerticalWorldScroll.h"
@@ -26,14 +36,20 @@
 #include "main/PackRescue.h"
 #include "main/PackRun.h"
 #include "platform/engine/TempFolder.h"
+#include "platform/engine/animation/Animation.h"
 #include "platform/engine/camera/Camera.h"
+#include "platform/engine/localization/LocalizeStringEvent.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/EventSystem.h"
+#include "platform/engine/ui/Graphic.h"
+#include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/Text.h"
 #include "stages/CurrentStageProvider.h"
+#include "stages/components/WorldObjectComponent.h"
 #include "ui/common/CommonControls.h"
+#include "support/LogCapture.h"
 #include "ui/common/PriceView.h"
 #include "units/components/PlayerComponents.h"
 #include "world/ICobbleWorld.h"
@@ -42,6 +58,8 @@ namespace Cobbleton {
 namespace {
 
 namespace Engine = Kestrel::Engine;
+using Testing::Child;
+using Testing::Click;
 
 // The HUD's home button on the right of LOC_1's 1920 x 1080 screen.
 constexpr float HomeX = 1820, HomeY = 220;
@@ -145,6 +163,30 @@ struct HomeUiPackTest : ::testing::Test {
         return raw;
     }
 
+    std::string ModelOf(Kestrel::Ecs::Entity entity) {
+        const auto* object = Ecs().GetStash<Stages::WorldObjectComponent>().TryGet(entity);
+        return object != nullptr ? object->modelId : std::string();
+    }
+    Kestrel::Ecs::Entity HomePlayer() {
+        return *Ecs().Filter().With<Home::HomePlayerFlag>().With<Items::ItemStorage>().Build().begin();
+    }
+    // Taps the carriage and waits for its window's module.
+    template <class Module>
+    Module* OpenTheWindowOf(Kestrel::Ecs::Entity carriage) {
+        TapOn(carriage);
+        if (!RunUntil([] { return Shown<Home::CarriageWindow>() != nullptr; }, 240)) {
+            ADD_FAILURE() << "no carriage window";
+            return nullptr;
+        }
+        Home::CarriageWindow* window = Shown<Home::CarriageWindow>();
+        EXPECT_EQ(window->CarriageEntity(), carriage);
+        if (!RunUntil([&] { return window->Module() != nullptr; }, 10)) {
+            ADD_FAILURE() << "no module";
+            return nullptr;
+        }
+        return dynamic_cast<Module*>(window->Module());
+    }
+
     Engine::Testing::TempFolder data;
     Testing::PackRun run{COBBLETON_ASSETS_DIR, data.Path()};
 };
@@ -230,6 +272,154 @@ TEST_F(HomeUiPackTest, TheStubOpensTheBuildWindowWhoseCardsHoldEveryBuildPrice) 
     EXPECT_GT(models, 0);
     window->CloseOnButtonClick();
     ASSERT_TRUE(RunUntil([] { return Shown<Home::BuildCarriageWindow>() == nullptr; }, 120));
+}
+
+// The reception's module button opens its list over the carriage window: INH_HOME_1 (rescued as
+// INH_1, at work in the factory) with its next level's price; bought with the gold held, the slot
+// shows the next level; the area around the panel closes the list and gives its slot back.
+TEST_F(HomeUiPackTest, TheReceptionsButtonListsItsInhabitantsAndTheAreaOutsideClosesTheList) {
+    GoHome();
+    Kestrel::Ecs::World& ecs = Ecs();
+    const Kestrel::Ecs::Entity reception = Slots()[{1, 0}];
+    ASSERT_TRUE(ecs.GetStash<Home::ReceptionComponent>().Has(reception));
+    const auto& inhabitants = ecs.GetStash<Home::ReceptionComponent>().Get(reception).inhabitants;
+    ASSERT_TRUE(RunUntil([&] { return inhabitants.size() == 1 && ecs.GetStash<Home::IsWorkingFlag>().Has(inhabitants[0]); }))
+        << "the rescued inhabitant comes to work";
+    const Kestrel::Ecs::Entity inhabitant = inhabitants[0];
+    ASSERT_EQ(ModelOf(inhabitant), "INH_HOME_1");
+    const bool isNew = ecs.GetStash<Home::IsNewInhabitantFlag>().Has(inhabitant);
+    std::vector<std::string> reports;
+    const auto sender = run.BootContainer()->Resolve<Analytics::AnalyticEventsSender>();
+    const Kestrel::EventSubscription reported =
+        sender->WindowReported.Add([&](std::string_view window, std::string_view trigger, bool opened) {
+            reports.push_back(std::string(window) + (opened ? " opened " : " closed ") + std::string(trigger));
+        });
+
+    auto* module = OpenTheWindowOf<Home::ReceptionModule>(reception);
+    ASSERT_NE(module, nullptr);
+    const auto rows = Rows(*module);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.begin()->second, std::make_pair(std::string("2"), std::string("3")));
+
+    Kestrel::Testing::LogCapture log;
+    Click(Child(*module, "OpenButton"));
+    ASSERT_TRUE(RunUntil([] { return Shown<Home::ReceptionWindow>() != nullptr; }, 120));
+    Home::ReceptionWindow* list = Shown<Home::ReceptionWindow>();
+    ASSERT_EQ(list->SlotCount(), 1u);
+    Home::InhabitantSlot& slot = *list->SortedSlots().at(0);
+    EXPECT_EQ(slot.SlotData().Inhabitant, inhabitant);
+    EXPECT_TRUE(slot.GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(slot.CurrentState(), Home::InhabitantSlot::SlotState::Upgrade);
+    EXPECT_EQ(slot.Level, 1);
+    EXPECT_EQ(slot.currentStat->GetText(), "1");
+    EXPECT_EQ(slot.nextStat->GetText(), "2");
+    ASSERT_EQ(slot.PriceViews().size(), 1u) << "level 2 costs 5 gold";
+    const Ui::PriceView::Data& price = slot.PriceViews()[0]->CurrentData();
+    EXPECT_EQ(price.ItemId, "RES_GOLD");
+    EXPECT_EQ(price.Count, 5);
+    EXPECT_EQ(slot.isNewTag->ActiveSelf(), isNew);
+    EXPECT_EQ(slot.workingTag->ActiveSelf(), !isNew) << "at work; a new one shows only the new tag";
+    EXPECT_TRUE(log.Contains(Engine::LogType::Log, "UI: Житель INH_HOME_1: Upgrade, уровень 1, цена 5 RES_GOLD"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Log, "UI: Приёмная: порядок INH_HOME_1"));
+
+    // Bought with 5 gold held: paid, and the slot shows level 2, whose next waits for the reception.
+    auto& storage = ecs.GetStash<Items::ItemStorage>().Get(HomePlayer());
+    ASSERT_GE(storage.GetItemCount("RES_GOLD"), 5) << "the first stage's gold";
+    const int gold = storage.GetItemCount("RES_GOLD");
+    ASSERT_TRUE(slot.button->Interactable());
+    Click(&slot.button->GetGameObject());
+    ASSERT_TRUE(RunUntil([&] { return slot.Level == 2; }, 30)) << "the copy's button buys for its own inhabitant";
+    EXPECT_EQ(storage.GetItemCount("RES_GOLD"), gold - 5);
+    EXPECT_EQ(slot.CurrentState(), Home::InhabitantSlot::SlotState::LimitLevel);
+    EXPECT_EQ(slot.nextStat->GetText(), "3");
+    const auto& needed = slot.limitLevelMessage.localizeEvent->StringReference().Arguments();
+    ASSERT_EQ(needed.size(), 1u);
+    EXPECT_EQ(needed[0].ToString(), "2") << "level 3 needs the reception's second level";
+    EXPECT_FALSE(slot.isNewTag->ActiveSelf()) << "buying takes the mark at once";
+
+    // The area around the panel closes the list; the carriage window stays.
+    Click(Child(*list, "Outside"));
+    ASSERT_TRUE(RunUntil([] { return Shown<Home::ReceptionWindow>() == nullptr; }, 120));
+    EXPECT_EQ(list->SlotCount(), 0u);
+    EXPECT_NE(Shown<Home::CarriageWindow>(), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Log, "UI: Закрыть приёмную (TapOutOfWindow)"));
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), "ReceptionWindow opened OpenButton"), 1);
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), "ReceptionWindow closed TapOutOfWindow"), 1);
+    sender->WindowReported.Remove(reported);
+}
+
+// While the factory's window shows it, the module follows its stock; over the train its balloon
+// then shows the full stock, and a tap on it stores the wood: three flights of 2 leave the
+// factory's state view, one delay apart, and land on the HUD's wood counter.
+TEST_F(HomeUiPackTest, TheFactorysModuleFollowsItsStockAndATapOnItsFullBalloonFliesTheWoodHome) {
+    GoHome();
+    Kestrel::Ecs::World& ecs = Ecs();
+    const Kestrel::Ecs::Entity factory = Slots()[{2, 0}];
+    ASSERT_TRUE(ecs.GetStash<Home::FactoryComponent>().Has(factory));
+    ASSERT_TRUE(RunUntil([&] { return ecs.GetStash<Home::WorkerPlacementComponent>().Get(factory).workers.size() == 1; }));
+    auto& storages = ecs.GetStash<Items::ItemStorage>();
+    const auto stock = [&] { return storages.Get(factory).GetItemCount("RES_WOOD"); };
+    const auto count = [](const Kestrel::Testing::LogCapture& log, const std::string& part) {
+        return std::count_if(log.Entries().begin(), log.Entries().end(),
+                             [&](const auto& entry) { return entry.message.find(part) != std::string::npos; });
+    };
+
+    auto* module = OpenTheWindowOf<Home::FactoryModule>(factory);
+    ASSERT_NE(module, nullptr);
+    ASSERT_NE(module->popup.Get(), nullptr);
+    Home::FactoryActionPopup& popup = *module->popup;
+    const int shown = stock();
+    EXPECT_STREQ(popup.StateName(), shown < 6 ? "production" : "collect");
+    EXPECT_EQ(popup.itemCounter->GetText(), std::to_string(shown) + "/6");
+    // One workplace: the last of the four views shows the worker.
+    ASSERT_EQ(module->workerViews.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_FALSE(module->workerViews[i]->GetGameObject().ActiveSelf()) << i;
+    }
+    const Home::WorkerView& worker = *module->workerViews[3];
+    EXPECT_TRUE(worker.GetGameObject().ActiveSelf());
+    EXPECT_TRUE(worker.icon->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(worker.emptyIcon->ActiveSelf());
+    const auto* origin = ecs.GetStash<Home::HUDResourceAnimationOriginOverrideComponent>().TryGet(factory);
+    ASSERT_NE(origin, nullptr);
+    EXPECT_EQ(origin->transform.Get(), module->resourceAnimationOrigin.Get());
+
+    ASSERT_TRUE(RunUntil([&] { return stock() == 6; }, 600));
+    run.engine.RunFrames(2);
+    EXPECT_STREQ(popup.StateName(), "collect");
+    EXPECT_EQ(popup.itemCounter->GetText(), "6/6");
+    EXPECT_TRUE(popup.collectAnimation->IsPlaying()) << "the warehouse has room";
+    Shown<Home::CarriageWindow>()->CloseWindow();
+    ASSERT_TRUE(RunUntil([] { return Shown<Home::CarriageWindow>() == nullptr; }, 240));
+    run.engine.RunFrames(5);
+
+    const Kestrel::Ecs::Entity view = ecs.GetStash<Home::CarriageStateViewHolder>().Get(factory).entity;
+    const Home::FactoryStateViewBalloon& balloon = ecs.GetStash<Home::FactoryStateViewBalloon>().Get(view);
+    ASSERT_TRUE(balloon.completeBalloon->ActiveSelf());
+    EXPECT_FALSE(balloon.progressBalloon->ActiveSelf());
+    EXPECT_EQ(balloon.count->GetText(), "6");
+
+    Kestrel::Testing::LogCapture log;
+    Items::ItemStorage& held = storages.Get(HomePlayer());
+    const int wood = held.GetItemCount("RES_WOOD");
+    Click(balloon.completeBalloon.Get());
+    ASSERT_TRUE(RunUntil([&] { return stock() == 0; }, 30));
+    ASSERT_TRUE(RunUntil([&] { return held.GetItemCount("RES_WOOD") == wood + 6; }, 120)) << "the wood goes home";
+    ASSERT_TRUE(RunUntil([&] { return count(log, "прилетел") == 3; }, 120)) << [&] {
+        std::string lines;
+        for (const auto& entry : log.Entries()) {
+            lines += entry.message + "\n";
+        }
+        return lines;
+    }();
+    EXPECT_EQ(count(log, "UI: Фабрика"), 1) << "one store request for the tap";
+    EXPECT_EQ(count(log, "запрос склада с шара"), 1);
+    EXPECT_EQ(count(log, "HUD дома: запрос склада, предметов 1, полётов 3"), 1);
+    EXPECT_EQ(count(log, "(из окна)"), 0) << "from the state view: no window is open";
+    EXPECT_EQ(count(log, "HUD дома: полёт RES_WOOD x2 вылетел"), 3);
+    EXPECT_EQ(count(log, "без вида"), 0) << "the HUD animator has the wood counter";
+    EXPECT_TRUE(balloon.progressBalloon->ActiveSelf()) << "a new cycle runs";
+    EXPECT_FALSE(balloon.completeBalloon->ActiveSelf());
 }
 
 }  // namespace

@@ -34,6 +34,8 @@
 namespace Cobbleton {
 namespace {
 
+using Testing::Child;
+using Testing::Click;
 using Testing::DismissNewEquipment;
 
 namespace Engine = Kestrel::Engine;
@@ -123,16 +125,6 @@ struct MarketPackTest : ::testing::Test {
         }
         auto* canvas = window->GetGameObject().template GetComponent<Engine::Canvas>();
         return canvas != nullptr && canvas->Enabled() ? window : nullptr;
-    }
-    static void Click(Engine::GameObject* object) {
-        ASSERT_NE(object, nullptr);
-        auto* button = object->GetComponent<Engine::Button>();
-        ASSERT_NE(button, nullptr) << object->Name();
-        button->OnClick().Invoke();
-    }
-    static Engine::GameObject* Child(Engine::Component& root, const char* path) {
-        Engine::Transform* found = root.GetTransform().Find(path);
-        return found != nullptr ? &found->GetGameObject() : nullptr;
     }
     std::string SavedStage() {
         std::ifstream file(data.Path() / "Storage/stages/LOC_1.json");

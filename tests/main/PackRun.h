@@ -30,8 +30,10 @@
 #include "platform/engine/injection/SceneContextRunner.h"
 #include "platform/engine/localization/LocalizationSettings.h"
 #include "platform/engine/objects/GameObject.h"
+#include "platform/engine/objects/Transform.h"
 #include "platform/engine/scenes/SceneManager.h"
 #include "platform/engine/services/PlatformServices.h"
+#include "platform/engine/ui/Selectable.h"
 #include "platform/nav/engine/PathFinderComponent.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/web/FakeWebTransport.h"
@@ -44,6 +46,20 @@
 namespace Cobbleton::Testing {
 
 namespace Engine = Kestrel::Engine;
+
+// Presses the object's button as a tap on it would: its click listeners run.
+inline void Click(Engine::GameObject* object) {
+    ASSERT_NE(object, nullptr);
+    auto* button = object->GetComponent<Engine::Button>();
+    ASSERT_NE(button, nullptr) << object->Name();
+    button->OnClick().Invoke();
+}
+
+// The object at the path below the component's object; null without one.
+inline Engine::GameObject* Child(Engine::Component& root, const char* path) {
+    Engine::Transform* found = root.GetTransform().Find(path);
+    return found != nullptr ? &found->GetGameObject() : nullptr;
+}
 
 // One run of the bundled pack (or a copy of it) over a data folder, as the player runs it.
 struct PackRun {

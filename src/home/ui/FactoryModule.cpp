@@ -427,6 +427,9 @@ void FactoryModuleSystem::OnUpdate(float) {
     auto& factories = ecs.GetAspectFactory<FactoryAspect>();
     auto& popups = ecs.GetStash<FactoryModuleComponent>();
     auto contains = [shown](Kestrel::Ecs::Filter& filter) {
+        if (filter.IsEmpty()) {
+            return false;
+        }
         for (const Entity entity : filter) {
             if (entity == shown) {
                 return true;
@@ -502,6 +505,7 @@ void FactoryModuleSystem::OnUpdate(float) {
 void FactoryBalloonSystem::OnAwake() {
     Kestrel::Ecs::World& ecs = *World();
     failures = &ecs.Filter().With<WarehouseStoreFailureFrame>().Build();
+    storeRequested = &ecs.Filter().With<FactoryBalloonStoreRequest>().Build();
     withView = &ecs.Filter().With<FactoryComponent>().With<CarriageStateViewHolder>().Build();
     assignmentChanged = &ecs.Filter().With<FactoryComponent>().With<AssignmentChangedFrame>().Build();
     storageChanged = &ecs.Filter().With<FactoryComponent>().With<Items::ItemStorageChangedFrame>().Build();
@@ -546,43 +550,54 @@ void FactoryBalloonSystem::Refresh(Entity factory) {
     const bool building = ecs.GetStash<Ecs::Timers::Timer>().Has(factory) &&
                           !ecs.GetStash<Ecs::Timers::TimerFinishedFlag>().Has(factory);
     const bool locked = ecs.GetStash<Ecs::Actions::IsLocked>().Has(factory);
+    bool progressShown = false;
     if (building || locked) {
         SetShown(balloon->completeBalloon, false);
         SetShown(balloon->progressBalloon, false);
-        return;
-    }
-    const FactoryAspect& aspect = ecs.GetAspectFactory<FactoryAspect>().Get(factory);
-    if (aspect.IsComplete()) {
-        if (!IsShown(balloon->completeBalloon)) {
-            if (Kestrel::Engine::Image* image = balloon->completeIcon.Get()) {
-                image->SetSprite(ProductIcon(aspect));
-            }
-            const std::string count = Ui::NumberNotation::ToNotation(aspect.MaxItemCount());
-            if (Kestrel::Engine::Text* text = balloon->count.Get()) {
-                text->SetText(count);
-            }
-            SetShown(balloon->completeBalloon, true);
-            Kestrel::Engine::Debug::Log(
-                fmt::format("UI: Фабрика {}: шар готово {}", FactoryId(ecs, factory), count));
-        }
-        SetShown(balloon->progressBalloon, false);
-        balloon->SetCollectAvailable(aspect.CanBeCollected());
-    } else if (aspect.HasWorkers()) {
-        if (!IsShown(balloon->progressBalloon)) {
-            if (Kestrel::Engine::Image* image = balloon->progressIcon.Get()) {
-                image->SetSprite(ProductIcon(aspect));
-            }
-            SetShown(balloon->progressBalloon, true);
-        }
-        balloon->SetProgress(aspect.Progress());
-        SetShown(balloon->completeBalloon, false);
     } else {
-        SetShown(balloon->completeBalloon, false);
-        SetShown(balloon->progressBalloon, false);
+        const FactoryAspect& aspect = ecs.GetAspectFactory<FactoryAspect>().Get(factory);
+        if (aspect.IsComplete()) {
+            if (!IsShown(balloon->completeBalloon)) {
+                if (Kestrel::Engine::Image* image = balloon->completeIcon.Get()) {
+                    image->SetSprite(ProductIcon(aspect));
+                }
+                const std::string count = Ui::NumberNotation::ToNotation(aspect.MaxItemCount());
+                if (Kestrel::Engine::Text* text = balloon->count.Get()) {
+                    text->SetText(count);
+                }
+                SetShown(balloon->completeBalloon, true);
+                Kestrel::Engine::Debug::Log(
+                    fmt::format("UI: Фабрика {}: шар готово {}", FactoryId(ecs, factory), count));
+            }
+            SetShown(balloon->progressBalloon, false);
+            balloon->SetCollectAvailable(aspect.CanBeCollected());
+        } else if (aspect.HasWorkers()) {
+            if (!IsShown(balloon->progressBalloon)) {
+                if (Kestrel::Engine::Image* image = balloon->progressIcon.Get()) {
+                    image->SetSprite(ProductIcon(aspect));
+                }
+                SetShown(balloon->progressBalloon, true);
+            }
+            balloon->SetProgress(aspect.Progress());
+            SetShown(balloon->completeBalloon, false);
+            progressShown = IsShown(balloon->progressBalloon);
+        } else {
+            SetShown(balloon->completeBalloon, false);
+            SetShown(balloon->progressBalloon, false);
+        }
+    }
+    const auto listed = std::find(showingProgress.begin(), showingProgress.end(), factory);
+    if (progressShown && listed == showingProgress.end()) {
+        showingProgress.push_back(factory);
+    } else if (!progressShown && listed != showingProgress.end()) {
+        showingProgress.erase(listed);
     }
 }
 
 void FactoryBalloonSystem::RefreshAll(Kestrel::Ecs::Filter& filter) {
+    if (filter.IsEmpty()) {
+        return;
+    }
     for (const Entity factory : filter) {
         Refresh(factory);
     }
@@ -590,34 +605,38 @@ void FactoryBalloonSystem::RefreshAll(Kestrel::Ecs::Filter& filter) {
 
 void FactoryBalloonSystem::OnUpdate(float) {
     Kestrel::Ecs::World& ecs = *World();
-    for (const Entity entity : *failures) {
-        const Entity sender = ecs.GetStash<WarehouseStoreFailureFrame>().Get(entity).sender;
-        if (!ecs.IsAlive(sender)) {
-            continue;
-        }
-        if (FactoryStateViewBalloon* balloon = BalloonOf(ecs, sender)) {
-            if (FactoryStateView* view = balloon->view.Get()) {
-                view->AnimateFailure();
+    if (!failures->IsEmpty()) {
+        for (const Entity entity : *failures) {
+            const Entity sender = ecs.GetStash<WarehouseStoreFailureFrame>().Get(entity).sender;
+            if (!ecs.IsAlive(sender)) {
+                continue;
+            }
+            if (FactoryStateViewBalloon* balloon = BalloonOf(ecs, sender)) {
+                if (FactoryStateView* view = balloon->view.Get()) {
+                    view->AnimateFailure();
+                }
             }
         }
     }
     if (withView->IsEmpty()) {
         return;
     }
-    auto& storeRequests = ecs.GetStash<FactoryBalloonStoreRequest>();
-    for (const Entity factory : *withView) {
-        const Entity view = ecs.GetStash<CarriageStateViewHolder>().Get(factory).entity;
-        if (!ecs.IsAlive(view) || !storeRequests.Has(view)) {
-            continue;
+    if (!storeRequested->IsEmpty()) {
+        auto& storeRequests = ecs.GetStash<FactoryBalloonStoreRequest>();
+        for (const Entity factory : *withView) {
+            const Entity view = ecs.GetStash<CarriageStateViewHolder>().Get(factory).entity;
+            if (!ecs.IsAlive(view) || !storeRequests.Has(view)) {
+                continue;
+            }
+            storeRequests.Remove(view);
+            const FactoryAspect& aspect = ecs.GetAspectFactory<FactoryAspect>().Get(factory);
+            // A plain entity: the warehouse takes it in the next update and removes it.
+            ecs.GetStash<WarehouseStoreRequest>().Set(
+                ecs.CreateEntity(), WarehouseStoreRequest{factory, Items::ItemSourceType::CarriageFactory,
+                                                          aspect.Template().failedToStoreMessage});
+            Kestrel::Engine::Debug::Log(
+                fmt::format("UI: Фабрика {}: запрос склада с шара", FactoryId(ecs, factory)));
         }
-        storeRequests.Remove(view);
-        const FactoryAspect& aspect = ecs.GetAspectFactory<FactoryAspect>().Get(factory);
-        // A plain entity: the warehouse takes it in the next update and removes it.
-        ecs.GetStash<WarehouseStoreRequest>().Set(
-            ecs.CreateEntity(), WarehouseStoreRequest{factory, Items::ItemSourceType::CarriageFactory,
-                                                      aspect.Template().failedToStoreMessage});
-        Kestrel::Engine::Debug::Log(
-            fmt::format("UI: Фабрика {}: запрос склада с шара", FactoryId(ecs, factory)));
     }
     RefreshAll(*assignmentChanged);
     RefreshAll(*storageChanged);
@@ -631,11 +650,19 @@ void FactoryBalloonSystem::OnUpdate(float) {
             RefreshAll(*withView);
         }
     }
-    for (const Entity factory : *withView) {
-        FactoryStateViewBalloon* balloon = BalloonOf(ecs, factory);
-        if (balloon != nullptr && IsShown(balloon->progressBalloon)) {
-            balloon->SetProgress(ecs.GetAspectFactory<FactoryAspect>().Get(factory).Progress());
+    // The progress of the shown progress balloons; one hidden or gone since leaves the list.
+    for (std::size_t i = 0; i < showingProgress.size();) {
+        const Entity factory = showingProgress[i];
+        FactoryStateViewBalloon* balloon = ecs.IsAlive(factory) && ecs.GetStash<FactoryComponent>().Has(factory)
+                                               ? BalloonOf(ecs, factory)
+                                               : nullptr;
+        if (balloon == nullptr || !IsShown(balloon->progressBalloon)) {
+            showingProgress[i] = showingProgress.back();
+            showingProgress.pop_back();
+            continue;
         }
+        balloon->SetProgress(ecs.GetAspectFactory<FactoryAspect>().Get(factory).Progress());
+        ++i;
     }
 }
 

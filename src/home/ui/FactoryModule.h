@@ -166,7 +166,9 @@ private:
 
 // Late: the balloons over the factory's state view: a wobble on a failed store, the store request of
 // a tapped complete balloon, the progress or complete look after the changes that move them, and the
-// running progress.
+// running progress. The balloons start hidden (the view's template) and only the refresh shows them,
+// so the running progress goes to the factories whose progress balloon a refresh left shown; with
+// nothing changing and no progress balloon shown, an update returns at once.
 class FactoryBalloonSystem final : public Ecs::Systems::SimpleLateUpdateSystem<> {
 public:
     void OnAwake() override;
@@ -178,6 +180,7 @@ private:
     void RefreshAll(Kestrel::Ecs::Filter& filter);
 
     Kestrel::Ecs::Filter* failures = nullptr;
+    Kestrel::Ecs::Filter* storeRequested = nullptr;
     Kestrel::Ecs::Filter* withView = nullptr;
     Kestrel::Ecs::Filter* assignmentChanged = nullptr;
     Kestrel::Ecs::Filter* storageChanged = nullptr;
@@ -186,6 +189,8 @@ private:
     Kestrel::Ecs::Filter* timerStarted = nullptr;
     Kestrel::Ecs::Filter* unlocked = nullptr;
     Kestrel::Ecs::Filter* playerStorageChanged = nullptr;
+    // Factories whose progress balloon the last refresh left shown.
+    std::vector<Kestrel::Ecs::Entity> showingProgress;
 };
 
 // The popup, the worker view, the module and its provider as scene components.

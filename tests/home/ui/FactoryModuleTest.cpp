@@ -318,6 +318,32 @@ TEST(FactoryModuleSystemTest, ThePopupFollowsTheShownFactoryOnly) {
     EXPECT_TRUE(home.popup->pauseBackground->ActiveSelf());
 }
 
+TEST(FactoryModuleSystemTest, AStoreUnderConstructionShowsTheRunningLevelNeverBelowTheFirst) {
+    struct Case {
+        const char* name;
+        int levelIndex;
+        int capacity;
+        std::string counter;
+    };
+    const Case cases[] = {
+        {"index 1 to 2: index 1's capacity", 2, 14, "3/10"},
+        {"the first level built: index 0, not -1", 0, 6, "3/6"},
+    };
+    for (const Case& c : cases) {
+        ShownFactory home;
+        home.Stock(3);
+        home.World().GetStash<BaseCarriageComponent>().Get(home.factory).currentLevelIndex = c.levelIndex;
+        home.SetCapacity(c.capacity);
+        home.World().GetStash<Ecs::Timers::TimerPausedFlag>().Set(
+            home.World().GetStash<FactoryComponent>().Get(home.factory).timerEntity, {});
+        home.World().GetStash<Buildings::BrokenObjectComponent>().Set(home.factory, {10, 10});
+        home.World().GetStash<WarehouseStoreFrame>().Set(home.factory, {});
+        home.Run();
+        EXPECT_STREQ(home.popup->StateName(), "paused, upgrade") << c.name;
+        EXPECT_EQ(home.popup->itemCounter->GetText(), c.counter) << c.name;
+    }
+}
+
 // The balloon system over the factory's state view.
 struct Balloons : Factory {
     Balloons() {
@@ -328,6 +354,7 @@ struct Balloons : Factory {
         stateView->completeIcon = &GameObject::Create("CompleteIcon", &view.GetTransform()).AddComponent<Kestrel::Engine::Image>();
         stateView->progressIcon = &GameObject::Create("ProgressIcon", &view.GetTransform()).AddComponent<Kestrel::Engine::Image>();
         stateView->counter = &GameObject::Create("Count", &view.GetTransform()).AddComponent<Kestrel::Engine::Text>();
+        stateView->progressBar = &GameObject::Create("Bar", &view.GetTransform()).AddComponent<Kestrel::Engine::Image>();
         stateView->completeBalloon->SetActive(false);
         stateView->progressBalloon->SetActive(false);
         viewEntity = World().CreateEntity();
@@ -390,6 +417,36 @@ TEST(FactoryBalloonSystemTest, TheBalloonsShowOnceNoConstructionRunsAndTheCarria
         home.Run(true);
         EXPECT_EQ(home.Look(), c.look) << c.name;
     }
+}
+
+TEST(FactoryBalloonSystemTest, OnlyAShownProgressBalloonFollowsTheRunningCycle) {
+    Balloons home;
+    home.AddWorker();
+    home.Stock(2);
+    home.Run(true);
+    ASSERT_EQ(home.Look(), "progress");
+    auto& timer = home.World().GetStash<Ecs::Timers::Timer>().Get(
+        home.World().GetStash<FactoryComponent>().Get(home.factory).timerEntity);
+    const float before = home.stateView->progressBar->FillAmount();
+    timer.remainTime = 1;
+    home.Run();
+    const float running = home.stateView->progressBar->FillAmount();
+    EXPECT_GT(running, before) << "renewed in a frame without a change";
+
+    home.Stock(6);
+    home.Run(true);
+    ASSERT_EQ(home.Look(), "complete 6");
+    timer.remainTime = 0.5f;
+    home.Run();
+    EXPECT_EQ(home.stateView->progressBar->FillAmount(), running) << "a hidden progress balloon is left alone";
+
+    home.Stock(2);
+    home.Run(true);
+    ASSERT_EQ(home.Look(), "progress");
+    const float again = home.stateView->progressBar->FillAmount();
+    timer.remainTime = 0.25f;
+    home.Run();
+    EXPECT_GT(home.stateView->progressBar->FillAmount(), again) << "followed again once shown again";
 }
 
 TEST(FactoryBalloonSystemTest, ATapAsksForOneStoreAndAFailureWobblesTheBalloon) {
