@@ -101,6 +101,24 @@ struct CarryRun {
         }
         return true;
     }
+    // Steps two units off the point on the given side, then walks straight into it until carrying
+    // (a crate that lands or is laid within reach is met only by walking into it again). Straight lines keep the
+    // player's reach square to the axes, clear of the wood teleport east of the crates, which is
+    // open by then.
+    bool WalkInFrom(Engine::Vector3 point, float sideX, float sideZ) {
+        if (!WalkTo({point.x + 2 * sideX, 0, point.z + 2 * sideZ}, 0.2f)) {
+            return false;
+        }
+        const bool carrying = RunUntil(
+            [&] {
+                Stick(-sideX, -sideZ);
+                return Carrying();
+            },
+            90);
+        Stick(0, 0);
+        run.engine.RunFrame();
+        return carrying;
+    }
     bool WalkTo(Engine::Vector3 target, float radius) {
         const bool arrived = RunUntil(
             [&] {
@@ -153,10 +171,10 @@ struct CarryItemPackTest : ::testing::Test {
 // walking into it carries it; the drop button lays it down ahead after the drop clip; carried into
 // the western teleport it drops at once. The focus loss saves it lying there, and the next run puts
 // it back where it lay.
-// The walk keeps north of the wood, so the wood teleport south of the crates stays locked.
-// Disabled: this walk too ends at the stage's first point (at about (-0.6, 5.5)) before it reaches
-// the axe; which teleport takes it there is not found yet.
-TEST_F(CarryItemPackTest, DISABLED_TheAxeDropsACrateThePlayerCarriesItTheButtonLaysItDownAndTheNextRunFindsItThere) {
+// The walk past the axe picks up the wood, which opens the wood teleport south-east of the crates
+// (it too leads to the stage's first point); the player's reach (a box of half-size 1, turned with
+// the player) must stay clear of its zone, so the walk stands west of the crates' line.
+TEST_F(CarryItemPackTest, TheAxeDropsACrateThePlayerCarriesItTheButtonLaysItDownAndTheNextRunFindsItThere) {
     Engine::Vector3 laid;
     std::string id;
     {
@@ -166,7 +184,7 @@ TEST_F(CarryItemPackTest, DISABLED_TheAxeDropsACrateThePlayerCarriesItTheButtonL
 
         // Past the axe to the crates: standing by them with the axe, the player strokes them.
         const Engine::Vector3 start = run.Position();
-        ASSERT_TRUE(run.WalkThrough({{start.x, 0, 1.5f}, {-7, 0, 1.5f}, {-7, 0, 0}, {Crates.x, 0, 0}, {Crates.x, 0, -1.2f}}))
+        ASSERT_TRUE(run.WalkThrough({{start.x, 0, 1.5f}, {-7, 0, 1.5f}, {-7, 0, 0}, {-9, 0, 0}, {-9, 0, -1.3f}}))
             << run.Recent() << " at " << run.Position().x << "," << run.Position().z;
         ASSERT_TRUE(run.RunUntil([&] { return run.Lines(ChoppedCrates) > 0; }, 8 * 60))
             << run.Recent() << " at " << run.Position().x << "," << run.Position().z;
@@ -185,17 +203,16 @@ TEST_F(CarryItemPackTest, DISABLED_TheAxeDropsACrateThePlayerCarriesItTheButtonL
 
         // Walking into it carries it: the carry layer is on and the drop button shows.
         if (!run.Carrying()) {
-            ASSERT_TRUE(run.WalkTo(run.CratePosition(), 0.2f) || run.Carrying());
+            ASSERT_TRUE(run.WalkInFrom(run.CratePosition(), 0, 1)) << run.Recent();
         }
-        ASSERT_TRUE(run.RunUntil([&] { return run.Carrying(); }, 60));
         run.RunUntil([] { return false; }, 2);
         EXPECT_FLOAT_EQ(run.CarryLayerWeight(), 1.0f);
         EXPECT_TRUE(run.DropButton().GetGameObject().ActiveSelf());
         EXPECT_EQ(run.Lines("Log: [LOG] Добавлен ресурс (CIT_CRATE_ITEM: 1)"), 1);
         EXPECT_EQ(run.run.BootContainer()->Resolve<Units::IPlayerStateRepository>()->GetPlayerUnitState()->carryItemUniqueId,
                   std::optional<std::string>(id));
-        // Walk a little away from where it lay.
-        run.Stick(1, 0);
+        // Walk a little away from where it lay (north: the wood teleport lies east).
+        run.Stick(0, 1);
         run.RunUntil([] { return false; }, 30);
         run.Stick(0, 0);
         run.RunUntil([] { return false; }, 5);
@@ -226,16 +243,16 @@ TEST_F(CarryItemPackTest, DISABLED_TheAxeDropsACrateThePlayerCarriesItTheButtonL
 
         // Carried again into the western teleport, it drops at once, by the teleport.
         run.RunUntil([] { return false; }, 30);
-        ASSERT_TRUE(run.WalkTo(laid, 0.2f) || run.Carrying());
-        ASSERT_TRUE(run.RunUntil([&] { return run.Carrying(); }, 60));
+        ASSERT_TRUE(run.WalkInFrom(laid, 0, -1)) << run.Recent();
         const Engine::Vector3 teleport{-12, 0, 0};
-        bool droppedThere = false;
+        // Where the player last stood carrying it: the teleport moves the player in the frame it drops.
+        Engine::Vector3 carriedTo = run.Position();
         run.RunUntil(
             [&] {
                 if (!run.Carrying()) {
-                    droppedThere = Flat(run.Position(), teleport) < 3;
                     return true;
                 }
+                carriedTo = run.Position();
                 const Engine::Vector3 to = teleport - run.Position();
                 const float length = std::hypot(to.x, to.z);
                 run.Stick(to.x / length, to.z / length);
@@ -244,7 +261,8 @@ TEST_F(CarryItemPackTest, DISABLED_TheAxeDropsACrateThePlayerCarriesItTheButtonL
             600);
         run.Stick(0, 0);
         ASSERT_FALSE(run.Carrying()) << run.Recent();
-        EXPECT_TRUE(droppedThere) << "dropped as the teleport took the player";
+        EXPECT_LT(Flat(carriedTo, teleport), 3.5f) << "carried up to the teleport";
+        EXPECT_GT(Flat(run.Position(), teleport), 5.0f) << "the teleport took the player";
         laid = run.CratePosition();
         EXPECT_LT(Flat(laid, teleport), 3.0f);
         EXPECT_EQ(run.Stage()->droppedCarryItems, std::vector<std::string>{id});

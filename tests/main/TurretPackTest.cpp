@@ -191,10 +191,7 @@ TEST_F(TurretPackTest, PaidRepairedEmptiedByFiveShotsAndReloadedForOneWoodThatAR
     EXPECT_GT(frames, 60) << "the time reload runs its 2 s after the load";
 }
 
-// Disabled: it failed alone as well, always the same way: the walk north stopped on the entry
-// zone's edge, the unit's settling step took it out again in the next frames and the preparation
-// ended without a seat. The walk now goes half a unit deeper before it stops; not yet run so.
-TEST_F(TurretPackTest, DISABLED_ThePlayerStandsInTheEntryZoneSitsAndLeavesByTheExitButton) {
+TEST_F(TurretPackTest, ThePlayerStandsInTheEntryZoneSitsAndLeavesByTheExitButton) {
     PackRun& run = *holder;
     ASSERT_TRUE(run.Boot()) << ::testing::PrintToString(run.console.Lines());
     auto& world = World(run);
@@ -213,16 +210,27 @@ TEST_F(TurretPackTest, DISABLED_ThePlayerStandsInTheEntryZoneSitsAndLeavesByTheE
     const Entity player = Player(run);
     ASSERT_TRUE(RunUntil(run, [&] { return world.GetStash<Combat::PreparationProgress>().Has(player); }, 300))
         << Position(run).x << " " << Position(run).z;
-    // Stopped right on the zone's edge, the unit's settling step takes it out again: half a unit in.
-    const float entered = Position(run).z;
-    ASSERT_TRUE(RunUntil(run, [&] { return Position(run).z > entered + 0.5f; }, 60));
+    // Stopped on the edge of its reach of the zone, the player stays there and keeps preparing.
     Stick(run, 0, 0);
+    const Engine::Vector3 stopped = Position(run);
+    run.engine.RunFrames(20);
+    EXPECT_LT(Engine::Vector3::Distance(Position(run), stopped), 0.1f);
     ASSERT_TRUE(world.GetStash<Combat::PreparationProgress>().Has(player)) << "still in the zone";
-    ASSERT_TRUE(RunUntil(run, [&] { return world.GetStash<Combat::TurretHasOperator>().Has(turret); }, 3 * 60))
+    const auto opened = [&] {
+        const auto& lines = run.console.Lines();
+        return std::find(lines.begin(), lines.end(), "Log: [LOG] Открыт тайл Tile_8 на локации LOC_1") != lines.end();
+    };
+    EXPECT_FALSE(opened());
+    ASSERT_TRUE(RunUntil(run, [&] { return world.GetStash<Combat::OperatorInTurretFlag>().Has(player); }, 3 * 60))
         << "a second in the zone, then the jump";
+    EXPECT_FALSE(world.GetEvent<Combat::TurretSeatEvent>().IsPublished());
+    run.engine.RunFrame();
+    EXPECT_EQ(world.GetEvent<Combat::TurretSeatEvent>().Published().size(), 1u) << "published the frame after the jump began";
+    ASSERT_TRUE(RunUntil(run, [&] { return world.GetStash<Combat::TurretHasOperator>().Has(turret); }, 60));
     EXPECT_TRUE(world.GetStash<Units::ControlledByPlayer>().Has(turret));
     EXPECT_FALSE(world.GetStash<Combat::TurretSeat>().Get(turret).jumpInZone->GetGameObject().ActiveSelf());
-    EXPECT_EQ(world.GetEvent<Combat::TurretSeatEvent>().Published().size(), 0u) << "published the frame after the jump began";
+    // The seat meets the "turretUsage" condition holding the tile north of the camp.
+    EXPECT_TRUE(RunUntil(run, opened, 120));
     run.engine.RunFrames(5);
 
     // The exit button shows; its tap puts the player out onto the landing point.

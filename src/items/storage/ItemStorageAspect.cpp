@@ -1,5 +1,8 @@
 #include "items/storage/ItemStorageAspect.h"
 
+#include <string>
+#include <utility>
+
 #include "platform/base/Exceptions.h"
 #include "platform/bytes/Guid.h"
 #include "platform/ecs/World.h"
@@ -46,11 +49,23 @@ std::string ItemStorageAspect::RegisterIncomingTransaction(const CountedEntityIt
     return transactionId;
 }
 
+namespace {
+
+// The pending transfers are keyed by their id text; a lookup from a view reuses one key buffer, so
+// that closing a transfer allocates nothing once the buffer has grown to an id's length.
+const std::string& LookupKey(std::string_view id) {
+    static thread_local std::string key;
+    key.assign(id);
+    return key;
+}
+
+}  // namespace
+
 const InputTransaction& ItemStorageAspect::GetTransaction(std::string_view transactionId,
                                                           std::string_view itemId) const {
     auto& transactions = Transactions();
     if (const auto ofItem = transactions.find(itemId); ofItem != transactions.end()) {
-        if (const auto found = ofItem->second->find(std::string(transactionId)); found != ofItem->second->end()) {
+        if (const auto found = ofItem->second->find(LookupKey(transactionId)); found != ofItem->second->end()) {
             return found->second;
         }
     }
@@ -64,14 +79,14 @@ void ItemStorageAspect::CloseTransaction(std::string_view itemId, std::string_vi
     if (ofItem == transactions.end()) {
         return;
     }
-    const auto found = ofItem->second->find(std::string(transactionId));
+    const auto found = ofItem->second->find(LookupKey(transactionId));
     if (found == ofItem->second->end()) {
         return;
     }
-    const InputTransaction transaction = found->second;
+    InputTransaction transaction = std::move(found->second);
     ofItem->second->erase(found);
     Storage().AddItem(transaction.item);
-    ChangedFrame().input->push_back(transaction);
+    ChangedFrame().input->push_back(std::move(transaction));
 }
 
 }  // namespace Cobbleton::Items

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "buildings/repair/RepairComponents.h"
+#include "combat/battle/BattleState.h"
+#include "combat/battlestate/BattleStateSystems.h"
 #include "combat/battle/HitComponents.h"
 #include "combat/death/DeathComponents.h"
 #include "combat/health/HealthComponent.h"
@@ -37,7 +39,7 @@ using namespace Combat;
 using Kestrel::Engine::GameObject;
 using Kestrel::Engine::Vector3;
 
-// The seat systems in the stage's order, the timers before them; `enter`/`leave` put the entry zone
+// The seat systems in the stage's order, the timers and the battle state before them; `enter`/`leave` put the entry zone
 // into the operator's collision report of the next frame, and `hurt` damage lands on the manned turret
 // just before the unit side copies it.
 class TurretSeatTest : public ::testing::Test {
@@ -48,6 +50,8 @@ protected:
         GroupBuilder builder(Ecs::SystemGroupIds::Stage);
         builder.Update(std::make_shared<Ecs::Timers::TimerSystem>())
             .Update(std::make_shared<UpdateStep>(events, "collisions", [this](World& w) { Collide(w); }))
+            .Update(std::make_shared<TurretOperatorBattleStateSystem>())
+            .Update(std::make_shared<BattleStateSystem>())
             .Update(std::make_shared<TurretSeatTimerSystem>())
             .Update(std::make_shared<TurretSeatTrackSystem>())
             .Update(std::make_shared<TurretSeatPreparationSystem>())
@@ -342,6 +346,38 @@ TEST_F(TurretSeatTest, TheMannedTurretSharesTheOperatorsHealthBothWays) {
     EXPECT_EQ(world->GetStash<HealthComponent>().Get(turret).maxHealth, 30) << "a level-up raises the turret";
     EXPECT_EQ(world->GetStash<HealthComponent>().Get(turret).currentHealth, 24);
     EndFrame();
+}
+
+// The operator's battle follows the manned turret's, also when the turret took its target during
+// the jump in (it is the player's from the jump's start), before it had an operator to hand it to.
+TEST_F(TurretSeatTest, TheOperatorLeavesItsBattleAtTheJumpAndJoinsTheMannedTurretsBattle) {
+    const Entity turret = Turret({0, 0.5f});
+    world->GetStash<InBattleStateFlag>().Set(unit, {});
+    world->Commit();
+    enter = true;
+    Update();
+    ASSERT_TRUE(Has<StartGetIntoTurretFrame>(unit));
+    EXPECT_FALSE(Has<InBattleStateFlag>(unit)) << "it leaves its battle at once";
+    EXPECT_FALSE(Has<ShouldExitBattleState>(unit)) << "and no request is left to undo its next entry";
+    EndFrame();
+    world->GetStash<InBattleStateFlag>().Set(turret, {});
+    world->Commit();
+    ASSERT_GT(FramesUntilSeated(turret), 0);
+    Update();
+    EXPECT_TRUE(Has<InBattleStateFlag>(unit)) << "seated, it joins the turret's battle";
+    EXPECT_TRUE(Has<EnterBattleStateFrame>(unit));
+    EndFrame();
+    Frame();
+    EXPECT_TRUE(Has<InBattleStateFlag>(unit));
+
+    world->GetStash<ShouldExitBattleState>().Set(turret, {});
+    world->Commit();
+    Update();
+    EXPECT_FALSE(Has<InBattleStateFlag>(turret));
+    EXPECT_FALSE(Has<InBattleStateFlag>(unit)) << "the turret's exit takes the operator out";
+    EndFrame();
+    Frame();
+    EXPECT_FALSE(Has<InBattleStateFlag>(unit));
 }
 
 TEST_F(TurretSeatTest, AKilledTurretPutsItsOperatorOutWhoDiesAtTheJumpsEndAndTheNextOperatorLives) {

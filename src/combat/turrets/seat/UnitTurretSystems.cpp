@@ -27,11 +27,10 @@ Entity SeatOf(Kestrel::Ecs::World& world, Entity unit) {
     return unitOperator != nullptr && unitOperator->seat.IsAlive() ? unitOperator->seat : Entity{};
 }
 
-// Leaving the battle state on a jump: the battle state system lets the unit out.
+// Leaving the battle state on a jump. No exit request is left behind: with the flag gone the battle
+// state system would never take it, and it would undo the unit's next entry in the same frame.
 void LeaveBattle(Kestrel::Ecs::World& world, Entity unit) {
-    if (world.GetStash<InBattleStateFlag>().Remove(unit)) {
-        world.GetStash<ShouldExitBattleState>().TryAdd(unit);
-    }
+    world.GetStash<InBattleStateFlag>().Remove(unit);
 }
 
 template <class T>
@@ -190,14 +189,27 @@ void UnitTurretHealthSystem::OnUpdate(float) {
 void TurretOperatorBattleStateSystem::OnAwake() {
     Kestrel::Ecs::World& world = *World();
     entering = &world.Filter().With<TurretHasOperator>().With<ShouldEnterBattleState>().Build();
+    fighting = &world.Filter()
+                    .With<TurretHasOperator>()
+                    .With<InBattleStateFlag>()
+                    .Without<ShouldExitBattleState>()
+                    .Build();
     exiting = &world.Filter().With<TurretHasOperator>().With<ShouldExitBattleState>().Build();
 }
 
 void TurretOperatorBattleStateSystem::OnUpdate(float) {
     Kestrel::Ecs::World& world = *World();
     auto& operators = world.GetStash<TurretHasOperator>();
+    auto& inBattle = world.GetStash<InBattleStateFlag>();
     for (const Entity turret : *entering) {
         if (const Entity unit = operators.Get(turret).entity; unit.IsAlive()) {
+            world.GetStash<ShouldEnterBattleState>().TryAdd(unit);
+        }
+    }
+    // A turret that took its target during the jump in (it is the player's from the jump's start), or
+    // kept it from an earlier stay, raises no request once manned: its operator joins its battle.
+    for (const Entity turret : *fighting) {
+        if (const Entity unit = operators.Get(turret).entity; unit.IsAlive() && !inBattle.Has(unit)) {
             world.GetStash<ShouldEnterBattleState>().TryAdd(unit);
         }
     }

@@ -36,7 +36,8 @@ private:
     Kestrel::Ecs::Filter* jumpedOut = nullptr;
 };
 
-// The manned turret's battle-state requests reach its operator.
+// The manned turret's battle-state requests reach its operator, and a manned turret in battle
+// brings its operator in.
 class TurretOperatorBattleStateSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
 public:
     void OnAwake() override;
@@ -44,6 +45,7 @@ public:
 
 private:
     Kestrel::Ecs::Filter* entering = nullptr;
+    Kestrel::Ecs::Filter* fighting = nullptr;
     Kestrel::Ecs::Filter* exiting = nullptr;
 };
 
