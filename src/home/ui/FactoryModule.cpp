@@ -312,9 +312,9 @@ void FactoryModule::SetUpPopup(const FactoryAspect& factory) {
     } else if (factory.IsPaused()) {
         const int running = RunningLevel(factory);
         max = factory.GetMaxItemCount(running);
-        target->SetPausedState(factory.GetTimeLeft(running), factory.GetProgress(running), true);
+        target->SetPausedState(factory.GetTiming(running), true);
     } else {
-        target->SetProductionState(factory.TimeLeft(), factory.Progress());
+        target->SetProductionState(factory.CurrentTiming());
     }
     target->SetItem(ProductIcon(factory), factory.CurrentItemCount(), max);
 }
@@ -459,7 +459,7 @@ void FactoryModuleSystem::OnUpdate(float) {
         if (!factory.IsComplete()) {
             forEachPopup([&](FactoryActionPopup& popup) {
                 if (factory.HasWorkers()) {
-                    popup.SetProductionState(factory.TimeLeft(), factory.Progress());
+                    popup.SetProductionState(factory.CurrentTiming());
                 } else {
                     popup.SetPausedState(factory.TimeLeft(), 0, false);
                 }
@@ -472,7 +472,7 @@ void FactoryModuleSystem::OnUpdate(float) {
         if (!factory.IsComplete()) {
             const int running = RunningLevel(factory);
             forEachPopup([&](FactoryActionPopup& popup) {
-                popup.SetPausedState(factory.GetTimeLeft(running), factory.GetProgress(running), true);
+                popup.SetPausedState(factory.GetTiming(running), true);
             });
         }
     }
@@ -482,10 +482,10 @@ void FactoryModuleSystem::OnUpdate(float) {
         const int running = RunningLevel(factory);
         forEachPopup([&](FactoryActionPopup& popup) {
             if (upgrading) {
-                popup.SetPausedState(factory.GetTimeLeft(running), factory.GetProgress(running), true);
+                popup.SetPausedState(factory.GetTiming(running), true);
                 popup.UpdateCount(factory.CurrentItemCount(), factory.GetMaxItemCount(running));
             } else {
-                popup.SetProductionState(factory.TimeLeft(), factory.Progress());
+                popup.SetProductionState(factory.CurrentTiming());
                 popup.UpdateCount(factory.CurrentItemCount(), factory.MaxItemCount());
             }
         });
@@ -494,7 +494,7 @@ void FactoryModuleSystem::OnUpdate(float) {
         const FactoryAspect& factory = factories.Get(shown);
         if (!factory.IsPaused()) {
             forEachPopup([&](FactoryActionPopup& popup) {
-                popup.UpdateProductionProgress(factory.TimeLeft(), factory.Progress());
+                popup.UpdateProductionProgress(factory.CurrentTiming());
             });
         }
     }

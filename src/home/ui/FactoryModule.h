@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/helpers/ColorToggler.h"
+#include "home/factory/FactoryAspect.h"
 #include "home/ui/BaseCarriageWindowModule.h"
 #include "platform/ecs/Entity.h"
 #include "platform/engine/entities/ComponentProvider.h"
@@ -55,6 +56,14 @@ public:
     void SetPausedState(float timeLeft, float progress, bool isDescriptionActive);
     void SetEmptyState(float timeLeft);
     void UpdateProductionProgress(float timeLeft, float progress);
+    // The same from a factory's time figures, read once.
+    void SetProductionState(const FactoryAspect::Timing& timing) { SetProductionState(timing.timeLeft, timing.Progress()); }
+    void SetPausedState(const FactoryAspect::Timing& timing, bool isDescriptionActive) {
+        SetPausedState(timing.timeLeft, timing.Progress(), isDescriptionActive);
+    }
+    void UpdateProductionProgress(const FactoryAspect::Timing& timing) {
+        UpdateProductionProgress(timing.timeLeft, timing.Progress());
+    }
     void SetItem(const std::shared_ptr<Kestrel::Engine::Sprite>& icon, int count, int max);
     void UpdateCount(int count, int max);
     void PlayCollectAnimation();
