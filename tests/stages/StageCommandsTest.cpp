@@ -160,8 +160,8 @@ struct CommandRig : Testing::StageRig {
         LoadStageCommand load({id, EntryPoint::Default}, loading, loader, models);
         auto loaded = load.ExecuteAsync(session.Token());
         RunUntil(loaded);
-        ReadyStageCommand ready({id, EntryPoint::Default}, loader, models, loading);
-        auto readied = ready.ExecuteAsync(session.Token());
+        auto ready = std::make_shared<ReadyStageCommand>(StageEntry{id, EntryPoint::Default}, loader, models, loading);
+        auto readied = ready->ExecuteAsync(session.Token());
         RunUntil(readied);
         journal.clear();
     }

@@ -88,6 +88,7 @@ ReadyStageCommand::ReadyStageCommand(StageEntry stageEntry, std::shared_ptr<ISta
       loadingUIController(std::move(loadingUIController)) {}
 
 Task<> ReadyStageCommand::ExecuteAsync(CancellationToken token) {
+    const auto self = shared_from_this();
     std::exception_ptr failure;
     try {
         auto ready = ExecuteCore(token);

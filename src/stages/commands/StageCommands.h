@@ -44,7 +44,9 @@ private:
     std::shared_ptr<App::IModelsRepository> modelsRepository;
 };
 
-class ReadyStageCommand final : public App::ICommandAsync {
+// Keeps itself alive while it runs: a boot torn down during the start comics drops its last
+// reference while the execution still has the comics' outcome to hand on.
+class ReadyStageCommand final : public App::ICommandAsync, public std::enable_shared_from_this<ReadyStageCommand> {
 public:
     class Factory : public Kestrel::Di::PlaceholderFactory<ReadyStageCommand, StageEntry> {};
     using Dependencies = Kestrel::Di::Inject<StageEntry, std::shared_ptr<IStageLoader>,
