@@ -169,6 +169,9 @@ struct CampFightPackTest : ::testing::Test {
 
 TEST_F(CampFightPackTest, OnTheCampTileTheWavesSpawnFightAndDieDroppingGoldUntilTheCampIsGone) {
     ASSERT_TRUE(Boot()) << ::testing::PrintToString(run.console.Lines());
+    // Seeded again once the stage is up: what the boot draws (its content, the save it finds) does
+    // not change the fight.
+    Engine::Random::InitState(0);
     GiveTheBat();
     EXPECT_TRUE(Enemies(false).empty()) << "nothing spawns before the player reaches the camp tile";
 

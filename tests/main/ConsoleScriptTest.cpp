@@ -66,11 +66,18 @@ TEST(ConsoleScriptTest, TheQuestTileAndComicsCommandsWorkOverThePack) {
     folder.Write("run.script",
                  "1.0 touch 7 began 960 340\n"
                  "1.05 touch 7 ended 960 340\n"
-                 "3.0 console Game.CompleteQuest\n"
-                 "3.5 console Game.OpenTileUntil Tile\n"
-                 "4.0 console Game.OpenAllTiles\n"
-                 "4.5 console Game.ShowComics CO_TEST\n"
-                 "5.0 end\n");
+                 // The intro comic's three steps, then the stage is ready.
+                 "2.4 touch 7 began 960 340\n"
+                 "2.45 touch 7 ended 960 340\n"
+                 "2.8 touch 7 began 960 340\n"
+                 "2.85 touch 7 ended 960 340\n"
+                 "3.2 touch 7 began 960 340\n"
+                 "3.25 touch 7 ended 960 340\n"
+                 "4.5 console Game.CompleteQuest\n"
+                 "5.0 console Game.OpenTileUntil Tile\n"
+                 "5.5 console Game.OpenAllTiles\n"
+                 "6.0 console Game.ShowComics CO_TEST\n"
+                 "6.5 end\n");
     const ConsoleRun run = RunPlayer("--script " + (folder.Path() / "run.script").string() + " --data-dir " +
                                      (folder.Path() / "data").string());
     ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);

@@ -62,8 +62,8 @@ struct MarketPackTest : ::testing::Test {
     MarketPackTest() {
         Testing::WriteAnEarlierRun(data);
         data.Write("Storage/stages/LOC_1.json",
-                   R"({"state": {"type": "exploration", "id": "LOC_1", "tiles": [{"id": "Tile_5", "isPerformed": true,)"
-                   R"( "isEnabled": true, "costPaid": {"RES_WOOD": 9}}]}})");
+                   std::string(R"({"state": {"type": "exploration", "id": "LOC_1", )") + Testing::SeenComics +
+                       R"(, "tiles": [{"id": "Tile_5", "isPerformed": true, "isEnabled": true, "costPaid": {"RES_WOOD": 9}}]}})");
     }
 
     static Kestrel::Ecs::World& World(PackRun& run) { return run.BootContainer()->Resolve<Ecs::ICobbleWorld>()->Get(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/converters/SaveStateConverters.h"
 #include "platform/di/Container.h"
@@ -12,12 +13,18 @@
 
 namespace Cobbleton::Testing {
 
-// A data folder of an earlier run: the terms accepted under the pack's data version, so the boot
-// opens no window of its own. The save's record families are read as the player reads them.
+// The comics of the first stage an earlier run has seen: none of them pauses a test's walk.
+inline constexpr const char* SeenComics = R"("shownComicsId": ["CO_INTRO", "CO_BRIDGE"])";
+
+// A data folder of an earlier run: the terms accepted under the pack's data version and the first
+// stage's comics seen, so the boot opens no window of its own. The save's record families are read
+// as the player reads them.
 inline void WriteAnEarlierRun(const Kestrel::Engine::Testing::TempFolder& data) {
     App::AttachSaveStateConverters();
     data.Write("Storage/game-state.json", R"({"privacyPolicy": {"isEulaAccepted": true}})");
     data.Write("Storage/data-version.json", R"({"dataVersion": "1"})");
+    data.Write("Storage/stages/LOC_1.json",
+               std::string(R"({"state": {"type": "exploration", "id": "LOC_1", )") + SeenComics + "}}");
 }
 
 // Runs frames until the boot's first stage is ready; false when it is not within the frames.

@@ -75,6 +75,8 @@ std::vector<std::string> StartupLines(const PlayerRun& run) {
         "cobbleton: scene \"Boot\" loaded",
         "cobbleton: scene \"LOC_1\" loaded additively",
         "cobbleton: scene \"LOC_1\" unloaded",
+        "cobbleton: comic CO_INTRO shown",
+        "cobbleton: comic CO_INTRO closed",
     };
     std::vector<std::string> lines;
     for (const auto& line : run.lines) {
@@ -103,9 +105,14 @@ std::vector<std::string> Boot(bool firstRun) {
     return lines;
 }
 
+// A first run also plays the stage's intro comic before the world is ready.
 std::vector<std::string> BootIntoTheFirstStage(bool firstRun) {
     std::vector<std::string> lines = Boot(firstRun);
-    lines.insert(lines.end(), {"cobbleton: scene \"LOC_1\" loaded additively", "first stage ready"});
+    lines.emplace_back("cobbleton: scene \"LOC_1\" loaded additively");
+    if (firstRun) {
+        lines.insert(lines.end(), {"cobbleton: comic CO_INTRO shown", "cobbleton: comic CO_INTRO closed"});
+    }
+    lines.emplace_back("first stage ready");
     return lines;
 }
 
@@ -127,6 +134,10 @@ std::string TapAt(double seconds) {
     return std::to_string(seconds) + " touch 7 began 960 340\n" + std::to_string(seconds + 0.05) +
            " touch 7 ended 960 340\n";
 }
+
+// The terms accepted at 1 s, then the three steps of the first stage's intro comic, which takes taps
+// anywhere on the screen once it has come in: the world is ready by 3.5 s.
+std::string AcceptTheTermsAndTheIntro() { return TapAt(1.0) + TapAt(2.4) + TapAt(2.8) + TapAt(3.2); }
 
 struct PlayerBootTest : ::testing::Test {
     PlayerRun Run(const std::string& script, const std::filesystem::path& content = COBBLETON_ASSETS_DIR) {
@@ -157,7 +168,7 @@ struct PlayerBootTest : ::testing::Test {
 };
 
 TEST_F(PlayerBootTest, AFreshDataFolderBootsThroughTheTermsIntoTheFirstStageAndASecondRunSkipsTheTerms) {
-    const PlayerRun first = Run(TapAt(1.0) + "4.0 end\n");
+    const PlayerRun first = Run(AcceptTheTermsAndTheIntro() + "5.0 end\n");
     ASSERT_EQ(first.exitCode, 0) << ::testing::PrintToString(first.lines);
     EXPECT_THAT(StartupLines(first), ContainerEq(BootIntoTheFirstStage(true)))
         << ::testing::PrintToString(first.lines);
@@ -267,6 +278,16 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
         return std::string();
     };
     EXPECT_EQ(missingStartsInOrder(first, later), "") << ::testing::PrintToString(first.lines);
+    // The intro comic before the world is ready, the bridge comic when Tile_5 opens: each pauses the
+    // game until the demo's taps close it.
+    const std::vector<std::string> comics = {
+        "cobbleton: comic CO_INTRO shown",         "cobbleton: gameplay paused for comics",
+        "cobbleton: comic CO_INTRO closed",        "cobbleton: gameplay resumed",
+        "cobbleton: first stage ready after ",     "[LOG] Открыт тайл Tile_5 на локации LOC_1",
+        "cobbleton: comic CO_BRIDGE shown",        "cobbleton: gameplay paused for comics",
+        "cobbleton: comic CO_BRIDGE closed",       "cobbleton: gameplay resumed",
+    };
+    EXPECT_EQ(missingStartsInOrder(first, comics), "") << ::testing::PrintToString(first.lines);
 
     const PlayerRun second = RunPlayer("--script " + demo + " --data-dir " + Data().string());
     ASSERT_EQ(second.exitCode, 0) << ::testing::PrintToString(second.lines);
@@ -275,6 +296,7 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
     std::erase(once, "[LOG] LOC_1 (Tile_2): Телепорт внутри стейджа в Point1");
     std::erase(once, "[LOG] LOC_1 (Tile_2): Полностью вырублен рк (RC_TREE)");
     EXPECT_THAT(once, IsEmpty()) << ::testing::PrintToString(second.lines);
+    EXPECT_EQ(Count(second, "cobbleton: comic "), 0) << "both comics were seen on the first run";
     // The saved record brings the turret back repaired at once (with the shots it had left).
     const auto turretLine = std::find_if(second.lines.begin(), second.lines.end(), [](const std::string& line) {
         return line.rfind("cobbleton: turret LOC_1_turret_1: ", 0) == 0;
@@ -288,7 +310,7 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
 // Under the sanitizers a leak of any boot fails the exit code.
 TEST_F(PlayerBootTest, AScriptedReloadBootsAgainInTheSameProcessThreeBootsInAll) {
     const PlayerRun run =
-        Run(TapAt(1.0) + "3.0 focus lost\n3.0 focus gained\n3.5 reload\n6.0 reload\n8.5 end\n");
+        Run(AcceptTheTermsAndTheIntro() + "4.0 focus lost\n4.0 focus gained\n4.5 reload\n7.0 reload\n9.5 end\n");
     ASSERT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.lines);
     const std::vector<std::string> unloaded = {"cobbleton: scene \"LOC_1\" unloaded"};
     EXPECT_THAT(StartupLines(run),
@@ -302,7 +324,7 @@ TEST_F(PlayerBootTest, AScriptedReloadBootsAgainInTheSameProcessThreeBootsInAll)
 // Each bad start writes its cause once per attempt, opens the error window and waits for its button:
 // a tap on it starts again, which fails the same way.
 TEST_F(PlayerBootTest, ADamagedGameStateIsALocalFaultNamingItsChunkLeftAsItWas) {
-    ASSERT_EQ(Run(TapAt(1.0) + "3.0 end\n").exitCode, 0);
+    ASSERT_EQ(Run(AcceptTheTermsAndTheIntro() + "4.0 end\n").exitCode, 0);
     const auto file = Data() / "Storage" / "game-state.json";
     folder.Write(std::filesystem::relative(file, folder.Path()).string(), "{not json");
 

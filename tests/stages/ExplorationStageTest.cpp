@@ -854,6 +854,8 @@ protected:
     // And readies it.
     void LoadAndReadyTheFirstStage() {
         ASSERT_NO_FATAL_FAILURE(LoadTheFirstStage());
+        // The stage starts with its intro comic: here it ends as soon as it plays.
+        comics->playing.TrySetResult();
         readyCommand = main->Resolve<Stages::ReadyStageCommand::Factory>()->Create(FirstStage);
         auto ready = readyCommand->ExecuteAsync(session.Token());
         Frames([&ready] { return ready.IsCompleted(); });
