@@ -1,5 +1,6 @@
 #include "platform/sdk/VendorRecorder.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -94,6 +95,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
 }
 
 constexpr std::string_view OperationKey = "operation";
+constexpr std::size_t SlotText = 256;
 
 }  // namespace
 
@@ -215,10 +217,14 @@ void VendorRecorder::FailFile() {
 template <typename Range>
 void VendorRecorder::Keep(std::string_view operation, const Range& fields) {
     if (calls_.size() < KeptCalls) {
+        calls_.reserve(KeptCalls);
         VendorCall& call = calls_.emplace_back();
         call.operation = operation;
         for (const auto& [key, value] : fields) {
-            call.fields.emplace_back(std::string(key), std::string(value));
+            auto& field = call.fields.emplace_back(std::string(key), std::string());
+            // Room for a usual log line, so that the slot takes the next ones as they come.
+            field.second.reserve(std::max(value.size(), SlotText));
+            field.second.assign(value);
         }
         return;
     }

@@ -30,7 +30,7 @@ struct VendorCall {
 class VendorRecorder {
 public:
     // How many of the latest calls stay in memory; the file keeps them all.
-    static constexpr std::size_t KeptCalls = 256;
+    static constexpr std::size_t KeptCalls = 64;
 
     VendorRecorder(std::string vendor, const std::filesystem::path& dataFolder);
 
