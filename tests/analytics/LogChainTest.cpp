@@ -1,6 +1,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -193,6 +194,31 @@ TEST(ClientLoggerOverTheCurrentHandler, WritesItsLinesThroughTheHandlerItReplace
     Debug::LogException(std::make_exception_ptr(std::runtime_error("boom")));
     container->Teardown();
     EXPECT_THAT(console.Lines(), ElementsAre("Log: [LOG] lostFocus", "Exception: std::runtime_error: boom"));
+}
+
+// The client logger reuses one line buffer; a line logged from down the chain while another is on
+// its way must not overwrite it.
+TEST(ClientLoggerLines, ALineLoggedFromDownTheChainLeavesTheOneOnItsWayIntact) {
+    struct Reentering final : Engine::ILogHandler {
+        void LogFormat(Engine::LogType, std::string_view message) override {
+            if (std::exchange(first, false)) {
+                client->Log("inner, long enough to need a buffer of its own");
+            }
+            lines.emplace_back(message);
+        }
+        void LogException(std::exception_ptr) override {}
+        ClientLogger* client = nullptr;
+        bool first = true;
+        std::vector<std::string> lines;
+    };
+    auto handler = std::make_shared<Reentering>();
+    ClientLogger client(std::make_shared<MessageSerializer>(Json::JsonSettings{}), handler);
+    handler->client = &client;
+    client.Log("outer, long enough to need a buffer of its own");
+    client.Log("next");
+    EXPECT_THAT(handler->lines, ElementsAre("[LOG] inner, long enough to need a buffer of its own",
+                                            "[LOG] outer, long enough to need a buffer of its own",
+                                            "[LOG] next"));
 }
 
 }  // namespace

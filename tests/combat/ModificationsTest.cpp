@@ -190,6 +190,23 @@ TEST(ModificationStorageTest, GetModificationsExpandsOnlyMetConditionalsOneLevel
     EXPECT_EQ(found[1], nested);
 }
 
+TEST(ModificationStorageTest, HasModificationFindsWhatGetModificationsWould) {
+    std::vector<std::string> journal;
+    auto conditional = std::make_shared<TestConditional>();
+    conditional->modifications = {std::make_shared<JournalModification>(journal, "n")};
+    const Entity unit{1, 2, 1};
+    const Entity other{1, 3, 1};
+    ModificationStorage storage;
+    storage.modifications.insert_or_assign(Entity{1, 1, 1}, ModificationArray{conditional});
+
+    EXPECT_TRUE(storage.HasModification<ConditionalModification>(unit));
+    EXPECT_FALSE(storage.HasModification<JournalModification>(unit)) << "nested while not met";
+    conditional->Switch(unit, true);
+    EXPECT_TRUE(storage.HasModification<JournalModification>(unit));
+    EXPECT_FALSE(storage.HasModification<JournalModification>(other)) << "met for another unit only";
+    EXPECT_FALSE(ModificationStorage{}.HasModification<JournalModification>(unit));
+}
+
 // Data whose creation waits for the test to finish it.
 class PendingData final : public IModificationData {
 public:

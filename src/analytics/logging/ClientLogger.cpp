@@ -12,10 +12,19 @@ ClientLogger::ClientLogger(std::shared_ptr<MessageSerializer> messageSerializer,
       console_(Engine::Debug::CurrentHandler()) {}
 
 void ClientLogger::Log(std::string_view message) {
-    std::string line;
-    line.reserve(6 + message.size());
-    line.append("[LOG] ").append(message);
-    wrapped->LogFormat(Engine::LogType::Log, line);
+    // A line logged from down the chain while this one is on its way gets a buffer of its own.
+    if (writing_) {
+        std::string line;
+        line.append("[LOG] ").append(message);
+        wrapped->LogFormat(Engine::LogType::Log, line);
+        return;
+    }
+    struct Done {
+        bool& writing;
+        ~Done() { writing = false; }
+    } done{writing_ = true};
+    line_.assign("[LOG] ").append(message);
+    wrapped->LogFormat(Engine::LogType::Log, line_);
 }
 
 void ClientLogger::LogFormat(Engine::LogType type, std::string_view message) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "analytics/logging/MessageSerializer.h"
@@ -50,6 +51,9 @@ private:
     std::shared_ptr<Engine::ILogHandler> console_;
     Event<std::exception_ptr> exceptionLogged_;
     bool attached_ = false;
+    // Reused for every line (the game logs from one thread).
+    std::string line_;
+    bool writing_ = false;
 };
 
 }  // namespace Kestrel

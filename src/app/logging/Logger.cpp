@@ -58,12 +58,41 @@ std::string_view Logger::ToString(EnemyLogType type) {
     return {};
 }
 
-void Logger::Write(const std::string& line) {
-    clientLogger->Log(line);
+std::string_view Logger::StageId() const {
+    const auto& id = stageProvider->Id();
+    return id ? std::string_view(*id) : std::string_view();
 }
 
-std::string Logger::Prefix(std::string_view tileId) const {
-    return fmt::format("{} ({}): ", stageProvider->Id().value_or(std::string()), tileId);
+template <typename... Args>
+void Logger::Append(fmt::format_string<Args...> format, Args&&... args) {
+    fmt::format_to(std::back_inserter(line_), format, std::forward<Args>(args)...);
+}
+
+void Logger::BeginLine() {
+    line_.clear();
+}
+
+void Logger::BeginLine(std::string_view tileId) {
+    line_.clear();
+    Append("{} ({}): ", StageId(), tileId);
+}
+
+void Logger::WriteLine() {
+    clientLogger->Log(line_);
+}
+
+template <typename... Args>
+void Logger::Write(fmt::format_string<Args...> format, Args&&... args) {
+    BeginLine();
+    Append(format, std::forward<Args>(args)...);
+    WriteLine();
+}
+
+template <typename... Args>
+void Logger::WriteOnTile(std::string_view tileId, fmt::format_string<Args...> format, Args&&... args) {
+    BeginLine(tileId);
+    Append(format, std::forward<Args>(args)...);
+    WriteLine();
 }
 
 Kestrel::Ecs::World& Logger::WorldWithFilters() {
@@ -78,7 +107,7 @@ Kestrel::Ecs::World& Logger::WorldWithFilters() {
     return world;
 }
 
-std::string Logger::GetCurrentTileId() {
+std::string_view Logger::GetCurrentTileId() {
     Kestrel::Ecs::World& world = WorldWithFilters();
     if (playerTileFilter_->IsEmpty()) {
         return {};
@@ -97,8 +126,7 @@ EnemyLogType Logger::GetPlayerWeaponType() {
         return EnemyLogType::Melee;
     }
     const auto* storage = world.GetStash<Combat::ModificationStorage>().TryGet(playerStateFilter_->First());
-    return storage != nullptr && HasRangeWeapon(*storage) ? EnemyLogType::Range
-                                                                        : EnemyLogType::Melee;
+    return storage != nullptr && HasRangeWeapon(*storage) ? EnemyLogType::Range : EnemyLogType::Melee;
 }
 
 EnemyLogType Logger::GetEnemyType(const Combat::EnemyCreationData& data) {
@@ -122,178 +150,178 @@ EnemyLogType Logger::GetEnemyType(const Combat::EnemyCreationData& data) {
 // ILogger
 
 void Logger::LogFullPerformedResourceContainer(std::string_view id) {
-    Write(fmt::format("{}Полностью вырублен рк ({})", Prefix(GetCurrentTileId()), id));
+    WriteOnTile(GetCurrentTileId(), "Полностью вырублен рк ({})", id);
 }
 
 void Logger::LogSave(std::string_view reason) {
-    Write(fmt::format("Сохранение по причине: {}", reason));
+    Write("Сохранение по причине: {}", reason);
 }
 
 void Logger::LogTeleportToStage(std::string_view stageId, std::string_view entryPoint) {
-    Write(fmt::format("{}Телепорт в {} - {}", Prefix(GetCurrentTileId()), stageId, entryPoint));
+    WriteOnTile(GetCurrentTileId(), "Телепорт в {} - {}", stageId, entryPoint);
 }
 
 void Logger::LogTeleportInStage(std::string_view entryPoint) {
-    Write(fmt::format("{}Телепорт внутри стейджа в {}", Prefix(GetCurrentTileId()), entryPoint));
+    WriteOnTile(GetCurrentTileId(), "Телепорт внутри стейджа в {}", entryPoint);
 }
 
 void Logger::LogOpenChest(std::string_view chestId, const std::vector<Items::CountedEntityItem>& reward) {
-    std::string line = fmt::format("{}Открыт сундук ({}) с наградой: ", Prefix(GetCurrentTileId()), chestId);
+    BeginLine(GetCurrentTileId());
+    Append("Открыт сундук ({}) с наградой: ", chestId);
     Kestrel::Ecs::World& world = cobbleWorld->Get();
     auto& templates = world.GetStash<Items::ItemTemplate>();
     for (const Items::CountedEntityItem& item : reward) {
         const Items::ItemTemplate* itemTemplate =
             world.IsAlive(item.item) ? templates.TryGet(item.item) : nullptr;
-        fmt::format_to(std::back_inserter(line), "({}: {}) ", itemTemplate != nullptr ? itemTemplate->id : "",
-                       item.count);
+        Append("({}: {}) ", itemTemplate != nullptr ? std::string_view(itemTemplate->id) : std::string_view(),
+               item.count);
     }
-    Write(line);
+    WriteLine();
 }
 
 void Logger::LogUpgradeTransformer(std::string_view id, int level) {
-    Write(fmt::format("Апгрейд трансформера ({}) на {}", id, level));
+    Write("Апгрейд трансформера ({}) на {}", id, level);
 }
 
 void Logger::LogRescueInhabitant(std::string_view inhabitantId) {
-    Write(fmt::format("{}Спасение человека {}", Prefix(GetCurrentTileId()), inhabitantId));
+    WriteOnTile(GetCurrentTileId(), "Спасение человека {}", inhabitantId);
 }
 
 void Logger::LogRemoveResource(std::string_view id, int count, int inventoryCapacity,
                                std::string_view reason) {
-    Write(fmt::format("Удален ресурс ({}: {}), свободное место в инвентаре: {}, причина: {}", id, count,
-                      inventoryCapacity, reason));
+    Write("Удален ресурс ({}: {}), свободное место в инвентаре: {}, причина: {}", id, count,
+          inventoryCapacity, reason);
 }
 
 void Logger::LogAddResource(std::string_view id, int count, int inventoryCapacity) {
-    Write(fmt::format("Добавлен ресурс ({}: {}), свободное место в инвентаре: {}", id, count,
-                      inventoryCapacity));
+    Write("Добавлен ресурс ({}: {}), свободное место в инвентаре: {}", id, count, inventoryCapacity);
 }
 
 void Logger::LogCraftBuildingStopProducing(std::string_view id, std::string_view tileId,
                                            std::string_view reason) {
-    Write(fmt::format("{}Крафт билдинг ({}) завершил производство: {}", Prefix(tileId), id, reason));
+    WriteOnTile(tileId, "Крафт билдинг ({}) завершил производство: {}", id, reason);
 }
 
 void Logger::LogCraftBuildingStartProducing(std::string_view id, std::string_view tileId) {
-    Write(fmt::format("{}Крафт билдинг ({}) начал производство", Prefix(tileId), id));
+    WriteOnTile(tileId, "Крафт билдинг ({}) начал производство", id);
 }
 
 void Logger::LogQuestChainActivation(std::string_view id) {
-    Write(fmt::format("Цепочка квестов {} активирована", id));
+    Write("Цепочка квестов {} активирована", id);
 }
 
 void Logger::LogQuestActivation(std::string_view questId, std::string_view chainId) {
-    Write(fmt::format("Квест {} ({}) активирован", questId, chainId));
+    Write("Квест {} ({}) активирован", questId, chainId);
 }
 
 void Logger::LogQuestCompletion(std::string_view questId, std::string_view activeQuestId,
                                 const std::vector<Items::CountedItem>* instantReward,
                                 const std::vector<Items::CountedItem>* completeReward) {
-    std::string line = fmt::format("Выполнен квест: {} ", questId);
+    BeginLine();
+    Append("Выполнен квест: {} ", questId);
     if (questId != activeQuestId) {
-        fmt::format_to(std::back_inserter(line), "Активный квест: {} ", activeQuestId);
+        Append("Активный квест: {} ", activeQuestId);
     }
-    const auto appendRewards = [&line](std::string_view label,
-                                       const std::vector<Items::CountedItem>* rewards) {
+    const auto appendRewards = [this](std::string_view label,
+                                      const std::vector<Items::CountedItem>* rewards) {
         if (rewards == nullptr || rewards->empty()) {
             return;
         }
-        line += label;
+        line_ += label;
         for (const Items::CountedItem& item : *rewards) {
-            fmt::format_to(std::back_inserter(line), "{} : {}, ",
-                           item.item ? std::string_view(item.item->Id()) : "", item.count);
+            Append("{} : {}, ", item.item ? std::string_view(item.item->Id()) : "", item.count);
         }
     };
     appendRewards("Инстант награды: ", instantReward);
     appendRewards("Финальные награды: ", completeReward);
-    Write(line);
+    WriteLine();
 }
 
 void Logger::LogQuestChainCompletion(std::string_view chainId, std::string_view questId) {
-    Write(fmt::format("Цепочка квестов {} выполнена с последним квестом {}", chainId, questId));
+    Write("Цепочка квестов {} выполнена с последним квестом {}", chainId, questId);
 }
 
 void Logger::LogAutoEquip(std::string_view equipmentId) {
-    Write(fmt::format("Автоэкипировка: {}", equipmentId));
+    Write("Автоэкипировка: {}", equipmentId);
 }
 
 void Logger::LogEquip(std::string_view equipmentId) {
-    Write(fmt::format("Надета экипировка: {}", equipmentId));
+    Write("Надета экипировка: {}", equipmentId);
 }
 
 void Logger::LogUnequip(std::string_view equipmentId) {
-    Write(fmt::format("Снята экипировка: {}", equipmentId));
+    Write("Снята экипировка: {}", equipmentId);
 }
 
 void Logger::LogOpenTile(std::string_view tileId) {
-    Write(fmt::format("Открыт тайл {} на локации {}", tileId, stageProvider->Id().value_or(std::string())));
+    Write("Открыт тайл {} на локации {}", tileId, StageId());
 }
 
 void Logger::LogTurretDamage(std::string_view id, int damage) {
-    Write(fmt::format("Турель {} получила урон: {}", id, damage));
+    Write("Турель {} получила урон: {}", id, damage);
 }
 
 void Logger::LogZoom(bool isZoomOut) {
-    Write(isZoomOut ? "UI: Увеличить зум" : "UI: уменьшить зум");
+    clientLogger->Log(isZoomOut ? "UI: Увеличить зум" : "UI: уменьшить зум");
 }
 
 void Logger::LogMessage(std::string_view message) {
-    Write(std::string(message));
+    clientLogger->Log(message);
 }
 
 // IBattleLogger
 
 void Logger::OnEnemyAggression(std::string_view id, std::string_view tileId) {
-    Write(fmt::format("{}Враг ({}) переход в агрессию", Prefix(tileId), id));
+    WriteOnTile(tileId, "Враг ({}) переход в агрессию", id);
 }
 
 void Logger::OnEnemyAttack(std::string_view id, std::string_view tileId, int damage) {
-    Write(fmt::format("{}Враг ({}) атака и нанес урон {}", Prefix(tileId), id, damage));
+    WriteOnTile(tileId, "Враг ({}) атака и нанес урон {}", id, damage);
 }
 
 void Logger::OnEnemyChase(std::string_view id, std::string_view tileId) {
-    Write(fmt::format("{}Враг ({}) переход в преследование", Prefix(tileId), id));
+    WriteOnTile(tileId, "Враг ({}) переход в преследование", id);
 }
 
 void Logger::OnEnemyLostTarget(std::string_view id, std::string_view tileId) {
-    Write(fmt::format("{}Враг ({}) переход в айдл", Prefix(tileId), id));
+    WriteOnTile(tileId, "Враг ({}) переход в айдл", id);
 }
 
 void Logger::OnEnemyDeath(std::string_view id, std::string_view tileId, int lethalDamage, int hpLost) {
-    Write(fmt::format("{}Враг ({}) смерть юнита (hp: {}) от ГГ {} получил Урон ({})", Prefix(tileId), id,
-                      hpLost, ToString(GetPlayerWeaponType()), lethalDamage));
+    WriteOnTile(tileId, "Враг ({}) смерть юнита (hp: {}) от ГГ {} получил Урон ({})", id, hpLost,
+                ToString(GetPlayerWeaponType()), lethalDamage);
 }
 
 void Logger::OnPlayerRegenStart(int amount) {
-    Write(fmt::format("{}Реген здоровья (hp: {}) начат", Prefix(GetCurrentTileId()), amount));
+    WriteOnTile(GetCurrentTileId(), "Реген здоровья (hp: {}) начат", amount);
 }
 
 void Logger::OnPlayerRegenFinish(int amount) {
-    Write(fmt::format("{}Реген здоровья (hp: {}) окончен", Prefix(GetCurrentTileId()), amount));
+    WriteOnTile(GetCurrentTileId(), "Реген здоровья (hp: {}) окончен", amount);
 }
 
 void Logger::OnPlayerDeath(std::string_view enemyId, EnemyLogType type, int lethalDamage, int hpLost) {
-    Write(fmt::format("{}Смерть ГГ (hp: {}) от Враг ({}) {} получил Урон ({})", Prefix(GetCurrentTileId()),
-                      hpLost, enemyId, ToString(type), lethalDamage));
+    WriteOnTile(GetCurrentTileId(), "Смерть ГГ (hp: {}) от Враг ({}) {} получил Урон ({})", hpLost, enemyId,
+                ToString(type), lethalDamage);
 }
 
 void Logger::OnPlayerEnterBattle() {
-    Write(Prefix(GetCurrentTileId()) + "ГГ. Переход в состояние боя");
+    WriteOnTile(GetCurrentTileId(), "ГГ. Переход в состояние боя");
 }
 
 void Logger::OnPlayerEndBattle() {
-    Write(Prefix(GetCurrentTileId()) + "ГГ. Выход из состояния боя");
+    WriteOnTile(GetCurrentTileId(), "ГГ. Выход из состояния боя");
 }
 
 void Logger::OnPlayerAttack(const Combat::EnemyUnitTemplate& enemy, int damage) {
-    Write(fmt::format("{}ГГ. Атака и нанес Урон ({}) по Враг ({}) {}", Prefix(GetCurrentTileId()), damage,
-                      enemy.id, enemy.isBoss ? "Босс" : "Не босс (молокосос)"));
+    WriteOnTile(GetCurrentTileId(), "ГГ. Атака и нанес Урон ({}) по Враг ({}) {}", damage, enemy.id,
+                enemy.isBoss ? "Босс" : "Не босс (молокосос)");
 }
 
 // ILocationLogger
 
 void Logger::OnPlayerSpawn() {
-    Write(Prefix(GetCurrentTileId()) + "Спаун ГГ на локации");
+    WriteOnTile(GetCurrentTileId(), "Спаун ГГ на локации");
 }
 
 void Logger::OnEnemiesSpawn(const std::vector<std::pair<Combat::EnemyCreationData, int>>& enemyData,
@@ -312,36 +340,37 @@ void Logger::OnEnemiesSpawn(const std::vector<std::pair<Combat::EnemyCreationDat
         }
         totals[slot].second += count;
     }
-    std::string middle;
-    for (std::size_t i = 0; i < kinds; ++i) {
-        fmt::format_to(std::back_inserter(middle), "{}: {}; ", ToString(totals[i].first), totals[i].second);
-    }
     Kestrel::Ecs::World& world = cobbleWorld->Get();
     const bool alive = world.IsAlive(spawnPoint);
     const auto* tile = alive ? world.GetStash<Stages::TileParent>().TryGet(spawnPoint) : nullptr;
     const auto* point =
         alive ? world.GetStash<Combat::EnemySpawnPointComponent>().TryGet(spawnPoint) : nullptr;
-    Write(fmt::format("{}Спаун Врагов: {} Спавн поинт {}, цикл {}", Prefix(tile != nullptr ? tile->id : ""),
-                      middle, point != nullptr ? point->id : "", cycle));
+    BeginLine(tile != nullptr ? std::string_view(tile->id) : std::string_view());
+    line_ += "Спаун Врагов: ";
+    for (std::size_t i = 0; i < kinds; ++i) {
+        Append("{}: {}; ", ToString(totals[i].first), totals[i].second);
+    }
+    Append(" Спавн поинт {}, цикл {}", point != nullptr ? std::string_view(point->id) : std::string_view(),
+           cycle);
+    WriteLine();
 }
 
 void Logger::OnTileBuildingZoneShown(std::string_view tileId) {
-    Write(fmt::format("{}: Включение зоны строительства тайла {} после выполнения кондишенов",
-                      stageProvider->Id().value_or(std::string()), tileId));
+    Write("{}: Включение зоны строительства тайла {} после выполнения кондишенов", StageId(), tileId);
 }
 
 // IComicsLogger
 
 void Logger::LogStartComics(std::string_view comicsId) {
-    Write(fmt::format("Старт комикса {}", comicsId));
+    Write("Старт комикса {}", comicsId);
 }
 
 void Logger::LogFinishComics(std::string_view comicsId, bool isSkipped) {
-    Write(fmt::format("Показ комикса {} закончился, isSkipped = {}", comicsId, BoolText(isSkipped)));
+    Write("Показ комикса {} закончился, isSkipped = {}", comicsId, BoolText(isSkipped));
 }
 
 void Logger::LogStepCompleteComics(std::string_view comicsId, int step) {
-    Write(fmt::format("Прогресс просмотра комикса {}, шаг: {}", comicsId, step));
+    Write("Прогресс просмотра комикса {}, шаг: {}", comicsId, step);
 }
 
 }  // namespace Cobbleton::App

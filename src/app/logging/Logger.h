@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "app/interfaces/ILogger.h"
 #include "core/logging/IClientLogger.h"
 #include "platform/di/Inject.h"
@@ -83,10 +85,22 @@ public:
     static std::string_view ToString(EnemyLogType type);
 
 private:
-    void Write(const std::string& line);
-    // The current stage id, " (", the tile id and "): ".
-    std::string Prefix(std::string_view tileId) const;
-    std::string GetCurrentTileId();
+    // Lines are built in one reused buffer, so a steady stream of them allocates nothing. The
+    // client logger takes a line before the next one starts (the game logs from one thread, and
+    // nothing down the chain logs back through this logger).
+    void BeginLine();
+    // Starts with the current stage id, " (", the tile id and "): ".
+    void BeginLine(std::string_view tileId);
+    template <typename... Args>
+    void Append(fmt::format_string<Args...> format, Args&&... args);
+    void WriteLine();
+    template <typename... Args>
+    void Write(fmt::format_string<Args...> format, Args&&... args);
+    template <typename... Args>
+    void WriteOnTile(std::string_view tileId, fmt::format_string<Args...> format, Args&&... args);
+
+    std::string_view StageId() const;
+    std::string_view GetCurrentTileId();
     EnemyLogType GetPlayerWeaponType();
     EnemyLogType GetEnemyType(const Combat::EnemyCreationData& data);
     Kestrel::Ecs::World& WorldWithFilters();
@@ -100,6 +114,8 @@ private:
     bool hasFilters_ = false;
     Kestrel::Ecs::Filter* playerTileFilter_ = nullptr;
     Kestrel::Ecs::Filter* playerStateFilter_ = nullptr;
+
+    std::string line_;
 };
 
 }  // namespace Cobbleton::App

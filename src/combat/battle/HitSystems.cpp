@@ -124,7 +124,7 @@ void HitCreationSystem::Create(Entity hit, Entity attacker) {
             if (kind->isBoss) {
                 type = App::EnemyLogType::Boss;
             } else if (const auto* storage = world.GetStash<ModificationStorage>().TryGet(attacker);
-                       storage != nullptr && !storage->GetModifications<IRangeWeaponModification>(attacker).empty()) {
+                       storage != nullptr && storage->HasModification<IRangeWeaponModification>(attacker)) {
                 type = App::EnemyLogType::Range;
             }
             world.GetStash<EnemyHit>().Set(hit, {kind->id, type});

@@ -64,6 +64,19 @@ public:
         }
     }
 
+    template <class T>
+    bool HasNestedModification(Kestrel::Ecs::Entity unit) const {
+        if (!IsMetFor(unit)) {
+            return false;
+        }
+        for (const auto& nested : modifications) {
+            if (dynamic_cast<const T*>(nested.get()) != nullptr) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     std::shared_ptr<const std::vector<Condition>> conditions = std::make_shared<std::vector<Condition>>();
     ModificationArray modifications;
 

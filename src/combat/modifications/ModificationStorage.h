@@ -50,6 +50,24 @@ struct ModificationStorage {
         }
         return found;
     }
+
+    // Whether GetModifications<T>(unit) would find any, without building the list.
+    template <class T>
+    bool HasModification(Kestrel::Ecs::Entity unit) const {
+        for (const auto& [key, array] : modifications) {
+            for (const auto& modification : array) {
+                if (dynamic_cast<const T*>(modification.get()) != nullptr) {
+                    return true;
+                }
+                if (const auto* conditional =
+                        dynamic_cast<const ConditionalModification*>(modification.get());
+                    conditional != nullptr && conditional->HasNestedModification<T>(unit)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
 };
 
 }  // namespace Cobbleton::Combat

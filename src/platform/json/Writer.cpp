@@ -240,14 +240,18 @@ void Writer::String(std::string_view value) {
 }
 
 void Writer::Quoted(std::string_view value) {
+    AppendQuoted(out_, value);
+}
+
+void Writer::AppendQuoted(std::string& out, std::string_view value) {
     if (!IsValidUtf8(value)) {
-        out_ += nlohmann::ordered_json(std::string(value))
-                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        out += nlohmann::ordered_json(std::string(value))
+                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         return;
     }
-    out_ += '"';
-    AppendEscaped(out_, value);
-    out_ += '"';
+    out += '"';
+    AppendEscaped(out, value);
+    out += '"';
 }
 
 void Writer::Date(UtcDateTime value) {

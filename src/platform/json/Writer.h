@@ -63,6 +63,9 @@ public:
     void Float(float value);
     void Double(double value);
     void String(std::string_view value);
+    // A text as String writes it, appended to `out` with no writer state: for callers that lay
+    // out their own lines.
+    static void AppendQuoted(std::string& out, std::string_view value);
     void Date(UtcDateTime value);
     // A parsed document, written in this writer's layout.
     void Raw(const OrderedJson& value);

@@ -106,7 +106,7 @@ void TelemetrySdk::SetCrashCollectionEnabled(bool enabled) {
 }
 
 void TelemetrySdk::Log(std::string_view message) {
-    recorder_.Record("Log", {{"message", std::string(message)}});
+    recorder_.Record("Log", {{"message", message}});
 }
 
 void TelemetrySdk::RecordException(std::exception_ptr exception) {
@@ -115,7 +115,7 @@ void TelemetrySdk::RecordException(std::exception_ptr exception) {
 
 void TelemetrySdk::SetCustomKey(std::string_view key, std::string_view value) {
     customKeys_.insert_or_assign(std::string(key), std::string(value));
-    recorder_.Record("SetCustomKey", {{"key", std::string(key)}, {"value", std::string(value)}});
+    recorder_.Record("SetCustomKey", {{"key", key}, {"value", value}});
 }
 
 void TelemetrySdk::SetCrashUserId(std::string_view id) {

@@ -1,5 +1,7 @@
 #include "platform/tween/TweenCore.h"
 
+#include "platform/tween/TweenManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -168,6 +170,23 @@ void TweenCore::DoKill() {
             listener.callback(complete_);
         }
     }
+}
+
+bool TweenCore::Restart(TweenManager& manager) {
+    if (!CanRestart(manager)) {
+        return false;
+    }
+    killed_ = false;
+    complete_ = false;
+    started_ = false;
+    pendingKill_ = false;
+    elapsed_ = 0;
+    delayElapsed_ = 0;
+    completedLoops_ = 0;
+    if (manager_ == nullptr) {
+        manager.Add(shared_from_this());
+    }
+    return true;
 }
 
 std::uint64_t TweenCore::AddEndListener(EndListener listener) {

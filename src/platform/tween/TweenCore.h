@@ -68,6 +68,15 @@ public:
     // callbacks, is harmless; a kill asked for during the completion happens right after it.
     void Kill(bool complete);
 
+    // Plays the tween again from its start with its settings and callbacks, reading its start
+    // value anew when it next runs; an ended tween goes back into `manager`. Refused (false) for
+    // a tween in a sequence, one completing, or one another manager runs. Lets an owner that
+    // starts the same tween over and over keep one.
+    bool Restart(TweenManager& manager);
+    bool CanRestart(const TweenManager& manager) const {
+        return parent_ == nullptr && !completing_ && (manager_ == nullptr || manager_ == &manager);
+    }
+
     // Called once when the tween ends, after its kill callback, with whether it completed. For the
     // layers that wait on tweens; a listener added to an ended tween is called at once.
     using EndListener = std::function<void(bool completed)>;
@@ -98,6 +107,7 @@ protected:
     // Makes a finished tween in a sequence ready to run its loop again.
     void Rewind() { complete_ = false; }
 
+    // The manager whose list holds the tween, while it does.
     TweenManager* manager_ = nullptr;
     SequenceCore* parent_ = nullptr;
 

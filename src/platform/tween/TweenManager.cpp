@@ -69,7 +69,11 @@ void TweenManager::Compact() {
         return;
     }
     std::erase_if(tweens_, [](const std::shared_ptr<TweenCore>& tween) {
-        return !tween->IsActive() || tween->IsSequenced();
+        if (tween->IsActive() && !tween->IsSequenced()) {
+            return false;
+        }
+        tween->manager_ = nullptr;
+        return true;
     });
 }
 

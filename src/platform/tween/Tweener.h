@@ -39,6 +39,11 @@ public:
     }
 
     void SetFrom(T start) { from_ = std::move(start); }
+    // A new end and duration for a restart.
+    void Retarget(T end, float duration) {
+        endValue_ = std::move(end);
+        SetDuration(duration);
+    }
     const T& StartValue() const { return start_; }
     const T& EndValue() const { return endValue_; }
 
@@ -86,6 +91,16 @@ public:
         }
         typed_->SetFrom(std::move(start));
         return *this;
+    }
+
+    // Plays the tween again towards `end` over `duration` seconds, from the getter's value when it
+    // next runs (TweenCore::Restart); false when it cannot, the handle's tween then unchanged.
+    bool Restart(T end, float duration, TweenManager& manager) {
+        if (!typed_ || !typed_->CanRestart(manager)) {
+            return false;
+        }
+        typed_->Retarget(std::move(end), duration);
+        return typed_->Restart(manager);
     }
 
     operator Handle() const { return Handle(this->core_); }  // NOLINT(google-explicit-constructor)

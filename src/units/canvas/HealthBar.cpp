@@ -97,14 +97,20 @@ void HealthBar::UpdateHealth() {
         image->SetFillAmount(end);
     }
     Tween::TweenManager* tweens = Tween::TweenManager::TryCurrent();
-    slide_.Kill();
     Engine::Image* trailing = fillDelayed.Get();
     if (trailing == nullptr) {
+        slide_.Kill();
         return;
     }
     // Healing and a first display jump; a loss slides (at once where no tweens run).
     if (trailing->FillAmount() <= end || max <= 0 || tweens == nullptr) {
+        slide_.Kill();
         trailing->SetFillAmount(end);
+        return;
+    }
+    // The bar's one slide starts over towards the new value, from where the trail stands.
+    if (slide_.Restart(end, delayDuration, *tweens)) {
+        slide_.SetEase(delayEase);
         return;
     }
     slide_ = Tween::To([this] { return fillDelayed ? fillDelayed->FillAmount() : 0.0f; },

@@ -8,7 +8,7 @@
 #include "platform/engine/objects/Ref.h"
 #include "platform/engine/scenes/Fields.h"
 #include "platform/tween/Ease.h"
-#include "platform/tween/Handle.h"
+#include "platform/tween/Tweener.h"
 
 namespace Kestrel::Engine {
 class Image;
@@ -67,7 +67,7 @@ private:
     void OnDestroy() override;
 
     // The running trail slide, killed directly: a kill by id scans every tween of the manager.
-    Kestrel::Tween::Handle slide_;
+    Kestrel::Tween::Tweener<float> slide_;
 };
 
 }  // namespace Cobbleton::Units

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/async/CancellationToken.h"
 #include "platform/sdk/AttributionSdk.h"
 #include "platform/sdk/TelemetrySdk.h"
+#include "platform/sdk/VendorRecorder.h"
 #include "support/FrameHarness.h"
 #include "support/TempFolder.h"
 
@@ -150,6 +152,66 @@ TEST_F(SdkTest, UnwritableDataFolderOnlyLosesTheFile) {
     sdk.Log("one");
     sdk.Log("two");
     EXPECT_EQ(sdk.Recorder().Calls().size(), 2u);
+}
+
+std::vector<std::string> ReadRawLines(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(SdkTest, RecorderKeepsTheLatestCallsAndTheFileKeepsEvery) {
+    VendorRecorder recorder("vendor", data.Path());
+    const std::size_t total = VendorRecorder::KeptCalls + 10;
+    for (std::size_t i = 0; i < total; ++i) {
+        recorder.Record("Log", {{"message", std::to_string(i)}});
+    }
+    const auto calls = recorder.Calls();
+    ASSERT_EQ(calls.size(), VendorRecorder::KeptCalls);
+    EXPECT_EQ(calls.front().Field("message"), "10");
+    EXPECT_EQ(calls.back().Field("message"), std::to_string(total - 1));
+    EXPECT_EQ(recorder.CallCount(), total);
+    EXPECT_EQ(recorder.CallsOf("Log").size(), VendorRecorder::KeptCalls);
+
+    const auto lines = ReadLines(recorder.File());
+    ASSERT_EQ(lines.size(), total);
+    for (std::size_t i = 0; i < total; ++i) {
+        EXPECT_EQ(lines[i]["message"], std::to_string(i)) << i;
+    }
+}
+
+// The line must stay exactly what the JSON library prints for the same record: readers compare it.
+TEST_F(SdkTest, RecorderLinesMatchTheJsonWritersText) {
+    struct Case {
+        std::string operation;
+        Fields fields;
+    };
+    const std::vector<Case> cases = {
+        {"Log", {{"message", "[LOG] Загрузка моделей"}}},
+        {"Log", {{"message", "quote \" back \\ slash / tab \t nl \n cr \r bs \b ff \f"}}},
+        {"Log", {{"message", std::string("nul \0 bell \a esc \x1b del \x7f", 24)}}},
+        {"Log", {{"message", "broken \xC3 utf \xED\xA0\x80 and \xF5 end"}}},
+        {"Event", {{"a", "1"}, {"b", "2"}, {"a", "3"}}},
+        {"Event", {{"operation", "renamed"}, {"x", "y"}}},
+        {"Empty", {}},
+        {"Emoji", {{"ключ", "😀 €"}}},
+    };
+    VendorRecorder recorder("format", data.Path());
+    std::vector<std::string> expected;
+    for (const auto& [operation, fields] : cases) {
+        recorder.Record(operation, fields);
+        nlohmann::ordered_json record;
+        record["operation"] = operation;
+        for (const auto& [key, value] : fields) {
+            record[key] = value;
+        }
+        expected.push_back(record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    }
+    EXPECT_EQ(ReadRawLines(recorder.File()), expected);
 }
 
 }  // namespace

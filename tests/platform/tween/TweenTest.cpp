@@ -273,5 +273,58 @@ TEST_F(TweenTest, DestroyingTheManagerKillsWhatRuns) {
     EXPECT_EQ(&TweenManager::Current(), &manager);
 }
 
+// A restarted tween runs once per frame from where the value stands, whether it was running, killed
+// but still listed, or already dropped by its manager.
+TEST_F(TweenTest, ARestartedTweenRunsAgainFromWhereTheValueStands) {
+    struct Case {
+        const char* name;
+        void (*before)(Tweener<float>&, TweenManager&, Testing::FrameHarness&);
+    };
+    const Case cases[] = {
+        {"running", [](Tweener<float>&, TweenManager&, Testing::FrameHarness&) {}},
+        {"killed, not yet dropped",
+         [](Tweener<float>& t, TweenManager&, Testing::FrameHarness&) { t.Kill(); }},
+        {"killed and dropped",
+         [](Tweener<float>& t, TweenManager&, Testing::FrameHarness& h) {
+             t.Kill();
+             h.RunFrame();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        value = 0;
+        auto tween = TweenValue(1, 1);
+        harness.RunFrames(5);
+        ASSERT_NEAR(value, 0.5f, 1e-4f);
+        c.before(tween, manager, harness);
+        calls.clear();
+        Record(tween, "t");
+        ASSERT_TRUE(tween.Restart(0, 0.5f, manager));
+        EXPECT_EQ(manager.ActiveCount(), 1u);
+        harness.RunFrame();
+        EXPECT_NEAR(value, 0.4f, 1e-4f);  // one step of 0.1 s, not two
+        harness.RunFrames(4);
+        EXPECT_NEAR(value, 0.0f, 1e-4f);
+        EXPECT_FALSE(tween.IsActive());
+        EXPECT_EQ(calls.front(), "t.start");
+        EXPECT_EQ(calls.back(), "t.kill");
+        EXPECT_EQ(manager.ActiveCount(), 0u);
+    }
+}
+
+TEST_F(TweenTest, ARestartIsRefusedInASequenceOrUnderAnotherManager) {
+    auto sequenced = TweenValue(1, 1);
+    auto sequence = MakeSequence().Append(sequenced);
+    EXPECT_FALSE(sequenced.Restart(2, 1, manager));
+    EXPECT_EQ(sequenced.Shared()->Duration(), 1.0f);
+
+    auto running = TweenValue(1, 1);
+    harness.RunFrame();
+    TweenManager other{harness.loop};
+    EXPECT_FALSE(running.Restart(2, 1, other));
+    EXPECT_EQ(other.ActiveCount(), 0u);
+    EXPECT_TRUE(running.IsActive());
+}
+
 }  // namespace
 }  // namespace Kestrel::Tween
