@@ -32,7 +32,14 @@
 #include "buildings/upgrade/Upgrade.h"
 #include "buildings/repair/RepairComponents.h"
 #include "home/Registration.h"
+#include "home/ui/CarriageStateView.h"
+#include "home/ui/CarriageHint.h"
+#include "home/ui/CarriageStub.h"
 #include "home/ui/CarriageView.h"
+#include "home/ui/UpgradeDescriptionPanel.h"
+#include "home/ui/CarriageViewSystem.h"
+#include "home/ui/PhysicsRaycasterEnabler.h"
+#include "home/ui/VerticalWorldScroll.h"
 #include "world/actions/UnlockComponents.h"
 #include "home/carriages/CarriageComponents.h"
 #include "home/components/BaseCarriageComponent.h"
@@ -199,6 +206,19 @@ void WatchHud(const Scene& scene) {
         for (auto* view : backpacks) {
             view->OnTextChanged.Add([](const std::string& text) { Say("cobbleton: backpack " + text); });
         }
+        // The train's scroll: drags, glides and elastic returns, with the content position.
+        std::vector<Cobbleton::Home::VerticalWorldScroll*> scrolls;
+        root->GetComponentsInChildren(scrolls, true);
+        for (auto* scroll : scrolls) {
+            scroll->OnMotion().Add([](Cobbleton::Home::VerticalWorldScroll::Motion motion, float position) {
+                using Motion = Cobbleton::Home::VerticalWorldScroll::Motion;
+                const char* what = motion == Motion::DragStarted   ? "drag started"
+                                   : motion == Motion::DragEnded   ? "drag ended"
+                                   : motion == Motion::GlideStopped ? "glide stopped"
+                                                                    : "return stopped";
+                Say(fmt::format("cobbleton: train {} at {:.1f}", what, position));
+            });
+        }
         std::vector<Cobbleton::Ui::StaticItemSlotProvider*> slots;
         root->GetComponentsInChildren(slots, true);
         for (auto* slot : slots) {
@@ -361,6 +381,52 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
     equipRequestSet_ = Cobbleton::Ui::EquipRequestsSet().Add([](bool equip, const std::string& id) {
         Say(fmt::format("cobbleton: {} request {}", equip ? "equip" : "unequip", id));
     });
+    carriageButtonWired_ = Cobbleton::Home::CarriageButtonsWired().Add(
+        [](int line, int index, std::string_view action, std::string_view router) {
+            const std::string where = line < 0 ? std::string("locomotive") : fmt::format("line {} slot {}", line, index);
+            Say(fmt::format("cobbleton: train tap {}: {}, router \"{}\"", where, action, router));
+        });
+    buildCardShown_ = Cobbleton::Home::BuildCardsShown().Add(
+        [](const std::string& model, bool price, bool level,
+           const std::vector<Cobbleton::Home::ConstructCarriageButton::PriceData>& prices) {
+            std::string marks;
+            for (const auto& entry : prices) {
+                marks += fmt::format(" {} {} {}", entry.price.Id(), entry.price.count, entry.hasItem ? "held" : "missing");
+            }
+            Say(fmt::format("cobbleton: build card {}: price {}, level {}; price{}", model, price ? "met" : "not met",
+                            level ? "met" : "not met", marks.empty() ? std::string(" none") : marks));
+        });
+    carriageWindowShown_ = Cobbleton::Home::CarriageWindowsShown().Add(
+        [](const Cobbleton::Home::UpgradeCarriageView::Data& view, const Cobbleton::Home::BaseCarriageWindowModule* module) {
+            const char* state = view.IsUpgrading ? "upgrading" : view.IsMaxLevel ? "max level" : "upgrade";
+            std::string marks;
+            if (!view.IsUpgrading && view.UpgradeLevel) {
+                Kestrel::Ecs::World* world = view.Player.World();
+                const Items::ItemStorage* storage = world != nullptr && world->IsAlive(view.Player)
+                                                        ? world->GetStash<Items::ItemStorage>().TryGet(view.Player)
+                                                        : nullptr;
+                for (const auto& item : view.UpgradeLevel->upgradePrice) {
+                    const bool held = storage != nullptr && storage->HasItem(item);
+                    marks += fmt::format(" {} {} {}", item.Id(), item.count, held ? "held" : "missing");
+                }
+            }
+            Say(fmt::format("cobbleton: carriage window {} level {}, module {}, {}; price{}", view.CarriageId,
+                            view.LevelIndex + 1, module != nullptr ? Kestrel::Ui::SimpleName(&typeid(*module)) : "none",
+                            state, marks.empty() ? std::string(" none") : marks));
+        });
+    descriptionRowSet_ = Cobbleton::Home::DescriptionRowsSet().Add(
+        [](const std::string& key, const std::string& value, const std::string& next) {
+            Say(next.empty() ? fmt::format("cobbleton: description row {}: {}", key, value)
+                             : fmt::format("cobbleton: description row {}: {} -> {}", key, value, next));
+        });
+    carriageHintToggled_ = Cobbleton::Home::CarriageHintsToggled().Add(
+        [](bool shown) { Say(shown ? "cobbleton: carriage hint shown" : "cobbleton: carriage hint hidden"); });
+    carriageStubPlaced_ = Cobbleton::Home::CarriageStubsPlaced().Add([](bool balloon, int line, int index) {
+        Say(fmt::format("cobbleton: carriage {} at line {} slot {}", balloon ? "build balloon" : "stub", line, index));
+    });
+    carriageEffectPlayed_ = Cobbleton::Home::CarriageEffectsPlayed().Add([](const std::string& model, bool first) {
+        Say(fmt::format("cobbleton: carriage {} {} effect played", model, first ? "build" : "upgrade"));
+    });
     healthBarToggled_ = Cobbleton::Units::UnitCanvasSystem::OnHealthBarToggled().Add(
         [](const Cobbleton::Units::UnitCanvasView& view, bool shown) {
             Say(fmt::format("cobbleton: {} health bar {} ({}/{})", view.IsEnemyColor() ? "enemy" : "player",
@@ -386,6 +452,13 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
 Player::~Player() {
     Cobbleton::Units::UnitCanvasSystem::OnHealthBarToggled().Remove(healthBarToggled_);
     Cobbleton::Ui::EquipRequestsSet().Remove(equipRequestSet_);
+    Cobbleton::Home::CarriageButtonsWired().Remove(carriageButtonWired_);
+    Cobbleton::Home::BuildCardsShown().Remove(buildCardShown_);
+    Cobbleton::Home::CarriageEffectsPlayed().Remove(carriageEffectPlayed_);
+    Cobbleton::Home::CarriageWindowsShown().Remove(carriageWindowShown_);
+    Cobbleton::Home::DescriptionRowsSet().Remove(descriptionRowSet_);
+    Cobbleton::Home::CarriageHintsToggled().Remove(carriageHintToggled_);
+    Cobbleton::Home::CarriageStubsPlaced().Remove(carriageStubPlaced_);
     Cobbleton::Units::InhabitantMessageSystem::OnPopupToggled().Remove(popupToggled_);
     // The runtime's teardown unloads every scene: that is no stage leaving.
     additiveScenes_->clear();
@@ -576,6 +649,9 @@ void Player::WatchWindowReports() {
         sender->SliderUseReported.Add([](std::string_view window, std::string_view item, int count) {
             Say(fmt::format("cobbleton: window {} slider {} at {}", window, item, count));
         });
+        if (auto taps = container->TryResolve<Cobbleton::Home::PhysicsRaycasterEnabler>()) {
+            taps->OnSwitched().Add([](bool on) { Say(on ? "cobbleton: world taps on" : "cobbleton: world taps off"); });
+        }
     }
 }
 
@@ -651,6 +727,8 @@ void Player::ReportHomePlayer() {
         locomotives_ = &ecs.Filter().With<Home::LocomotiveComponent>().With<Home::BaseCarriageComponent>().Build();
         carriageSlots_ = &ecs.Filter().With<Home::CarriageSlotComponent>().Build();
         slotsReported_.clear();
+        stateViews_ = &ecs.Filter().With<Home::CarriageStateViewComponent>().Build();
+        looksReported_.clear();
         factories_ = &ecs.Filter()
                           .With<Home::FactoryComponent>()
                           .With<Items::ItemStorage>()
@@ -770,6 +848,44 @@ void Player::ReportTrain(Kestrel::Ecs::World& ecs) {
         }
         Say(fmt::format("cobbleton: carriage line {} slot {}: {} level {}, {}", place.lineIndex, place.index, model,
                         level, SlotStates[state]));
+    }
+    ReportStateViews(ecs);
+}
+
+// Each carriage state view's look as it changes: complete, repair (with the seconds left), active
+// (with or without its upgrade mark).
+void Player::ReportStateViews(Kestrel::Ecs::World& ecs) {
+    static constexpr const char* Looks[] = {"active", "active, upgradable", "complete", "repair"};
+    const auto shown = [](const Ref<GameObject>& object) {
+        const GameObject* o = object.Get();
+        return o != nullptr && o->ActiveSelf();
+    };
+    for (const Kestrel::Ecs::Entity entity : *stateViews_) {
+        const auto& view = ecs.GetStash<Home::CarriageStateViewComponent>().Get(entity);
+        const int look = shown(view.repairState)            ? 3
+                         : shown(view.completeState)        ? 2
+                         : shown(view.upgradeNotification) ? 1
+                                                            : 0;
+        auto reported = std::find_if(looksReported_.begin(), looksReported_.end(),
+                                     [entity](const LookReport& r) { return r.view == entity; });
+        if (reported == looksReported_.end()) {
+            reported = looksReported_.insert(looksReported_.end(), LookReport{entity, -1});
+        }
+        if (reported->look == look) {
+            continue;
+        }
+        reported->look = look;
+        const Kestrel::Ecs::Entity carriage = view.carriageEntity;
+        const auto* object = ecs.IsAlive(carriage) ? ecs.GetStash<Stages::WorldObjectComponent>().TryGet(carriage) : nullptr;
+        const auto* timer = ecs.IsAlive(carriage) ? ecs.GetStash<Ecs::Timers::Timer>().TryGet(carriage) : nullptr;
+        const std::string_view model = object != nullptr ? std::string_view(object->modelId) : "-";
+        const std::string_view id = object != nullptr ? std::string_view(object->uniqueId) : "-";
+        if (look == 3) {
+            const float left = timer != nullptr && timer->remainTime > 0 ? timer->remainTime : 0.0f;
+            Say(fmt::format("cobbleton: state view {} ({}) {}, {:.1f} s left", model, id, Looks[look], left));
+        } else {
+            Say(fmt::format("cobbleton: state view {} ({}) {}", model, id, Looks[look]));
+        }
     }
 }
 

@@ -79,6 +79,8 @@ private:
     void WatchWindowReports();
     // A line whenever the locomotive's level or state changes.
     void ReportTrain(Kestrel::Ecs::World& ecs);
+    // A line per carriage state view look change (carriage, look, seconds left).
+    void ReportStateViews(Kestrel::Ecs::World& ecs);
     void ReportWorkingCarriages(Kestrel::Ecs::World& ecs);
     // A line whenever a turret's state or shots left change, and whenever the operator's state does.
     void ReportTurrets(Kestrel::Ecs::World& ecs);
@@ -130,6 +132,15 @@ private:
     Kestrel::EventSubscription popupToggled_;
     // The player menu's wear and take-off requests, one line each.
     Kestrel::EventSubscription equipRequestSet_;
+    // The train's tap wirings, build cards and construction effects, one line each.
+    Kestrel::EventSubscription carriageButtonWired_;
+    Kestrel::EventSubscription buildCardShown_;
+    Kestrel::EventSubscription carriageEffectPlayed_;
+    // The carriage window's opens and switches, description rows, hint and stubs, one line each.
+    Kestrel::EventSubscription carriageWindowShown_;
+    Kestrel::EventSubscription descriptionRowSet_;
+    Kestrel::EventSubscription carriageHintToggled_;
+    Kestrel::EventSubscription carriageStubPlaced_;
     // Built once per world.
     Kestrel::Ecs::World* homeFiltersWorld_ = nullptr;
     Kestrel::Ecs::Filter* homeEquipped_ = nullptr;
@@ -148,6 +159,13 @@ private:
         int state = -1;
     };
     std::vector<SlotReport> slotsReported_;
+    // Carriage state views: the look last reported per view entity.
+    Kestrel::Ecs::Filter* stateViews_ = nullptr;
+    struct LookReport {
+        Kestrel::Ecs::Entity view;
+        int look = -1;
+    };
+    std::vector<LookReport> looksReported_;
     Kestrel::Ecs::Filter* factories_ = nullptr;
     // Per factory: what was last reported (stored count, workers, whether producing).
     struct FactoryReport {

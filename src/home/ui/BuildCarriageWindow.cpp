@@ -27,6 +27,11 @@
 
 namespace Cobbleton::Home {
 
+Kestrel::Event<const std::string&, bool, bool, const std::vector<ConstructCarriageButton::PriceData>&>& BuildCardsShown() {
+    static Kestrel::Event<const std::string&, bool, bool, const std::vector<ConstructCarriageButton::PriceData>&> event;
+    return event;
+}
+
 namespace Engine = Kestrel::Engine;
 using Kestrel::Ui::WindowTrigger;
 
@@ -203,6 +208,7 @@ void BuildCarriageView::OnSpawned(Data value) {
     Engine::Debug::Log(fmt::format("UI: Карточка вагона {} (цена {}, уровень {}):{}", id,
                                    data.DonePriceRequirement ? "есть" : "нет", data.DoneLevelRequirement ? "есть" : "нет",
                                    marks));
+    BuildCardsShown().Raise(id, data.DonePriceRequirement, data.DoneLevelRequirement, prices);
 }
 
 void BuildCarriageView::OnDespawned() {

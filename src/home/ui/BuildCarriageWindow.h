@@ -94,6 +94,10 @@ public:
     Kestrel::Engine::Ref<Kestrel::Engine::GameObject> availableBuild;
     Kestrel::Engine::Ref<Kestrel::Engine::LocalizeStringEvent> needsLevelText;
 };
+
+// Process-wide, for whoever writes the build window down: each card shown, with its model id,
+// whether the price and the locomotive level are met, and each price entry with its mark.
+Kestrel::Event<const std::string&, bool, bool, const std::vector<ConstructCarriageButton::PriceData>&>& BuildCardsShown();
 std::string ToString(const ConstructCarriageButton::PriceData& data);
 
 // A card of the build window.

@@ -9,6 +9,11 @@
 
 namespace Cobbleton::Home {
 
+Kestrel::Event<bool>& CarriageHintsToggled() {
+    static Kestrel::Event<bool> event;
+    return event;
+}
+
 using namespace Kestrel;
 
 void CarriageHint::DeclareFields(Engine::FieldList<CarriageHint>& fields) {
@@ -52,6 +57,7 @@ void CarriageHint::Show() {
     }
     isShown = true;
     Kestrel::Engine::Debug::Log("UI: Подсказка вагона показана");
+    CarriageHintsToggled().Raise(true);
     HideAfterDelay(cts.Token()).Forget();
     if (Engine::Image* image = button.Get()) {
         image->SetRaycastTarget(true);
@@ -70,6 +76,7 @@ void CarriageHint::Hide() {
     }
     if (isShown) {
         Kestrel::Engine::Debug::Log("UI: Подсказка вагона скрыта");
+        CarriageHintsToggled().Raise(false);
     }
     isShown = false;
     cts.Cancel();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ReloadableCancellationTokenSource.h"
+#include "platform/base/Event.h"
 #include "platform/async/Task.h"
 #include "platform/engine/localization/LocalizedString.h"
 #include "platform/engine/objects/Component.h"
@@ -17,6 +18,9 @@ class RaycastInterceptor;
 }
 
 namespace Cobbleton::Home {
+
+// Process-wide: a carriage hint shown (true) or hidden (false).
+Kestrel::Event<bool>& CarriageHintsToggled();
 
 // The carriage's title and description in a bubble that hides by itself after `showDuration`.
 class CarriageHint final : public Kestrel::Engine::Component {

@@ -14,6 +14,11 @@
 
 namespace Cobbleton::Home {
 
+Kestrel::Event<bool, int, int>& CarriageStubsPlaced() {
+    static Kestrel::Event<bool, int, int> event;
+    return event;
+}
+
 using Kestrel::Ecs::Entity;
 
 CarriageStubSystem::CarriageStubSystem(std::shared_ptr<CarriageLineProvider::Pool> linePool,
@@ -97,6 +102,7 @@ void CarriageStubSystem::SpawnAfter(Entity slotEntity) {
         if (holder->ChildCount() == 0) {
             Kestrel::Engine::Instantiate(*prefab, holder);
             Kestrel::Engine::Debug::Log(fmt::format("Заглушка вагона: линия {}, место {}", lineIndex, slotIndex));
+            CarriageStubsPlaced().Raise(false, lineIndex, slotIndex);
         }
         for (const Entity& stubEntity : *stubFilter) {
             CarriageStub& stub = stubStash->Get(stubEntity);
@@ -109,6 +115,7 @@ void CarriageStubSystem::SpawnAfter(Entity slotEntity) {
             spawnStash->Set(next, {});
             stub.entity = next;
             Kestrel::Engine::Debug::Log(fmt::format("Шар стройки: линия {}, место {}", lineIndex, slotIndex));
+            CarriageStubsPlaced().Raise(true, lineIndex, slotIndex);
         }
     }
 }

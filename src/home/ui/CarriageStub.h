@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "home/carriages/CarriageComponents.h"
+#include "platform/base/Event.h"
 #include "home/locomotive/LocomotiveAspect.h"
 #include "platform/di/Inject.h"
 #include "platform/ecs/Entity.h"
@@ -18,6 +19,9 @@ namespace Cobbleton::Home {
 
 struct BaseCarriageComponent;
 struct CarriageView;
+
+// Process-wide: a stub placed (false) or the build balloon pointed (true) at a line and slot.
+Kestrel::Event<bool, int, int>& CarriageStubsPlaced();
 
 // The slot whose stub the home screen's build balloon marks (none: the balloon is off).
 struct CarriageStub {

@@ -43,6 +43,16 @@ namespace Engine = Kestrel::Engine;
 using Ecs::Common::IsInitialized;
 using Ecs::Common::IsInitializedFrame;
 
+Kestrel::Event<int, int, std::string_view, std::string_view>& CarriageButtonsWired() {
+    static Kestrel::Event<int, int, std::string_view, std::string_view> event;
+    return event;
+}
+
+Kestrel::Event<const std::string&, bool>& CarriageEffectsPlayed() {
+    static Kestrel::Event<const std::string&, bool> event;
+    return event;
+}
+
 namespace {
 
 const char* ActionName(int action) {
@@ -284,11 +294,14 @@ void CarriageViewSystem::InitializeButtons() {
     auto& comingSoon = World()->GetStash<ComingSoonCarriage>();
     auto& initialized = World()->GetStash<IsInitialized>();
     auto& initializedFrame = World()->GetStash<IsInitializedFrame>();
-    const auto log = [this](Entity entity, const char* action, const std::string& name) {
+    const auto log = [this](Entity entity, int action, const std::string& name) {
+        static constexpr std::string_view Told[] = {"carriage window", "build window", "hint"};
         const CarriageSlotComponent* slot = slotStash->TryGet(entity);
         const std::string where =
             slot != nullptr ? fmt::format("линия {}, место {}", slot->lineIndex, slot->index) : std::string("локомотив");
-        Engine::Debug::Log(fmt::format("Кнопка вагона: {} → {}, маршрут \"{}\"", where, action, name));
+        Engine::Debug::Log(fmt::format("Кнопка вагона: {} → {}, маршрут \"{}\"", where, ActionName(action), name));
+        CarriageButtonsWired().Raise(slot != nullptr ? slot->lineIndex : -1, slot != nullptr ? slot->index : -1,
+                                     Told[action], name);
     };
     for (const Entity& entity : *stubSpawnFilter) {
         CarriageView* view = viewStash->TryGet(entity);
@@ -297,7 +310,7 @@ void CarriageViewSystem::InitializeButtons() {
         }
         SetRouterName(*view, "Build");
         Wire(*view, entity, Action::OpenBuildWindow);
-        log(entity, ActionName(1), "Build");
+        log(entity, 1, "Build");
     }
     for (const Entity& entity : *initFilter) {
         CarriageView& view = viewStash->Get(entity);
@@ -311,15 +324,15 @@ void CarriageViewSystem::InitializeButtons() {
             const std::string& modelId = carriages->Get(entity).Template().modelId;
             SetRouterName(view, modelId);
             Wire(view, entity, Action::OpenCarriageWindow);
-            log(entity, ActionName(0), modelId);
+            log(entity, 0, modelId);
         } else if (comingSoon.Has(entity)) {
             SetRouterName(view, "");
             Wire(view, entity, Action::ShowHint);
-            log(entity, ActionName(2), "");
+            log(entity, 2, "");
         } else if (holder != nullptr && holder->ChildCount() > 0) {
             SetRouterName(view, "Build");
             Wire(view, entity, Action::OpenBuildWindow);
-            log(entity, ActionName(1), "Build");
+            log(entity, 1, "Build");
         }
         initialized.Set(entity, {});
         initializedFrame.Set(entity, {});
@@ -332,7 +345,7 @@ void CarriageViewSystem::InitializeButtons() {
             const std::string& modelId = locomotives->Get(entity).Template().modelId;
             Wire(*view, entity, Action::OpenCarriageWindow);
             SetRouterName(*view, modelId);
-            log(entity, ActionName(0), modelId);
+            log(entity, 0, modelId);
         }
         SetLocomotiveStateView(entity);
         initialized.Set(entity, {});
@@ -429,8 +442,9 @@ void CarriageViewSystem::TryPlayRepairVfx() {
             Engine::ParticleSystem* vfx = first ? view->buildVfx.Get() : view->upgradeVfx.Get();
             if (vfx != nullptr) {
                 vfx->Play();
-                Engine::Debug::Log(fmt::format("Эффект вагона {}: {}", carriages->Get(entity).Template().modelId,
-                                               first ? "постройка" : "улучшение"));
+                const std::string& modelId = carriages->Get(entity).Template().modelId;
+                Engine::Debug::Log(fmt::format("Эффект вагона {}: {}", modelId, first ? "постройка" : "улучшение"));
+                CarriageEffectsPlayed().Raise(modelId, first);
             }
         }
         requests.Remove(entity);

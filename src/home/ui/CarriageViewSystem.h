@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // Complete types for the container's binding of the dependencies.
@@ -39,6 +40,13 @@ struct BrokenObjectComponent;
 namespace Cobbleton::Home {
 
 struct CarriageView;
+
+// Process-wide, for whoever writes the train's taps down. Each wiring: the slot's line and index
+// (both -1 for the locomotive), what a tap does ("carriage window", "build window", "hint") and the
+// router name.
+Kestrel::Event<int, int, std::string_view, std::string_view>& CarriageButtonsWired();
+// Each construction effect played: the carriage's model id and whether it was the first build.
+Kestrel::Event<const std::string&, bool>& CarriageEffectsPlayed();
 
 // Makes the train answer taps (carriage window, build window, coming-soon hint), keeps a state
 // view pinned over the locomotive and each built carriage and switches its looks, and plays a

@@ -21,6 +21,11 @@
 
 namespace Cobbleton::Home {
 
+Kestrel::Event<const UpgradeCarriageView::Data&, const BaseCarriageWindowModule*>& CarriageWindowsShown() {
+    static Kestrel::Event<const UpgradeCarriageView::Data&, const BaseCarriageWindowModule*> event;
+    return event;
+}
+
 using Kestrel::Ecs::Entity;
 using Timer = Ecs::Timers::Timer;
 
@@ -127,6 +132,7 @@ void CarriageWindow::InitializeWindow(const Data& value) {
     const char* state = view.IsUpgrading ? "стройка" : view.IsMaxLevel ? "максимум" : "улучшение";
     Kestrel::Engine::Debug::Log(fmt::format("UI: Окно вагона {} (уровень {}, модуль {}, {})", view.CarriageId,
                                             view.LevelIndex + 1, module ? "есть" : "нет", state));
+    CarriageWindowsShown().Raise(view, module.get());
 }
 
 void CarriageWindow::AddModule() {

@@ -75,6 +75,10 @@ struct CarriageTabEntry {
     friend bool operator==(const CarriageTabEntry&, const CarriageTabEntry&) = default;
 };
 
+// Process-wide, for whoever writes the carriage window down: each open or tab switch, with what its
+// upgrade view shows and the module (none: null).
+Kestrel::Event<const UpgradeCarriageView::Data&, const BaseCarriageWindowModule*>& CarriageWindowsShown();
+
 // Where the player works one carriage (or the locomotive): the tab row, the module of the selected
 // carriage, the hint bubble, the resource panel and the construction icon. A tab switch rebuilds the
 // window in place.

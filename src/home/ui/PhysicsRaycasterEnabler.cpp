@@ -29,6 +29,7 @@ void PhysicsRaycasterEnabler::Lock() {
         raycaster->SetEnabled(true);
     }
     Kestrel::Engine::Debug::Log("PhysicsRaycasterEnabler: world taps on");
+    onSwitched.Raise(true);
 }
 
 void PhysicsRaycasterEnabler::Unlock() {
@@ -36,6 +37,7 @@ void PhysicsRaycasterEnabler::Unlock() {
         raycaster->SetEnabled(false);
     }
     Kestrel::Engine::Debug::Log("PhysicsRaycasterEnabler: world taps off");
+    onSwitched.Raise(false);
 }
 
 }  // namespace Cobbleton::Home

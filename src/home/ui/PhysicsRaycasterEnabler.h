@@ -4,6 +4,7 @@
 
 #include "core/DoorKeeper.h"
 #include "core/ILockable.h"
+#include "platform/base/Event.h"
 #include "platform/base/IDisposable.h"
 #include "platform/engine/objects/Ref.h"
 
@@ -23,6 +24,8 @@ public:
     // The first handle switches world taps on; disposing the last switches them off.
     std::shared_ptr<Kestrel::IDisposable> Enable();
     bool IsEnabled() const;
+    // Raised with true when world taps switch on, false when they switch off.
+    Kestrel::Event<bool>& OnSwitched() { return onSwitched; }
 
     void Lock() override;
     void Unlock() override;
@@ -30,6 +33,7 @@ public:
 private:
     Kestrel::Engine::Ref<Kestrel::Engine::PhysicsRaycaster> physicsRaycaster;
     std::shared_ptr<Kestrel::DoorKeeper> doorKeeper;
+    Kestrel::Event<bool> onSwitched;
 };
 
 }  // namespace Cobbleton::Home

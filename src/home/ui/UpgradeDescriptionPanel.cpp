@@ -13,6 +13,11 @@
 
 namespace Cobbleton::Home {
 
+Kestrel::Event<const std::string&, const std::string&, const std::string&>& DescriptionRowsSet() {
+    static Kestrel::Event<const std::string&, const std::string&, const std::string&> event;
+    return event;
+}
+
 void CarriageUpgradeDescription::DeclareFields(Kestrel::Engine::FieldList<CarriageUpgradeDescription>& fields) {
     fields.Add("image", &CarriageUpgradeDescription::image).Add("text", &CarriageUpgradeDescription::text);
 }
@@ -143,6 +148,7 @@ void UpgradeDescriptionPanel::SetParameter(const UpgradeDescriptionRow::Data& da
         transformData = CarriageUpgradeDescriptionPool::TransformData{descriptionRoot.Get(), valueRoot.Get(),
                                                                       nextValueRoot.Get()};
     }
+    DescriptionRowsSet().Raise(id, data.value, data.nextValue);
     const auto found = std::find_if(rows.begin(), rows.end(), [&](const UpgradeDescriptionRow& row) { return row.id == id; });
     if (found != rows.end()) {
         found->SetData(data);

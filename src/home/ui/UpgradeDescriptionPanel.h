@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Event.h"
 #include "platform/di/Inject.h"
 #include "platform/di/MemoryPool.h"
 #include "platform/engine/localization/LocalizedString.h"
@@ -120,6 +121,9 @@ private:
     std::shared_ptr<CarriageUpgradeValue::Pool> valuePool;
     std::shared_ptr<CarriageUpgradeValue::Pool> nextValuePool;
 };
+
+// Process-wide: each description row set (its key, value and next value).
+Kestrel::Event<const std::string&, const std::string&, const std::string&>& DescriptionRowsSet();
 
 // A module's table of the carriage's parameters: one row per key, three aligned columns.
 class UpgradeDescriptionPanel final : public Kestrel::Engine::Component {

@@ -100,6 +100,7 @@ void VerticalWorldScroll::OnBeginDrag(Kestrel::Engine::PointerEventData& eventDa
     isDragging = true;
     Kestrel::Engine::Debug::Log(fmt::format("VerticalWorldScroll: drag start at {:.2f}", contentStartWorldPosition));
     onDragStarted.Raise();
+    onMotion.Raise(Motion::DragStarted, contentStartWorldPosition);
 }
 
 void VerticalWorldScroll::OnDrag(Kestrel::Engine::PointerEventData& eventData) {
@@ -110,10 +111,12 @@ void VerticalWorldScroll::OnDrag(Kestrel::Engine::PointerEventData& eventData) {
 }
 
 void VerticalWorldScroll::OnEndDrag(Kestrel::Engine::PointerEventData&) {
-    if (isDragging) {
-        Kestrel::Engine::Debug::Log(fmt::format("VerticalWorldScroll: drag end at {:.2f}", ContentPosition()));
-    }
+    const bool wasDragging = isDragging;
     isDragging = false;
+    if (wasDragging) {
+        Kestrel::Engine::Debug::Log(fmt::format("VerticalWorldScroll: drag end at {:.2f}", ContentPosition()));
+        onMotion.Raise(Motion::DragEnded, ContentPosition());
+    }
 }
 
 void VerticalWorldScroll::LateUpdate() {
@@ -146,9 +149,10 @@ void VerticalWorldScroll::Step(float dt) {
         }
         SetContentPosition(p);
         if (velocity == 0) {
-            Kestrel::Engine::Debug::Log(fmt::format("VerticalWorldScroll: {} stopped at {:.2f}",
-                                                    outOfBounds && movementType == MovementType::Elastic ? "return" : "glide",
-                                                    ContentPosition()));
+            const bool returned = outOfBounds && movementType == MovementType::Elastic;
+            Kestrel::Engine::Debug::Log(
+                fmt::format("VerticalWorldScroll: {} stopped at {:.2f}", returned ? "return" : "glide", ContentPosition()));
+            onMotion.Raise(returned ? Motion::ReturnStopped : Motion::GlideStopped, ContentPosition());
         }
     }
     if (isDragging && hasInertia) {

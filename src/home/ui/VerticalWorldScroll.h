@@ -33,6 +33,8 @@ class VerticalWorldScroll final : public Kestrel::Engine::Component,
                                   public Kestrel::Engine::IEndDragHandler {
 public:
     using MovementType = Kestrel::Engine::MovementType;
+    // The moments the content's position is told to listeners.
+    enum class Motion { DragStarted, DragEnded, GlideStopped, ReturnStopped };
 
     // "contentTransform", "contentLayout", "scrollSensitivity", "elasticity", "hasInertia",
     // "decelerationRate", "movementType".
@@ -54,6 +56,8 @@ public:
     float GetCenteredPosition(const Kestrel::Engine::Transform& target) const;
     void SetContentPosition(float position);
     Kestrel::Event<>& OnDragStarted() { return onDragStarted; }
+    // Each drag's start and end and each glide's or elastic return's stop, with the content position.
+    Kestrel::Event<Motion, float>& OnMotion() { return onMotion; }
 
     void OnBeginDrag(Kestrel::Engine::PointerEventData& eventData) override;
     void OnDrag(Kestrel::Engine::PointerEventData& eventData) override;
@@ -90,6 +94,7 @@ private:
     float beginDragScreenPosition = 0;
     float previousPosition = 0;
     Kestrel::Event<> onDragStarted;
+    Kestrel::Event<Motion, float> onMotion;
 };
 
 }  // namespace Cobbleton::Home

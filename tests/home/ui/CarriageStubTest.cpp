@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -108,6 +109,10 @@ struct StubFixture {
 
 TEST(CarriageStubSystemTest, AStubFollowsEachFilledSlotAndTheLineIsCreatedWhenMissing) {
     StubFixture train;
+    // What is told: (balloon, line, slot).
+    std::vector<std::tuple<bool, int, int>> told;
+    const auto subscription = CarriageStubsPlaced().Add(
+        [&told](bool balloon, int line, int slot) { told.emplace_back(balloon, line, slot); });
     train.Fill(0, 0);
     EXPECT_EQ(train.Stubs(0, 1), 1) << "line 0, slot 1";
     EXPECT_EQ(train.Pointed(), train.Slot(0, 1));
@@ -118,6 +123,10 @@ TEST(CarriageStubSystemTest, AStubFollowsEachFilledSlotAndTheLineIsCreatedWhenMi
     EXPECT_EQ(train.Pointed(), train.Slot(1, 0));
     train.Update();
     EXPECT_TRUE(train.balloon->ActiveSelf());
+    CarriageStubsPlaced().Remove(subscription);
+    const std::vector<std::tuple<bool, int, int>> expected = {
+        {false, 0, 1}, {true, 0, 1}, {false, 1, 0}, {true, 1, 0}};
+    EXPECT_EQ(told, expected) << "each stub and each balloon slot once";
 }
 
 TEST(CarriageStubSystemTest, NoStubAtAComingSoonOrBuiltSlotNorASecondOneInAFilledHolder) {

@@ -359,6 +359,8 @@ struct HintFixture {
 
 TEST(CarriageHintTest, HidesAfterItsDurationAndAShowRestartsTheCount) {
     HintFixture bubble;
+    std::vector<bool> told;
+    const auto subscription = CarriageHintsToggled().Add([&told](bool shown) { told.push_back(shown); });
     bubble.hint->Show();
     bubble.Seconds(2);
     EXPECT_TRUE(bubble.hint->IsShown());
@@ -367,6 +369,9 @@ TEST(CarriageHintTest, HidesAfterItsDurationAndAShowRestartsTheCount) {
     EXPECT_TRUE(bubble.hint->IsShown()) << "the second show restarted the count";
     bubble.Seconds(1.5f);
     EXPECT_FALSE(bubble.hint->IsShown());
+    bubble.hint->Hide();
+    CarriageHintsToggled().Remove(subscription);
+    EXPECT_EQ(told, (std::vector<bool>{true, true, false})) << "each show, and one hide: a hidden bubble tells none";
 }
 
 TEST(CarriageHintTest, AHideLeavesNothingPendingAndADestroyedBubbleIsNotTouched) {

@@ -166,6 +166,58 @@ TEST(VerticalWorldScrollTest, ElasticContentReturnsOnlyWhileTheDampingKeepsSpeed
     }
 }
 
+TEST(VerticalWorldScrollTest, MotionsTellEachDragEndsAndEachStopWithThePosition) {
+    using Motion = VerticalWorldScroll::Motion;
+    struct Told {
+        Motion motion;
+        float position;
+    };
+    struct Case {
+        const char* name;
+        MovementType type;
+        bool inertia;
+        float dragTo;
+        // The stop after the drag's two lines, if any, and where it lands at least.
+        bool stops;
+        Motion stop;
+        float stopAtLeast;
+    };
+    const std::vector<Case> cases = {
+        {"a glide past the release", MovementType::Unrestricted, true, 10, true, Motion::GlideStopped, 10.5f},
+        {"an elastic return to the bound", MovementType::Elastic, true, 60, true, Motion::ReturnStopped, 36},
+        {"no inertia: no stop to tell", MovementType::Unrestricted, false, 10, false, Motion::GlideStopped, 0},
+    };
+    for (const Case& c : cases) {
+        Train train(c.type, c.inertia);
+        train.scroll->elasticity = 0.1f;
+        std::vector<Told> told;
+        train.scroll->OnMotion().Add([&told](Motion motion, float position) { told.push_back({motion, position}); });
+        train.Drag(0, c.dragTo);
+        for (int i = 0; i < 5000 && train.scroll->Velocity() != 0; ++i) {
+            train.scroll->Step(0.01f);
+        }
+        train.scroll->Step(0.01f);
+        ASSERT_EQ(told.size(), c.stops ? 3u : 2u) << c.name;
+        EXPECT_EQ(told[0].motion, Motion::DragStarted) << c.name;
+        EXPECT_EQ(told[0].position, 0) << c.name;
+        EXPECT_EQ(told[1].motion, Motion::DragEnded) << c.name;
+        EXPECT_NEAR(told[1].position, c.dragTo, 1e-4f) << c.name;
+        if (c.stops) {
+            EXPECT_EQ(told[2].motion, c.stop) << c.name;
+            EXPECT_GE(told[2].position, c.stopAtLeast) << c.name;
+            EXPECT_EQ(told[2].position, train.scroll->ContentPosition()) << c.name;
+        }
+    }
+
+    // An end with no drag begun (the scroll was inactive at its start) tells nothing.
+    Train train;
+    int count = 0;
+    train.scroll->OnMotion().Add([&count](Motion, float) { ++count; });
+    Kestrel::Engine::PointerEventData pointer;
+    train.scroll->OnEndDrag(pointer);
+    EXPECT_EQ(count, 0);
+}
+
 TEST(VerticalWorldScrollTest, ClampedMovesOutsideTheOpenBoundsAreDropped) {
     Train train(MovementType::Clamped);
     train.scroll->SetContentPosition(5);
@@ -202,6 +254,8 @@ TEST(VerticalWorldScrollTest, WindowsTurnWorldTapsOffAndTheLastCloseTurnsThemOn)
     Train train;
     EXPECT_TRUE(train.enabler->IsEnabled());
     EXPECT_TRUE(train.scroll->HoldsRaycaster());
+    std::vector<bool> switched;
+    train.enabler->OnSwitched().Add([&switched](bool on) { switched.push_back(on); });
     auto& window = GameObject::Create("Window").AddComponent<PlainWindow>();
     train.bus->OnBeforeSubwindowOpened(window);
     EXPECT_FALSE(train.enabler->IsEnabled());
@@ -211,6 +265,7 @@ TEST(VerticalWorldScrollTest, WindowsTurnWorldTapsOffAndTheLastCloseTurnsThemOn)
     EXPECT_TRUE(train.enabler->IsEnabled()) << "nothing open or queued";
     train.bus->OnBeforeSubwindowClosed(window);
     EXPECT_TRUE(train.scroll->HoldsRaycaster());
+    EXPECT_EQ(switched, (std::vector<bool>{false, true})) << "one switch each way";
 
     // A window still queued keeps taps off when another closes.
     train.bus->OnBeforeSubwindowOpened(window);
