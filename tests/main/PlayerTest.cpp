@@ -246,15 +246,21 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
         // Home again: a carriage built from the stub's build window, opened once done, and the
         // locomotive's upgrade started from its tab of the carriage window.
         "[LOG] UI: Переход на домашку",
+        "cobbleton: build card CARRIAGE_WAREHOUSE: price met, level met; price RES_WOOD 3 held",
         "cobbleton: window BuildCarriageWindow opened (OpenButton)",
         "cobbleton: window BuildCarriageWindow closed (Auto)",
         "cobbleton: carriage line 0 slot 1: CARRIAGE_WAREHOUSE level 0, first construction",
         "cobbleton: carriage line 0 slot 1: CARRIAGE_WAREHOUSE level 0, waiting to be opened",
         "cobbleton: carriage line 0 slot 1: CARRIAGE_WAREHOUSE level 0, built",
         "cobbleton: window CarriageWindow opened (OpenButton)",
+        "cobbleton: carriage window LOCOMOTIVE level 1, module LocomotiveModule, upgrade; price RES_GOLD 5 held",
         "[LOG] Удален ресурс (RES_GOLD: 5), ",
         "cobbleton: locomotive level 1, constructing",
         "cobbleton: window CarriageWindow closed (CloseButton)",
+        // The train dragged up, past its bound, and back.
+        "cobbleton: train drag started at ",
+        "cobbleton: train drag ended at ",
+        "cobbleton: train return stopped at ",
     };
     const std::string demo = std::string(COBBLETON_ASSETS_DIR) + "/scripts/demo.script";
     const PlayerRun first = RunPlayer("--script " + demo + " --data-dir " + Data().string());
