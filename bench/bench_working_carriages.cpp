@@ -156,17 +156,16 @@ void BM_FiftyFactoriesIdleFrame(benchmark::State& state) {
     BenchSupport::TimeFrames(state, 120, [&] { train.Frame(); });
 }
 
-// The time left and the progress of every factory, asked one after the other: each query reads the
-// factory's level, workers, stock and timer again.
-void BM_FiftyFactoriesTimeLeftAndProgress(benchmark::State& state) {
+// Times one read of the 50 factories' time left and progress, `read` giving their sum for one.
+template <class Read>
+void TimeTheFactories(benchmark::State& state, Read read) {
     FactoryTrain train;
     auto& aspects = train.world->GetAspectFactory<Home::FactoryAspect>();
     const std::size_t before = BenchSupport::Allocations();
     for (auto _ : state) {
         float sum = 0;
         for (const Entity factory : train.factories) {
-            const Home::FactoryAspect aspect = aspects.Get(factory);
-            sum += aspect.TimeLeft() + aspect.Progress();
+            sum += read(aspects.Get(factory));
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -174,22 +173,19 @@ void BM_FiftyFactoriesTimeLeftAndProgress(benchmark::State& state) {
         static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
 }
 
+// The time left and the progress of every factory, asked one after the other: each query reads the
+// factory's level, workers, stock and timer again.
+void BM_FiftyFactoriesTimeLeftAndProgress(benchmark::State& state) {
+    TimeTheFactories(state, [](const Home::FactoryAspect& aspect) { return aspect.TimeLeft() + aspect.Progress(); });
+}
+
 // What the train's UI asks of every factory each frame: the time left and the progress, read as the
 // factory module reads them, from one pass over each factory (the target: under 5 us for the 50).
 void BM_FiftyFactoriesTiming(benchmark::State& state) {
-    FactoryTrain train;
-    auto& aspects = train.world->GetAspectFactory<Home::FactoryAspect>();
-    const std::size_t before = BenchSupport::Allocations();
-    for (auto _ : state) {
-        float sum = 0;
-        for (const Entity factory : train.factories) {
-            const Home::FactoryAspect::Timing timing = aspects.Get(factory).CurrentTiming();
-            sum += timing.timeLeft + timing.Progress();
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.counters["allocs/round"] =
-        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations());
+    TimeTheFactories(state, [](const Home::FactoryAspect& aspect) {
+        const Home::FactoryAspect::Timing timing = aspect.CurrentTiming();
+        return timing.timeLeft + timing.Progress();
+    });
 }
 
 BENCHMARK(BM_FiftyFactoriesIdleFrame)->Unit(benchmark::kMicrosecond);
