@@ -19,10 +19,11 @@ void ClientLogger::Log(std::string_view message) {
         wrapped->LogFormat(Engine::LogType::Log, line);
         return;
     }
+    writing_ = true;
     struct Done {
         bool& writing;
         ~Done() { writing = false; }
-    } done{writing_ = true};
+    } done{writing_};
     line_.assign("[LOG] ").append(message);
     wrapped->LogFormat(Engine::LogType::Log, line_);
 }
