@@ -64,6 +64,7 @@
 #include "buildings/exchange/ExchangeWindow.h"
 #include "home/ui/BuildCarriageWindow.h"
 #include "home/ui/CarriageWindow.h"
+#include "home/ui/ReceptionWindow.h"
 #include "buildings/workshop/Workshop.h"
 #include "buildings/workshop/WorkshopWindow.h"
 #include "content/chest/Chest.h"
@@ -114,6 +115,7 @@
 #include "fx/installers/VFXInstaller.h"
 #include "quests/service/QuestInstaller.h"
 #include "quests/systems/QuestCompleteCondition.h"
+#include "ui/hints/PopupMessage.h"
 #include "ui/hints/Registration.h"
 #include "quests/hints/service/HintInstaller.h"
 #include "quests/prices/QuestPricePanel.h"
@@ -437,6 +439,14 @@ Player::Player(PlayerOptions options) : options_(std::move(options)) {
             Say(fmt::format("cobbleton: inhabitant {} popup {} ({}/{})", id, shown ? "shown" : "hidden",
                             text.Table().TableCollectionName(), text.Entry().Key()));
         });
+    popupMessageShown_ = Cobbleton::Quest::PopupMessage::OnShown().Add([](const Kestrel::Engine::LocalizedString& text) {
+        Say(fmt::format("cobbleton: popup message ({}/{})", text.Table().TableCollectionName(), text.Entry().Key()));
+    });
+    receptionSlotShown_ = Cobbleton::Home::ReceptionSlotsShown().Add(
+        [](const std::string& id, std::string_view state, int level, const std::string& price) {
+            Say(fmt::format("cobbleton: reception slot {} {} level {}, price {}", id, state, level,
+                            price.empty() ? "none" : price));
+        });
     // Stages come and go next to the boot scene.
     scenes.SceneUnloaded().Add([additive = additiveScenes_](Scene scene) {
         const auto found = std::find(additive->begin(), additive->end(), scene);
@@ -648,6 +658,9 @@ void Player::WatchWindowReports() {
         });
         sender->SliderUseReported.Add([](std::string_view window, std::string_view item, int count) {
             Say(fmt::format("cobbleton: window {} slider {} at {}", window, item, count));
+        });
+        sender->LifeReported.Add([](std::string_view name, std::string_view tile, std::string_view coordinates) {
+            Say(fmt::format("cobbleton: analytics {} on {} at {}", name, tile.empty() ? "-" : tile, coordinates));
         });
         if (auto taps = container->TryResolve<Cobbleton::Home::PhysicsRaycasterEnabler>()) {
             taps->OnSwitched().Add([](bool on) { Say(on ? "cobbleton: world taps on" : "cobbleton: world taps off"); });

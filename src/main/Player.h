@@ -130,6 +130,10 @@ private:
     Kestrel::EventSubscription healthBarToggled_;
     // Inhabitants' speech bubbles shown or hidden, one line each.
     Kestrel::EventSubscription popupToggled_;
+    // The UI's floating popup texts (hints, locks), one line each.
+    Kestrel::EventSubscription popupMessageShown_;
+    // The reception window's inhabitant slots as they are shown, one line each.
+    Kestrel::EventSubscription receptionSlotShown_;
     // The player menu's wear and take-off requests, one line each.
     Kestrel::EventSubscription equipRequestSet_;
     // The train's tap wirings, build cards and construction effects, one line each.

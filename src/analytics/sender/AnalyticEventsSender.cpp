@@ -421,6 +421,7 @@ void AnalyticEventsSender::SendPlayerDeath(std::string enemyId, App::EnemyLogTyp
     event->activeEnemy = activeEnemyCount;
     event->tile = world_->PlayerTileId();
     event->coordinates = FormatCoordinates(position);
+    LifeReported.Raise(event->Name(), event->tile, event->coordinates);
     Send(std::move(event));
     const LethalDamage damage = world_->DamageToPlayer().value_or(LethalDamage{});
     battleLogger_->OnPlayerDeath(enemyId, enemyType, static_cast<int>(damage.value),
@@ -517,6 +518,7 @@ void AnalyticEventsSender::SendRespawn() {
     event->location = Location();
     event->tile = world_->PlayerTileId();
     event->coordinates = FormatCoordinates(world_->PlayerPosition().value_or(Kestrel::Engine::Vector3{}));
+    LifeReported.Raise(event->Name(), event->tile, event->coordinates);
     Send(std::move(event));
 }
 

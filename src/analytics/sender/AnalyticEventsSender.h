@@ -123,6 +123,8 @@ public:
     // slider use (window id, item id, count), for the player's log lines.
     Kestrel::Event<std::string_view, std::string_view, bool> WindowReported;
     Kestrel::Event<std::string_view, std::string_view, int> SliderUseReported;
+    // The player's deaths and respawns as sent (event name, tile, coordinates), for the same lines.
+    Kestrel::Event<std::string_view, std::string_view, std::string_view> LifeReported;
 
     // Seconds, halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
     static int RoundDuration(float seconds);

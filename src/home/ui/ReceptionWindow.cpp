@@ -416,6 +416,12 @@ void ReceptionWindow::UpdateSlot(Entity inhabitant, InhabitantSlot& slot) {
     Kestrel::Engine::Debug::Log(fmt::format("UI: Житель {}: {}, уровень {}, цена {}", aspect.Template().id,
                                             StateName(slot.CurrentState()), visual.Level,
                                             price.empty() ? std::string("нет") : price));
+    ReceptionSlotsShown().Raise(aspect.Template().id, StateName(slot.CurrentState()), visual.Level, price);
+}
+
+Kestrel::Event<const std::string&, std::string_view, int, const std::string&>& ReceptionSlotsShown() {
+    static Kestrel::Event<const std::string&, std::string_view, int, const std::string&> shown;
+    return shown;
 }
 
 void ReceptionWindow::SortSlots() {

@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -313,6 +315,10 @@ private:
     Kestrel::Ecs::Filter* finishedTimers = nullptr;
     Kestrel::Ecs::Filter* closedWithTimer = nullptr;
 };
+
+// Raised with each inhabitant slot a reception window shows: the inhabitant's id, the slot's state,
+// its level and its price ("5 RES_GOLD", empty when none), so that a headless run can report it.
+Kestrel::Event<const std::string&, std::string_view, int, const std::string&>& ReceptionSlotsShown();
 
 // The slot, the window, its installer and provider, and the module as scene components.
 void RegisterReceptionWindowComponents();

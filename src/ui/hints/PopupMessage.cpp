@@ -77,10 +77,16 @@ Vector2 PopupMessage::Clamp(Vector2 position, Vector2 box, Vector2 parent) {
     return Vector2{axis(position.x, box.x, parent.x), axis(position.y, box.y, parent.y)};
 }
 
+Kestrel::Event<const Kestrel::Engine::LocalizedString&>& PopupMessage::OnShown() {
+    static Kestrel::Event<const Kestrel::Engine::LocalizedString&> shown;
+    return shown;
+}
+
 void PopupMessage::SetLabel(const Kestrel::Engine::LocalizedString& message) {
     if (Kestrel::Engine::Text* label = infoLabel.Get()) {
         label->SetText(message.GetLocalizedString());
     }
+    OnShown().Raise(message);
 }
 
 void PopupMessage::KillTweens() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/assets/DataAsset.h"
+#include "platform/base/Event.h"
 #include "platform/di/Inject.h"
 #include "platform/engine/math/AnimationCurve.h"
 #include "platform/engine/objects/Component.h"
@@ -46,6 +47,9 @@ public:
     // Without a camera utility the text shows at the container's centre.
     void ShowText(const Kestrel::Engine::LocalizedString& message, Kestrel::Engine::Vector3 worldPosition) override;
     void Hide() override;
+
+    // Raised with each text a popup shows, so that a headless run can report it.
+    static Kestrel::Event<const Kestrel::Engine::LocalizedString&>& OnShown();
 
     // (x, y) moved so that the whole box of size `box` lies inside `parent`; on an axis where the
     // box is larger than the parent the lower bound wins.
