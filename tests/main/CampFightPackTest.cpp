@@ -121,6 +121,15 @@ struct CampFightPackTest : ::testing::Test {
             },
             frames);
     }
+    // The camp's spawn points in the world (Tile_2's guard has one of its own).
+    static int Camps(Kestrel::Ecs::World& world) {
+        int count = 0;
+        auto& points = world.GetStash<Combat::EnemySpawnPointComponent>();
+        for (const Entity point : world.Filter().With<Combat::EnemySpawnPointComponent>().Build()) {
+            count += points.Get(point).id == "ESP_LOC1_CAMP" ? 1 : 0;
+        }
+        return count;
+    }
     // Whether the camp's model plays the state now; false once the camp is gone.
     bool CampPlays(std::string_view state) {
         Engine::GameObject* camp = Engine::GameObject::Find("ESP_LOC1_CAMP");
@@ -253,8 +262,7 @@ TEST_F(CampFightPackTest, OnTheCampTileTheWavesSpawnFightAndDieDroppingGoldUntil
         << ::testing::PrintToString(run.console.Lines());
 
     // Both waves dead: the camp plays its end and is gone; the focus loss saves it completed.
-    auto& camps = World().Filter().With<Combat::EnemySpawnPointComponent>().Build();
-    ASSERT_TRUE(RunUntil([&] { return camps.IsEmpty(); }, 5 * 60));
+    ASSERT_TRUE(RunUntil([&] { return Camps(World()) == 0; }, 5 * 60));
     EXPECT_TRUE(campEnding) << "the camp plays its destroy clip before it goes";
     run.LoseFocus();
     std::string record;
@@ -264,9 +272,13 @@ TEST_F(CampFightPackTest, OnTheCampTileTheWavesSpawnFightAndDieDroppingGoldUntil
         }
         std::ifstream in(file.path());
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::size_t start = text.find("\"type\": \"spawnPoint\"");
-        if (start != std::string::npos) {
-            record = text.substr(start, text.find("\"isCompleted\"", start) + 24 - start);
+        // The camp's record among the stage's spawn points.
+        for (std::size_t start = text.find("\"type\": \"spawnPoint\""); start != std::string::npos;
+             start = text.find("\"type\": \"spawnPoint\"", start + 1)) {
+            const std::string candidate = text.substr(start, text.find("\"isCompleted\"", start) + 24 - start);
+            if (candidate.find("\"modelId\": \"ESP_LOC1_CAMP\"") != std::string::npos) {
+                record = candidate;
+            }
         }
     }
     EXPECT_NE(record.find("\"modelId\": \"ESP_LOC1_CAMP\""), std::string::npos) << record;
@@ -283,7 +295,7 @@ TEST_F(CampFightPackTest, OnTheCampTileTheWavesSpawnFightAndDieDroppingGoldUntil
     for (int frame = 0; frame < 6 * 60; ++frame) {
         next.engine.RunFrame();
     }
-    EXPECT_TRUE(nextWorld.Filter().With<Combat::EnemySpawnPointComponent>().Build().IsEmpty());
+    EXPECT_EQ(Camps(nextWorld), 0);
     EXPECT_TRUE(nextWorld.Filter().With<Combat::EnemyUnitComponent>().Build().IsEmpty());
 }
 

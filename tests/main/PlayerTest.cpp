@@ -229,7 +229,8 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
     // The home button locked until the rescue; the workshop button of the train's workshop only once the
     // stranger is answered; the sawmill's upgrade window; at the end the workshops on Tile_3: the tool
     // workshop repaired for its 3 wood, the axe bought for 2 wood and 1 stone, the equipment workshop's
-    // helmet, and the oak the new axe chops; at home a carriage built and the locomotive's upgrade.
+    // helmet, and the oak the new axe chops; the player's death and respawn; at home a carriage built
+    // and the locomotive's upgrade.
     const std::vector<std::string> later = {
         "cobbleton: home travel lock Condition off, hint none",
         "[LOG] UI: Переход на домашку",
@@ -243,13 +244,32 @@ TEST_F(PlayerBootTest, TheDemoWalkOpensTheHeldTilesOnItsWayToTheTeleportOnceOnOn
         "cobbleton: window EquipmentWorkshopWindow opened (EnterInteractZone)",
         "cobbleton: workshop slot EQUIP_HELMET level 1 upgrade, price 8 RES_GOLD 2 RES_WOOD",
         "[LOG] LOC_1 (Tile_2): Полностью вырублен рк (RC_OAK)",
+        // The guard chief by the oak kills the player, who comes back at the in-stage teleport's
+        // point and gets away: the travel locks lift before the trip home.
+        "cobbleton: analytics Game Over on Tile_2 at ",
+        "[LOG] LOC_1 (Tile_2): Смерть ГГ ",
+        "[LOG] LOC_1 (): Спаун ГГ на локации",
+        "cobbleton: analytics Respawn on Tile_2 at ",
+        "cobbleton: home travel lock Chased off, hint none",
         // Home again: a carriage built from the stub's build window, opened once done, and the
-        // locomotive's upgrade started from its tab of the carriage window.
+        // locomotive's upgrade started from its tab of the carriage window. While it is built, the
+        // coming-soon slot's hint, the factory's wood collected from its balloon and an inhabitant
+        // raised in the reception window.
         "[LOG] UI: Переход на домашку",
         "cobbleton: build card CARRIAGE_WAREHOUSE: price met, level met; price RES_WOOD 3 held",
         "cobbleton: window BuildCarriageWindow opened (OpenButton)",
         "cobbleton: window BuildCarriageWindow closed (Auto)",
         "cobbleton: carriage line 0 slot 1: CARRIAGE_WAREHOUSE level 0, first construction",
+        "cobbleton: popup message (Train/COMING_SOON)",
+        "cobbleton: factory FACTORY_START: 0 RES_WOOD of 6, ",
+        "[LOG] Добавлен ресурс (RES_WOOD: 6), ",
+        "cobbleton: carriage window CARRIAGE_RECEPTION level 1, module ReceptionModule, ",
+        "cobbleton: reception slot INH_HOME_1 Upgrade level 1, price 5 RES_GOLD",
+        "cobbleton: window ReceptionWindow opened (OpenButton)",
+        "[LOG] Удален ресурс (RES_GOLD: 5), ",
+        "cobbleton: reception slot INH_HOME_1 LimitLevel level 2, price 12 RES_GOLD",
+        "cobbleton: window ReceptionWindow closed (TapOutOfWindow)",
+        "cobbleton: window CarriageWindow closed (CloseButton)",
         "cobbleton: carriage line 0 slot 1: CARRIAGE_WAREHOUSE level 0, waiting to be opened",
         "cobbleton: carriage line 0 slot 1: CARRIAGE_WAREHOUSE level 0, built",
         "cobbleton: window CarriageWindow opened (OpenButton)",
