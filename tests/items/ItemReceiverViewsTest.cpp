@@ -204,7 +204,7 @@ TEST(ItemReceiverViewSystemTest, FlightsCountAsDeliveredOnTheBalloonWhichHidesOn
     EXPECT_TRUE(run.Shown(run.View(*balloon, "RES_WOOD").blockedBackground)) << "the player has no wood";
     EXPECT_FALSE(run.Shown(run.View(*balloon, "RES_STONE").blockedBackground));
 
-    const std::string flight =
+    const TransactionId flight =
         run.Storage(run.zone).RegisterIncomingTransaction(CountedEntityItem(run.wood, 3), ItemSourceType::Chest, "CHEST_1");
     run.Frame(true, true);
     EXPECT_EQ(run.View(*balloon, "RES_WOOD").itemView->count->GetText(), "2");

@@ -167,7 +167,7 @@ TEST(ItemReceiverTest, ItemsInFlightCountAsDeliveredForTheNeedButNotForFilled) {
     ReceiverRun run;
     run.Price({CountedEntityItem(run.wood, 5)});
     auto to = run.items.world->GetAspectFactory<ItemStorageAspect>().Get(run.receiver);
-    const std::string flight = to.RegisterIncomingTransaction(CountedEntityItem(run.wood, 3), ItemSourceType::Chest, "chest-1");
+    const TransactionId flight = to.RegisterIncomingTransaction(CountedEntityItem(run.wood, 3), ItemSourceType::Chest, "chest-1");
     const auto aspect = run.items.world->GetAspectFactory<ItemReceiverAspect>().Get(run.receiver);
     std::vector<ReceivedItemData> remain;
     aspect.GetRemainItems(run.giver, remain);

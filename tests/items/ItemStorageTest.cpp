@@ -72,8 +72,8 @@ TEST_F(ItemStorageTest, APendingTransferCountsOnlyWithTransactionsUntilItCloses)
     items.Frame();
     ASSERT_EQ(Changes(), nullptr) << "the record goes in the cleanup phase";
 
-    const std::string id = Aspect().RegisterIncomingTransaction({wood, 3}, ItemSourceType::Chest, "market");
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"))) << id;
+    const TransactionId id = Aspect().RegisterIncomingTransaction({wood, 3}, ItemSourceType::Chest, "market");
+    EXPECT_TRUE(std::regex_match(id.ToString(), std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"))) << id;
     EXPECT_EQ(Aspect().GetItemCount("RES_WOOD"), 2);
     EXPECT_EQ(Aspect().GetItemCountWithTransactions("RES_WOOD"), 5);
     EXPECT_FALSE(Aspect().HasItem("RES_WOOD", 3));
@@ -93,8 +93,30 @@ TEST_F(ItemStorageTest, APendingTransferCountsOnlyWithTransactionsUntilItCloses)
         (void)Aspect().GetTransaction(id, "RES_WOOD");
         FAIL() << "a closed transfer is not pending";
     } catch (const Kestrel::ArgumentOutOfRangeException& error) {
-        EXPECT_EQ(std::string(error.what()), "Не найдена транзакция с id " + id + " и/или ресурсом RES_WOOD");
+        EXPECT_EQ(std::string(error.what()), "Не найдена транзакция с id " + id.ToString() + " и/или ресурсом RES_WOOD");
     }
+}
+
+TEST_F(ItemStorageTest, PendingTransfersCountPerItemAndCloseOnlyByTheirIdAndItem) {
+    const Entity stone = items.Template("RES_STONE");
+    const TransactionId first = Aspect().RegisterIncomingTransaction({wood, 3}, ItemSourceType::Chest, std::nullopt);
+    const TransactionId second = Aspect().RegisterIncomingTransaction({wood, 4}, ItemSourceType::Chest, std::nullopt);
+    const TransactionId rock = Aspect().RegisterIncomingTransaction({stone, 5}, ItemSourceType::Chest, std::nullopt);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Aspect().GetItemCountWithTransactions("RES_WOOD"), 7);
+    EXPECT_EQ(Aspect().GetItemCountWithTransactions("RES_STONE"), 5);
+
+    Aspect().CloseTransaction("RES_STONE", first);
+    Aspect().CloseTransaction("RES_WOOD", TransactionId{});
+    EXPECT_EQ(Aspect().GetItemCount("RES_WOOD"), 0) << "another item's or an unknown id closes nothing";
+    Aspect().CloseTransaction("RES_WOOD", first);
+    EXPECT_EQ(Aspect().GetItemCount("RES_WOOD"), 3);
+    EXPECT_EQ(Aspect().GetItemCountWithTransactions("RES_WOOD"), 7);
+    Aspect().CloseTransaction("RES_STONE", rock);
+    Aspect().CloseTransaction("RES_WOOD", second);
+    EXPECT_EQ(Aspect().GetItemCount("RES_WOOD"), 7);
+    EXPECT_EQ(Aspect().GetItemCount("RES_STONE"), 5);
+    EXPECT_TRUE(Storage().transactions->empty());
 }
 
 TEST_F(ItemStorageTest, TheRecordKeepsCallOrderAndOnlyRemovalsThatHappened) {
@@ -115,10 +137,10 @@ TEST_F(ItemStorageTest, TheRecordKeepsCallOrderAndOnlyRemovalsThatHappened) {
 TEST_F(ItemStorageTest, ADestroyedStorageGivesItsDictionariesBackToThePool) {
     Aspect().RegisterIncomingTransaction({wood, 1}, ItemSourceType::Chest, std::nullopt);
     const auto idleItems = Kestrel::CollectionPool<ItemStorage::Items>::IdleCount();
-    const auto idleInner = Kestrel::CollectionPool<ItemStorage::TransactionsOfItem>::IdleCount();
+    const auto idleTransactions = Kestrel::CollectionPool<ItemStorage::Transactions>::IdleCount();
     items.world->DisposeEntity(holder);
     EXPECT_EQ(Kestrel::CollectionPool<ItemStorage::Items>::IdleCount(), idleItems + 1);
-    EXPECT_EQ(Kestrel::CollectionPool<ItemStorage::TransactionsOfItem>::IdleCount(), idleInner + 1);
+    EXPECT_EQ(Kestrel::CollectionPool<ItemStorage::Transactions>::IdleCount(), idleTransactions + 1);
 }
 
 }  // namespace

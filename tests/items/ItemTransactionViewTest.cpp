@@ -65,7 +65,7 @@ TEST(ItemTransactionViewTest, AFlightTakesASkinFromGiverToReceiverAndGivesItBack
     const Entity receiver = world.CreateEntity();
     world.GetStash<ItemStorage>().Set(receiver, ItemStorage::Create(to.get()));
     const Entity transfer = world.CreateEntity();
-    world.GetStash<ItemTransaction>().Set(transfer, ItemTransaction{"t-1", giver, receiver, {wood, 2}});
+    world.GetStash<ItemTransaction>().Set(transfer, ItemTransaction{TransactionId::New(), giver, receiver, {wood, 2}});
     world.GetStash<ItemTransactionStartFrame>().Set(transfer, {});
     world.LateUpdate(0.02f);
 

@@ -78,12 +78,13 @@ struct GameRun {
     }
     ItemStorageAspect Aspect(Entity entity) { return items.world->GetAspectFactory<ItemStorageAspect>().Get(entity); }
     // The three steps of a transfer of `count` wood from the giver, made in the update phase.
-    void Transfer(Entity receiver, int count) {
+    TransactionId Transfer(Entity receiver, int count) {
         const CountedEntityItem item(wood, count);
-        ASSERT_TRUE(Aspect(giver).RemoveItem(item, SpendResourceType::Build, "market-1"));
-        const std::string id = Aspect(receiver).RegisterIncomingTransaction(item, ItemSourceType::Chest, "market-1");
+        EXPECT_TRUE(Aspect(giver).RemoveItem(item, SpendResourceType::Build, "market-1"));
+        const TransactionId id = Aspect(receiver).RegisterIncomingTransaction(item, ItemSourceType::Chest, "market-1");
         const Entity transfer = items.world->CreateEntity();
         items.world->GetStash<ItemTransaction>().Set(transfer, ItemTransaction{id, giver, receiver, item});
+        return id;
     }
     const std::vector<std::shared_ptr<ItemTransactionState>>& Saved() { return stages->GetStageState("LOC_1")->transactions; }
     void MarkReady() { items.world->GetStash<Ecs::WorldReadyFlag>().Set(items.world->CreateEntity(), {}); }
@@ -104,7 +105,7 @@ struct GameRun {
 TEST(ItemTransactionsTest, ATransferLandsAfterItsFlightAndIsSavedWhileInTheAir) {
     Testing::SaveFolder save;
     GameRun run(save);
-    run.Transfer(run.market, 3);
+    const TransactionId id = run.Transfer(run.market, 3);
     EXPECT_EQ(run.Aspect(run.market).GetItemCountWithTransactions("RES_WOOD"), 3);
     EXPECT_EQ(run.Aspect(run.giver).GetItemCount("RES_WOOD"), 7);
 
@@ -118,6 +119,7 @@ TEST(ItemTransactionsTest, ATransferLandsAfterItsFlightAndIsSavedWhileInTheAir) 
             EXPECT_EQ(run.Saved()[0]->receiverId, "market-1");
             EXPECT_EQ(run.Saved()[0]->originId, "market-1");
             EXPECT_EQ(run.Saved()[0]->count, 3);
+            EXPECT_EQ(run.Saved()[0]->transactionId, id.ToString()) << "saved as the id's text";
         }
         run.items.world->CleanupUpdate(0.1f);
         flown += frames++ == 0 ? 0 : 0.1f;

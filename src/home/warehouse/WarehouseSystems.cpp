@@ -190,7 +190,7 @@ void WarehouseReceiverSystem::PushTransaction(Entity player, const WarehouseTran
     Kestrel::Ecs::World& world = *World();
     auto& storages = world.GetAspectFactory<Items::ItemStorageAspect>();
     const std::string& receiverId = world.GetStash<Items::ItemReceiver>().Get(data.receiver).id;
-    const std::string transactionId =
+    const Items::TransactionId transactionId =
         storages.Get(player).RegisterIncomingTransaction(data.item, data.type, OriginOf(receiverId));
     world.GetStash<Items::ItemTransaction>().Set(world.CreateEntity(),
                                                  Items::ItemTransaction{transactionId, data.sender, player, data.item});

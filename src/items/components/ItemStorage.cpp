@@ -72,24 +72,17 @@ int ItemStorage::GetItemCount(std::string_view id) const {
 }
 
 int ItemStorage::GetItemTransactionsCount(std::string_view id) const {
-    const auto found = transactions->find(id);
-    if (found == transactions->end()) {
-        return 0;
-    }
     int count = 0;
-    for (const auto& [transactionId, transaction] : found->second) {
-        count += transaction.item.count;
+    for (const PendingTransaction& pending : *transactions) {
+        if (pending.transaction.item.Id() == id) {
+            count += pending.transaction.item.count;
+        }
     }
     return count;
 }
 
 void ItemStorage::Dispose() {
     items.Release();
-    if (!transactions.IsReleased()) {
-        for (auto& [id, inner] : *transactions) {
-            inner.Release();
-        }
-    }
     transactions.Release();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "items/components/CountedItems.h"
+#include "items/components/TransactionId.h"
 #include "items/records/ItemSourceType.h"
 #include "items/records/SpendResourceType.h"
 #include "platform/base/AsciiText.h"
@@ -70,14 +71,21 @@ struct OutputTransaction {
     std::optional<std::string> originId;
 };
 
+// A transfer flying towards a storage, not counted yet.
+struct PendingTransaction {
+    TransactionId id;
+    InputTransaction transaction;
+};
+
 // The items an entity holds, by item id (the template's id, exact) with their running counts, and
-// the transfers flying towards it, not counted yet. Its dictionaries come from the shared pool and
+// the transfers flying towards it, not counted yet. Its collections come from the shared pool and
 // go back when the component is disposed (or dropped). Features change storages through
 // ItemStorageAspect, which records each change; these operations record nothing.
 struct ItemStorage {
     using Items = std::unordered_map<std::string, CountedEntityItem, Kestrel::StringViewHash, std::equal_to<>>;
-    using TransactionsOfItem = std::unordered_map<std::string, InputTransaction>;
-    using Transactions = std::unordered_map<std::string, Pooled<TransactionsOfItem>, Kestrel::StringViewHash, std::equal_to<>>;
+    // A flat list: a storage has few transfers in flight at once, and a pooled list keeps its
+    // capacity, so that registering and landing them allocates nothing once it has grown.
+    using Transactions = std::vector<PendingTransaction>;
 
     ItemStorage() = default;
     static ItemStorage Create(Kestrel::Engine::Transform* anchor);
@@ -100,7 +108,7 @@ struct ItemStorage {
     int GetItemCountWithTransactions(std::string_view id) const {
         return GetItemCount(id) + GetItemTransactionsCount(id);
     }
-    // Hands the items, every inner transaction dictionary, then the transactions back to the pool.
+    // Hands the items and the transactions back to the pool.
     void Dispose();
 
     Kestrel::Engine::Ref<Kestrel::Engine::Transform> anchor;

@@ -160,9 +160,9 @@ void ItemReceiverTrackSystem::Pull(Kestrel::Ecs::Entity giver, Entity receiverEn
         const CountedEntityItem part(item.item, portion);
         from.RemoveItem(part, receiver.type, receiver.id);
         receiver.delay = settings ? settings->delay : 0.1f;
-        std::string transaction = to.RegisterIncomingTransaction(part, ItemSourceType::Chest, receiver.id);
+        const TransactionId transaction = to.RegisterIncomingTransaction(part, ItemSourceType::Chest, receiver.id);
         world.GetStash<ItemTransaction>().Set(world.CreateEntity(),
-                                              ItemTransaction{std::move(transaction), giver, receiverEntity, part});
+                                              ItemTransaction{transaction, giver, receiverEntity, part});
     }
     if (!allAvailable && !receiver.receiveItemFailure) {
         world.GetStash<OutOfRequiredItemsFrame>().TryAdd(receiverEntity);

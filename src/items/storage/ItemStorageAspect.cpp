@@ -1,10 +1,10 @@
 #include "items/storage/ItemStorageAspect.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "platform/base/Exceptions.h"
-#include "platform/bytes/Guid.h"
 #include "platform/ecs/World.h"
 
 namespace Cobbleton::Items {
@@ -36,55 +36,42 @@ bool ItemStorageAspect::RemoveItem(const CountedEntityItem& item, SpendResourceT
     return true;
 }
 
-std::string ItemStorageAspect::RegisterIncomingTransaction(const CountedEntityItem& item, ItemSourceType type,
-                                                           const std::optional<std::string>& originId) const {
-    std::string transactionId = Kestrel::Guid::NewGuid().ToStringD();
-    auto& transactions = Transactions();
-    const std::string& itemId = item.Id();
-    auto found = transactions.find(itemId);
-    if (found == transactions.end()) {
-        found = transactions.emplace(itemId, Pooled<ItemStorage::TransactionsOfItem>()).first;
-    }
-    (*found->second)[transactionId] = InputTransaction{item, type, originId};
+TransactionId ItemStorageAspect::RegisterIncomingTransaction(const CountedEntityItem& item, ItemSourceType type,
+                                                             const std::optional<std::string>& originId) const {
+    const TransactionId transactionId = TransactionId::New();
+    Transactions().push_back(PendingTransaction{transactionId, InputTransaction{item, type, originId}});
     return transactionId;
 }
 
 namespace {
 
-// The pending transfers are keyed by their id text; a lookup from a view reuses one key buffer, so
-// that closing a transfer allocates nothing once the buffer has grown to an id's length.
-const std::string& LookupKey(std::string_view id) {
-    static thread_local std::string key;
-    key.assign(id);
-    return key;
+ItemStorage::Transactions::iterator FindPending(ItemStorage::Transactions& transactions,
+                                                const TransactionId& transactionId, std::string_view itemId) {
+    return std::find_if(transactions.begin(), transactions.end(), [&](const PendingTransaction& pending) {
+        return pending.id == transactionId && pending.transaction.item.Id() == itemId;
+    });
 }
 
 }  // namespace
 
-const InputTransaction& ItemStorageAspect::GetTransaction(std::string_view transactionId,
+const InputTransaction& ItemStorageAspect::GetTransaction(const TransactionId& transactionId,
                                                           std::string_view itemId) const {
     auto& transactions = Transactions();
-    if (const auto ofItem = transactions.find(itemId); ofItem != transactions.end()) {
-        if (const auto found = ofItem->second->find(LookupKey(transactionId)); found != ofItem->second->end()) {
-            return found->second;
-        }
+    if (const auto found = FindPending(transactions, transactionId, itemId); found != transactions.end()) {
+        return found->transaction;
     }
-    throw Kestrel::ArgumentOutOfRangeException("Не найдена транзакция с id " + std::string(transactionId) +
+    throw Kestrel::ArgumentOutOfRangeException("Не найдена транзакция с id " + transactionId.ToString() +
                                                " и/или ресурсом " + std::string(itemId));
 }
 
-void ItemStorageAspect::CloseTransaction(std::string_view itemId, std::string_view transactionId) const {
+void ItemStorageAspect::CloseTransaction(std::string_view itemId, const TransactionId& transactionId) const {
     auto& transactions = Transactions();
-    const auto ofItem = transactions.find(itemId);
-    if (ofItem == transactions.end()) {
+    const auto found = FindPending(transactions, transactionId, itemId);
+    if (found == transactions.end()) {
         return;
     }
-    const auto found = ofItem->second->find(LookupKey(transactionId));
-    if (found == ofItem->second->end()) {
-        return;
-    }
-    InputTransaction transaction = std::move(found->second);
-    ofItem->second->erase(found);
+    InputTransaction transaction = std::move(found->transaction);
+    transactions.erase(found);
     Storage().AddItem(transaction.item);
     ChangedFrame().input->push_back(std::move(transaction));
 }

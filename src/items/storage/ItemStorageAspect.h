@@ -41,13 +41,13 @@ struct ItemStorageAspect : Kestrel::Ecs::Aspect {
     int GetItemCountWithTransactions(std::string_view id) const { return Storage().GetItemCountWithTransactions(id); }
 
     // A transfer on its way here: counted only by GetItemCountWithTransactions until it closes.
-    // Returns its id (a random GUID, 36 characters).
-    std::string RegisterIncomingTransaction(const CountedEntityItem& item, ItemSourceType type,
-                                            const std::optional<std::string>& originId) const;
+    // Returns its id (a new random GUID).
+    TransactionId RegisterIncomingTransaction(const CountedEntityItem& item, ItemSourceType type,
+                                              const std::optional<std::string>& originId) const;
     // Throws ArgumentOutOfRangeException when the transfer is not pending.
-    const InputTransaction& GetTransaction(std::string_view transactionId, std::string_view itemId) const;
+    const InputTransaction& GetTransaction(const TransactionId& transactionId, std::string_view itemId) const;
     // Lands a pending transfer: its item enters the storage and the record; others do nothing.
-    void CloseTransaction(std::string_view itemId, std::string_view transactionId) const;
+    void CloseTransaction(std::string_view itemId, const TransactionId& transactionId) const;
 
     // The entity's change record of this frame, made when it has none.
     ItemStorageChangedFrame& ChangedFrame() const;

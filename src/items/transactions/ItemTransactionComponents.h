@@ -4,6 +4,7 @@
 #include <string>
 
 #include "items/components/CountedItems.h"
+#include "items/components/TransactionId.h"
 #include "platform/ecs/Entity.h"
 
 namespace Kestrel::Engine {
@@ -15,7 +16,7 @@ namespace Cobbleton::Items {
 // A transfer in flight, on an entity of its own: `transactionId` is the receiver's pending
 // transaction (RegisterIncomingTransaction); the giver has already lost the item.
 struct ItemTransaction {
-    std::string transactionId;
+    TransactionId transactionId;
     Kestrel::Ecs::Entity sender;
     Kestrel::Ecs::Entity receiver;
     CountedEntityItem item;

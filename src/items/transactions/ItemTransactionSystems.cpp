@@ -228,7 +228,7 @@ void ItemTransactionSerializationSystem::OnUpdate(float) {
                                                   .Get(transaction.receiver)
                                                   .GetTransaction(transaction.transactionId, itemId);
             auto record = std::make_shared<ItemTransactionState>();
-            record->transactionId = transaction.transactionId;
+            record->transactionId = transaction.transactionId.ToString();
             record->receiverId = *receiverId;
             record->itemId = itemId;
             record->count = transaction.item.count;
@@ -240,7 +240,7 @@ void ItemTransactionSerializationSystem::OnUpdate(float) {
         }
     }
     for (const Entity entity : *completed) {
-        state->RemoveTransaction(transactions.Get(entity).transactionId);
+        state->RemoveTransaction(transactions.Get(entity).transactionId.ToText().View());
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/bytes/Guid.h"
 
+#include <cstddef>
+
 #include <openssl/rand.h>
 
 #include "platform/base/Exceptions.h"
@@ -22,9 +24,22 @@ std::string Guid::ToStringN() const {
 }
 
 std::string Guid::ToStringD() const {
-    const std::string hex = ToStringN();
-    return hex.substr(0, 8) + '-' + hex.substr(8, 4) + '-' + hex.substr(12, 4) + '-' + hex.substr(16, 4) +
-           '-' + hex.substr(20);
+    const std::array<char, 36> text = ToCharsD();
+    return std::string(text.data(), text.size());
+}
+
+std::array<char, 36> Guid::ToCharsD() const {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::array<char, 36> text{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) {
+            text[at++] = '-';
+        }
+        text[at++] = Digits[bytes[i] >> 4];
+        text[at++] = Digits[bytes[i] & 0x0F];
+    }
+    return text;
 }
 
 }  // namespace Kestrel

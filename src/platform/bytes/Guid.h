@@ -17,6 +17,8 @@ struct Guid {
     std::string ToStringN() const;
     // 8-4-4-4-12 lower-case hexadecimal digits with hyphens (36 characters).
     std::string ToStringD() const;
+    // The same text in place, for callers that must not allocate.
+    std::array<char, 36> ToCharsD() const;
 
     friend bool operator==(const Guid&, const Guid&) = default;
 };

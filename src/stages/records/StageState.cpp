@@ -20,7 +20,7 @@ void StageState::AddTransaction(std::shared_ptr<Items::ItemTransactionState> sta
     transactions.push_back(std::move(state));
 }
 
-void StageState::RemoveTransaction(const std::string& transactionId) {
+void StageState::RemoveTransaction(std::string_view transactionId) {
     auto found = std::find_if(transactions.begin(), transactions.end(), [&](const auto& state) {
         return state && state->transactionId == transactionId;
     });

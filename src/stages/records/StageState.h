@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/records/ComicsState.h"
@@ -31,7 +32,7 @@ public:
     // Adds the record unless that very object is listed already (identity, not value).
     void AddTransaction(std::shared_ptr<Items::ItemTransactionState> state);
     // Removes the first record with that transaction id; nothing when none has it.
-    void RemoveTransaction(const std::string& transactionId);
+    void RemoveTransaction(std::string_view transactionId);
 
     std::string type;
     std::string id;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "camera/GameCameraView.h"
 #include "platform/engine/camera/Screen.h"
@@ -76,7 +78,11 @@ void ItemView::SetCount(int value) {
     const bool hidden = value <= 0 || (shouldHideCountIfOne && value < 2);
     label->GetGameObject().SetActive(!hidden);
     if (!hidden) {
-        label->SetText(Engine::FormatLocalized(format, {NumberNotation::ToNotation(value)}));
+        // One argument list for every count: counts change with each item a receiver takes, and a
+        // new list would allocate each time.
+        static std::vector<Engine::LocalizedArgument> arguments{Engine::LocalizedArgument(std::string())};
+        arguments[0] = Engine::LocalizedArgument(NumberNotation::ToNotation(value));
+        label->SetText(Engine::FormatLocalized(format, arguments));
     }
 }
 
