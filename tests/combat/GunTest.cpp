@@ -12,6 +12,7 @@
 #include "combat/weapons/GunSystems.h"
 #include "combat/weapons/RangeWeaponModification.h"
 #include "combat/weapons/RangedAttachments.h"
+#include "platform/engine/math/Quaternion.h"
 #include "support/LogCapture.h"
 #include "units/collision/CollisionComponents.h"
 #include "world/common/EntityRegistryDisposeSystem.h"
@@ -43,7 +44,8 @@ protected:
         stage->AddSystem(std::make_shared<StraightShotClipSystem>());
         stage->AddSystem(std::make_shared<UniformSpreadShotClipSystem>());
         stage->AddSystem(std::make_shared<LuckyGunClipSystem>());
-        stage->AddSystem(std::make_shared<ShootingSystem>());
+        shooting = std::make_shared<ShootingSystem>();
+        stage->AddSystem(shooting);
         stage->AddSystem(std::make_shared<AmmoFlightSystem>());
         stage->AddSystem(std::make_shared<GunRegistryCleanupSystem>());
         world->AddSystemsGroup(1, stage);
@@ -85,6 +87,7 @@ protected:
 
     Testing::CombatScene scene;
     std::shared_ptr<Kestrel::Ecs::World> world;
+    std::shared_ptr<ShootingSystem> shooting;
     std::shared_ptr<GameObject> arrow;
     Kestrel::Ecs::Filter* ammo = nullptr;
     Entity owner;
@@ -196,6 +199,59 @@ TEST_F(GunTest, AmmoEndsAtItsRangeCappedAtAHundred) {
         }
         EXPECT_FALSE(entity.IsAlive());
         EXPECT_NEAR(object->Position().z, c.expectedEnd, 1e-3f);
+    }
+}
+
+// A landed arrow is kept, inactive, and flies the next shot of its template exactly as a new one
+// would: from the muzzle, along the shot, through the same steps (a turn it took is undone).
+TEST_F(GunTest, ALandedArrowFliesTheNextShotAgainFromTheMuzzle) {
+    auto flight = [&](float turn) {
+        Fire({});
+        Cobbleton::Testing::RunFrame(*world, Frame);
+        EXPECT_EQ(Fired(), 1u);
+        const Entity shot = ammo->First();
+        auto& transform = world->GetStash<Ecs::Common::TransformComponent>().Get(shot);
+        GameObject* object = &transform.Transform()->GetGameObject();
+        EXPECT_TRUE(object->ActiveSelf());
+        std::vector<Vector3> steps{transform.Position()};
+        // Something turns it in flight (as homing does); the next shot must not inherit that.
+        transform.SetRotation(Kestrel::Engine::Quaternion::AngleAxis(turn, Vector3::Up()) *
+                              transform.Rotation());
+        while (Fired() > 0) {
+            steps.push_back(transform.Position());
+            Cobbleton::Testing::RunFrame(*world, Frame);
+        }
+        return std::pair{object, steps};
+    };
+    const auto [first, firstSteps] = flight(0);
+    const Kestrel::Engine::Ref<GameObject> kept(first);
+    ASSERT_NE(kept.Get(), nullptr) << "not destroyed on landing";
+    EXPECT_FALSE(first->ActiveSelf());
+    EXPECT_EQ(shooting->Pool().Kept(), 1u);
+    flight(30);
+    const auto [again, againSteps] = flight(0);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(shooting->Pool().Created(), 1u) << "steady shooting makes no new object";
+    ASSERT_EQ(againSteps.size(), firstSteps.size());
+    for (std::size_t i = 0; i < firstSteps.size(); ++i) {
+        EXPECT_NEAR((againSteps[i] - firstSteps[i]).Magnitude(), 0, 1e-5f) << i;
+    }
+
+    // An arrow in flight when the systems go goes with them, and so do the kept ones.
+    Fire({});
+    Fire({});
+    Cobbleton::Testing::RunFrame(*world, Frame);
+    ASSERT_EQ(Fired(), 2u);
+    std::vector<Kestrel::Engine::Ref<GameObject>> objects;
+    for (const Entity entity : *ammo) {
+        objects.emplace_back(
+            &world->GetStash<Ecs::Common::TransformComponent>().Get(entity).Transform()->GetGameObject());
+    }
+    EXPECT_EQ(shooting->Pool().Created(), 2u);
+    world->Dispose();
+    for (const auto& object : objects) {
+        ASSERT_NE(object.Get(), nullptr);
+        EXPECT_TRUE(object.Get()->IsDestroyPending());
     }
 }
 

@@ -263,5 +263,25 @@ TEST_F(PlayerStagePositionTest, AnUnchangedPointOrAnotherStageSavesNothing) {
     EXPECT_EQ(repository->saves, 0);
 }
 
+// A check started while the previous one still searches: each walks its own targets, and only the
+// latest stores.
+TEST_F(PlayerStagePositionTest, ACheckStartedWhileAnotherSearchesSupersedesIt) {
+    repository->entry->entry = EntryPoint::Point2;
+    WalkTo({7, 0, 0});
+    Frames(1);
+    world->GetStash<PlayerStageDataComponent>().Get(player).remainTime = 0;
+    Frames(1);
+    EXPECT_EQ(repository->saves, 0) << "both still search";
+    Frames(60);
+    EXPECT_EQ(repository->entry->entry, EntryPoint::Point1);
+    EXPECT_EQ(repository->saves, 1);
+    // Later checks run on what the earlier ones left.
+    for (int i = 0; i < 3; ++i) {
+        world->GetStash<PlayerStageDataComponent>().Get(player).remainTime = 0;
+        Frames(30);
+    }
+    EXPECT_EQ(repository->saves, 1);
+}
+
 }  // namespace
 }  // namespace Cobbleton::Units

@@ -138,9 +138,11 @@ class RecordingVfx final : public Fx::NullVFXPlayer {
 public:
     using NullVFXPlayer::PlayVfx;
     std::vector<std::string> played;
+    std::vector<Kestrel::CancellationToken> tokens;
     void PlayVfx(GameObject& vfx, Kestrel::Engine::Transform&, float speed,
-                 Kestrel::CancellationToken) override {
+                 Kestrel::CancellationToken token) override {
         played.push_back(vfx.Name() + " x" + std::to_string(static_cast<int>(speed)));
+        tokens.push_back(std::move(token));
     }
     void PlayVfx(GameObject&, Kestrel::Engine::Vector3, float, Kestrel::CancellationToken) override {}
     void PlayVfx(GameObject&, Kestrel::Engine::Vector3, Kestrel::Engine::Quaternion, float,
@@ -191,6 +193,62 @@ TEST_F(UnitAnimatorTest, AnAttackPlaysItsOwnCastEffectAtItsSpeedAndFiresItsOwnTr
         EXPECT_EQ(animator.IsTriggerSet(UnitAnimator::LuckyAttackTrigger), c.lucky);
         EXPECT_EQ(animator.IsTriggerSet(UnitAnimator::AttackTrigger), !c.lucky);
         world->DisposeEntity(entity);
+    }
+    world->Dispose();
+}
+
+// Every cast effect of a unit stops with that unit or with the stage, however many attacks it made,
+// and never with another unit.
+TEST_F(UnitAnimatorTest, ACastEffectStopsWithItsOwnUnitOrTheStage) {
+    auto world = Testing::MakeWorld();
+    auto vfx = std::make_shared<RecordingVfx>();
+    Kestrel::CancellationTokenSource stage;
+    UnitAttackAnimationSystem system(vfx, stage.Token());
+    system.SetWorld(world.get());
+    system.OnAwake();
+    GameObject& cast = GameObject::Create("Cast");
+    Kestrel::CancellationTokenSource lives[2];
+    Kestrel::Ecs::Entity units[2];
+    for (int i = 0; i < 2; ++i) {
+        units[i] = world->CreateEntity();
+        world->GetStash<UnitAnimator>().Set(units[i], unit);
+        Ecs::Common::Animations::AnimatorClipTimings timings;
+        timings.baseTimings["attack"] = {"attack", 0.5f, 0.4f};
+        world->GetStash<Ecs::Common::Animations::AnimatorClipTimings>().Set(units[i], std::move(timings));
+        world->GetStash<Combat::AttackProcess>().Set(units[i], {"attack", 2, 0});
+        world->GetStash<UnitLifecycleTokens>().Set(units[i], {lives[i].Token()});
+        Ecs::Common::EffectsComponent effects;
+        effects.settings.points.root =
+            Kestrel::Engine::Ref<Kestrel::Engine::Transform>(&object.GetTransform());
+        effects.settings.effects = {
+            {"attack_cast", Fx::PointType::Root, Kestrel::Engine::Ref<GameObject>(&cast)}};
+        world->GetStash<Ecs::Common::EffectsComponent>().Set(units[i], std::move(effects));
+    }
+    // Three attacks each: tokens 0, 2, 4 are the first unit's.
+    for (int attack = 0; attack < 3; ++attack) {
+        for (const auto entity : units) {
+            world->GetStash<Combat::StartAttackFrame>().Set(entity, {});
+        }
+        world->Commit();
+        system.OnUpdate(0.02f);
+        for (const auto entity : units) {
+            world->GetStash<Combat::StartAttackFrame>().Remove(entity);
+        }
+    }
+    ASSERT_EQ(vfx->tokens.size(), 6u);
+    lives[0].Cancel();
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(vfx->tokens[i].IsCancellationRequested(), i % 2 == 0) << i;
+    }
+    // A new attack of the unit that lives on still gets a live token; the stage stops them all.
+    world->GetStash<Combat::StartAttackFrame>().Set(units[1], {});
+    world->Commit();
+    system.OnUpdate(0.02f);
+    ASSERT_EQ(vfx->tokens.size(), 7u);
+    EXPECT_FALSE(vfx->tokens.back().IsCancellationRequested());
+    stage.Cancel();
+    for (const auto& token : vfx->tokens) {
+        EXPECT_TRUE(token.IsCancellationRequested());
     }
     world->Dispose();
 }

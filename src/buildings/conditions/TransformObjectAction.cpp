@@ -12,6 +12,7 @@
 #include "stages/components/TileComponents.h"
 #include "stages/components/WorldObjectComponent.h"
 #include "world/actions/ActionDataTypes.h"
+#include "world/common/PooledObject.h"
 #include "world/common/TransformComponent.h"
 #include "world/common/oneframe/DestroyEntityFlag.h"
 
@@ -75,6 +76,7 @@ void TransformDestroySystem::OnAwake() {
                   ->Filter()
                   .With<Ecs::Common::TransformComponent>()
                   .With<Ecs::Common::OneFrame::DestroyEntityFlag>()
+                  .Without<Ecs::Common::PooledObject>()
                   .Build();
 }
 

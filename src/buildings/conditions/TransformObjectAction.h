@@ -47,7 +47,7 @@ private:
 };
 
 // Cleanup: destroys the scene object of every entity marked for removal (the entities themselves
-// go with the later cleanups).
+// go with the later cleanups); a pooled object goes back to its pool with its entity instead.
 class TransformDestroySystem final : public Ecs::Systems::SimpleCleanupSystem<> {
 public:
     void OnAwake() override;

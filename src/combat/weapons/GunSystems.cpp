@@ -9,6 +9,7 @@
 #include "platform/engine/math/Quaternion.h"
 #include "platform/engine/scenes/Template.h"
 #include "units/collision/CollisionComponents.h"
+#include "world/common/PooledObject.h"
 #include "world/common/TransformComponent.h"
 #include "world/extensions/EntityExtensions.h"
 #include "world/extensions/WorldExtensions.h"
@@ -204,21 +205,35 @@ void ShootingSystem::OnAwake() {
     ammo_ = &world.Filter().With<Ammo>().With<Ecs::Common::TransformComponent>().Build();
 }
 
-Entity ShootingSystem::CreateAmmo(Kestrel::Ecs::World& world, const GunClip::Shot& shot, Entity owner) {
+Entity ShootingSystem::CreateAmmo(Kestrel::Ecs::World& world, const GunClip::Shot& shot, Entity owner,
+                                  const std::shared_ptr<AmmoPool>& pool) {
     if (shot.ammo.templateObject == nullptr) {
         return {};
     }
-    Kestrel::Engine::GameObject& object = Kestrel::Engine::Instantiate(
-        *shot.ammo.templateObject, shot.start, Quaternion::LookRotation(shot.direction, Vector3::Up()));
-    Kestrel::Engine::Transform& transform = object.GetTransform();
+    const Quaternion rotation = Quaternion::LookRotation(shot.direction, Vector3::Up());
     const Entity ammo = world.CreateEntity();
-    world.GetStash<CreateHitRequest>().Set(ammo, {owner});
-    world.GetStash<Ammo>().Set(ammo, {shot.start, shot.ammo.flightRange, shot.ammo.speed});
-    world.GetStash<Ecs::Common::TransformComponent>().Set(ammo, {&transform});
     const Units::CollisionDetectorSettings area(Units::CollisionDetection::DynamicSphere, shot.ammo.radius,
                                                 shot.ammo.layer, 90);
-    world.GetStash<Units::CollisionDetector>().Set(
-        ammo, Units::CollisionDetector::Create(&transform, area, transform.Position()));
+    Units::CollisionDetector detector;
+    Kestrel::Engine::Transform* transform = nullptr;
+    if (pool != nullptr) {
+        const AmmoPool::Lease lease = pool->Take(shot.ammo.templateObject, shot.start, rotation);
+        transform = &lease.object->GetTransform();
+        auto& pooled = world.GetStash<Ecs::Common::PooledObject>();
+        pooled.MakeDisposing();
+        pooled.Set(ammo, {pool, lease.object});
+        static const Units::CollisionAreaList noAreas;
+        detector = Units::CollisionDetector::Create(lease.caster, noAreas, transform->Position());
+        detector.collisionAreas->push_back(area);
+    } else {
+        transform =
+            &Kestrel::Engine::Instantiate(*shot.ammo.templateObject, shot.start, rotation).GetTransform();
+        detector = Units::CollisionDetector::Create(transform, area, transform->Position());
+    }
+    world.GetStash<CreateHitRequest>().Set(ammo, {owner});
+    world.GetStash<Ammo>().Set(ammo, {shot.start, shot.ammo.flightRange, shot.ammo.speed});
+    world.GetStash<Ecs::Common::TransformComponent>().Set(ammo, {transform});
+    world.GetStash<Units::CollisionDetector>().Set(ammo, std::move(detector));
     Ecs::Extensions::DestroyWithSystems(ammo);
     return ammo;
 }
@@ -232,7 +247,7 @@ void ShootingSystem::OnUpdate(float) {
     filter_->ForEach(world.GetStash<Gun>(), world.GetStash<GunClip>(), world.GetStash<Ecs::Common::EntityRegistry>(),
                      [&](Entity entity, Gun& gun, GunClip& clip, Ecs::Common::EntityRegistry& registry) {
                          for (std::size_t i = 0; i < clip.Length(); ++i) {
-                             const Entity ammo = CreateAmmo(world, clip[i], gun.owner);
+                             const Entity ammo = CreateAmmo(world, clip[i], gun.owner, pool_);
                              if (!ammo.IsNull()) {
                                  registry.Add(ammo);
                              }
@@ -243,13 +258,13 @@ void ShootingSystem::OnUpdate(float) {
 }
 
 void ShootingSystem::Dispose() {
-    if (ammo_ == nullptr || World() == nullptr) {
-        return;
+    if (ammo_ != nullptr && World() != nullptr) {
+        auto& transforms = World()->GetStash<Ecs::Common::TransformComponent>();
+        for (const Entity ammo : *ammo_) {
+            transforms.Get(ammo).Destroy();
+        }
     }
-    auto& transforms = World()->GetStash<Ecs::Common::TransformComponent>();
-    for (const Entity ammo : *ammo_) {
-        transforms.Get(ammo).Destroy();
-    }
+    pool_->DestroyAll();
 }
 
 void AmmoFlightSystem::OnAwake() {

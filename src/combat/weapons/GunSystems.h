@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "combat/weapons/AmmoPool.h"
 #include "combat/weapons/GunComponents.h"
 #include "platform/ecs/World.h"
 #include "world/common/EntityRegistry.h"
@@ -88,20 +91,27 @@ private:
 
 // Every loaded shot becomes an ammo entity (its object, a hit request of the owner, a sweeping
 // sphere detector), listed in the gun's registry; then the clip is emptied and the gun marked
-// fired. When the systems go, every ammo's object goes with them.
+// fired. The objects come from the system's ammo pool and go back to it when their entity goes.
+// When the systems go, every ammo's object goes with them, the pooled ones too.
 class ShootingSystem final : public Ecs::Systems::SimpleUpdateSystem<> {
 public:
     void OnAwake() override;
     void OnUpdate(float deltaTime) override;
     void Dispose() override;
 
-    // The ammo entity of one shot (also for callers that fire outside a gun).
+    // The ammo entity of one shot (also for callers that fire outside a gun). With a pool, its
+    // object is taken from the pool and returned when the entity goes; without, it is a new
+    // instance, destroyed with the entity.
     static Kestrel::Ecs::Entity CreateAmmo(Kestrel::Ecs::World& world, const GunClip::Shot& shot,
-                                           Kestrel::Ecs::Entity owner);
+                                           Kestrel::Ecs::Entity owner,
+                                           const std::shared_ptr<AmmoPool>& pool = nullptr);
+
+    const AmmoPool& Pool() const { return *pool_; }
 
 private:
     Kestrel::Ecs::Filter* filter_ = nullptr;
     Kestrel::Ecs::Filter* ammo_ = nullptr;
+    std::shared_ptr<AmmoPool> pool_ = std::make_shared<AmmoPool>();
 };
 
 // Fixed step: ammo flies along its facing and goes once its ground distance from where it was

@@ -71,7 +71,8 @@ PathFinder::~PathFinder() {
         seeker->finder_ = nullptr;
     }
     // Whoever polls a queued path or waits for the scan must not wait for ever.
-    for (auto& request : requests_) {
+    for (std::size_t i = requestsHead_; i < requests_.size(); ++i) {
+        Request& request = requests_[i];
         request.path->cancelled_ = true;
         request.path->state_ = PathState::Error;
         request.path->points_.clear();
@@ -225,10 +226,35 @@ std::optional<Vec3> PathFinder::GetNearest(Vec3 point) const {
     return snapped;
 }
 
-std::shared_ptr<NavPath> PathFinder::RequestPath(Vec3 start, Vec3 end, PathCallback callback) {
-    auto path = std::make_shared<NavPath>(start, end);
+std::shared_ptr<NavPath> PathFinder::RequestPath(Vec3 start, Vec3 end, PathCallback callback,
+                                                 std::shared_ptr<NavPath> reuse) {
+    std::shared_ptr<NavPath> path;
+    if (reuse != nullptr && reuse.use_count() == 1 && reuse->IsDone()) {
+        path = std::move(reuse);
+        path->requestedStart_ = start;
+        path->requestedEnd_ = end;
+        path->state_ = PathState::Pending;
+        path->points_.clear();
+        path->polygons_.clear();
+        path->length_ = 0;
+        path->cancelled_ = false;
+    } else {
+        path = std::make_shared<NavPath>(start, end);
+    }
     requests_.push_back(Request{path, std::move(callback)});
     return path;
+}
+
+void PathFinder::QueuePop() {
+    requests_[requestsHead_] = Request{};
+    ++requestsHead_;
+    if (requestsHead_ == requests_.size()) {
+        requests_.clear();
+        requestsHead_ = 0;
+    } else if (requestsHead_ >= 16 && requestsHead_ * 2 >= requests_.size()) {
+        requests_.erase(requests_.begin(), requests_.begin() + static_cast<std::ptrdiff_t>(requestsHead_));
+        requestsHead_ = 0;
+    }
 }
 
 bool PathFinder::BeginSearch(Request& request) {
@@ -253,8 +279,8 @@ bool PathFinder::BeginSearch(Request& request) {
 }
 
 void PathFinder::FinishSearch(PathState state) {
-    Request request = std::move(requests_.front());
-    requests_.pop_front();
+    Request request = std::move(QueueFront());
+    QueuePop();
     searching_ = false;
     request.path->state_ = state;
     if (state == PathState::Error) {
@@ -267,8 +293,8 @@ void PathFinder::FinishSearch(PathState state) {
 
 void PathFinder::ProcessPaths() {
     int budget = settings_.pathIterationsPerStep;
-    while (budget > 0 && !requests_.empty()) {
-        Request& request = requests_.front();
+    while (budget > 0 && !QueueEmpty()) {
+        Request& request = QueueFront();
         // Nobody holds the path or waits for it any more: skip the search.
         if (request.path->cancelled_ || (!request.callback && request.path.use_count() == 1)) {
             FinishSearch(PathState::Error);
@@ -353,7 +379,7 @@ void PathFinder::Update(float deltaTime) {
     if (!dirtyTiles_.empty()) {
         RebuildDirtyTiles();
     }
-    if (!requests_.empty()) {
+    if (!QueueEmpty()) {
         ProcessPaths();
     }
     for (auto* follower : followers_) {

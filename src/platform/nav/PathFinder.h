@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,7 +76,10 @@ public:
     // path is done (also when it failed or was cancelled). It may start searches and destroy
     // agents, but not the path finder. Destroying the finder ends the requests still queued as
     // errors, without their callbacks, so that nothing polling them waits for ever.
-    std::shared_ptr<NavPath> RequestPath(Vec3 start, Vec3 end, PathCallback callback = {});
+    // `reuse`, a finished path that nobody else holds, carries the new request with its buffers;
+    // any other path given there is left alone and a new one is made.
+    std::shared_ptr<NavPath> RequestPath(Vec3 start, Vec3 end, PathCallback callback = {},
+                                         std::shared_ptr<NavPath> reuse = nullptr);
 
     // One frame of navigation work; `deltaTime` in scaled seconds.
     void Update(float deltaTime);
@@ -136,7 +138,14 @@ private:
     std::unordered_set<std::int64_t> dirtyKeys_;
     std::vector<Detail::TileCoord> touched_;
 
-    std::deque<Request> requests_;
+    // The queue: requests_ from requestsHead_ on (a vector, so that a steady stream of requests
+    // reuses its storage).
+    bool QueueEmpty() const { return requestsHead_ == requests_.size(); }
+    Request& QueueFront() { return requests_[requestsHead_]; }
+    void QueuePop();
+
+    std::vector<Request> requests_;
+    std::size_t requestsHead_ = 0;
     std::vector<Request> finished_;
     bool searching_ = false;
     std::uint64_t searchVersion_ = 0;

@@ -122,8 +122,8 @@ void PathFollower::PrepareStep(float deltaTime) {
     }
     sinceRepath_ += deltaTime;
     if (pending_ && pending_->IsDone()) {
-        const auto path = std::move(pending_);
-        Adopt(*path);
+        spare_ = std::move(pending_);
+        Adopt(*spare_);
     }
     if (!constrainInsideGraph_ || !EnsureOnMesh()) {
         return;
@@ -151,7 +151,7 @@ void PathFollower::PrepareStep(float deltaTime) {
         }
     }
     if (repath && !pending_ && (repathNow_ || sinceRepath_ >= repathInterval_)) {
-        pending_ = finder_->RequestPath(position_, destination);
+        pending_ = finder_->RequestPath(position_, destination, {}, std::move(spare_));
         requestedEnd_ = destination;
         sinceRepath_ = 0;
         repathNow_ = false;

@@ -131,6 +131,8 @@ private:
 
     std::optional<Vec3> destination_;
     std::shared_ptr<NavPath> pending_;
+    // The last adopted path, whose buffers the next request reuses.
+    std::shared_ptr<NavPath> spare_;
     Vec3 requestedEnd_;
     float sinceRepath_ = std::numeric_limits<float>::infinity();
     bool repathNow_ = false;

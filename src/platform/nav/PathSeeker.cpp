@@ -26,7 +26,8 @@ std::shared_ptr<NavPath> PathSeeker::StartPath(Vec3 start, Vec3 end, PathFinder:
         throw InvalidOperationException("The path finder of this seeker is gone");
     }
     std::erase_if(pending_, [](const std::shared_ptr<NavPath>& path) { return path->IsDone(); });
-    current_ = finder_->RequestPath(start, end, std::move(callback));
+    // The latest path, done and held by nobody else, carries the new request.
+    current_ = finder_->RequestPath(start, end, std::move(callback), std::move(current_));
     pending_.push_back(current_);
     return current_;
 }

@@ -54,9 +54,8 @@ void UnitAttackAnimationSystem::OnAwake() {
 }
 
 void UnitAttackAnimationSystem::OnUpdate(float) {
-    std::erase_if(effectTokens_, [](const Kestrel::CancellationTokenSource& source) {
-        return source.IsCancellationRequested();
-    });
+    std::erase_if(effectTokens_,
+                  [](const EffectToken& token) { return token.source.IsCancellationRequested(); });
     if (filter_->IsEmpty()) {
         return;
     }
@@ -80,11 +79,17 @@ void UnitAttackAnimationSystem::OnUpdate(float) {
             Kestrel::Engine::GameObject* vfx = cast.vfx.Get();
             Kestrel::Engine::Transform* at = exists ? unitEffects->GetPoint(cast.point) : nullptr;
             if (exists && vfx != nullptr && at != nullptr && vfx_) {
-                const UnitLifecycleTokens* tokens = lifecycle.TryGet(unit);
-                effectTokens_.push_back(Kestrel::CancellationTokenSource::CreateLinkedTokenSource(
-                    stageToken_,
-                    tokens != nullptr ? tokens->destroyToken : Kestrel::CancellationToken::None()));
-                vfx_->PlayVfx(*vfx, *at, process.speed, effectTokens_.back().Token());
+                auto token = std::find_if(effectTokens_.begin(), effectTokens_.end(),
+                                          [&](const EffectToken& t) { return t.unit == unit; });
+                if (token == effectTokens_.end()) {
+                    const UnitLifecycleTokens* tokens = lifecycle.TryGet(unit);
+                    effectTokens_.push_back(
+                        {unit, Kestrel::CancellationTokenSource::CreateLinkedTokenSource(
+                                   stageToken_, tokens != nullptr ? tokens->destroyToken
+                                                                  : Kestrel::CancellationToken::None())});
+                    token = std::prev(effectTokens_.end());
+                }
+                vfx_->PlayVfx(*vfx, *at, process.speed, token->source.Token());
             }
         }
         if (isLucky) {

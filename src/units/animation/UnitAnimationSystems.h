@@ -41,8 +41,13 @@ public:
 private:
     std::shared_ptr<Fx::IVFXPlayer> vfx_;
     Kestrel::CancellationToken stageToken_;
-    // Each effect's token fires with the stage's or its unit's; sources go once cancelled.
-    std::vector<Kestrel::CancellationTokenSource> effectTokens_;
+    // A unit's effects share one token that fires with the stage's or the unit's; a source goes
+    // once cancelled.
+    struct EffectToken {
+        Kestrel::Ecs::Entity unit;
+        Kestrel::CancellationTokenSource source;
+    };
+    std::vector<EffectToken> effectTokens_;
     Kestrel::Ecs::Filter* filter_ = nullptr;
 };
 

@@ -1,7 +1,6 @@
 #include "units/player/PlayerSerializationSystems.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "combat/health/IsDeadFlag.h"
@@ -130,14 +129,26 @@ void PlayerSerializationSystem::OnUpdate(float) {
 
 namespace {
 
+// Gives a check's buffers back to the checks when the check ends, however it ends.
+struct BuffersReturn {
+    std::shared_ptr<PlayerStagePositionSystem::Checks> checks;
+    std::unique_ptr<PlayerStagePositionSystem::CheckBuffers> buffers;
+    ~BuffersReturn() {
+        if (checks && buffers) {
+            checks->spare.push_back(std::move(buffers));
+        }
+    }
+};
+
 Kestrel::Task<> CheckNearestPoint(std::shared_ptr<PlayerStagePositionSystem::Checks> checks,
                                   std::shared_ptr<Utils::PathCalculateUtility> paths,
                                   Kestrel::Engine::Ref<Kestrel::Nav::PathSeekerComponent> seeker,
-                                  std::map<const Kestrel::Engine::Transform*, Stages::EntryPoint> points,
-                                  std::vector<Kestrel::Engine::Ref<Kestrel::Engine::Transform>> targets,
+                                  std::unique_ptr<PlayerStagePositionSystem::CheckBuffers> buffers,
                                   std::uint64_t unitKey, std::uint64_t number, std::string stageId,
                                   Kestrel::CancellationToken token) {
-    auto search = paths->GetNearestPath(std::move(seeker), std::move(targets), token);
+    const BuffersReturn held{checks, std::move(buffers)};
+    // The buffers stay in this frame until the search over them has ended.
+    auto search = paths->GetNearestPath(std::move(seeker), held.buffers->targets, token);
     const Kestrel::Engine::Ref<Kestrel::Engine::Transform> nearest = co_await search;
     if (token.IsCancellationRequested()) {
         co_return;
@@ -147,7 +158,9 @@ Kestrel::Task<> CheckNearestPoint(std::shared_ptr<PlayerStagePositionSystem::Che
     if (latest == checks->latest.end() || latest->second != number) {
         co_return;
     }
-    const auto found = points.find(nearest.Get());
+    const auto& points = held.buffers->points;
+    const auto found = std::find_if(points.begin(), points.end(),
+                                    [&](const auto& point) { return point.first == nearest.Get(); });
     if (nearest.Get() == nullptr || found == points.end()) {
         co_return;
     }
@@ -207,15 +220,28 @@ void PlayerStagePositionSystem::StartCheck(Entity unit) {
     if (!current || !paths_) {
         return;
     }
-    std::map<const Kestrel::Engine::Transform*, Stages::EntryPoint> points;
-    std::vector<Kestrel::Engine::Ref<Kestrel::Engine::Transform>> targets;
+    std::unique_ptr<CheckBuffers> buffers;
+    if (checks_->spare.empty()) {
+        buffers = std::make_unique<CheckBuffers>();
+    } else {
+        buffers = std::move(checks_->spare.back());
+        checks_->spare.pop_back();
+    }
+    auto& points = buffers->points;
+    auto& targets = buffers->targets;
+    points.clear();
+    targets.clear();
     auto& stagePoints = world.GetStash<Stages::StagePoint>();
     for (const Entity entity : *points_) {
         const Stages::StagePoint* point = stagePoints.TryGet(entity);
         if (point == nullptr || point->point.Get() == nullptr) {
             continue;
         }
-        if (points.emplace(point->point.Get(), point->entry).second) {
+        // One entry per point object: the first stage point naming it.
+        const Kestrel::Engine::Transform* at = point->point.Get();
+        if (std::none_of(points.begin(), points.end(),
+                         [&](const auto& known) { return known.first == at; })) {
+            points.emplace_back(at, point->entry);
             targets.push_back(point->point);
         }
     }
@@ -223,8 +249,8 @@ void PlayerStagePositionSystem::StartCheck(Entity unit) {
     const std::uint64_t key = unit.Id().Value();
     checks_->latest[key] = number;
     const Ecs::Common::UnitAgent& agent = world.GetStash<Ecs::Common::UnitAgent>().Get(unit);
-    CheckNearestPoint(checks_, paths_, agent.settings.seeker, std::move(points), std::move(targets), key, number,
-                      current->id, stageToken_)
+    CheckNearestPoint(checks_, paths_, agent.settings.seeker, std::move(buffers), key, number, current->id,
+                      stageToken_)
         .Forget();
 }
 

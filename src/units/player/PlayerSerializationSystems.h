@@ -4,10 +4,15 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/lifecycle/CancellationTokenIds.h"
 #include "platform/async/CancellationToken.h"
 #include "platform/di/Inject.h"
+#include "platform/engine/objects/Ref.h"
+#include "platform/engine/objects/Transform.h"
+#include "stages/entries/StagePoint.h"
 #include "world/systems/SimpleLateUpdateSystem.h"
 
 namespace Cobbleton::Utils {
@@ -52,10 +57,17 @@ public:
 
     // What a running check needs after its wait: kept apart from the system, which may be gone by
     // then.
+    // The arrival points a check compares, and the targets it walks to (kept for the next check
+    // once it ends).
+    struct CheckBuffers {
+        std::vector<std::pair<const Kestrel::Engine::Transform*, Stages::EntryPoint>> points;
+        std::vector<Kestrel::Engine::Ref<Kestrel::Engine::Transform>> targets;
+    };
     struct Checks {
         std::shared_ptr<IPlayerStateRepository> repository;
         std::unordered_map<std::uint64_t, std::uint64_t> latest;
         std::uint64_t next = 0;
+        std::vector<std::unique_ptr<CheckBuffers>> spare;
     };
 
 private:

@@ -16,9 +16,10 @@ using Kestrel::Nav::NavPath;
 using Kestrel::Nav::PathSeekerComponent;
 
 Kestrel::Task<Ref<Transform>> PathCalculateUtility::GetNearestPath(Ref<PathSeekerComponent> seeker,
-                                                                   std::vector<Ref<Transform>> targets,
+                                                                   std::span<const Ref<Transform>> targets,
                                                                    Kestrel::CancellationToken token) {
-    std::vector<PathLength> lengths;
+    // The running nearest, as GetNearestTarget picks it (strictly shorter wins), with no list.
+    PathLength nearest{{}, std::numeric_limits<float>::max()};
     for (const Ref<Transform>& target : targets) {
         if (seeker.Get() == nullptr || target.Get() == nullptr) {
             continue;
@@ -35,9 +36,11 @@ Kestrel::Task<Ref<Transform>> PathCalculateUtility::GetNearestPath(Ref<PathSeeke
         if ((end - reached->Position()).SqrMagnitude() > AcceptedSqrDistance) {
             continue;
         }
-        lengths.push_back({target, path->GetTotalLength()});
+        if (path->GetTotalLength() < nearest.length) {
+            nearest = {target, path->GetTotalLength()};
+        }
     }
-    co_return GetNearestTarget(lengths).target;
+    co_return nearest.target;
 }
 
 Kestrel::Task<std::shared_ptr<NavPath>> PathCalculateUtility::CalculatePath(

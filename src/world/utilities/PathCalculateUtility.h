@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/async/CancellationToken.h"
@@ -28,10 +29,11 @@ public:
     // The target with the shortest accepted path, or none. A path is accepted when it is complete
     // (not partial, not an error) and ends within a squared distance of 0.1 of its target. Targets
     // destroyed before or during their turn are left out, and once the seeker is gone so is every
-    // target still to come. A cancelled token answers the best path found before, at once.
+    // target still to come. A cancelled token answers the best path found before, at once. The
+    // targets are read while the task runs: the caller keeps them until the task has ended.
     Kestrel::Task<Kestrel::Engine::Ref<Kestrel::Engine::Transform>> GetNearestPath(
         Kestrel::Engine::Ref<Kestrel::Nav::PathSeekerComponent> seeker,
-        std::vector<Kestrel::Engine::Ref<Kestrel::Engine::Transform>> targets,
+        std::span<const Kestrel::Engine::Ref<Kestrel::Engine::Transform>> targets,
         Kestrel::CancellationToken token);
     // The path from the seeker's position to the target's, or null when the token was cancelled
     // first (or the seeker or the target is gone). Never ends cancelled.

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -149,6 +150,59 @@ TEST_F(PathRequestTest, EveryRequestOfASeekerCompletes) {
     world.Run(1);
     EXPECT_EQ(done, (std::vector<std::string>{"first", "second"}));
     EXPECT_TRUE(seeker.IsDone());
+}
+
+// A seeker's finished path that nobody else holds carries its next request; one still held is
+// never written over.
+TEST_F(PathRequestTest, ASeekerReusesOnlyAFinishedPathNobodyHolds) {
+    PathSeeker seeker(world.finder);
+    auto held = seeker.StartPath({-5, 0, 0}, {5, 0, 0});
+    world.Run(1);
+    ASSERT_EQ(held->State(), PathState::Complete);
+    const std::vector<Vec3> heldPoints = held->VectorPath();
+    auto second = seeker.StartPath({-5, 0, -8}, {5, 0, -8});
+    EXPECT_NE(second, held);
+    world.Run(1);
+    EXPECT_EQ(held->VectorPath().size(), heldPoints.size()) << "the held path keeps its result";
+    EXPECT_NEAR(held->GetTotalLength(), Search({-5, 0, 0}, {5, 0, 0})->GetTotalLength(), 1e-4f);
+
+    const NavPath* reused = second.get();
+    second.reset();
+    const auto third = seeker.StartPath({-5, 0, 0}, {5, 0, 0});
+    EXPECT_EQ(third.get(), reused);
+    EXPECT_EQ(third->State(), PathState::Pending);
+    EXPECT_TRUE(third->VectorPath().empty());
+    world.Run(1);
+    EXPECT_EQ(third->State(), PathState::Complete);
+    EXPECT_EQ(third->VectorPath().size(), heldPoints.size());
+    EXPECT_NEAR(third->GetTotalLength(), held->GetTotalLength(), 1e-4f);
+}
+
+// The queue keeps its order while it is drained and refilled at once, over many requests.
+TEST_F(PathRequestTest, ManyRequestsQueuedWhileOthersEndCompleteInOrder) {
+    std::vector<int> done;
+    std::vector<std::shared_ptr<NavPath>> paths;
+    std::function<void(int)> request = [&](int i) {
+        paths.push_back(world.finder.RequestPath({-5, 0, -8}, {5, 0, -8}, [&, i](const auto&) {
+            done.push_back(i);
+            if (i < 40) {
+                request(i + 40);
+            }
+        }));
+    };
+    for (int i = 0; i < 40; ++i) {
+        request(i);
+    }
+    for (int frame = 0; frame < 400 && done.size() < 80; ++frame) {
+        world.Run(1);
+    }
+    ASSERT_EQ(done.size(), 80u);
+    for (int i = 0; i < 80; ++i) {
+        EXPECT_EQ(done[static_cast<std::size_t>(i)], i);
+    }
+    for (const auto& path : paths) {
+        EXPECT_EQ(path->State(), PathState::Complete);
+    }
 }
 
 TEST(PathRequestBudget, SpreadsSearchesOverFramesInOrder) {
