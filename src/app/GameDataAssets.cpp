@@ -9,6 +9,7 @@
 #include "app/ShaderPreloadingSettings.h"
 #include "app/demo/DemoPanel.h"
 #include "app/network/NetworkClientSettings.h"
+#include "buildings/conditions/Registration.h"
 #include "buildings/craft/CraftBuilding.h"
 #include "buildings/transformers/Transformer.h"
 #include "buildings/getters/ResourceGetter.h"
@@ -90,8 +91,10 @@ void RegisterGameDataAssets(Kestrel::DataAssetRegistry& registry) {
     Buildings::RegisterResourceGetterDataAssets(registry);
     Buildings::RegisterCraftBuildingDataAssets(registry);
     Buildings::RegisterTransformerDataAssets(registry);
-    // The tile kinds are read inside data models too (a show-me object's conditions).
+    // The tile kinds are read inside data models too (a show-me object's conditions), and so is the
+    // build-object kind (a spawn point's conditions).
     Stages::RegisterTileConditionKinds();
+    Buildings::RegisterBuildingKinds();
     registry.Register<Stages::MapData>();
     registry.Register<Stages::MapSettings>();
     // The train of the home stage.
