@@ -37,14 +37,17 @@ public:
     std::size_t lines = 0;
 };
 
-// A data folder of an earlier run: the terms accepted, so no window of the first run stands over
-// the stage and takes the stick.
+// A data folder of an earlier run: the terms accepted and the first stage's comics seen, so no
+// window of the first run stands over the stage and takes the stick.
 std::filesystem::path EarlierRunData() {
     const auto dir = std::filesystem::temp_directory_path() / ("cobbleton-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "Storage");
     std::ofstream(dir / "Storage" / "game-state.json") << R"({"privacyPolicy": {"isEulaAccepted": true}})";
     std::ofstream(dir / "Storage" / "data-version.json") << R"({"dataVersion": "1"})";
+    std::filesystem::create_directories(dir / "Storage" / "stages");
+    std::ofstream(dir / "Storage" / "stages" / "LOC_1.json")
+        << R"({"state": {"type": "exploration", "id": "LOC_1", "shownComicsId": ["CO_INTRO", "CO_BRIDGE"]}})";
     return dir;
 }
 
