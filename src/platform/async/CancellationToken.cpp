@@ -91,7 +91,9 @@ struct CancellationTokenRegistration::Entry : Detail::CancellationCallbackNode {
     std::function<void()> callback;
 
     static void* operator new(std::size_t size) { return Detail::FramePool::Allocate(size); }
-    static void operator delete(void* entry, std::size_t size) noexcept { Detail::FramePool::Free(entry, size); }
+    static void operator delete(void* entry, std::size_t size) noexcept {
+        Detail::FramePool::Free(entry, size);
+    }
 
     static void Invoke(Detail::CancellationCallbackNode& node) noexcept {
         // Moved out first: the callback may dispose its own registration, which frees the entry.
@@ -148,7 +150,8 @@ void CancellationTokenRegistration::Dispose() noexcept {
 }
 
 CancellationTokenSource::CancellationTokenSource()
-    : state_(new (Detail::FramePool::Allocate(sizeof(Detail::CancellationState))) Detail::CancellationState()) {
+    : state_(new (Detail::FramePool::Allocate(sizeof(Detail::CancellationState)))
+                 Detail::CancellationState()) {
     state_->AddRef();
 }
 

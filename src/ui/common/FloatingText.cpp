@@ -7,13 +7,13 @@
 #include "platform/async/FrameWaits.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/lifetime/DestroyToken.h"
+#include "platform/engine/math/AnimationCurveJson.h"
 #include "platform/engine/math/Random.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/engine/math/AnimationCurveJson.h"
 #include "platform/json/Reader.h"
 #include "platform/tween/TweenAwait.h"
 #include "platform/tween/TweenManager.h"
@@ -208,7 +208,8 @@ void MessageDisplay::DisplayMessage(std::string message, Engine::Transform& tran
 
 Task<void> MessageDisplay::DisplayAndDespawn(Vector2 start, Engine::Ref<FloatingText> text,
                                              std::shared_ptr<FloatingTextSettings> settings,
-                                             std::shared_ptr<FloatingText::Pool> pool, CancellationToken displayAlive) {
+                                             std::shared_ptr<FloatingText::Pool> pool,
+                                             CancellationToken displayAlive) {
     FloatingText* item = text.Get();
     if (!item) {
         co_return;

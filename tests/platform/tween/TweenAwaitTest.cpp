@@ -110,7 +110,8 @@ TEST_F(TweenTest, TheInPlaceCompletionWaitEndsAsTheCompletionTask) {
     const Case cases[] = {
         {"runs to its end", false, false, [](Handle&, CancellationTokenSource&) {}},
         {"killed", false, false, [](Handle& tween, CancellationTokenSource&) { tween.Kill(); }},
-        {"killed completing", false, false, [](Handle& tween, CancellationTokenSource&) { tween.Kill(true); }},
+        {"killed completing", false, false,
+         [](Handle& tween, CancellationTokenSource&) { tween.Kill(true); }},
         {"token cancelled", false, false, [](Handle&, CancellationTokenSource& source) { source.Cancel(); }},
         {"kill all", false, false, [](Handle&, CancellationTokenSource&) { KillAll(); }},
         {"token cancelled before", true, false, [](Handle&, CancellationTokenSource&) {}},
@@ -148,7 +149,8 @@ TEST_F(TweenTest, TheInPlaceCompletionWaitEndsAsTheCompletionTask) {
             try {
                 waits[1].Result();
             } catch (const OperationCanceledException& e) {
-                EXPECT_EQ(e.Token() == sources[1].Token(), c.cancelFirst || std::string(c.name) == "token cancelled");
+                EXPECT_EQ(e.Token() == sources[1].Token(),
+                          c.cancelFirst || std::string(c.name) == "token cancelled");
             }
         }
     }
