@@ -336,14 +336,15 @@ void BM_AwaitCompletedTask(benchmark::State& state) {
     auto ready = Ready(1);
     const std::size_t before = BenchSupport::Allocations();
     auto run = AwaitCompleted(state, ready);
-    // The one allocation is the benchmark coroutine's own frame.
+    // At most the benchmark coroutine's own frame (none once a frame of its size has been freed).
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(BenchSupport::Allocations() - before));
     benchmark::DoNotOptimize(run.IsCompleted());
 }
 BENCHMARK(BM_AwaitCompletedTask);
 
-// Calling a coroutine that completes at once and awaiting it: one frame allocation per call.
+// Calling a coroutine that completes at once and awaiting it: its frame comes back to the frames'
+// pool at the end of each call, and the next call takes it.
 Task<> CallAndAwait(benchmark::State& state) {
     for (auto _ : state) {
         auto task = Ready(2);
@@ -353,7 +354,10 @@ Task<> CallAndAwait(benchmark::State& state) {
 }
 
 void BM_CallAndAwaitImmediateCoroutine(benchmark::State& state) {
+    const std::size_t before = BenchSupport::Allocations();
     auto run = CallAndAwait(state);
+    state.counters["allocations_per_call"] = benchmark::Counter(
+        static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(run.IsCompleted());
 }
 BENCHMARK(BM_CallAndAwaitImmediateCoroutine);

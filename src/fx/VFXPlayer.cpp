@@ -125,9 +125,11 @@ Task<ParticleSystem*> VFXPlayer::PlayVfx(ParticleSystem* vfx, Transform& root, b
     std::shared_ptr<ParticleSystem> instance = vfxPoolManager->GetElement(vfx);
     instance->GetTransform().SetParent(&root, false);
     instance->Main().loop = loop;
-    for (ParticleSystem* child : instance->GetGameObject().GetComponentsInChildren<ParticleSystem>(true)) {
+    instance->GetGameObject().GetComponentsInChildren<ParticleSystem>(children, true);
+    for (ParticleSystem* child : children) {
         child->Main().loop = loop;
     }
+    children.clear();
     ParticleSystem* playing = instance.get();
     Replay(*instance, *vfx, simulationSpeed);
     ReturnWhenDead(vfx, std::move(instance), std::move(token)).Forget();

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "fx/IVFXPlayer.h"
 #include "fx/pools/VFXPools.h"
@@ -70,6 +71,8 @@ private:
                 float simulationSpeed);
 
     std::unordered_map<const Kestrel::Engine::ParticleSystem*, TemplateInfo> templates;
+    // Room for an instance's systems, reused by every play.
+    std::vector<Kestrel::Engine::ParticleSystem*> children;
 };
 
 }  // namespace Cobbleton::Fx

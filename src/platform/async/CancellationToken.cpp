@@ -1,9 +1,12 @@
 #include "platform/async/CancellationToken.h"
 
+#include <cstddef>
 #include <exception>
+#include <new>
 #include <utility>
 #include <vector>
 
+#include "platform/async/FramePool.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/engine/Debug.h"
 
@@ -13,7 +16,10 @@ namespace Detail {
 
 void CancellationState::Destroy() noexcept {
     Unlink();
-    delete this;
+    // Made in the frames' pool (CancellationTokenSource's constructor): a source made per hit or
+    // per wait reuses a block.
+    this->~CancellationState();
+    FramePool::Free(this, sizeof(CancellationState));
 }
 
 void CancellationState::Cancel() noexcept {
@@ -84,6 +90,11 @@ void CancellationToken::ThrowIfCancellationRequested() const {
 struct CancellationTokenRegistration::Entry : Detail::CancellationCallbackNode {
     std::function<void()> callback;
 
+    static void* operator new(std::size_t size) { return Detail::FramePool::Allocate(size); }
+    static void operator delete(void* entry, std::size_t size) noexcept {
+        Detail::FramePool::Free(entry, size);
+    }
+
     static void Invoke(Detail::CancellationCallbackNode& node) noexcept {
         // Moved out first: the callback may dispose its own registration, which frees the entry.
         auto callback = std::move(static_cast<Entry&>(node).callback);
@@ -138,7 +149,9 @@ void CancellationTokenRegistration::Dispose() noexcept {
     token_ = CancellationToken();
 }
 
-CancellationTokenSource::CancellationTokenSource() : state_(new Detail::CancellationState()) {
+CancellationTokenSource::CancellationTokenSource()
+    : state_(new (Detail::FramePool::Allocate(sizeof(Detail::CancellationState)))
+                 Detail::CancellationState()) {
     state_->AddRef();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "platform/async/CancellationToken.h"
+#include "platform/async/FramePool.h"
 #include "platform/async/IntrusiveList.h"
 #include "platform/async/OperationCanceledException.h"
 #include "platform/base/Exceptions.h"
@@ -350,6 +352,11 @@ public:
     std::suspend_never initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }
     void unhandled_exception() noexcept { this->StoreFailure(std::current_exception()); }
+
+    // Frames are recycled: a coroutine started every frame or every hit allocates nothing once
+    // its frame size has been freed before.
+    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { FramePool::Free(frame, size); }
 };
 
 template <class T>
@@ -415,6 +422,10 @@ public:
         this->Complete(false).resume();
         return true;
     }
+
+    // From the frames' pool too: a completion source made per wait reuses a block.
+    static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+    static void operator delete(void* state, std::size_t size) noexcept { FramePool::Free(state, size); }
 
 private:
     void Destroy() noexcept override { delete this; }

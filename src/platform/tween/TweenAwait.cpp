@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/async/CompletionSource.h"
+#include "platform/async/OperationCanceledException.h"
 
 namespace Kestrel::Tween {
 
@@ -77,6 +78,64 @@ Task<> AwaitCompletion(const Handle& tween, CancellationToken token, TokenBehavi
 
 Task<> AwaitEnd(const Handle& tween, CancellationToken token, TokenBehaviour behaviour) {
     return Await(tween, std::move(token), behaviour, false);
+}
+
+CompletionAwaiter::~CompletionAwaiter() {
+    if (tween_) {
+        tween_->RemoveEndWaiter(waiter_);
+    }
+    token_.Unregister(cancelNode_);
+}
+
+bool CompletionAwaiter::await_ready() {
+    if (token_.IsCancellationRequested()) {
+        if (tween_) {
+            tween_->Kill(false);
+        }
+        outcome_ = Outcome::Canceled;
+        return true;
+    }
+    if (!tween_ || !tween_->IsActive()) {
+        outcome_ = tween_ && tween_->IsComplete() ? Outcome::Completed : Outcome::Killed;
+        return true;
+    }
+    return false;
+}
+
+void CompletionAwaiter::await_suspend(std::coroutine_handle<> continuation) noexcept {
+    continuation_ = continuation;
+    waiter_.onEnded = &OnEnded;
+    waiter_.context = this;
+    tween_->AddEndWaiter(waiter_);
+    cancelNode_.invoke = &OnCanceled;
+    cancelNode_.context = this;
+    // Found not cancelled in await_ready, and nothing has run since.
+    token_.RegisterUncancelled(cancelNode_);
+}
+
+void CompletionAwaiter::await_resume() const {
+    if (outcome_ == Outcome::Canceled) {
+        throw OperationCanceledException(token_);
+    }
+    if (outcome_ == Outcome::Killed) {
+        throw OperationCanceledException();
+    }
+}
+
+void CompletionAwaiter::OnEnded(TweenCore::EndWaiter& waiter, bool completed) noexcept {
+    auto* self = static_cast<CompletionAwaiter*>(waiter.context);
+    self->token_.Unregister(self->cancelNode_);
+    self->outcome_ = completed ? Outcome::Completed : Outcome::Killed;
+    self->continuation_.resume();
+}
+
+void CompletionAwaiter::OnCanceled(Detail::CancellationCallbackNode& node) noexcept {
+    auto* self = static_cast<CompletionAwaiter*>(node.context);
+    // Off the tween first, so that the kill below cannot end the wait otherwise.
+    self->tween_->RemoveEndWaiter(self->waiter_);
+    self->outcome_ = Outcome::Canceled;
+    self->tween_->Kill(false);
+    self->continuation_.resume();
 }
 
 void KillOnCancel(const Handle& handle, const CancellationToken& token) {

@@ -163,12 +163,34 @@ void TweenCore::DoKill() {
     if (onKill) {
         onKill();
     }
-    auto listeners = std::move(endListeners_);
-    endListeners_.clear();
+    // Swapped out: a listener may add listeners (called at once, as the tween has ended) or
+    // restart the tween, which then gathers listeners anew.
+    std::vector<Listener> listeners;
+    listeners.swap(endingListeners_);
+    listeners.swap(endListeners_);
+    const bool completed = complete_;
     for (auto& listener : listeners) {
         if (listener.callback) {
-            listener.callback(complete_);
+            listener.callback(completed);
         }
+    }
+    listeners.clear();
+    if (endingListeners_.capacity() < listeners.capacity()) {
+        endingListeners_.swap(listeners);
+    }
+    if (endWaiters_.Empty()) {
+        return;
+    }
+    // A waiter may drop the last handle, or restart the tween and wait on it again: the tween is
+    // kept, and only the waiters in front of the marker are told of this end.
+    const std::shared_ptr<TweenCore> keep = weak_from_this().lock();
+    EndWaiter marker;
+    endWaiters_.PushBack(marker);
+    while (EndWaiter* waiter = endWaiters_.PopFront()) {
+        if (waiter == &marker) {
+            break;
+        }
+        waiter->onEnded(*waiter, completed);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/async/IntrusiveList.h"
 #include "platform/tween/Ease.h"
 
 namespace Kestrel::Tween {
@@ -83,6 +84,15 @@ public:
     std::uint64_t AddEndListener(EndListener listener);
     void RemoveEndListener(std::uint64_t id);
 
+    // An end listener that lives in the one waiting (an await), so that waiting allocates
+    // nothing. Called after the EndListeners; only for a tween that has not ended yet.
+    struct EndWaiter : Detail::IntrusiveListNode {
+        void (*onEnded)(EndWaiter& waiter, bool completed) noexcept = nullptr;
+        void* context = nullptr;
+    };
+    void AddEndWaiter(EndWaiter& waiter) noexcept { endWaiters_.PushBack(waiter); }
+    void RemoveEndWaiter(EndWaiter& waiter) noexcept { endWaiters_.Remove(waiter); }
+
 protected:
     friend class TweenManager;
     friend class SequenceCore;
@@ -122,6 +132,9 @@ private:
         EndListener callback;
     };
     std::vector<Listener> endListeners_;
+    // The list being called back while a tween ends, kept to reuse its room.
+    std::vector<Listener> endingListeners_;
+    Detail::IntrusiveList<EndWaiter> endWaiters_;
     std::uint64_t lastListenerId_ = 0;
     double elapsed_ = 0;
     float delayElapsed_ = 0;

@@ -7,15 +7,16 @@
 #include "platform/async/FrameWaits.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/lifetime/DestroyToken.h"
+#include "platform/engine/math/AnimationCurveJson.h"
 #include "platform/engine/math/Random.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/engine/ui/Canvas.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/engine/math/AnimationCurveJson.h"
 #include "platform/json/Reader.h"
 #include "platform/tween/TweenAwait.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 
 namespace Cobbleton::Ui {
@@ -137,29 +138,39 @@ void FloatingText::SetAnchoredPosition(Vector2 position) {
     }
 }
 
-Task<void> FloatingText::LaunchAsync(Vector2 startPosition, FloatingTextSpecifications motion) {
-    const float rise = motion.speed * motion.lifetime;
-    Engine::Ref<Engine::RectTransform> element = rectTransform_;
-    Engine::Ref<Engine::CanvasGroup> group = canvasGroup;
-    if (auto* rect = element.Get()) {
+void FloatingText::OnDestroy() {
+    // The flight draws on this text: it goes with it.
+    flight_.Kill();
+}
+
+void FloatingText::ShowFlight(float t) {
+    if (auto* rect = rectTransform_.Get()) {
+        rect->SetAnchoredPosition(start_ + Vector2{0, rise_ * EvaluateNormalized(motion_.positionCurve, t)});
+    }
+    if (auto* fade = canvasGroup.Get()) {
+        fade->SetAlpha(EvaluateNormalized(motion_.fadeCurve, t));
+    }
+}
+
+Task<void> FloatingText::LaunchAsync(Vector2 startPosition, const FloatingTextSpecifications& motion) {
+    // Assigned, not built: the curves reuse the room of the last launch.
+    motion_ = motion;
+    start_ = startPosition;
+    rise_ = motion.speed * motion.lifetime;
+    if (auto* rect = rectTransform_.Get()) {
         rect->SetAnchoredPosition(startPosition);
     }
-    if (auto* fade = group.Get()) {
-        fade->SetAlpha(EvaluateNormalized(motion.fadeCurve, 0));
+    if (auto* fade = canvasGroup.Get()) {
+        fade->SetAlpha(EvaluateNormalized(motion_.fadeCurve, 0));
     }
-    auto tween = Tween::Float(0, 1, motion.lifetime,
-                              [element, group, startPosition, rise, motion](float t) {
-                                  if (auto* rect = element.Get()) {
-                                      rect->SetAnchoredPosition(
-                                          startPosition +
-                                          Vector2{0, rise * EvaluateNormalized(motion.positionCurve, t)});
-                                  }
-                                  if (auto* fade = group.Get()) {
-                                      fade->SetAlpha(EvaluateNormalized(motion.fadeCurve, t));
-                                  }
-                              })
-                     .SetLink(GetGameObject());
-    auto completion = Tween::AwaitCompletion(tween, destroyToken_);
+    if (!flight_.Restart(1.0f, motion.lifetime, Tween::TweenManager::Current())) {
+        flight_ = Tween::Float(0, 1, motion.lifetime, [this](float t) { ShowFlight(t); });
+    }
+    return AwaitFlight();
+}
+
+Task<void> FloatingText::AwaitFlight() {
+    auto completion = Tween::Completion(flight_, destroyToken_);
     co_await completion;
 }
 
@@ -189,20 +200,21 @@ void MessageDisplay::DisplayMessage(std::string message, Engine::Transform& tran
     std::shared_ptr<FloatingText> text = textPool_->Spawn(std::move(message), floatingSettings_->fontSettings);
     text->GetTransform().SetParent(&parent->GetTransform(), false);
     Engine::Ref<FloatingText> ref(*text);
-    DisplayAndDespawn(start, ref, motion, textPool_, alive_.Token()).Forget();
+    DisplayAndDespawn(start, ref, floatingSettings_, textPool_, alive_.Token()).Forget();
     UpdateTextPosition(ref, Engine::Ref<Engine::Transform>(transform), text->DestroyToken(), motion.lifetime,
                        canvasParent_, cameraUtility_)
         .Forget();
 }
 
 Task<void> MessageDisplay::DisplayAndDespawn(Vector2 start, Engine::Ref<FloatingText> text,
-                                             FloatingTextSpecifications motion,
-                                             std::shared_ptr<FloatingText::Pool> pool, CancellationToken displayAlive) {
+                                             std::shared_ptr<FloatingTextSettings> settings,
+                                             std::shared_ptr<FloatingText::Pool> pool,
+                                             CancellationToken displayAlive) {
     FloatingText* item = text.Get();
     if (!item) {
         co_return;
     }
-    auto launch = item->LaunchAsync(start, std::move(motion));
+    auto launch = item->LaunchAsync(start, settings->textSettings);
     const bool cancelled = co_await launch.SuppressCancellation();
     if (cancelled || displayAlive.IsCancellationRequested()) {
         co_return;

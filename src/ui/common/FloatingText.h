@@ -13,6 +13,7 @@
 #include "platform/engine/objects/Component.h"
 #include "platform/engine/objects/Ref.h"
 #include "platform/engine/scenes/Fields.h"
+#include "platform/tween/Tweener.h"
 #include "ui/common/IMessageDisplay.h"
 
 namespace Kestrel::Engine {
@@ -78,8 +79,9 @@ public:
 
     void Setup(const std::string& message, const FloatingTextVisual& visual);
     void SetAnchoredPosition(Kestrel::Engine::Vector2 position);
-    // The rise and fade; ends cancelled when the text is destroyed first.
-    Kestrel::Task<void> LaunchAsync(Kestrel::Engine::Vector2 startPosition, FloatingTextSpecifications motion);
+    // The rise and fade; ends cancelled when the text is destroyed first. The motion is copied
+    // before the call returns.
+    Kestrel::Task<void> LaunchAsync(Kestrel::Engine::Vector2 startPosition, const FloatingTextSpecifications& motion);
     Kestrel::CancellationToken DestroyToken() const { return destroyToken_; }
 
     Kestrel::Engine::Ref<Kestrel::Engine::Text> text;
@@ -87,9 +89,17 @@ public:
 
 private:
     void Awake() override;
+    void OnDestroy() override;
+    void ShowFlight(float t);
+    Kestrel::Task<void> AwaitFlight();
 
     Kestrel::CancellationToken destroyToken_;
     Kestrel::Engine::Ref<Kestrel::Engine::RectTransform> rectTransform_;
+    // One flight tween per text, restarted for every launch, with what it draws from.
+    Kestrel::Tween::Tweener<float> flight_;
+    FloatingTextSpecifications motion_;
+    Kestrel::Engine::Vector2 start_;
+    float rise_ = 0;
 };
 
 class MessageDisplay final : public IMessageDisplay {
@@ -104,7 +114,7 @@ public:
 
 private:
     static Kestrel::Task<void> DisplayAndDespawn(Kestrel::Engine::Vector2 start, Kestrel::Engine::Ref<FloatingText> text,
-                                                 FloatingTextSpecifications motion,
+                                                 std::shared_ptr<FloatingTextSettings> settings,
                                                  std::shared_ptr<FloatingText::Pool> pool,
                                                  Kestrel::CancellationToken displayAlive);
     static Kestrel::Task<void> UpdateTextPosition(Kestrel::Engine::Ref<FloatingText> text,

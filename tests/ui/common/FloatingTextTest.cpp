@@ -108,6 +108,31 @@ TEST_F(FloatingTextTest, RisesFourUnitsOverTwoSecondsFadingLinearlyOverItsMoving
     EXPECT_EQ(pool->NumActive(), 0);
 }
 
+// A text keeps one flight and plays it again for each message it is given.
+TEST_F(FloatingTextTest, ATextBackFromThePoolFliesItsWholeWayAgain) {
+    GameObject& anchor = GameObject::Create("Anchor");
+    display->DisplayMessage("-1", anchor.GetTransform());
+    FloatingText* first = Flying();
+    ASSERT_NE(first, nullptr);
+    engine.RunFrames(9);
+    ASSERT_EQ(Flying(), nullptr);
+    for (int flight = 0; flight < 2; ++flight) {
+        SCOPED_TRACE(flight);
+        display->DisplayMessage("-2", anchor.GetTransform());
+        FloatingText* text = Flying();
+        ASSERT_EQ(text, first);
+        auto* element = text->text->GetRectTransform();
+        EXPECT_NEAR(element->AnchoredPosition().y, 0, 1e-3f);
+        EXPECT_NEAR(text->canvasGroup->Alpha(), 1, 1e-3f);
+        engine.RunFrames(4);
+        EXPECT_NEAR(element->AnchoredPosition().y, 2, 1e-3f);
+        EXPECT_NEAR(text->canvasGroup->Alpha(), 0.5f, 1e-3f);
+        engine.RunFrames(5);
+        EXPECT_EQ(Flying(), nullptr);
+        EXPECT_EQ(pool->NumActive(), 0);
+    }
+}
+
 TEST_F(FloatingTextTest, SixAtOnceGrowThePoolThenAtMostFiveStayIdle) {
     GameObject& anchor = GameObject::Create("Anchor");
     for (int i = 0; i < 6; ++i) {
