@@ -25,12 +25,8 @@
 #include "items/receivers/ItemReceiver.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/Debug.h"
-#include "platform/engine/FrameDriver.h"
-#include "platform/engine/FrameLoop.h"
-#include "platform/engine/PlatformEvents.h"
 #include "platform/engine/animation/Animation.h"
 #include "platform/engine/animation/AnimationClip.h"
-#include "platform/engine/app/Runtime.h"
 #include "platform/engine/math/Color.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
@@ -40,7 +36,6 @@
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Selectable.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/tween/TweenManager.h"
 #include "stages/StageTokenSource.h"
 #include "ui/WindowFlags.h"
 #include "ui/home/HomeHUDResourceAnimatorSettings.h"
@@ -53,6 +48,7 @@
 #include "world/timers/TimerSystem.h"
 
 #include "AllocationCounter.h"
+#include "EngineRig.h"
 #include "FrameTiming.h"
 
 namespace {
@@ -62,16 +58,8 @@ using Kestrel::Ecs::Entity;
 using Kestrel::Ecs::World;
 using Kestrel::Engine::GameObject;
 
-constexpr float FrameTime = 1.0f / 60.0f;
-
-struct EngineRig {
-    std::shared_ptr<Kestrel::Engine::ManualClock> clock = std::make_shared<Kestrel::Engine::ManualClock>();
-    Kestrel::Engine::FrameLoop loop{clock};
-    Kestrel::Engine::FrameDriver driver{loop, clock, FrameTime};
-    Kestrel::Tween::TweenManager tweens{loop};
-    Kestrel::Engine::PlatformEvents events{loop};
-    Kestrel::Engine::Runtime runtime{loop, {}, &events};
-};
+using BenchSupport::EngineRig;
+using BenchSupport::FrameTime;
 
 // The systems' lines are counted, not printed.
 struct CountingLog final : Kestrel::Engine::ILogHandler {

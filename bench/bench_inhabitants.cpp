@@ -9,13 +9,8 @@
 #include "combat/components/DamageComponents.h"
 #include "combat/health/HealthComponent.h"
 #include "platform/ecs/World.h"
-#include "platform/engine/FrameDriver.h"
-#include "platform/engine/FrameLoop.h"
-#include "platform/engine/PlatformEvents.h"
-#include "platform/engine/app/Runtime.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/ui/Graphic.h"
-#include "platform/tween/TweenManager.h"
 #include "quests/hints/IPopupMessage.h"
 #include "units/canvas/HealthBar.h"
 #include "units/canvas/UnitCanvasSystems.h"
@@ -36,6 +31,7 @@
 #include "world/systems/WorldSystemGroup.h"
 
 #include "AllocationCounter.h"
+#include "EngineRig.h"
 #include "FrameTiming.h"
 
 namespace {
@@ -45,7 +41,8 @@ using namespace Cobbleton;
 using Kestrel::Ecs::Entity;
 using Kestrel::Ecs::World;
 
-constexpr float FrameTime = 1.0f / 60.0f;
+using BenchSupport::EngineRig;
+using BenchSupport::FrameTime;
 constexpr int Inhabitants = 200;
 constexpr int Units = 500;
 constexpr int DamagesPerFrame = 50;
@@ -69,15 +66,6 @@ public:
 private:
     bool met_;
     std::shared_ptr<const Ecs::Conditions::HintData> hint_;
-};
-
-struct EngineRig {
-    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
-    Engine::FrameLoop loop{clock};
-    Engine::FrameDriver driver{loop, clock, FrameTime};
-    Engine::PlatformEvents events{loop};
-    Engine::Runtime runtime{loop, {}, &events};
-    Kestrel::Tween::TweenManager tweens{loop};
 };
 
 std::shared_ptr<World> MakeWorld(const char* name, std::shared_ptr<Ecs::CobbleWorld>& cobble,

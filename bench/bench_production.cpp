@@ -16,10 +16,6 @@
 #include "items/components/ItemTemplate.h"
 #include "platform/di/Container.h"
 #include "platform/ecs/World.h"
-#include "platform/engine/FrameDriver.h"
-#include "platform/engine/FrameLoop.h"
-#include "platform/engine/PlatformEvents.h"
-#include "platform/engine/app/Runtime.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/ui/Text.h"
@@ -36,6 +32,7 @@
 #include "world/systems/WorldSystemGroup.h"
 
 #include "AllocationCounter.h"
+#include "EngineRig.h"
 #include "FrameTiming.h"
 
 namespace {
@@ -48,17 +45,10 @@ using Kestrel::Ecs::World;
 
 constexpr int CraftBuildings = 50;
 constexpr int Getters = 50;
-constexpr float FrameTime = 1.0f / 60.0f;
+using BenchSupport::EngineRig;
+using BenchSupport::FrameTime;
 // Stocks and capacities no run of the benchmark uses up: every building keeps producing.
 constexpr int Plenty = 100000000;
-
-struct EngineRig {
-    std::shared_ptr<Engine::ManualClock> clock = std::make_shared<Engine::ManualClock>();
-    Engine::FrameLoop loop{clock};
-    Engine::FrameDriver driver{loop, clock, FrameTime};
-    Engine::PlatformEvents events{loop};
-    Engine::Runtime runtime{loop, {}, &events};
-};
 
 // 50 sawmills (2 wood + 1 gold -> 1 plank every 3 s, their counters shown) and 50 quarries (a
 // stone every 2 s, their counters shown), each with an upgrade offer and a popup anchor; the

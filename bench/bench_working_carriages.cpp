@@ -20,11 +20,7 @@
 #include "items/components/ItemTemplate.h"
 #include "home/ui/WorkplaceViewSystem.h"
 #include "items/receivers/ItemReceiver.h"
-#include "platform/engine/FrameDriver.h"
-#include "platform/engine/FrameLoop.h"
-#include "platform/engine/PlatformEvents.h"
 #include "platform/engine/animation/Animation.h"
-#include "platform/engine/app/Runtime.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/objects/Transform.h"
 #include "platform/ecs/World.h"
@@ -36,6 +32,7 @@
 #include "world/timers/TimerFlags.h"
 
 #include "AllocationCounter.h"
+#include "EngineRig.h"
 #include "FrameTiming.h"
 
 namespace {
@@ -45,16 +42,8 @@ using Kestrel::Ecs::Entity;
 using Kestrel::Ecs::World;
 
 constexpr int Factories = 50;
-constexpr float FrameTime = 1.0f / 60.0f;
-
-// What the figures need: objects live in a runtime.
-struct EngineRig {
-    std::shared_ptr<Kestrel::Engine::ManualClock> clock = std::make_shared<Kestrel::Engine::ManualClock>();
-    Kestrel::Engine::FrameLoop loop{clock};
-    Kestrel::Engine::FrameDriver driver{loop, clock, FrameTime};
-    Kestrel::Engine::PlatformEvents events{loop};
-    Kestrel::Engine::Runtime runtime{loop, {}, &events};
-};
+using BenchSupport::EngineRig;
+using BenchSupport::FrameTime;
 
 // 50 built factories of wood, each with two workers at work (a 60 s cycle running, 3 of 10 stored)
 // and a skin whose one workplace shows the first worker's figure, and the reception holding all 100
