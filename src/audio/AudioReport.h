@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <fmt/format.h>
+
 namespace Cobbleton::Audio {
 
 // What the module tells the run about its sounds: a line per sound started or ended, music
@@ -24,6 +26,13 @@ public:
     void MusicTransition(std::string_view from, std::string_view to, float duration) override;
     void AmbienceSourceTaken(std::string_view cue, std::string_view clip) override;
     void AmbienceSourceReturned(std::string_view cue) override;
+
+private:
+    template <class... Args>
+    void Say(fmt::format_string<Args...> format, Args&&... args);
+
+    // Reused for every line: a sound reported in a fight allocates nothing.
+    fmt::memory_buffer line_;
 };
 
 }  // namespace Cobbleton::Audio
