@@ -459,11 +459,16 @@ void Lifecycle::Discard(GameObject& top) {
 
 void Lifecycle::FlushGraveyard() {
     // Freeing can run destructors that destroy more; keep going until nothing is left.
-    while (!graveyard_.empty()) {
-        auto released = std::move(graveyard_);
-        graveyard_.clear();
-        released.clear();
+    // The two lists trade places, so that both keep their room: destroying allocates nothing.
+    if (flushing_) {
+        return;
     }
+    flushing_ = true;
+    while (!graveyard_.empty()) {
+        std::swap(graveyard_, releasing_);
+        releasing_.clear();
+    }
+    flushing_ = false;
 }
 
 }  // namespace Kestrel::Engine

@@ -88,6 +88,8 @@ private:
     std::vector<std::shared_ptr<Object>> destroyQueue_;
     std::vector<std::shared_ptr<Object>> destroying_;
     std::vector<std::shared_ptr<Object>> graveyard_;
+    std::vector<std::shared_ptr<Object>> releasing_;
+    bool flushing_ = false;
     std::deque<std::vector<std::shared_ptr<Component>>> scratch_;
     std::size_t scratchDepth_ = 0;
 };
