@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "app/interfaces/ILogger.h"
 #include "fx/PointedVFX.h"
@@ -32,7 +33,8 @@ struct CreateHitRequest {
 // A strike, fixed when it is created; also copied onto every damage entity.
 struct Hit {
     Kestrel::Ecs::EntityId entityId;
-    std::string modelId;
+    // The striker's model id, interned (Kestrel::Intern): a hit a frame copies no text.
+    std::string_view modelId;
     Kestrel::Ecs::Entity team;
     std::string sourceId;
     HitSourceType sourceType = HitSourceType::Default;

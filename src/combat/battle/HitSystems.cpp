@@ -15,6 +15,7 @@
 #include "combat/targeting/TargetingComponents.h"
 #include "combat/turrets/TurretComponents.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/InternedText.h"
 #include "platform/engine/Debug.h"
 #include "units/collision/CollisionComponents.h"
 #include "units/components/PlayerComponents.h"
@@ -111,7 +112,7 @@ void HitCreationSystem::OnUpdate(float) {
 
 void HitCreationSystem::Create(Entity hit, Entity attacker) {
     Kestrel::Ecs::World& world = *World();
-    std::string modelId;
+    std::string_view modelId;
     bool isTurret = false;
     if (const auto* player = world.GetStash<Units::PlayerUnitStateComponent>().TryGet(attacker)) {
         modelId = player->id;
@@ -134,7 +135,7 @@ void HitCreationSystem::Create(Entity hit, Entity attacker) {
 
     Hit created;
     created.entityId = attacker.Id();
-    created.modelId = std::move(modelId);
+    created.modelId = Kestrel::Intern(modelId);
     if (const auto* team = world.GetStash<TeamComponent>().TryGet(attacker)) {
         created.team = team->team;
     }
