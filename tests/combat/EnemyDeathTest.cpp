@@ -91,7 +91,7 @@ protected:
         Ecs::Common::EffectsComponent component;
         for (std::string& id : effects) {
             GameObject& template_ = GameObject::Create(id);
-            component.settings.effects.push_back({id, Fx::PointType::None, &template_});
+            component.settings.Edit().effects.push_back({id, Fx::PointType::None, &template_});
         }
         world->GetStash<Ecs::Common::EffectsComponent>().Set(enemy, std::move(component));
         world->GetStash<Units::UnitAnimator>().Set(enemy, {});

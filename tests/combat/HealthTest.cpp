@@ -233,7 +233,7 @@ TEST_F(HealthWorld, AppliedDamageShowsItsNumberAndItsHitEffectOnlyWhereTheUnitHa
         }
         if (withEffects) {
             Ecs::Common::EffectsComponent effects;
-            effects.settings.points.head = &head.GetTransform();
+            effects.settings.Edit().points.head = &head.GetTransform();
             world->GetStash<Ecs::Common::EffectsComponent>().Set(unit, std::move(effects));
         }
         return unit;

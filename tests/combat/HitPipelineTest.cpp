@@ -283,7 +283,7 @@ TEST_F(HitPipelineTest, TheAttackerKindNamesTheHit) {
 TEST_F(HitPipelineTest, ATurretsHitNamesTheTurretWithItsOperatorsEffectAndPlace) {
     const Entity operatorUnit = scene.Unit(*world, ours, {4, 0, 2});
     Ecs::Common::EffectsComponent effects;
-    effects.settings.effects.push_back({"hit", Fx::PointType::Head, {}});
+    effects.settings.Edit().effects.push_back({"hit", Fx::PointType::Head, {}});
     world->GetStash<Ecs::Common::EffectsComponent>().Set(operatorUnit, std::move(effects));
     const Entity turret = scene.Unit(*world, ours, {9, 0, 9});
     world->GetStash<HealthComponent>().Remove(turret);

@@ -322,7 +322,8 @@ TEST_F(RangedWeaponTest, MuzzleOverrideAndDestroyEffects) {
     auto spark = Template("Spark");
     auto puff = Template("Puff");
     Ecs::Common::EffectsComponent effects;
-    effects.settings.effects = {Effect("muzzle", muzzle), Effect("lucky_muzzle", luckyMuzzle), Effect("hit", hit)};
+    effects.settings.Edit().effects = {Effect("muzzle", muzzle), Effect("lucky_muzzle", luckyMuzzle),
+                                       Effect("hit", hit)};
     world->GetStash<Ecs::Common::EffectsComponent>().Set(shooter, effects);
     const Entity foe = Foe(3, theirs);
 
@@ -363,7 +364,7 @@ TEST_F(RangedWeaponTest, MuzzleOverrideAndDestroyEffects) {
 
 TEST_F(RangedWeaponTest, AnOverrideMissingTheHitEffectsIdIsAProgrammingError) {
     Ecs::Common::EffectsComponent effects;
-    effects.settings.effects = {Effect("hit", Template("Hit"))};
+    effects.settings.Edit().effects = {Effect("hit", Template("Hit"))};
     world->GetStash<Ecs::Common::EffectsComponent>().Set(shooter, effects);
     const Entity ammo = world->CreateEntity();
     world->GetStash<Ammo>().Set(ammo, {});
@@ -384,7 +385,7 @@ protected:
     void SetUp() override {
         RangedWeaponTest::SetUp();
         Ecs::Common::EffectsComponent effects;
-        effects.settings.effects = {Effect("boomerang_hit", impact)};
+        effects.settings.Edit().effects = {Effect("boomerang_hit", impact)};
         world->GetStash<Ecs::Common::EffectsComponent>().Set(shooter, effects);
         world->GetStash<Units::UnitAnimator>().Add(shooter);
         shown = world->CreateEntity();

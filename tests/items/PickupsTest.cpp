@@ -178,7 +178,7 @@ struct PickupRun {
         world.GetStash<PickupTransformComponent>().Set(entity, PickupTransformComponent{input, input});
         world.GetStash<Units::UnitCanvasComponent>().Set(entity, Units::UnitCanvasComponent{{}, canvasPoint});
         Ecs::Common::EffectsComponent effects;
-        effects.settings.points.bodyCenter = body;
+        effects.settings.Edit().points.bodyCenter = body;
         world.GetStash<Ecs::Common::EffectsComponent>().Set(entity, std::move(effects));
         return entity;
     }

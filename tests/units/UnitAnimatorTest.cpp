@@ -180,9 +180,9 @@ TEST_F(UnitAnimatorTest, AnAttackPlaysItsOwnCastEffectAtItsSpeedAndFiresItsOwnTr
         }
         if (c.withEffects) {
             Ecs::Common::EffectsComponent effects;
-            effects.settings.points.root =
+            effects.settings.Edit().points.root =
                 Kestrel::Engine::Ref<Kestrel::Engine::Transform>(&object.GetTransform());
-            effects.settings.effects = {
+            effects.settings.Edit().effects = {
                 {"attack_cast", Fx::PointType::Root, Kestrel::Engine::Ref<GameObject>(&cast)},
                 {"lucky_attack_cast", Fx::PointType::Root, Kestrel::Engine::Ref<GameObject>(&luckyCast)}};
             world->GetStash<Ecs::Common::EffectsComponent>().Set(entity, std::move(effects));
@@ -218,9 +218,9 @@ TEST_F(UnitAnimatorTest, ACastEffectStopsWithItsOwnUnitOrTheStage) {
         world->GetStash<Combat::AttackProcess>().Set(units[i], {"attack", 2, 0});
         world->GetStash<UnitLifecycleTokens>().Set(units[i], {lives[i].Token()});
         Ecs::Common::EffectsComponent effects;
-        effects.settings.points.root =
+        effects.settings.Edit().points.root =
             Kestrel::Engine::Ref<Kestrel::Engine::Transform>(&object.GetTransform());
-        effects.settings.effects = {
+        effects.settings.Edit().effects = {
             {"attack_cast", Fx::PointType::Root, Kestrel::Engine::Ref<GameObject>(&cast)}};
         world->GetStash<Ecs::Common::EffectsComponent>().Set(units[i], std::move(effects));
     }

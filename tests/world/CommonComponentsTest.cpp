@@ -46,8 +46,9 @@ Fx::PointedVFX Effect(std::string id, Fx::PointType point) {
 
 TEST(EffectsComponentTest, OverridesWinUntilRemoved) {
     EffectsComponent effects;
-    effects.settings.effects = {Effect("muzzle", Fx::PointType::Weapon),
-                                Effect("hit", Fx::PointType::BodyCenter), Effect("hit", Fx::PointType::Head)};
+    effects.settings.Edit().effects = {Effect("muzzle", Fx::PointType::Weapon),
+                                       Effect("hit", Fx::PointType::BodyCenter),
+                                       Effect("hit", Fx::PointType::Head)};
     bool exists = false;
     EXPECT_EQ(effects.GetHitEffect(exists).point, Fx::PointType::BodyCenter);  // the first entry
     effects.AddOverrideEffects({Effect("hit", Fx::PointType::Root)});
@@ -58,6 +59,26 @@ TEST(EffectsComponentTest, OverridesWinUntilRemoved) {
     EXPECT_TRUE(effects.GetMuzzleEffect(exists).id == "muzzle" && exists);
     effects.GetLuckyHitEffect(exists);
     EXPECT_FALSE(exists);
+}
+
+// A gun takes its unit's effects as a copy of the component: the copy shares the settings, and
+// editing either side leaves the other as it was.
+TEST(EffectsComponentTest, CopiesShareTheSettingsUntilOneIsEdited) {
+    EffectsComponent unit;
+    unit.settings.Edit().effects = {Effect("muzzle", Fx::PointType::Weapon)};
+    EffectsComponent gun = unit;
+    EXPECT_EQ(&*gun.settings, &*unit.settings);
+
+    gun.settings.Edit().effects.push_back(Effect("hit", Fx::PointType::Head));
+    bool exists = false;
+    unit.GetHitEffect(exists);
+    EXPECT_FALSE(exists);
+    EXPECT_EQ(gun.GetHitEffect(exists).point, Fx::PointType::Head);
+    EXPECT_TRUE(exists);
+
+    unit.settings.Edit().effects.clear();
+    EXPECT_TRUE(gun.GetMuzzleEffect(exists).id == "muzzle" && exists);
+    EXPECT_TRUE(EffectsComponent{}.settings->effects.empty());
 }
 
 TEST(PhysicsComponentTest, HeightAndRadiusByColliderKind) {
@@ -184,8 +205,8 @@ TEST_F(CommonSystemsTest, PlacedObjectsActivateAndOverridesGoOnRequest) {
     EXPECT_TRUE(world->GetStash<Activation::IsActive>().Has(placed));
     EXPECT_FALSE(world->GetStash<Activation::ActivateEntityFlag>().Has(placed));
     EXPECT_FALSE(world->GetStash<Activation::IsActive>().Has(loose));
-    EXPECT_EQ(effects.overrideEffects.count("hit"), 0u);
-    EXPECT_EQ(effects.overrideEffects.count("muzzle"), 1u);
+    EXPECT_EQ(effects.FindOverride("hit"), nullptr);
+    EXPECT_NE(effects.FindOverride("muzzle"), nullptr);
     EXPECT_FALSE(world->GetStash<RemoveOverrideEffectFrame>().Has(placed));  // one frame
 }
 

@@ -189,7 +189,7 @@ void MeleeAttackSkill::InvokeEffectInternal(World& world, Entity unit) {
             hit.id = HitEffectId;
             hit.point = hitPointType;
             hit.vfx = hitVfx.get();
-            effects->AddOverrideEffects({hit});
+            effects->AddOverrideEffect(hit);
             world.GetStash<Ecs::Common::RemoveOverrideEffectFrame>().TryAdd(unit).effectIds.push_back(std::move(hit));
         }
     }

@@ -481,7 +481,7 @@ void TurretRepairingViewSystem::OnUpdate(float) {
             const auto& component = effects.Get(turret);
             bool exists = false;
             const Fx::PointedVFX& effect = component.GetEffect("repair", exists);
-            auto* point = exists ? component.settings.points.GetPoint(effect.point) : nullptr;
+            auto* point = exists ? component.settings->points.GetPoint(effect.point) : nullptr;
             if (exists && point != nullptr && effect.vfx && vfxPlayer) {
                 vfxPlayer->PlayVfx(*effect.vfx.Get(), *point, 1.0f, tokens.Get(turret).destroyToken);
             }

@@ -94,15 +94,15 @@ void AmmoOverrideEffectsSystem::OnUpdate(float) {
     Kestrel::Ecs::World& world = *World();
     auto& effects = world.GetStash<EffectsComponent>();
     filter_->ForEachHolding(effects, world.GetStash<AttackerHitEffect>(),
-                     [&](Entity entity, EffectsComponent& own, AttackerHitEffect& hit) {
-                         const auto found = own.overrideEffects.find(hit.hitVfx.id);
-                         if (found == own.overrideEffects.end()) {
-                             throw Kestrel::ArgumentOutOfRangeException("Ключ " + hit.hitVfx.id +
-                                                                        " не найден в AmmoOverrideEffects");
-                         }
-                         hit.hitVfx = found->second;
-                         effects.Remove(entity);
-                     });
+                            [&](Entity entity, EffectsComponent& own, AttackerHitEffect& hit) {
+                                const Fx::PointedVFX* found = own.FindOverride(hit.hitVfx.id);
+                                if (found == nullptr) {
+                                    throw Kestrel::ArgumentOutOfRangeException(
+                                        "Ключ " + hit.hitVfx.id + " не найден в AmmoOverrideEffects");
+                                }
+                                hit.hitVfx = *found;
+                                effects.Remove(entity);
+                            });
 }
 
 AmmoDestroyEffectSystem::AmmoDestroyEffectSystem(std::shared_ptr<Fx::IVFXPlayer> vfx) : vfx_(std::move(vfx)) {}

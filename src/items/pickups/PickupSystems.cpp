@@ -561,7 +561,7 @@ void PickupVFXSystem::Process(Entity entity, PlayCollectedVFXRequest& request, f
     if (effectsComponent == nullptr) {
         return;
     }
-    Kestrel::Engine::Transform* point = effectsComponent->settings.points.GetPoint(settings->collectPoint);
+    Kestrel::Engine::Transform* point = effectsComponent->settings->points.GetPoint(settings->collectPoint);
     if (point == nullptr) {
         return;
     }

@@ -1,18 +1,50 @@
 #include "world/common/EffectsComponent.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/engine/scenes/Fields.h"
 
 namespace Cobbleton::Ecs::Common {
 
+EffectsComponent::SharedSettings::SharedSettings(Settings settings)
+    : shared_(std::make_shared<Settings>(std::move(settings))) {}
+
+EffectsComponent::SharedSettings& EffectsComponent::SharedSettings::operator=(Settings settings) {
+    shared_ = std::make_shared<Settings>(std::move(settings));
+    return *this;
+}
+
+EffectsComponent::Settings& EffectsComponent::SharedSettings::Edit() {
+    if (!shared_) {
+        shared_ = std::make_shared<Settings>();
+    } else if (shared_.use_count() > 1) {
+        shared_ = std::make_shared<Settings>(*shared_);
+    }
+    return *shared_;
+}
+
+const EffectsComponent::Settings& EffectsComponent::SharedSettings::Empty() {
+    static const Settings empty{};
+    return empty;
+}
+
+const Fx::PointedVFX* EffectsComponent::FindOverride(std::string_view id) const {
+    for (const Fx::PointedVFX& effect : overrideEffects) {
+        if (effect.id == id) {
+            return &effect;
+        }
+    }
+    return nullptr;
+}
+
 const Fx::PointedVFX& EffectsComponent::GetEffect(std::string_view id, bool& exists) const {
     static const Fx::PointedVFX empty{};
     exists = true;
-    if (!overrideEffects.empty()) {
-        if (const auto found = overrideEffects.find(std::string(id)); found != overrideEffects.end()) {
-            return found->second;
-        }
+    if (const Fx::PointedVFX* overridden = FindOverride(id)) {
+        return *overridden;
     }
-    for (const Fx::PointedVFX& effect : settings.effects) {
+    for (const Fx::PointedVFX& effect : settings->effects) {
         if (effect.id == id) {
             return effect;
         }
@@ -21,15 +53,26 @@ const Fx::PointedVFX& EffectsComponent::GetEffect(std::string_view id, bool& exi
     return empty;
 }
 
+void EffectsComponent::AddOverrideEffect(const Fx::PointedVFX& effect) {
+    for (Fx::PointedVFX& present : overrideEffects) {
+        if (present.id == effect.id) {
+            present = effect;
+            return;
+        }
+    }
+    overrideEffects.push_back(effect);
+}
+
 void EffectsComponent::AddOverrideEffects(const std::vector<Fx::PointedVFX>& effects) {
     for (const Fx::PointedVFX& effect : effects) {
-        overrideEffects.insert_or_assign(effect.id, effect);
+        AddOverrideEffect(effect);
     }
 }
 
 void EffectsComponent::RemoveOverrideEffects(const std::vector<Fx::PointedVFX>& effects) {
     for (const Fx::PointedVFX& effect : effects) {
-        overrideEffects.erase(effect.id);
+        std::erase_if(overrideEffects,
+                      [&](const Fx::PointedVFX& present) { return present.id == effect.id; });
     }
 }
 

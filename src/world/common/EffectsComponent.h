@@ -1,8 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "fx/PointedVFX.h"
@@ -27,8 +27,30 @@ struct EffectsComponent {
         static void DeclareFields(Kestrel::Engine::FieldList<Settings>& fields);
     };
 
-    Settings settings;
-    std::unordered_map<std::string, Fx::PointedVFX> overrideEffects;
+    // The settings, shared and never changed in place: a gun and each of its shots take their
+    // unit's settings without copying the lists. Edit() gives a copy of one's own to change.
+    class SharedSettings {
+    public:
+        SharedSettings() = default;
+        SharedSettings(Settings settings);  // NOLINT: a component is made from its editor data
+        SharedSettings& operator=(Settings settings);
+
+        const Settings& operator*() const { return shared_ ? *shared_ : Empty(); }
+        const Settings* operator->() const { return &**this; }
+        Settings& Edit();
+
+    private:
+        static const Settings& Empty();
+        std::shared_ptr<Settings> shared_;
+    };
+
+    SharedSettings settings;
+    // At most one entry an id. A flat list: a skill that adds and drops its override every cast
+    // reuses the room.
+    std::vector<Fx::PointedVFX> overrideEffects;
+
+    // The override of that id, or null.
+    const Fx::PointedVFX* FindOverride(std::string_view id) const;
 
     // The override of `id`, else the first settings entry of that id, else an empty record with
     // `exists` false.
@@ -48,10 +70,11 @@ struct EffectsComponent {
         return GetEffect("perform_cast", exists);
     }
 
-    Kestrel::Engine::Transform* GetPoint(Fx::PointType type) const { return settings.points.GetPoint(type); }
+    Kestrel::Engine::Transform* GetPoint(Fx::PointType type) const { return settings->points.GetPoint(type); }
 
     // Each given effect replaces the override of its id.
     void AddOverrideEffects(const std::vector<Fx::PointedVFX>& effects);
+    void AddOverrideEffect(const Fx::PointedVFX& effect);
     // Drops the overrides of the given effects' ids.
     void RemoveOverrideEffects(const std::vector<Fx::PointedVFX>& effects);
 };

@@ -237,19 +237,21 @@ TEST_F(SkillKindsTest, TheSlamsHitEffectServesItsOwnHitOnly) {
     Grant(std::make_shared<MeleeAttackSkillCreationData>(Base("SKILL_SLAM"), 2.5f, 90, 8, slamHit,
                                                          Fx::PointType::BodyCenter));
     UntilCast();
-    auto& overrides = world->GetStash<Ecs::Common::EffectsComponent>().Get(caster).overrideEffects;
+    auto& effectsOfCaster = world->GetStash<Ecs::Common::EffectsComponent>().Get(caster);
     for (int i = 0; i < 5 && !world->GetStash<InvokedSkillFlag>().Has(caster); ++i) {
         world->Update(Frame);
         if (world->GetStash<InvokedSkillFlag>().Has(caster)) {
-            ASSERT_TRUE(overrides.contains("hit")) << "in place for the strike made this frame";
-            EXPECT_EQ(overrides.at("hit").vfx.Get(), slamHit.get());
+            const Fx::PointedVFX* hit = effectsOfCaster.FindOverride("hit");
+            ASSERT_NE(hit, nullptr) << "in place for the strike made this frame";
+            EXPECT_EQ(hit->vfx.Get(), slamHit.get());
         }
         world->LateUpdate(Frame);
         world->CleanupUpdate(Frame);
         world->FixedUpdate(Frame);
     }
     ASSERT_TRUE(world->GetStash<InvokedSkillFlag>().Has(caster));
-    EXPECT_FALSE(overrides.contains("hit")) << "the caster's own hit effect is back after the late phase";
+    EXPECT_EQ(effectsOfCaster.FindOverride("hit"), nullptr)
+        << "the caster's own hit effect is back after the late phase";
 }
 
 TEST_F(SkillKindsTest, AQuakeDamagesOnlyTheFoeNearestTheCaster) {
