@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "buildings/triggers/ActivationTrigger.h"
+#include "platform/async/PooledShared.h"
 #include "platform/base/CollectionPool.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/objects/GameObject.h"
@@ -62,8 +63,8 @@ CollisionDetector CollisionDetector::Create(std::shared_ptr<ICaster> caster,
 
 CollisionDetector CollisionDetector::Create(const CollisionDetectorSettings& collisionArea, Vector3 forward,
                                             Vector3 position, Quaternion rotation) {
-    CollisionDetector detector =
-        Create(std::make_shared<StaticCaster>(forward, position, rotation), CollisionAreaList{}, position);
+    CollisionDetector detector = Create(Kestrel::MakePooledShared<StaticCaster>(forward, position, rotation),
+                                        CollisionAreaList{}, position);
     detector.collisionAreas->push_back(collisionArea);
     return detector;
 }
@@ -76,7 +77,7 @@ CollisionDetector CollisionDetector::Create(Transform* caster,
 CollisionDetector CollisionDetector::Create(Transform* caster, const CollisionDetectorSettings& collisionArea,
                                             Vector3 previousPosition) {
     CollisionDetector detector =
-        Create(std::make_shared<TransformCaster>(caster), CollisionAreaList{}, previousPosition);
+        Create(Kestrel::MakePooledShared<TransformCaster>(caster), CollisionAreaList{}, previousPosition);
     detector.collisionAreas->push_back(collisionArea);
     return detector;
 }
@@ -157,8 +158,8 @@ void CollisionDetectorProvider::AddComponentTo(Kestrel::Ecs::World& world, const
     Transform& own = GetTransform();
     world.GetStash<CollisionUpdateFrame>().Set(entity, CollisionUpdateFrame::Create());
     world.GetStash<CollisionDetector>().Set(
-        entity,
-        CollisionDetector::Create(std::make_shared<TransformCaster>(&own), collisionAreas, own.Position()));
+        entity, CollisionDetector::Create(Kestrel::MakePooledShared<TransformCaster>(&own), collisionAreas,
+                                          own.Position()));
 }
 
 void CollisionDetectorProvider::RemoveComponentFrom(Kestrel::Ecs::World& world, const Entity& entity) {

@@ -1,8 +1,10 @@
 #include "platform/async/FramePool.h"
+#include "platform/async/PooledShared.h"
 
 #include <algorithm>
 #include <coroutine>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -76,6 +78,26 @@ TEST(FramePoolTest, AFinishedFrameIsTakenByTheNextCoroutineOfItsSize) {
     EXPECT_FALSE(IsPoisoned(again));
     harness.RunFrame();
     EXPECT_TRUE(c.IsCompletedSuccessfully());
+}
+
+// A hit's caster: made, dropped, and the next one takes the same block, object and counts together.
+TEST(FramePoolTest, APooledSharedObjectReusesTheBlockOfTheLastOneDropped) {
+    struct Caster {
+        explicit Caster(int value) : value(value) {}
+        int value;
+        char room[40];
+    };
+    const void* first = nullptr;
+    {
+        auto caster = MakePooledShared<Caster>(7);
+        first = caster.get();
+        EXPECT_EQ(caster->value, 7);
+    }
+    auto again = MakePooledShared<Caster>(8);
+    std::shared_ptr<Caster> shared = again;
+    EXPECT_EQ(static_cast<const void*>(again.get()), first);
+    EXPECT_EQ(shared.use_count(), 2);
+    EXPECT_EQ(shared->value, 8);
 }
 
 TEST(FramePoolTest, OnlyFramesUpToTheLargestClassAreKeptAndEachClassHasABound) {
