@@ -9,6 +9,7 @@
 #include "audio/AudioReport.h"
 #include "core/assets/IAssetLoader.h"
 #include "platform/async/FrameWaits.h"
+#include "platform/async/PooledShared.h"
 #include "platform/engine/FrameLoop.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/audio/AudioSource.h"
@@ -80,7 +81,8 @@ void AddressableMusicPlayer::Resume() {
 }
 
 void AddressableMusicPlayer::Play(std::shared_ptr<MusicCue> cue, std::shared_ptr<CrossfadeTransition> transition) {
-    themeStack.push_back(std::make_shared<ThemeData>(ThemeData{cue, true}));
+    // From the frame pool: a zone entered again and again plays its theme without allocating.
+    themeStack.push_back(Kestrel::MakePooledShared<ThemeData>(ThemeData{cue, true}));
     StartTransition(std::move(cue), std::move(transition));
 }
 

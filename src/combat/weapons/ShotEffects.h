@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fx/PointedVFX.h"
+#include "platform/base/CollectionPool.h"
 #include "platform/di/Inject.h"
 #include "platform/ecs/World.h"
 #include "platform/engine/objects/GameObject.h"
@@ -25,7 +26,7 @@ struct AmmoDestroyEffect {
 
 // On a gun: effects that replace, by id, the hit effect its ammo shows.
 struct AmmoOverrideEffects {
-    std::vector<Fx::PointedVFX> overrideEffects;
+    Kestrel::PooledVector<Fx::PointedVFX> overrideEffects;
 };
 
 // Gives every ammo a gun fired this frame its own effects: the owner's, with the gun's overrides.

@@ -63,15 +63,18 @@ void EffectsComponent::AddOverrideEffect(const Fx::PointedVFX& effect) {
     overrideEffects.push_back(effect);
 }
 
-void EffectsComponent::AddOverrideEffects(const std::vector<Fx::PointedVFX>& effects) {
+void EffectsComponent::AddOverrideEffects(std::span<const Fx::PointedVFX> effects) {
     for (const Fx::PointedVFX& effect : effects) {
         AddOverrideEffect(effect);
     }
 }
 
-void EffectsComponent::RemoveOverrideEffects(const std::vector<Fx::PointedVFX>& effects) {
+void EffectsComponent::RemoveOverrideEffects(std::span<const Fx::PointedVFX> effects) {
+    if (overrideEffects.empty()) {
+        return;
+    }
     for (const Fx::PointedVFX& effect : effects) {
-        std::erase_if(overrideEffects,
+        std::erase_if(overrideEffects.Items(),
                       [&](const Fx::PointedVFX& present) { return present.id == effect.id; });
     }
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fx/PointedVFX.h"
 #include "fx/VFXPoints.h"
+#include "platform/base/CollectionPool.h"
 
 namespace Kestrel::Engine {
 template <class T>
@@ -45,9 +47,9 @@ struct EffectsComponent {
     };
 
     SharedSettings settings;
-    // At most one entry an id. A flat list: a skill that adds and drops its override every cast
-    // reuses the room.
-    std::vector<Fx::PointedVFX> overrideEffects;
+    // At most one entry an id. A flat pooled list: a skill that adds and drops its override every
+    // cast, and each shot's copy, reuse the room.
+    Kestrel::PooledVector<Fx::PointedVFX> overrideEffects;
 
     // The override of that id, or null.
     const Fx::PointedVFX* FindOverride(std::string_view id) const;
@@ -73,15 +75,21 @@ struct EffectsComponent {
     Kestrel::Engine::Transform* GetPoint(Fx::PointType type) const { return settings->points.GetPoint(type); }
 
     // Each given effect replaces the override of its id.
-    void AddOverrideEffects(const std::vector<Fx::PointedVFX>& effects);
+    void AddOverrideEffects(std::span<const Fx::PointedVFX> effects);
+    void AddOverrideEffects(const std::vector<Fx::PointedVFX>& effects) {
+        AddOverrideEffects(std::span(effects));
+    }
     void AddOverrideEffect(const Fx::PointedVFX& effect);
     // Drops the overrides of the given effects' ids.
-    void RemoveOverrideEffects(const std::vector<Fx::PointedVFX>& effects);
+    void RemoveOverrideEffects(std::span<const Fx::PointedVFX> effects);
+    void RemoveOverrideEffects(const std::vector<Fx::PointedVFX>& effects) {
+        RemoveOverrideEffects(std::span(effects));
+    }
 };
 
 // One-frame (cleanup phase): the overrides of these effects' ids are to go from the entity.
 struct RemoveOverrideEffectFrame {
-    std::vector<Fx::PointedVFX> effectIds;
+    Kestrel::PooledVector<Fx::PointedVFX> effectIds;
 };
 
 }  // namespace Cobbleton::Ecs::Common
