@@ -13,10 +13,6 @@
 #include "items/components/ItemStorage.h"
 #include "items/components/ItemTemplate.h"
 #include "platform/ecs/World.h"
-#include "platform/engine/FrameDriver.h"
-#include "platform/engine/FrameLoop.h"
-#include "platform/engine/PlatformEvents.h"
-#include "platform/engine/app/Runtime.h"
 #include "units/collision/CollisionComponents.h"
 #include "units/components/PlayerComponents.h"
 #include "world/CobbleWorld.h"
@@ -24,6 +20,7 @@
 #include "world/systems/WorldSystemGroup.h"
 
 #include "AllocationCounter.h"
+#include "EngineRig.h"
 
 namespace {
 
@@ -31,15 +28,8 @@ using Kestrel::Ecs::Entity;
 using Kestrel::Ecs::World;
 using namespace Cobbleton;
 
-constexpr float FrameTime = 1.0f / 60.0f;
-
-struct Engine {
-    std::shared_ptr<Kestrel::Engine::ManualClock> clock = std::make_shared<Kestrel::Engine::ManualClock>();
-    Kestrel::Engine::FrameLoop loop{clock};
-    Kestrel::Engine::FrameDriver driver{loop, clock, FrameTime};
-    Kestrel::Engine::PlatformEvents events{loop};
-    Kestrel::Engine::Runtime runtime{loop, {}, &events};
-};
+using BenchSupport::EngineRig;
+using BenchSupport::FrameTime;
 
 // 20 exchange buildings and 20 choice objects; the player stands in 3 of each, every window already
 // answered or closed by its button (so none opens): the frames of a player idling among them.
@@ -103,7 +93,7 @@ struct MarketStage {
         world->CleanupUpdate(FrameTime);
     }
 
-    Engine engine;
+    EngineRig engine;
     std::shared_ptr<World> world;
     std::unique_ptr<Ecs::CobbleWorld> cobble;
     Units::EntityList touching;

@@ -15,16 +15,11 @@
 #include "items/storage/ItemStorageDisposeSystem.h"
 #include "items/transactions/ItemTransactionSettings.h"
 #include "items/transactions/ItemTransactionSystems.h"
-#include "platform/engine/FrameDriver.h"
-#include "platform/engine/FrameLoop.h"
-#include "platform/engine/PlatformEvents.h"
-#include "platform/engine/app/Runtime.h"
 #include "platform/engine/objects/EngineObjectModel.h"
 #include "platform/engine/objects/GameObject.h"
 #include "platform/engine/ui/Graphic.h"
 #include "platform/engine/ui/RectTransform.h"
 #include "platform/engine/ui/Text.h"
-#include "platform/tween/TweenManager.h"
 #include "ui/common/CommonControls.h"
 #include "units/collision/CollisionComponents.h"
 #include "units/components/PlayerComponents.h"
@@ -35,6 +30,7 @@
 #include "world/timers/TimerSystem.h"
 
 #include "AllocationCounter.h"
+#include "EngineRig.h"
 
 namespace {
 
@@ -43,16 +39,8 @@ using Kestrel::Ecs::World;
 using Kestrel::Engine::GameObject;
 using namespace Cobbleton;
 
-constexpr float FrameTime = 1.0f / 60.0f;
-
-struct Engine {
-    std::shared_ptr<Kestrel::Engine::ManualClock> clock = std::make_shared<Kestrel::Engine::ManualClock>();
-    Kestrel::Engine::FrameLoop loop{clock};
-    Kestrel::Engine::FrameDriver driver{loop, clock, FrameTime};
-    Kestrel::Engine::PlatformEvents events{loop};
-    Kestrel::Engine::Runtime runtime{loop, {}, &events};
-    Kestrel::Tween::TweenManager tweens{loop};
-};
+using BenchSupport::EngineRig;
+using BenchSupport::FrameTime;
 
 GameObject& Child(GameObject& parent, const char* name) {
     GameObject& child = GameObject::Create(name, &parent.GetTransform());
@@ -171,7 +159,7 @@ struct ReceiverStage {
         world->CleanupUpdate(FrameTime);
     }
 
-    Engine engine;
+    EngineRig engine;
     std::shared_ptr<World> world;
     std::unique_ptr<Ecs::CobbleWorld> cobble;
     std::shared_ptr<Items::ItemReceiverPriceView::Pool> views = std::make_shared<Items::ItemReceiverPriceView::Pool>();

@@ -10,10 +10,6 @@
 #include "items/components/ItemStorage.h"
 #include "items/components/ItemTemplate.h"
 #include "platform/ecs/World.h"
-#include "platform/engine/FrameDriver.h"
-#include "platform/engine/FrameLoop.h"
-#include "platform/engine/PlatformEvents.h"
-#include "platform/engine/app/Runtime.h"
 #include "units/collision/CollisionComponents.h"
 #include "units/components/PlayerComponents.h"
 #include "world/CobbleWorld.h"
@@ -21,6 +17,7 @@
 #include "world/common/oneframe/OneFramePlugin.h"
 #include "world/systems/WorldSystemGroup.h"
 
+#include "EngineRig.h"
 #include "FrameTiming.h"
 
 namespace {
@@ -29,15 +26,8 @@ using Kestrel::Ecs::Entity;
 using Kestrel::Ecs::World;
 using namespace Cobbleton;
 
-constexpr float FrameTime = 1.0f / 60.0f;
-
-struct Engine {
-    std::shared_ptr<Kestrel::Engine::ManualClock> clock = std::make_shared<Kestrel::Engine::ManualClock>();
-    Kestrel::Engine::FrameLoop loop{clock};
-    Kestrel::Engine::FrameDriver driver{loop, clock, FrameTime};
-    Kestrel::Engine::PlatformEvents events{loop};
-    Kestrel::Engine::Runtime runtime{loop, {}, &events};
-};
+using BenchSupport::EngineRig;
+using BenchSupport::FrameTime;
 
 // 30 repaired workshops, the player touching 20 of them, each window long since queued and closed
 // by its button (so none opens again): the frames of a player idling among them, with no entry,
@@ -91,7 +81,7 @@ struct WorkshopStage {
         world->CleanupUpdate(FrameTime);
     }
 
-    Engine engine;
+    EngineRig engine;
     std::shared_ptr<World> world;
     std::unique_ptr<Ecs::CobbleWorld> cobble;
     Units::EntityList touching;
